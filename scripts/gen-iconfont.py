@@ -26,8 +26,9 @@ ICONS_V1 = [  # (icon name, private code point, DejaVu symbol)
     ("icon-dp_home", 0xE603, 0x2302),      # house
     ("icon-dp_music", 0xE604, 0x266B),     # notes
     ("icon-dp_favorite", 0xE605, 0x2605),  # star
+    ("icon-dp_notice", 0xE606, 0x26A0),    # warning sign
 ]
-ICONS_V2 = [("icon-dp_power", 0xE600, 0x2665)] + ICONS_V1[1:]  # heart at E600
+ICONS_V2 = [("icon-dp_power", 0xE600, 0x2665)] + ICONS_V1[1:6]  # heart at E600
 
 
 def build(icons, version, ttf_path, map_path):

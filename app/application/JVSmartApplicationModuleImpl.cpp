@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/application/JVAppLauncherEntry.h"
 #include "app/application/JVAppService.h"
 #include "app/application/JVLoginUnavailableViewController.h"
 #include "app/application/JVPushCatchUp.h"
@@ -10,6 +11,7 @@
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
 #include "foundation/runtime/JVSelectorTable.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -333,12 +335,16 @@ void JVSmartApplicationModuleImpl::register3DTouchItem(const std::shared_ptr<UIA
     if (!application)
         return;
     // The voice item needs a voice module; none exists, so it is not offered.
-    application->setShortcutItems({
+    JVAppLauncherEntry::Items items {
         std::make_shared<UIApplicationShortcutItem>(kShortcutAddDevice, jv_localized("jv_shortcut_adddevice"), "",
             "JVSmartApplicationModule.bundle/jv_shortcut_adddevice"),
         std::make_shared<UIApplicationShortcutItem>(kShortcutMessage, jv_localized("jv_shortcut_message"), "",
             "JVSmartApplicationModule.bundle/jv_shortcut_message"),
-    });
+    };
+    application->setShortcutItems(items);
+    // The desktop shows shortcut items as its launcher entry's actions.
+    if (auto installed = JVAppLauncherEntry::install(items); !installed)
+        JVLOG(1, "JVSmartApplicationModule", "launcher entry not written: %s", installed.error().message().c_str());
 }
 
 void JVSmartApplicationModuleImpl::application_performActionForShortcutItem_completionHandler(const App&,

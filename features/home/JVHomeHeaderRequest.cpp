@@ -4,6 +4,7 @@
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
+#include "features/scene/module/JVSmartSceneProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/services/JVVoiceProtocol.h"
 #include "platform/foundation/NSDate.h"
@@ -147,6 +148,14 @@ void JVHomeHeaderRequest::checkIfWeahterShouldShow()
 
 void JVHomeHeaderRequest::configSceneList()
 {
+    // The scene module shows the same list as the header, fetched once.
+    if (auto service = JVModule::serviceOfProtocol<JVSmartSceneProtocol>()) {
+        JVSmartSceneProtocol::SceneList records;
+        for (const auto& scene : m_sceneList)
+            if (auto record = JarvoSmartSceneModel::fromJSON(scene))
+                records.push_back(std::move(record));
+        service->resetScenes(records);
+    }
     auto scenes = std::make_shared<JVHIHeaderScenesListEntity>();
     for (const auto& scene : m_sceneList) {
         if (!jvsdk_toBool(scene["stickyOnTop"]) || !jvsdk_toBool(scene["isManualScene"]))

@@ -57,24 +57,48 @@ std::shared_ptr<JVSmartHouseRequestCallback> JVSmartHouseRequestBiz::callbackFor
     return self->callback();
 }
 
+namespace {
+
+using TaskStart = void (JVSmartHouseRequestBiz::*)(JVSmartAsyncFinish);
+
+// A group's task: a task of the biz while it lives; gone, it just finishes.
+JVSmartAsyncTask groupTask(std::weak_ptr<JVSmartHouseRequestBiz> weak, TaskStart start)
+{
+    return [weak, start](JVSmartAsyncFinish finish) {
+        if (auto self = weak.lock())
+            ((*self).*start)(finish);
+        else
+            finish();
+    };
+}
+
+} // namespace
+
 void JVSmartHouseRequestBiz::fetchHeaderData()
 {
     std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
-    auto task = [weak](void (JVSmartHouseRequestBiz::*start)(JVSmartAsyncFinish)) {
-        return [weak, start](JVSmartAsyncFinish finish) {
-            if (auto self = weak.lock())
-                ((*self).*start)(finish);
-            else
-                finish();
-        };
-    };
-    JVSmartAsyncGroup::addGroupBlockToNew()(task(&JVSmartHouseRequestBiz::weatherTaskWithFinishCallback))
-        ->addGroupBlock()(task(&JVSmartHouseRequestBiz::dashboardInfoTaskWithFinishCallback))
-        ->addGroupBlock()(task(&JVSmartHouseRequestBiz::sceneListTaskWithFinishCallback))
+    JVSmartAsyncGroup::addGroupBlockToNew()(groupTask(weak, &JVSmartHouseRequestBiz::weatherTaskWithFinishCallback))
+        ->addGroupBlock()(groupTask(weak, &JVSmartHouseRequestBiz::dashboardInfoTaskWithFinishCallback))
+        ->addGroupBlock()(groupTask(weak, &JVSmartHouseRequestBiz::sceneListTaskWithFinishCallback))
         ->setGroupCompleteCallback()([weak] {
             if (auto self = weak.lock())
                 if (auto cb = self->callback())
                     cb->receivedHeaderDataCallback();
+        })
+        ->run()();
+}
+
+void JVSmartHouseRequestBiz::fetchAll()
+{
+    std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
+    JVSmartAsyncGroup::addGroupBlockToNew()(groupTask(weak, &JVSmartHouseRequestBiz::weatherTaskWithFinishCallback))
+        ->addGroupBlock()(groupTask(weak, &JVSmartHouseRequestBiz::dashboardInfoTaskWithFinishCallback))
+        ->addGroupBlock()(groupTask(weak, &JVSmartHouseRequestBiz::sceneListTaskWithFinishCallback))
+        ->addGroupBlock()(groupTask(weak, &JVSmartHouseRequestBiz::homeDetailTaskWithFinishCallback))
+        ->setGroupCompleteCallback()([weak] {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedAllDataCallback();
         })
         ->run()();
 }

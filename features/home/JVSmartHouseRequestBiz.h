@@ -11,6 +11,7 @@
 //
 //   biz->setInputDelegate(self); biz->setCallbackDelegate(self);
 //   biz->fetchHeaderData();      // ... receivedHeaderDataCallback() once, main queue
+//   biz->fetchAll();             // ... and the detail: receivedAllDataCallback()
 //
 // Refusals never reach the cloud: home id 0 fails at once with the error
 // ("homeId param illegal", 0), a home at (0, 0) with ("location param
@@ -49,6 +50,8 @@ public:
         const std::optional<NSError>&) { }
     virtual void receivedSenceListDataSuccess(const std::optional<Value>&, const std::optional<NSError>&) { }
     virtual void receivedHeaderDataCallback() { }
+    // After fetchAll's four tasks, whatever their outcome.
+    virtual void receivedAllDataCallback() { }
     // The home object whose detail is now in the cache, or the error.
     virtual void receivedHomeDetailDataSuccess(const std::shared_ptr<JarvoSmartHome>&, const std::optional<NSError>&) { }
 };
@@ -80,6 +83,9 @@ public:
     // Weather, dashboard and scene list side by side, then
     // receivedHeaderDataCallback() once on the main queue.
     void fetchHeaderData();
+    // The header's three and the home detail side by side, then
+    // receivedAllDataCallback() once on the main queue.
+    void fetchAll();
 
     void weatherTaskWithFinishCallback(JVSmartAsyncFinish finish);
     void dashboardInfoTaskWithFinishCallback(JVSmartAsyncFinish finish);

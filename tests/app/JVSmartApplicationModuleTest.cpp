@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/application/JVAppLauncherEntry.h"
 #include "app/application/JVAppService.h"
 #include "app/application/JVLoginUnavailableViewController.h"
 #include "app/AppLaunchRoute.h"
@@ -781,6 +782,62 @@ TEST_F(JVSmartApplicationModuleTest, ALauncherActionPerformsItsShortcutItem)
             EXPECT_TRUE(routes->opened.empty());
         }
     }
+}
+
+// The desktop shows the shortcut items as the app's launcher entry's
+// actions: each named and pictured as its item, each running the app with
+// its item's link, which then performs the item.
+TEST_F(JVSmartApplicationModuleTest, TheLauncherEntryOffersTheShortcutItemsAsActions)
+{
+    testsupport::ScopedAppTexts texts;
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    JVCustomConfig::resetSharedInstance();
+    app->setDelegate(ClassRegistry::shared().createAs<UIApplicationDelegate>("AppDelegate"));
+    testsupport::ScopedEnv entries("JV_DESKTOP_ENTRIES", (m_dir / "entries").c_str());
+    JVDeviceHomeShortcut::setLaunch(JVHomeShortcutLaunch { "/usr/bin/kalvorsmart", { "--data-root", "/r" } });
+    module->register3DTouchItem(app);
+    JVDeviceHomeShortcut::setLaunch(std::nullopt);
+
+    auto text = testsupport::readFile(m_dir / "entries" / JVAppLauncherEntry::kFileName);
+    auto main = testsupport::readDesktopEntry(text);
+    ASSERT_TRUE(main) << text;
+    EXPECT_EQ((*main)["Name"], "Kalvor Smart");
+    EXPECT_EQ((*main)["Actions"], "JVApplication3DTouchAddDevice;JVApplication3DTouchMessage;");
+    EXPECT_EQ(testsupport::execWords((*main)["Exec"]),
+        (std::vector<std::string> { "/usr/bin/kalvorsmart", "--data-root", "/r" }));
+
+    signIn();
+    struct Case {
+        const char* id;
+        const char* title;
+        const char* picture;
+        const char* route;
+    };
+    const Case cases[] = {
+        { "JVApplication3DTouchAddDevice", "jv_shortcut_adddevice", "jv_shortcut_adddevice@3x.png", "smartCategory" },
+        { "JVApplication3DTouchMessage", "jv_shortcut_message", "jv_shortcut_message@3x.png", "messageCenter" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto action = testsupport::readDesktopEntry(text, std::string("Desktop Action ") + c.id);
+        ASSERT_TRUE(action);
+        EXPECT_EQ((*action)["Name"], jv_localized(c.title));
+        EXPECT_NE((*action)["Name"], c.title) << "a title in the user's language";
+        EXPECT_EQ(std::filesystem::path((*action)["Icon"]).filename(), c.picture);
+        EXPECT_TRUE(std::filesystem::is_regular_file((*action)["Icon"]));
+        auto words = testsupport::execWords((*action)["Exec"]);
+        ASSERT_TRUE(words && words->size() == 5) << (*action)["Exec"];
+        EXPECT_EQ((*words)[3], "--open");
+        routes->opened.clear();
+        std::optional<bool> opened;
+        app->openURL((*words)[4], Value::dict(), [&](bool ok) { opened = ok; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return opened.has_value(); }));
+        EXPECT_TRUE(*opened);
+        ASSERT_EQ(routes->opened.size(), 1u);
+        EXPECT_EQ(routes->opened[0].first, c.route);
+    }
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((m_dir / "Brand.app").string()));
+    JVCustomConfig::resetSharedInstance();
 }
 
 // A launcher's link: held until the session has settled (or for at most

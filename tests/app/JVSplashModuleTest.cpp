@@ -342,6 +342,40 @@ TEST_F(JVSplashModuleTest, TheLaunchImageIsTheOneOfTheScreensSizeElseOfItsPropor
     UIScreen::mainScreen()->reset();
 }
 
+// The app's own bundle has a launch picture for each screen it lists, so a
+// video shows it, not white, until its first frame.
+TEST_F(JVSplashModuleTest, TheAppsBundleHasALaunchPictureForTheScreensItLists)
+{
+    testsupport::ScopedAppResources resources;
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    struct Case {
+        CGSize screen;
+        const char* chosen;
+        CGSize picture;
+    };
+    const Case cases[] = {
+        { { 375, 812 }, "LaunchImage-375x812", { 375, 812 } },
+        { { 375, 667 }, "LaunchImage-375x667", { 375, 667 } },
+        { { 390, 844 }, "LaunchImage-390x844", { 390, 844 } },
+        { { 414, 896 }, "LaunchImage-414x896", { 414, 896 } },
+        { { 360, 640 }, "LaunchImage-375x667", { 375, 667 } }, // the same proportions
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, c.screen.width, c.screen.height));
+        EXPECT_EQ(JVSplashViewController::launchImageName(), c.chosen);
+        auto picture = UIImage::imageNamed(c.chosen);
+        ASSERT_TRUE(picture) << "the picture is in the bundle";
+        EXPECT_EQ(picture->size(), c.picture);
+        auto controller = std::make_shared<JVSplashViewController>(JVSplashModel {});
+        controller->loadViewIfNeeded();
+        ASSERT_TRUE(controller->launchImageView());
+        EXPECT_TRUE(controller->launchImageView()->image()) << "the splash draws it behind the advertisement";
+    }
+    NSBundle::setMainBundle(nullptr);
+    UIScreen::mainScreen()->reset();
+}
+
 TEST_F(JVSplashModuleTest, WithoutASplashNothingReadsAsShowingEvenAKeyWindowWithoutRoot)
 {
     // An alert's or a HUD's window made key has no root; taken for a splash,

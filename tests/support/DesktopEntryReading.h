@@ -10,23 +10,34 @@
 
 namespace testsupport {
 
-// A desktop's reading of one entry: keys of the [Desktop Entry] group with
-// their string escapes undone; a line outside "key=value" fails.
-inline std::optional<std::map<std::string, std::string>> readDesktopEntry(const std::string& text)
+// A desktop's reading of one entry: keys of one group (the [Desktop Entry]
+// group, or an action's "Desktop Action ID") with their string escapes
+// undone; a line outside "key=value" or before the first group fails, and
+// so does a group that is absent.
+inline std::optional<std::map<std::string, std::string>> readDesktopEntry(const std::string& text,
+    const std::string& wanted = "Desktop Entry")
 {
     std::map<std::string, std::string> keys;
     std::istringstream in(text);
     std::string line;
-    bool group = false;
+    bool anyGroup = false, group = false, found = false;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
             continue;
-        if (line == "[Desktop Entry]") {
-            group = true;
+        if (line.front() == '[' && line.back() == ']') {
+            anyGroup = true;
+            group = line.substr(1, line.size() - 2) == wanted;
+            if (group && found)
+                return std::nullopt;
+            found = found || group;
             continue;
         }
         auto eq = line.find('=');
-        if (!group || eq == std::string::npos || keys.contains(line.substr(0, eq)))
+        if (!anyGroup || eq == std::string::npos)
+            return std::nullopt;
+        if (!group)
+            continue;
+        if (keys.contains(line.substr(0, eq)))
             return std::nullopt;
         std::string raw = line.substr(eq + 1), value;
         for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -47,6 +58,8 @@ inline std::optional<std::map<std::string, std::string>> readDesktopEntry(const 
         }
         keys[line.substr(0, eq)] = value;
     }
+    if (!found)
+        return std::nullopt;
     return keys;
 }
 

@@ -78,6 +78,10 @@ int main(int argc, char** argv)
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, made);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
+    // Launcher entries (the app's own, device shortcuts) stay there as well,
+    // out of the desktop's menu.
+    if (!std::getenv("JV_DESKTOP_ENTRIES"))
+        setenv("JV_DESKTOP_ENTRIES", (std::filesystem::path(std::getenv("JV_DATA_ROOT")) / "DesktopEntries").c_str(), 1);
 
     // The engines' settings (the GL shader cache under this data root, the
     // web engine's drivers and theme), as the app's main sets them, before

@@ -55,8 +55,17 @@ std::shared_ptr<UIView> JVMenuListViewController::backgroundView()
         if (auto d = self->delegate(); d && d->respondsToBackgroundTap())
             d->jv_menuListBackgroundTapAction(*self);
     });
+    tap->setDelegate(std::weak_ptr<UIGestureRecognizerDelegate>(sharedFromThis<JVMenuListViewController>()));
     m_background->addGestureRecognizer(tap);
     return m_background;
+}
+
+std::optional<bool> JVMenuListViewController::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer)
+{
+    if (!recognizer.view() || recognizer.view() != view().get() || !m_menuView)
+        return true;
+    CGPoint at = recognizer.locationInView(m_menuView.get());
+    return !m_menuView->bounds().contains(at);
 }
 
 std::shared_ptr<JVHitTestView> JVMenuListViewController::containerView()

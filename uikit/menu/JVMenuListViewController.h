@@ -25,6 +25,7 @@
 
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/controllers/UIViewController.h"
+#include "platform/uikit/gestures/UIGestureRecognizer.h"
 
 class JVHitTestView;
 class JVMenuListViewController;
@@ -62,7 +63,10 @@ public:
     virtual void jv_menuList_didSelectRowAtIndexPath(JVMenuListViewController& menu, const NSIndexPath& indexPath) = 0;
 };
 
-class JVMenuListViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+class JVMenuListViewController : public UIViewController,
+                                 public UITableViewDataSource,
+                                 public UITableViewDelegate,
+                                 public UIGestureRecognizerDelegate {
     JV_CLASS(JVMenuListViewController, UIViewController)
 public:
     static constexpr const char* kDefaultIdentifier = "kJVMenuListCellIdentifierDefault";
@@ -83,6 +87,10 @@ public:
     void setMakeAnchorPointFollowIndicator(bool v) { m_anchorFollows = v; }
     bool statusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool v) { m_statusBarHidden = v; }
+    UIStatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
+    void setStatusBarStyle(UIStatusBarStyle v) { m_statusBarStyle = v; }
+    UIStatusBarAnimation statusBarAnimation() const { return m_statusBarAnimation; }
+    void setStatusBarAnimation(UIStatusBarAnimation v) { m_statusBarAnimation = v; }
 
     std::shared_ptr<UITableView> menuView();
     std::shared_ptr<JVHitTestView> containerView();
@@ -91,6 +99,12 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     bool prefersStatusBarHidden() const override { return m_statusBarHidden; }
+    UIStatusBarStyle preferredStatusBarStyle() const override { return m_statusBarStyle; }
+    UIStatusBarAnimation preferredStatusBarUpdateAnimation() const override { return m_statusBarAnimation; }
+
+    // A recogniser on the screen's own view does not begin for a touch in
+    // the menu, so the menu's rows take it.
+    std::optional<bool> gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
 
     long tableView_numberOfRowsInSection(UITableView&, long) override { return long(m_data.size()); }
     std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath) override;
@@ -118,4 +132,6 @@ private:
     bool m_automaticHeight { false };
     bool m_anchorFollows { true };
     bool m_statusBarHidden { false };
+    UIStatusBarStyle m_statusBarStyle { UIStatusBarStyle::Default };
+    UIStatusBarAnimation m_statusBarAnimation { UIStatusBarAnimation::None };
 };

@@ -62,6 +62,12 @@ public:
     long dragDirection() const { return m_dragDirection; }
     double keyboardInset() const { return m_keyboardInset; }
 
+    // Laid out for portrait only, and presented over the whole screen (a
+    // navigation controller holding it presents so too).
+    bool shouldAutorotate() const override { return true; }
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskPortrait; }
+    UIModalPresentationStyle modalPresentationStyle() const override { return UIModalPresentationStyle::FullScreen; }
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;

@@ -1,8 +1,16 @@
 #include "uikit/table/JVSHTextFieldTableViewCell.h"
 
 #include "platform/uikit/constraints/ConstraintMaker.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
+
+namespace {
+
+constexpr const char* kClearPicture = "jv_textfield_clear";
+
+} // namespace
 
 JV_REGISTER_CLASS(JVSHTextFieldTableViewCellItem);
 JV_REGISTER_CLASS(JVSHTextFieldTableViewCell);
@@ -34,6 +42,25 @@ std::shared_ptr<UITextField> JVSHTextFieldTableViewCell::textField()
     return m_textField;
 }
 
+std::shared_ptr<UIButton> JVSHTextFieldTableViewCell::clearButton()
+{
+    if (!m_clearButton) {
+        m_clearButton = UIButton::buttonWithType(UIButtonType::Custom);
+        m_clearButton->setImage(UIImage::imageNamed(kClearPicture), UIControlStateNormal);
+        // A finger-sized target around the 16-point picture.
+        m_clearButton->setFrame(CGRect::make(0, 0, 28, 28));
+        m_clearButton->setAccessibilityIdentifier("clear_button");
+        m_clearButton->setAccessibilityLabel(jv_localized("jv_clear_text"));
+        m_clearButton->setHidden(true);
+    }
+    return m_clearButton;
+}
+
+void JVSHTextFieldTableViewCell::updateClearButton()
+{
+    clearButton()->setHidden(!textField()->isEditing() || textField()->text().empty());
+}
+
 std::shared_ptr<JVSHTextFieldTableViewCellItem> JVSHTextFieldTableViewCell::row() const
 {
     return std::dynamic_pointer_cast<JVSHTextFieldTableViewCellItem>(item());
@@ -45,7 +72,15 @@ void JVSHTextFieldTableViewCell::initView()
     auto content = contentView();
     content->addSubview(titleLabel());
     content->addSubview(textField());
-    textField()->setDelegate(std::weak_ptr<UITextFieldDelegate>(sharedFromThis<JVSHTextFieldTableViewCell>()));
+    auto self = sharedFromThis<JVSHTextFieldTableViewCell>();
+    textField()->setDelegate(std::weak_ptr<UITextFieldDelegate>(self));
+    textField()->setRightView(clearButton());
+    textField()->addTarget(self, [](JVSHTextFieldTableViewCell& cell, UIControl&) { cell.updateClearButton(); },
+        UIControlEventEditingDidBegin | UIControlEventEditingChanged | UIControlEventEditingDidEnd);
+    clearButton()->addTarget(self, [](JVSHTextFieldTableViewCell& cell, UIControl&) {
+        cell.textField()->setText("");
+        cell.textField()->sendActionsForControlEvents(UIControlEventEditingChanged);
+    }, UIControlEventTouchUpInside);
     titleLabel()->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
@@ -75,6 +110,7 @@ void JVSHTextFieldTableViewCell::textFieldDidBeginEditing(UITextField& field)
     // Puts back what clear-on-begin removed.
     if (auto r = row())
         field.setText(r->text());
+    updateClearButton();
 }
 
 std::optional<bool> JVSHTextFieldTableViewCell::textField_shouldChangeCharactersInRange_replacementString(UITextField& field,

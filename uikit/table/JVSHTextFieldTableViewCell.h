@@ -4,12 +4,15 @@
 // dictionary {"title", "content"}; the row's `text` follows the field when
 // the cell is filled, before every edit (the text before it) and when
 // editing ends, so a screen reads the entered text after editing ended.
+// While the field is edited and holds text, a clear button at its right
+// end empties it.
 //
 // Thread-safety: main thread only.
 
 #include <memory>
 #include <string>
 
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "uikit/table/JVTableViewCell.h"
@@ -31,6 +34,8 @@ public:
     JVSHTextFieldTableViewCell() = default;
     std::shared_ptr<UILabel> titleLabel();
     std::shared_ptr<UITextField> textField();
+    // The field's right view: shown only while editing a non-empty text.
+    std::shared_ptr<UIButton> clearButton();
     void initView() override;
     void cellWillAppear() override;
 
@@ -41,7 +46,9 @@ public:
 
 private:
     std::shared_ptr<JVSHTextFieldTableViewCellItem> row() const;
+    void updateClearButton();
 
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UITextField> m_textField;
+    std::shared_ptr<UIButton> m_clearButton;
 };

@@ -5,7 +5,6 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -16,18 +15,14 @@ JV_REGISTER_CLASS(JVShareAlertController);
 
 namespace {
 
-// The desktop's own targets have no pictures in the bundle: a disc with
-// the target's initial, in the theme's spirit.
-std::shared_ptr<UIImage> targetIcon(std::uint64_t type)
+constexpr const char* kTileBackground = "JVSocialModule.bundle/jv_social_bg";
+
+// An entry's "icon": a picture, or the name of one in the bundle.
+UIImagePtr targetIcon(const Value& icon)
 {
-    UIGraphicsBeginImageContextWithOptions({ 48, 48 }, false, 2);
-    auto context = UIGraphicsGetCurrentContext();
-    std::uint32_t colour = type == 7 ? 0x2E86DE : type == 8 ? 0x27AE60 : 0x8A8A99;
-    context->setFillColor(UIColor::colorWithHex(colour));
-    context->fillEllipseInRect({ 0, 0, 48, 48 });
-    auto image = UIGraphicsGetImageFromCurrentImageContext();
-    UIGraphicsEndImageContext();
-    return image;
+    if (auto picture = icon.objectAs<UIImage>())
+        return picture;
+    return icon.isString() ? UIImage::imageNamed(icon.stringValue()) : nullptr;
 }
 
 std::string targetTitle(std::uint64_t type)
@@ -79,8 +74,9 @@ void JVShareAlertController::viewDidLoad()
     for (const auto& entry : m_dataSource) {
         auto type = static_cast<std::uint64_t>(entry["type"].intValue());
         auto tile = UIButton::buttonWithType(UIButtonType::Custom);
-        tile->setFrame({ x, 24, 74, 76 });
-        tile->setImage(targetIcon(type), UIControlStateNormal);
+        tile->setFrame({ x, 12, 74, 76 });
+        tile->setBackgroundImage(UIImage::imageNamed(kTileBackground), UIControlStateNormal);
+        tile->setImage(targetIcon(entry["icon"]), UIControlStateNormal);
         tile->setAccessibilityIdentifier("share_type_" + std::to_string(type));
         tile->addTarget(
             [weak, type](UIControl&) {
@@ -89,7 +85,7 @@ void JVShareAlertController::viewDidLoad()
             },
             UIControlEventTouchUpInside);
         row->addSubview(tile);
-        auto caption = std::make_shared<UILabel>(CGRect { x - 8, 96, 90, 18 });
+        auto caption = std::make_shared<UILabel>(CGRect { x - 8, 90, 90, 18 });
         caption->setText(targetTitle(type));
         caption->setFont(UIFont::systemFontOfSize(12));
         caption->setTextColor(UIColor::colorWithHex(0x5C5E66));

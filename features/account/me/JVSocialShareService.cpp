@@ -172,8 +172,9 @@ bool JVSocialShareService::avaliableForType(std::uint64_t type) const
 
 std::vector<Value> JVSocialShareService::shareTargets() const
 {
-    std::vector<Value> targets = { Value::dict({ { "type", 7 }, { "icon", "mail" } }),
-        Value::dict({ { "type", 8 }, { "icon", "message" } }), Value::dict({ { "type", 10 }, { "icon", "more" } }) };
+    std::vector<Value> targets = { Value::dict({ { "type", 7 }, { "icon", "JVSocialModule.bundle/jv_share_mail" } }),
+        Value::dict({ { "type", 8 }, { "icon", "JVSocialModule.bundle/jv_share_message" } }),
+        Value::dict({ { "type", 10 }, { "icon", "JVSocialModule.bundle/jv_share_more" } }) };
     for (const auto& [name, service] : services())
         for (const auto& entry : service->shareForViewIcon())
             targets.push_back(entry);

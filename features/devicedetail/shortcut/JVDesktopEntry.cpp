@@ -77,5 +77,18 @@ std::string JVDesktopEntry::text() const
     out += "Exec=" + escapeValue(execLine(program, arguments)) + "\n";
     out += "Terminal=false\n"
            "StartupNotify=false\n";
+    if (actions.empty())
+        return out;
+    out += "Actions=";
+    for (const auto& a : actions)
+        out += a.id + ";";
+    out += "\n";
+    for (const auto& a : actions) {
+        out += "\n[Desktop Action " + a.id + "]\n";
+        out += "Name=" + escapeValue(a.name) + "\n";
+        if (!a.icon.empty())
+            out += "Icon=" + escapeValue(a.icon) + "\n";
+        out += "Exec=" + escapeValue(execLine(program, a.arguments)) + "\n";
+    }
     return out;
 }

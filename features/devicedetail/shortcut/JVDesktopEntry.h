@@ -16,11 +16,21 @@
 #include <vector>
 
 struct JVDesktopEntry {
+    // A launcher's extra action ("Desktop Action" group): the same program
+    // with its own arguments. The id is made of letters, digits and '-'.
+    struct Action {
+        std::string id;
+        std::string name;
+        std::string icon;
+        std::vector<std::string> arguments;
+    };
+
     std::string name;
     std::string comment;
     std::string icon;
     std::string program;
     std::vector<std::string> arguments;
+    std::vector<Action> actions;
 
     std::string text() const;
 

@@ -43,6 +43,7 @@ public:
     bool prefersStatusBarHidden() const override { return true; }
 
     void setBackImage(const UIImagePtr& image);
+    std::shared_ptr<UIImageView> backImageView() const { return m_backImageView; }
     void requestAddDefaultHome();
     void onClickRefresh();
     void setState(unsigned state);

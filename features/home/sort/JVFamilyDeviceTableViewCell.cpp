@@ -4,6 +4,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -80,12 +81,23 @@ void JVFamilyDeviceTableViewCell::cellWillAppear()
     m_titleLabel->setText(row->name());
     m_subTitleLabel->setText(row->roomModel() ? row->roomModel()->name() : "");
     jv_setImageWithURL(m_icon, row->iconUrl(), UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_empty"));
+    nameReorderHandle();
     setNeedsLayout();
+}
+
+void JVFamilyDeviceTableViewCell::nameReorderHandle()
+{
+    // The handle is made when the table starts editing, after the row filled.
+    if (auto handle = reorderControl()) {
+        handle->setAccessibilityIdentifier("family_device_sort");
+        jv_setIsAccessibilityElement(*handle, true);
+    }
 }
 
 void JVFamilyDeviceTableViewCell::layoutSubviews()
 {
     JVTableViewCell::layoutSubviews();
+    nameReorderHandle();
     CGRect bounds = contentView()->bounds();
     double h = bounds.size.height;
     m_icon->setFrame(CGRect::make(16, h / 2 - 24, 48, 48));

@@ -50,6 +50,8 @@ public:
     std::shared_ptr<UILabel> subTitleLabel() const { return m_subTitleLabel; }
 
 private:
+    void nameReorderHandle();
+
     std::shared_ptr<UILabel> m_titleLabel, m_subTitleLabel;
     std::shared_ptr<UIImageView> m_icon;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/home/model/JVHomeDeviceUtil.h"
 #include "features/home/sort/JVFamilyDeviceTableViewCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -80,7 +81,9 @@ void JVFamilyDevicesSortViewController::loadData()
         item->setRoomModel(roomOf(group->roomId(), group->homeId()));
         items.push_back(item);
     }
-    for (const auto& device : home->deviceList()) {
+    // What the home's list hides (a camera under a parent that keeps it to
+    // itself) is not ordered here either.
+    for (const auto& device : JVHomeDeviceUtil::homeDeviceListFilterWithOriginalDeviceList(home->deviceList())) {
         auto item = std::make_shared<JVFamilyDeviceTableViewCellItem>();
         item->setRawModel(device);
         item->setIsDevice(true);

@@ -33,7 +33,14 @@
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "foundation/log/JVLogger.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
+#include "sdk/mesh/blemesh/JVCurrentMesh.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
+#include "uikit/core/UIImageJVHelpers.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/view/UIInstanceNames.h"
@@ -369,11 +376,33 @@ void checkShowAlexaGuide()
         services->checkIfNeedShowAlexaGuide();
 }
 
+// Every appearance looks for the home's mesh nodes again: a proxy or node
+// lost while another screen showed is found without a new home load.
+void scanDevice(const JVSmartHouseHomeBiz* biz)
+{
+    if (auto mesh = JVCurrentMesh::meshModel()) {
+        auto manager = JVBLEMeshManager::sharedInstance();
+        if (!manager->isLogin())
+            manager->startScanWithName(mesh->code(), mesh->password(), false, 0, 0);
+    }
+    auto home = biz ? biz->currentHome() : nullptr;
+    auto sig = home ? JVBleMeshHomeLists::sigMeshModel(home->homeId()) : nullptr;
+    if (!sig)
+        return;
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    // A search for new devices keeps the radio until it ends.
+    if (manager->scanType() == 0 && manager->sigSearch() && manager->sigSearch()->isSearching())
+        return;
+    JVLOG(1, "JVSmartHouse", "Start scan proxy");
+    manager->startScanWithScanType(1, sig);
+}
+
 } // namespace
 
 void JVHomeIndexViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    scanDevice(m_homeBiz.get());
     if (m_needCheckAlexa) {
         m_needCheckAlexa = false;
         checkShowAlexaGuide();
@@ -781,7 +810,9 @@ void JVHomeIndexViewController::showNoHome()
             auto nav = self ? self->navigationController() : nullptr;
             if (!self || !nav || !factory)
                 return;
-            self->m_homeEmptyView = factory();
+            // The screen it covers shows blurred behind it.
+            auto window = UIApplication::sharedApplication()->keyWindow();
+            self->m_homeEmptyView = factory(window ? jv_imageWithView(*window) : nullptr);
             if (self->m_homeEmptyView)
                 nav->pushViewController(self->m_homeEmptyView, false);
         });
@@ -814,6 +845,8 @@ void JVHomeIndexViewController::handleNotificationAddHome()
 void JVHomeIndexViewController::updateCurrentHome(const Value& userInfo)
 {
     showLoading();
+    if (m_hoverShadowView)
+        m_hoverShadowView->setHidden(true);
     removeErrorView();
     m_homeBiz->updateCurrentIndex();
     NSNotificationCenter::defaultCenter().post(JVSmartHouseHomeBiz::kHomeIdDidChanged);

@@ -52,6 +52,7 @@
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "platform/foundation/Reachability.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVHomeIndexContentViewController;
@@ -88,7 +89,8 @@ public:
 
     using TileActionHandler = std::function<void(const JVHomeTileAction&)>;
     static void setTileActionHandler(TileActionHandler handler);
-    using NoHomeFactory = std::function<std::shared_ptr<UIViewController>()>;
+    // Makes the no-home screen over a snapshot of the window it covers.
+    using NoHomeFactory = std::function<std::shared_ptr<UIViewController>(const UIImagePtr& backImage)>;
     static void setNoHomeControllerFactory(NoHomeFactory factory);
     // Forgets that the home list was loaded once in this process.
     static void resetProcessState();

@@ -42,5 +42,10 @@ void JVHomeTabWiring::install()
     });
     JVHomeSceneStrip::install();
     JVHomeIndexViewController::setNoHomeControllerFactory(
-        [] { return std::static_pointer_cast<UIViewController>(std::make_shared<JVHomeIndexEmptyController>()); });
+        [](const UIImagePtr& backImage) {
+            auto empty = std::make_shared<JVHomeIndexEmptyController>();
+            if (backImage)
+                empty->setBackImage(backImage);
+            return std::static_pointer_cast<UIViewController>(empty);
+        });
 }

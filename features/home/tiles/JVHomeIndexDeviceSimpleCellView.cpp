@@ -117,14 +117,12 @@ void JVHomeIndexDeviceSimpleCellView::refreshWithData(const std::shared_ptr<JVJX
 
     m_nameLabel->setText(data->name);
     m_nameLabel->setAccessibilityIdentifier("jv_home_device_name");
-    // With no room line under it, a long name takes a second line rather
-    // than being cut to a few letters.
+    // With no fold button and no room line, the name moves down into the
+    // room line's place.
     bool roomFree = !fold && data->room.empty();
     CGFloat widest = data->isGroup ? w - 52 : w - 28;
-    m_nameLabel->setNumberOfLines(roomFree ? 2 : 1);
-    CGSize name = m_nameLabel->sizeThatFits(CGSize { roomFree ? widest : 10000, CGFloat(roomFree ? 60 : 30) });
-    bool wrapped = roomFree && name.width > 0 && m_nameLabel->sizeThatFits(CGSize { 10000, 30 }).width > widest;
-    CGFloat nameTop = 58 + (roomFree && !wrapped ? 18 : 8);
+    CGSize name = m_nameLabel->sizeThatFits(CGSize { 10000, 30 });
+    CGFloat nameTop = 58 + (roomFree ? 18 : 8);
     CGFloat nameWidth = std::min(name.width, widest);
     m_nameLabel->setFrame(CGRectMake(10, nameTop, nameWidth, name.height));
 

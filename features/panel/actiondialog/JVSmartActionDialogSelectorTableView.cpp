@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSmartActionDialogSingleTableViewCell);
@@ -18,6 +19,8 @@ JVSmartActionDialogSingleTableViewCell::JVSmartActionDialogSingleTableViewCell()
 {
     setBackgroundColor(UIColor::clearColor());
     setAccessibilityIdentifier("choose_devicedp");
+    // A reader takes the row as one item: its title and its ring together.
+    jv_setIsAccessibilityElement(*this, true);
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setTextColor(JV_HexColor(0x22242C));
     m_titleLabel->setFont(UIFont::systemFontOfSize(16));

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "features/panel/bridges/JVRCTConicGradientView.h"
 #include "features/panel/script/JVLightColorUtils.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/layer/CALayer.h"
 
@@ -14,19 +15,11 @@ namespace {
 constexpr double kRing = 256;
 constexpr double kThumb = 30;
 
-// The ring picture: the hue wheel as a conic gradient with a hole.
+// The ring picture: hue 0 at the right, growing counter-clockwise, as
+// hueAtPoint reads a touch.
 std::shared_ptr<UIView> ringPicture()
 {
-    auto ring = UIView::make<JVRCTConicGradientView>();
-    std::vector<UIColorPtr> colours;
-    for (int step = 0; step <= 6; ++step) {
-        int r, g, b;
-        HSVToRGB(r, g, b, step * 60.0, 1, 1);
-        colours.push_back(UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0));
-    }
-    ring->setColors(colours);
-    ring->setStops({});
-    ring->setInnerRadius(0.62);
+    auto ring = std::make_shared<UIImageView>(UIImage::imageNamed("jv_lamp_hsl_circle"));
     ring->setFrame(CGRect::make(0, 0, kRing, kRing));
     return ring;
 }

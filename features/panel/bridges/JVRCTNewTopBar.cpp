@@ -7,6 +7,7 @@
 #include "platform/script/ScriptViewManager.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIImageJVHelpers.h"
 
 namespace {
 
@@ -116,17 +117,29 @@ void JVRCTNewTopBar::layoutSubviews()
             button->addTarget([action](UIControl&) { action(); }, UIControlEventTouchUpInside);
         return button;
     };
+    // A pressed button shows its picture or title at half strength.
+    auto pictured = [](UIButton& button, const UIImagePtr& image) {
+        button.setImage(image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate), UIControlStateNormal);
+        if (auto faded = jv_imageApplyingAlpha(*image, 0.5))
+            button.setImage(faded->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate), UIControlStateHighlighted);
+    };
+    auto titled = [this, &bold16](UIButton& button, const std::string& title) {
+        button.setTitle(title, UIControlStateNormal);
+        button.setTitleColor(m_textColor, UIControlStateNormal);
+        if (m_textColor)
+            button.setTitleColor(m_textColor->colorWithAlphaComponent(0.5), UIControlStateHighlighted);
+        button.titleLabel()->setFont(bold16);
+        button.titleLabel()->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
+    };
     std::shared_ptr<UIButton> left, right;
     if (m_left && !m_left->empty()) {
         left = make(*m_left, kLeftTag);
         left->setContentEdgeInsets({ kTiny, kTiny, kTiny, kTiny });
         if (auto image = m_left->image) {
-            left->setImage(image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate), UIControlStateNormal);
+            pictured(*left, image);
             left->setFrame(CGRect::make(0, s, image->size().width + 30, h));
         } else {
-            left->setTitle(m_left->title, UIControlStateNormal);
-            left->setTitleColor(m_textColor, UIControlStateNormal);
-            left->titleLabel()->setFont(bold16);
+            titled(*left, m_left->title.value_or(""));
             left->setFrame(CGRect::make(15, s, titleWidth(*m_left->title, bold16), h));
         }
         addSubview(left);
@@ -134,14 +147,12 @@ void JVRCTNewTopBar::layoutSubviews()
     if (m_right && !m_right->empty()) {
         right = make(*m_right, kRightTag);
         if (auto image = m_right->image) {
-            right->setImage(image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate), UIControlStateNormal);
+            pictured(*right, image);
             CGSize size = image->size();
             right->setFrame(CGRect::make(w - size.width - 15, s + (h - size.height) / 2, size.width, size.height));
         } else {
             double width = std::min(80.0, titleWidth(m_right->title.value_or(""), bold16));
-            right->setTitle(m_right->title.value_or(""), UIControlStateNormal);
-            right->setTitleColor(m_textColor, UIControlStateNormal);
-            right->titleLabel()->setFont(bold16);
+            titled(*right, m_right->title.value_or(""));
             right->setContentEdgeInsets({ 0, -7, 0, -7 });
             right->setFrame(CGRect::make(w - width - 15, s, width, h));
         }
@@ -155,6 +166,7 @@ void JVRCTNewTopBar::layoutSubviews()
     centre->setTitle(title, UIControlStateNormal);
     centre->setTitleColor(m_textColor, UIControlStateNormal);
     centre->titleLabel()->setFont(bold17);
+    centre->titleLabel()->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
     centre->setContentEdgeInsets({ 0, -7, 0, -7 });
     double tw = titleWidth(title, bold17);
     double l = left ? left->frame().maxX() : 25;

@@ -10,6 +10,7 @@
 #include "modulekit/navigation/render/JVNavigationBarCustomButton.h"
 #include "modulekit/navigation/render/JVNavigationBarItemContainer.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/core/UIViewJVFrame.h"
 
@@ -45,6 +46,22 @@ void merge(UINavigationController& nav, JVNavigationBarItem& item, Position posi
         item._mergeWithAppearance(*a);
 }
 
+// A kit button keeps its own traits; any other view carries them attached.
+std::uint64_t traitsOf(const UIView& view)
+{
+    if (auto* button = dynamic_cast<const JVNavigationBarCustomButton*>(&view))
+        return button->accessibilityTraits();
+    return jv_accessibilityTraits(view);
+}
+
+void setTraits(UIView& view, std::uint64_t traits)
+{
+    if (auto* button = dynamic_cast<JVNavigationBarCustomButton*>(&view))
+        button->setAccessibilityTraits(traits);
+    else
+        jv_setAccessibilityTraits(view, traits);
+}
+
 // The view the bar shows for one (already completed) item; null when the
 // item has nothing to show.
 std::shared_ptr<UIView> makeItemView(UINavigationController& nav, const JVNavigationBarItemPtr& item, Position position,
@@ -64,9 +81,8 @@ std::shared_ptr<UIView> makeItemView(UINavigationController& nav, const JVNaviga
         if (position == Position::Center && !button->isUserInteractionEnabled() && !item->accessibilityTraits())
             button->setAccessibilityTraits(JVAccessibilityTraitHeader);
         view = button;
-    } else if (auto* custom = dynamic_cast<JVNavigationBarCustomButton*>(view.get());
-               custom && item->accessibilityTraits() && custom->accessibilityTraits() != item->accessibilityTraits()) {
-        custom->setAccessibilityTraits(item->accessibilityTraits());
+    } else if (item->accessibilityTraits() && traitsOf(*view) != item->accessibilityTraits()) {
+        setTraits(*view, item->accessibilityTraits());
     }
     if (position != Position::Center) {
         auto extend = item->hitExtend();
@@ -84,6 +100,10 @@ std::shared_ptr<UIView> makeItemView(UINavigationController& nav, const JVNaviga
         view->setAccessibilityIdentifier(item->accessibilityIdentifier());
     if (view->accessibilityLabel().empty() || !item->accessibilityLabel().empty())
         view->setAccessibilityLabel(item->accessibilityLabel());
+    if (view->accessibilityValue().empty() || !item->accessibilityValue().empty())
+        view->setAccessibilityValue(item->accessibilityValue());
+    if (jv_accessibilityHint(*view).empty() || !item->accessibilityHint().empty())
+        jv_setAccessibilityHint(*view, item->accessibilityHint());
     item->setBarItemView(view);
     return view;
 }

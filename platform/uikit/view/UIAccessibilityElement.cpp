@@ -5,6 +5,8 @@
 namespace {
 
 const char kElementKey = 0;
+const char kHintKey = 0;
+const char kTraitsKey = 0;
 
 void appendHeldLabels(const UIView& view, std::string& out)
 {
@@ -59,4 +61,30 @@ const UIView* jv_enclosingAccessibilityElement(const UIView& view)
 bool jv_isReadAsAccessibilityLabel(const UIView& view, const std::string& label)
 {
     return !label.empty() && !jv_enclosingAccessibilityElement(view) && jv_accessibilityReadLabel(view) == label;
+}
+
+std::string jv_accessibilityHint(const UIView& view)
+{
+    return view.attached<std::string>(&kHintKey).value_or(std::string {});
+}
+
+void jv_setAccessibilityHint(UIView& view, std::string hint)
+{
+    if (hint.empty())
+        view.removeAttached(&kHintKey);
+    else
+        view.setAttached(&kHintKey, std::move(hint));
+}
+
+std::uint64_t jv_accessibilityTraits(const UIView& view)
+{
+    return view.attached<std::uint64_t>(&kTraitsKey).value_or(0);
+}
+
+void jv_setAccessibilityTraits(UIView& view, std::uint64_t traits)
+{
+    if (traits)
+        view.setAttached(&kTraitsKey, traits);
+    else
+        view.removeAttached(&kTraitsKey);
 }

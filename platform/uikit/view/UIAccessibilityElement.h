@@ -7,6 +7,7 @@
 // The flag is an attached value of the view, so it costs nothing on the
 // views that never set it.
 
+#include <cstdint>
 #include <string>
 
 class UIView;
@@ -25,3 +26,11 @@ const UIView* jv_enclosingAccessibilityElement(const UIView& view);
 // Whether a reader finds the view under `label`: its read label is that,
 // and no element holds it.
 bool jv_isReadAsAccessibilityLabel(const UIView& view, const std::string& label);
+
+// What a reader says after the label (a hint of what a tap does), and the
+// traits it reads the view by (a button, a header). Attached values too: a
+// view that never sets them reads empty and none.
+std::string jv_accessibilityHint(const UIView& view);
+void jv_setAccessibilityHint(UIView& view, std::string hint);
+std::uint64_t jv_accessibilityTraits(const UIView& view);
+void jv_setAccessibilityTraits(UIView& view, std::uint64_t traits);

@@ -24,6 +24,12 @@
 #include "features/home/switcher/JVHomeManageView.h"
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
+#include "features/home/nohome/JVHomeIndexEmptyController.h"
+#include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudSigMeshDemo.h"
+#include "platform/uikit/controls/UIVisualEffectView.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
 #include "features/home/tab/JVSmartHouseImpl.h"
 #include "features/home/tiles/JVHomeDeviceQuickControlView.h"
@@ -603,9 +609,13 @@ TEST_F(HomeTabCloud, AHomeChangeFromTheMessageCentreRunsItsBlockOnceTheHomeHasLo
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(tilesWhenRun);
 
-    // Without a block the home still reloads.
+    // Without a block the home still reloads; the tab strip's shadow goes
+    // with the home it was under.
+    ASSERT_TRUE(home->hoverShadowView());
+    home->hoverShadowView()->setHidden(false);
     NSNotificationCenter::defaultCenter().post(kJVMCNotificationHomeIdDidChanged);
     EXPECT_TRUE(home->isLoading());
+    EXPECT_TRUE(home->hoverShadowView()->isHidden());
     EXPECT_TRUE(until([&] { return !home->isLoading(); }));
     EXPECT_EQ(runs, 1);
 }
@@ -848,6 +858,75 @@ TEST_F(HomeTabCloud, TheTopBarOffersTheCameraGridOnceTheHomeHoldsTwoCameras)
     home->reloadListIsRefresh(true);
     ASSERT_TRUE(until([&] { return tileNamed(*home, "Garden camera") != nullptr && entry(); }));
     EXPECT_TRUE(entry());
+}
+
+// An account without a home gets the no-home screen pushed over the tab,
+// with the screen it covers blurred behind it.
+TEST_F(HomeTabCloud, AnAccountWithoutAHomeGetsTheNoHomeScreenOverASnapshotOfTheTab)
+{
+    CloudAccount fresh;
+    fresh.username = "nohome@example.com";
+    fresh.email = "nohome@example.com";
+    fresh.nickname = "Nell";
+    auto created = cloud->createAccount(fresh, "Pw-nell-123");
+    ASSERT_TRUE(created);
+    auto session = cloud->openSession(created->uid, kAppKey);
+    ASSERT_TRUE(session);
+    JarvoUser::resetWithUserInfo(cloud->loginResult(*created, *session), 6);
+    // The screen stays up: the default home it makes at once is refused.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.location.add", "SERVER_BUSY").repeat(5));
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    auto nav = home->navigationController();
+    ASSERT_TRUE(nav);
+    ASSERT_TRUE(until([&] { return !home->isLoading() && JarvoApi::callsInFlight() == 0; }));
+    // Half a second on, the screen comes without animation.
+    settle(1);
+    auto empty = std::dynamic_pointer_cast<JVHomeIndexEmptyController>(nav->topViewController());
+    ASSERT_TRUE(empty) << nav->topViewController()->className();
+    auto back = empty->backImageView();
+    ASSERT_TRUE(back && back->image()) << "a snapshot of the window behind";
+    EXPECT_EQ(back->image()->size(), window->bounds().size);
+    bool blurred = false;
+    for (const auto& sub : back->subviews())
+        blurred = blurred || std::dynamic_pointer_cast<UIVisualEffectView>(sub) != nullptr;
+    EXPECT_TRUE(blurred);
+    cloud->clearFaults();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+}
+
+// Each time the tab shows again it seeks its home's SIG mesh proxy, so a
+// proxy lost while another screen was up is found without a new load.
+TEST_F(HomeTabCloud, TheTabSeeksItsHomesMeshProxyEachTimeItAppears)
+{
+    ASSERT_TRUE(CloudSigMeshDemo::seed(*cloud));
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr && JarvoApi::callsInFlight() == 0; }));
+    auto current = home->homeBiz()->currentHome();
+    ASSERT_TRUE(current);
+    auto sig = JVBleMeshHomeLists::sigMeshModel(current->homeId());
+    if (!sig) {
+        bool listed = false;
+        JVBleMeshHomeLists::getSIGMeshList(current->homeId(), [&](const auto&) { listed = true; },
+            [&](const NSError&) { listed = true; });
+        ASSERT_TRUE(until([&] { return listed; }));
+        sig = JVBleMeshHomeLists::sigMeshModel(current->homeId());
+    }
+    ASSERT_TRUE(sig) << "the demo home has a SIG mesh";
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    // Another screen ran a scan of its own meanwhile.
+    manager->startScanWithScanType(2, sig);
+    ASSERT_EQ(manager->scanType(), 2u);
+    auto nav = home->navigationController();
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    EXPECT_EQ(manager->scanType(), 2u);
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(manager->scanType(), 1u) << "back on the tab, it seeks the proxy";
+    JarvoSmartSIGMeshManager::resetShared();
 }
 
 TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLoads)

@@ -198,41 +198,63 @@ TEST_F(TilesTest, GridRowReportsEachTilesOwnDataAndHidesAMissingRightTile)
     EXPECT_TRUE(row->rightCell()->isHidden());
 }
 
-TEST_F(TilesTest, AGridTilesLongNameTakesTwoLinesWhereNoRoomLineNeedsTheSpace)
+TEST_F(TilesTest, AGridTilesNameIsOneLineAndMovesDownWhereNoRoomLineOrFoldButtonIs)
 {
     struct Case {
         const char* name;
         const char* room;
-        int lines;
+        std::size_t quickItems;
+        double gapBelowIcon;
     } cases[] = {
-        { "Garage battery camera", "", 2 },
-        { "Porch light", "", 1 },
-        // The room line sits under the name: one line, cut.
-        { "Garage battery camera", "Garage", 1 },
+        { "Garage battery camera", "", 0, 18 },
+        { "Porch light", "", 0, 18 },
+        { "Garage battery camera", "Garage", 0, 8 },
+        // The fold button keeps the name up even without a room.
+        { "Porch light", "", 3, 8 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " / " + c.room);
+        SCOPED_TRACE(std::string(c.name) + " / " + c.room + " / " + std::to_string(c.quickItems));
         auto row = std::static_pointer_cast<JVHomeIndexDeviceSimpleCellContainerView>(
             JVHomeIndexDeviceSimpleCellContainerView::getComponentView());
         row->setFrame(CGRectMake(0, 0, 375, JVHomeIndexDeviceSimpleCellContainerView::kHeight));
         auto pair = std::make_shared<JVHomeDeviceContainerEntity>();
-        pair->leftCellData = tileData(c.name, 0);
+        pair->leftCellData = tileData(c.name, c.quickItems);
         pair->leftCellData->room = c.room;
         window->addSubview(row);
         row->refreshWithData(pair);
         settle();
         auto tile = row->leftCell();
         auto name = tile->nameLabel();
-        double line = name->font()->lineHeight();
-        EXPECT_NEAR(name->frame().size.height / line, c.lines, 0.5);
-        EXPECT_LE(name->frame().maxX(), tile->bounds().size.width - 10) << "within the tile";
-        EXPECT_LE(name->frame().maxY(), tile->bounds().size.height - 6) << "above the tile's bottom";
-        if (c.lines == 2) {
-            EXPECT_GE(name->frame().size.height, name->sizeThatFits({ name->frame().size.width, 1000 }).height)
-                << "the whole name shows";
-        }
+        EXPECT_EQ(name->numberOfLines(), 1);
+        EXPECT_EQ(name->lineBreakMode(), NSLineBreakMode::ByTruncatingTail);
+        EXPECT_NEAR(name->frame().size.height, name->font()->lineHeight(), 1);
+        EXPECT_DOUBLE_EQ(name->frame().minY(), 58 + c.gapBelowIcon);
+        EXPECT_LE(name->frame().maxX(), tile->bounds().size.width - 18) << "within the tile";
         row->removeFromSuperview();
     }
+}
+
+TEST_F(TilesTest, AMaskedGridTileIsFadedAndFramedWithNoSwitchOrFoldButton)
+{
+    auto row = std::static_pointer_cast<JVHomeIndexDeviceSimpleCellContainerView>(
+        JVHomeIndexDeviceSimpleCellContainerView::getComponentView());
+    row->setFrame(CGRectMake(0, 0, 375, JVHomeIndexDeviceSimpleCellContainerView::kHeight));
+    window->addSubview(row);
+    for (bool masked : { true, false }) {
+        SCOPED_TRACE(masked ? "masked" : "plain");
+        auto pair = std::make_shared<JVHomeDeviceContainerEntity>();
+        pair->leftCellData = tileData("Kitchen plug", 3);
+        pair->leftCellData->showIconMask = masked;
+        pair->leftCellData->isOnline = !masked;
+        row->refreshWithData(pair);
+        settle();
+        auto tile = row->leftCell();
+        EXPECT_NEAR(tile->alpha(), masked ? 0.3 : 1, 1e-6);
+        EXPECT_DOUBLE_EQ(tile->layer()->borderWidth(), masked ? 1 : 0);
+        EXPECT_EQ(tile->quickSwitchButton()->isHidden(), masked);
+        EXPECT_EQ(tile->moreControlButton()->isHidden(), masked);
+    }
+    row->removeFromSuperview();
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "features/home/JVJXHomeDataMappingService.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
+#include "uikit/iconfont/JVIconfontService.h"
 
 namespace {
 
@@ -152,6 +154,22 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TileStatus,
             Value::dict({ { "capability", kMeshNode }, { "attribute", 4096 }, { "moduleMap", kOffline["moduleMap"] } }), std::nullopt, true, true,
             false, kDef[0], kDef[1], kDef[2], {}, false }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The warning item's glyph is in the icon font the app ships (and the
+// cloud serves), so the red badge shows it before the date.
+TEST_F(TileMappingTest, TheWarningItemShowsTheShippedFontsNoticeGlyph)
+{
+    auto previous = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId("d1", true);
+    auto entity = tile(deviceJson("d1"), notice(3));
+    NSBundle::setMainBundle(previous);
+    ASSERT_FALSE(entity.statusData.empty());
+    ASSERT_TRUE(entity.statusData[0].isWarning);
+    auto glyph = entity.statusData[0].statusIcon;
+    ASSERT_TRUE(glyph && !glyph->empty()) << "the font's map has the notice glyph";
+    EXPECT_EQ(*glyph, JVIconfontService::glyphForHex("e606").value_or(""));
+}
 
 TEST_F(TileMappingTest, QuickItemsCycleColoursAndFollowTheSwitch)
 {

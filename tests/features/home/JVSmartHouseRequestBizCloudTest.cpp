@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+
+
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,6 +12,9 @@
 #include "features/home/JVHomeHeaderRequest.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/JVSmartHouseRequestBiz.h"
+#include "features/scene/module/JVSmartSceneProtocol.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -26,6 +34,7 @@ struct HeaderSide : JVSmartHouseRequestInput, JVSmartHouseRequestCallback {
     std::optional<std::vector<JarvoDeviceNoticeModel>> warnings;
     std::vector<NSError> errors;
     int headerEnds { 0 };
+    int allEnds { 0 };
 
     double getLongitude() override { return lon; }
     double getLatitude() override { return lat; }
@@ -58,6 +67,11 @@ struct HeaderSide : JVSmartHouseRequestInput, JVSmartHouseRequestCallback {
     {
         EXPECT_TRUE(DispatchQueue::isMainThread());
         headerEnds++;
+    }
+    void receivedAllDataCallback() override
+    {
+        EXPECT_TRUE(DispatchQueue::isMainThread());
+        allEnds++;
     }
 };
 
@@ -185,6 +199,23 @@ TEST_F(HeaderCallsTest, HeaderGroupDeliversWeatherDashboardAndScenesThenEndsOnce
     ASSERT_EQ(calls.size(), 1u);
 }
 
+TEST_F(HeaderCallsTest, FetchingAllAddsTheHomeDetailAndEndsOnceAfterTheFour)
+{
+    recorder->homeId = home;
+    recorder->lon = -74.0;
+    recorder->lat = 40.7;
+    biz->fetchAll();
+    waitFor([&] { return recorder->allEnds > 0; });
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->allEnds, 1);
+    EXPECT_EQ(recorder->headerEnds, 0) << "not the header's end";
+    auto events = recorder->events;
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string> { "dashboard", "detail", "scenes", "weather" }));
+    EXPECT_EQ(biz->homeDetailLoadsOnTheirWay(), 0);
+    ASSERT_TRUE(biz->home());
+}
+
 TEST_F(HeaderCallsTest, AHeaderOfFailuresStillEndsOnceAndWithoutASceneServiceTheStripIsEmpty)
 {
     recorder->homeId = otherHome;
@@ -282,6 +313,33 @@ TEST_F(HeaderCallsTest, ASeenWarningIsMarkedReadForTheHomesMembersOnly)
     EXPECT_TRUE(recorder->warnings->empty()) << "a read warning is no longer pending";
 }
 
+// The scene module's service, keeping the list the header hands it.
+class ResetScenes : public NSObject, public JVSmartSceneProtocol {
+    JV_CLASS(ResetScenes, NSObject)
+public:
+    static inline std::vector<std::vector<std::string>> resets;
+    void executeScene(const std::shared_ptr<JarvoSmartSceneModel>&, Done done, Failure) override { done(); }
+    void resetScenes(const SceneList& scenes) override
+    {
+        std::vector<std::string> names;
+        for (const auto& scene : scenes)
+            names.push_back(scene->name);
+        resets.push_back(names);
+    }
+    bool editScene(const std::shared_ptr<JarvoSmartSceneModel>&) override { return false; }
+    std::shared_ptr<JarvoSmartSceneModel> sceneWithId(const std::string&) override { return nullptr; }
+    void homeScenes(std::function<void(const SceneList&)>, Failure failure) override
+    {
+        failure(NSError("ResetScenes", 1, "unused"));
+    }
+    void setAutomationEnabled(const std::string&, bool, Done, Failure failure) override
+    {
+        failure(NSError("ResetScenes", 1, "unused"));
+    }
+};
+
+JV_REGISTER_CLASS(ResetScenes);
+
 // The header loader over the same cloud: which weather part, which readings,
 // which scenes.
 class HeaderLoaderTest : public HeaderCallsTest {
@@ -378,6 +436,26 @@ TEST_F(HeaderLoaderTest, ReadingsAreKeptPerHomeAndScenesArePinnedOnly)
     load(*l);
     EXPECT_TRUE(l->headerEntity().weather->dashItems.empty()) << "another home's failed answer clears them";
     EXPECT_FALSE(l->headerEntity().weather->showWeather) << "a position without readings hides the weather";
+}
+
+// The scene module is handed the whole list the header fetched, pinned or
+// not, so the scenes tab shows it without a fetch of its own.
+TEST_F(HeaderLoaderTest, TheWholeSceneListIsHandedToTheSceneModule)
+{
+    JVModuleManager::sharedInstance()->registService(ResetScenes::kClassName, JVSmartSceneProtocol::kProtocolName);
+    ResetScenes::resets.clear();
+    JVSmartHouseRequestBiz::setSceneListSource([](std::int64_t, auto success, auto) {
+        success(Value::array({ Value::dict({ { "id", "s1" }, { "name", "Movie" }, { "stickyOnTop", true }, { "isManualScene", true } }),
+            Value::dict({ { "id", "s2" }, { "name", "Hidden" }, { "stickyOnTop", false }, { "isManualScene", true } }) }));
+    });
+    std::optional<JVHomeHeaderFacts> facts = JVHomeHeaderFacts { home, "Flat", "New York", -74.0, 40.7, 2 };
+    auto l = loader(&facts);
+    load(*l);
+    JVModule::moduleService()->unregistServiceOfProtocol(JVSmartSceneProtocol::kProtocolName);
+    ASSERT_EQ(ResetScenes::resets.size(), 1u);
+    EXPECT_EQ(ResetScenes::resets[0], (std::vector<std::string> { "Movie", "Hidden" }));
+    ASSERT_TRUE(l->headerEntity().scenes);
+    EXPECT_EQ(l->headerEntity().scenes->scenesList.size(), 1u) << "the strip still pins only one";
 }
 
 TEST_F(HeaderLoaderTest, NoHomeHidesTheWeatherAndTheNetworkTipFollowsReachability)

@@ -6,6 +6,7 @@
 #include "modulekit/navigation/render/UINavigationControllerJVNaviItems.h"
 #include <cfloat>
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "tests/modulekit/navigation_render/NavigationRenderTestSupport.h"
 
 using namespace navrender_test;
@@ -278,4 +279,34 @@ TEST(NavigationSystemMargin, IsEightOnNarrowScreensAndTwelveOnWideOnes)
     EXPECT_EQ(jv_naviSystemMarginCorrection(), 8);
     UIScreen::mainScreen()->reset();
     EXPECT_EQ(jv_naviSystemMarginCorrection(), 8);
+}
+
+TEST_F(ActionsTest, ItemViewsTakeTheItemsAccessibilityWhereTheyHaveNoneOrTheItemHasSome)
+{
+    auto detail = push("P");
+    auto described = titled("Save");
+    described->setAccessibilityLabel("save");
+    described->setAccessibilityValue("3 changes");
+    described->setAccessibilityHint("stores the form");
+
+    auto own = std::make_shared<UIView>(CGRect::make(0, 0, 30, 30));
+    own->setAccessibilityLabel("own label");
+    own->setAccessibilityValue("own value");
+    jv_setAccessibilityHint(*own, "own hint");
+    auto custom = JVNavigationBarItem::itemWithCustomView(own);
+    custom->setAccessibilityHint("item hint");
+    custom->setAccessibilityTraits(JVAccessibilityTraitButton);
+
+    setJv_topBarRightItems(*detail, { described, custom });
+    auto button = described->barItemView();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->accessibilityLabel(), "save");
+    EXPECT_EQ(button->accessibilityValue(), "3 changes");
+    EXPECT_EQ(jv_accessibilityHint(*button), "stores the form");
+
+    ASSERT_EQ(custom->barItemView(), own);
+    EXPECT_EQ(own->accessibilityLabel(), "own label") << "an item without a label leaves the view's";
+    EXPECT_EQ(own->accessibilityValue(), "own value");
+    EXPECT_EQ(jv_accessibilityHint(*own), "item hint");
+    EXPECT_EQ(jv_accessibilityTraits(*own), JVAccessibilityTraitButton) << "a plain custom view takes the item's traits";
 }

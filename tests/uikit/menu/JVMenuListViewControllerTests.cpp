@@ -2,6 +2,7 @@
 // rows' data, taps inside and outside, and the anchor that follows the
 // indicator.
 
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/lists/NSIndexPath.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
@@ -104,4 +105,34 @@ TEST_F(MenuTest, TheAnchorMovesToTheIndicatorsTip)
     CGRect frame = menu->containerView()->frame();
     EXPECT_NEAR(frame.minX(), 0, 1e-9);
     EXPECT_NEAR(frame.minY(), 0, 1e-9) << "the container does not move on screen";
+}
+
+TEST_F(MenuTest, ARecogniserOnTheScreenLeavesTouchesInTheMenuToItsRows)
+{
+    show();
+    int screenTaps = 0;
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->addTarget([&](UIGestureRecognizer&) { ++screenTaps; });
+    tap->setDelegate(std::weak_ptr<UIGestureRecognizerDelegate>(menu));
+    menu->view()->addGestureRecognizer(tap);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Scan"));
+    EXPECT_EQ(screenTaps, 0) << "a touch in the menu";
+    EXPECT_EQ(taps->rows, (std::vector<long> { 1 }));
+    // Outside the menu, with the background's own tap out of the way.
+    menu->backgroundView()->setUserInteractionEnabled(false);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 40, 500 }));
+    EXPECT_EQ(screenTaps, 1) << "a touch outside the menu";
+}
+
+TEST_F(MenuTest, TheStatusBarFollowsTheMenusPreferences)
+{
+    EXPECT_FALSE(menu->prefersStatusBarHidden());
+    EXPECT_EQ(menu->preferredStatusBarStyle(), UIStatusBarStyle::Default);
+    EXPECT_EQ(menu->preferredStatusBarUpdateAnimation(), UIStatusBarAnimation::None);
+    menu->setStatusBarHidden(true);
+    menu->setStatusBarStyle(UIStatusBarStyle::LightContent);
+    menu->setStatusBarAnimation(UIStatusBarAnimation::Slide);
+    EXPECT_TRUE(menu->prefersStatusBarHidden());
+    EXPECT_EQ(menu->preferredStatusBarStyle(), UIStatusBarStyle::LightContent);
+    EXPECT_EQ(menu->preferredStatusBarUpdateAnimation(), UIStatusBarAnimation::Slide);
 }

@@ -17,6 +17,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 #include "uikit/search/JVSearchBarAppearance.h"
 #include "uikit/search/JVSearchController.h"
 #include "uikit/search/JVSearchNoResultAppearanceController.h"
@@ -271,6 +272,25 @@ TEST_F(SearchTest, Screenshots)
     screen->searchBar()->setText(std::string("zz"));
     clock->advance(1);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), folder, "search_no_result"));
+}
+
+// Laid out for portrait, the search screen keeps to it, and opens over the
+// whole screen, not as a sheet, also inside the kit's navigation controller.
+TEST_F(SearchTest, PresentedItCoversTheScreenInPortraitEvenInANavigationController)
+{
+    auto search = std::make_shared<FruitSearch>();
+    EXPECT_TRUE(search->shouldAutorotate());
+    EXPECT_EQ(search->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+    auto wrapped = JVNavigationController::initWithRootViewController(search);
+    EXPECT_EQ(wrapped->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+    EXPECT_EQ(wrapped->modalPresentationStyle(), UIModalPresentationStyle::FullScreen);
+    screen->presentViewController(wrapped, false, nullptr);
+    clock->advance(1);
+    ASSERT_EQ(screen->presentedViewController(), wrapped);
+    EXPECT_EQ(wrapped->view()->convertRect_toView(wrapped->view()->bounds(), nullptr), window->bounds())
+        << "full screen, not a page sheet";
+    wrapped->dismissViewControllerAnimated(false, nullptr);
+    clock->advance(1);
 }
 
 TEST(JVSearchBarTest, TheDefaultPlaceholderReadsInTheUsersLanguage)

@@ -78,6 +78,29 @@ TEST_F(ReadyCellTest, TextFieldRowTracksTheFieldAtItsThreeMoments)
     EXPECT_EQ(fieldItem()->text(), "");
 }
 
+TEST_F(ReadyCellTest, TextFieldRowShowsAClearButtonOnlyWhileEditingAText)
+{
+    describeForm(Value::dict({ { "title", "Name" }, { "content", "Hall" } }));
+    auto cell = std::dynamic_pointer_cast<JVSHTextFieldTableViewCell>(table->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(cell);
+    auto clear = cell->clearButton();
+    ASSERT_EQ(cell->textField()->rightView(), clear);
+    ASSERT_TRUE(clear->imageForState(UIControlStateNormal)) << "the bundle's picture";
+    EXPECT_TRUE(clear->isHidden()) << "not while the field is not edited";
+
+    ASSERT_TRUE(UITestDriver::tapView(*cell->textField()));
+    EXPECT_EQ(cell->textField()->text(), "Hall");
+    EXPECT_FALSE(clear->isHidden()) << "editing a text";
+    ASSERT_TRUE(UITestDriver::tapView(*clear));
+    EXPECT_EQ(cell->textField()->text(), "");
+    EXPECT_TRUE(clear->isHidden()) << "nothing left to clear";
+    ASSERT_TRUE(UITestDriver::typeText("k"));
+    EXPECT_FALSE(clear->isHidden());
+    cell->textField()->resignFirstResponder();
+    EXPECT_TRUE(clear->isHidden());
+    EXPECT_EQ(fieldItem()->text(), "k") << "the row holds what was left after clearing";
+}
+
 TEST_F(ReadyCellTest, TitleRowReordersButNeverDeletes)
 {
     describeForm(Value::dict({ { "title", "Name" }, { "content", "Kitchen" } }));

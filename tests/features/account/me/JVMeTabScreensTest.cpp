@@ -723,6 +723,23 @@ TEST_F(MeTabScreens, TheShareSheetOffersTheDesktopsHandOversAndClosesAfterASucce
     settle();
     EXPECT_NEAR(sheet->contentView()->frame().origin.y, 812 - JVShareAlertController::kPanelHeight, 0.5) << "risen";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "share_sheet"));
+    // Each tile shows its entry's picture on the bundle's tile background.
+    for (const auto& [type, picture] : { std::pair { 7, "jv_share_mail" }, { 8, "jv_share_message" }, { 10, "jv_share_more" } }) {
+        SCOPED_TRACE(picture);
+        auto tile = std::dynamic_pointer_cast<UIButton>(sheet->view()->viewWithAccessibilityIdentifier("share_type_" + std::to_string(type)));
+        ASSERT_TRUE(tile);
+        auto shown = tile->imageForState(UIControlStateNormal);
+        auto expected = UIImage::imageNamed(std::string("JVSocialModule.bundle/") + picture);
+        ASSERT_TRUE(shown && expected);
+        ASSERT_EQ(shown->pixelWidth(), expected->pixelWidth());
+        for (int at : { 0, 1, 2, 3 }) {
+            int x = shown->pixelWidth() * (at + 1) / 5, y = shown->pixelHeight() / 2;
+            EXPECT_EQ(shown->pixelAt(x, y), expected->pixelAt(x, y)) << "at " << x << "," << y;
+        }
+        auto background = tile->backgroundImageForState(UIControlStateNormal);
+        ASSERT_TRUE(background);
+        EXPECT_EQ(background->size(), (CGSize { 74, 76 }));
+    }
 
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("share_type_8"));
     settle();

@@ -7,6 +7,8 @@
 #include "features/home/sort/JVFamilyDevicesSortViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "uikit/table/JVTableView.h"
@@ -122,6 +124,35 @@ TEST_F(SortPageTest, AMembersSaveIsRefusedShownAndTheOrderKept)
     EXPECT_TRUE(root->presentedViewController()) << "the page stays for another try";
     EXPECT_EQ(rows(), (std::vector<std::string> { kLamp, kPlug, "Lamps" }));
     EXPECT_TRUE(savedOrder().isNil());
+}
+
+// The page orders what the home's list shows: a camera its parent keeps to
+// itself is on neither. Each row's handle is named for the page.
+TEST_F(SortPageTest, ACameraTheHomeListHidesIsNotOrderedAndHandlesAreNamed)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->addDeviceModel(JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "cam-under-lamp" },
+                              { "name", "Doorbell camera" }, { "category", "sp" }, { "parentId", kLamp },
+                              { "homeId", homeId } })),
+        homeId);
+    cache->drain();
+    ASSERT_TRUE(JarvoSmartDevice::deviceWithDeviceId("cam-under-lamp"));
+    open(homeId);
+    EXPECT_EQ(rows(), (std::vector<std::string> { kPlug, "Lamps", kLamp }));
+    page->tableView()->layoutIfNeeded();
+    int handles = 0;
+    for (long row = 0; row < 3; ++row) {
+        auto cell = page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0));
+        ASSERT_TRUE(cell);
+        cell->layoutIfNeeded();
+        auto handle = cell->reorderControl();
+        if (!handle)
+            continue;
+        ++handles;
+        EXPECT_EQ(handle->accessibilityIdentifier(), "family_device_sort");
+        EXPECT_TRUE(jv_isAccessibilityElement(*handle));
+    }
+    EXPECT_EQ(handles, 3) << "every row can be moved";
 }
 
 TEST_F(SortPageTest, AHomeWithoutDevicesShowsTheEmptyStateAndNoSave)

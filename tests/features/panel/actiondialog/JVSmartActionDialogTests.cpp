@@ -10,6 +10,7 @@
 #include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogSelectorTableView.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "features/panel/actiondialog/JVSmartActionDialogSwitchView.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -118,6 +119,12 @@ TEST_F(ValueDialogTest, AnOptionTapReportsItsIndexAndABareDelegateHearsNothing)
     auto table = std::dynamic_pointer_cast<JVSmartActionDialogSelectorTableView>(m->centerView());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->selectIndex(), 2);
+    // A reader takes each row as one item named by its title.
+    auto read = UITestDriver::findViewWithAccessibilityLabel("Medium");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSmartActionDialogSingleTableViewCell>(read)) << "the row, not its label";
+    EXPECT_TRUE(jv_isAccessibilityElement(*read));
+    EXPECT_EQ(read->accessibilityIdentifier(), "choose_devicedp");
     ASSERT_TRUE(tapRow("Medium"));
     settle();
     ASSERT_TRUE(tapRow("Medium"));

@@ -4,7 +4,9 @@
 #include "features/panel/bridges/JVHueCircleView.h"
 #include "features/panel/bridges/JVRCTConicGradientLayer.h"
 #include "features/panel/bridges/JVRCTConicGradientView.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 
 namespace {
@@ -99,6 +101,34 @@ TEST(HueCircle, PicksHuesCounterClockwiseFromTheRightAndReportsOnlyTheEnd)
     EXPECT_EQ(view->hueValue(), 0);
 }
 
+// The ring is the app's picture, and it shows under a touch the hue the
+// touch picks; its corners and middle are clear.
+TEST(HueCircle, TheRingIsTheBundlesPictureWhoseColoursMatchThePicks)
+{
+    testsupport::ScopedAppResources resources;
+    auto view = JVHueCircleView::make();
+    auto ring = std::dynamic_pointer_cast<UIImageView>(view->hueCircleView());
+    ASSERT_TRUE(ring);
+    auto picture = ring->image();
+    ASSERT_TRUE(picture) << "jv_lamp_hsl_circle is in the bundle";
+    EXPECT_EQ(picture->size(), (CGSize { 256, 256 }));
+    EXPECT_TRUE(ring->isUserInteractionEnabled());
+    double scale = picture->scale();
+    auto at = [&](double x, double y) { return picture->pixelAt(int(x * scale), int(y * scale)); };
+    for (CGPoint p : { CGPoint { 250, 128 }, CGPoint { 128, 8 }, CGPoint { 8, 128 }, CGPoint { 128, 248 }, CGPoint { 213, 43 } }) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        double hue = JVHueCircleView::hueAtPoint(p, 256, 256);
+        auto rgb = view->positionHueCircle(hue);
+        std::uint32_t shown = at(p.x, p.y);
+        EXPECT_EQ(shown >> 24, 0xFFu);
+        EXPECT_NEAR(int((shown >> 16) & 0xFF), rgb[0], 12);
+        EXPECT_NEAR(int((shown >> 8) & 0xFF), rgb[1], 12);
+        EXPECT_NEAR(int(shown & 0xFF), rgb[2], 12);
+    }
+    EXPECT_EQ(at(4, 4) >> 24, 0u) << "a ring: the corners are clear";
+    EXPECT_EQ(at(128, 128) >> 24, 0u) << "and so is the middle";
+}
+
 TEST(GradientAndHue, ReferencePictures)
 {
     auto gradient = UIView::make<JVRCTConicGradientView>();
@@ -107,6 +137,7 @@ TEST(GradientAndHue, ReferencePictures)
     gradient->setStops({});
     gradient->setInnerRadius(0.4);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*gradient, 1), kGradientReferences, "conic_gradient"));
+    testsupport::ScopedAppResources resources;
     auto hue = JVHueCircleView::make();
     hue->setBackgroundColor(UIColor::whiteColor());
     hue->positionHueCircle(0.125);

@@ -11,6 +11,7 @@
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "uikit/core/UIColorJVHex.h"
 
 namespace {
 
@@ -152,6 +153,20 @@ TEST_F(Components, NewTopBarLaysOutItsButtonsAndReportsSideTaps)
     EXPECT_NEAR(right->frame().size.width, 80, 1e-6) << "a long right title is cut to 80 points";
     EXPECT_NEAR(right->frame().maxX(), bar->bounds().size.width - 15, 1e-6);
     EXPECT_EQ(bar->subviews().front(), centre) << "the centre lies below the other buttons";
+    // Long titles are cut at their tail; a pressed title shows at half strength.
+    for (const auto& view : { left, right, centre }) {
+        auto button = std::dynamic_pointer_cast<UIButton>(view);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->titleLabel()->lineBreakMode(), NSLineBreakMode::ByTruncatingTail) << button->tag();
+    }
+    for (const auto& view : { left, right }) {
+        auto button = std::dynamic_pointer_cast<UIButton>(view);
+        auto normal = button->titleColorForState(UIControlStateNormal);
+        auto pressed = button->titleColorForState(UIControlStateHighlighted);
+        ASSERT_TRUE(normal && pressed) << button->tag();
+        EXPECT_NEAR(pressed->alpha(), normal->alpha() * 0.5, 1e-6) << button->tag();
+        EXPECT_EQ(jv_RGBHexString(*pressed), jv_RGBHexString(*normal));
+    }
     bar->backButtonTap();
     bar->rightBtnAction();
     EXPECT_EQ(takeLog(), row({ row({ "bar", Value::dict({ { "target", 0 }, { "clickedAction", "leftBtn" } }) }),
@@ -162,6 +177,17 @@ TEST_F(Components, NewTopBarLaysOutItsButtonsAndReportsSideTaps)
     bar->setRightImage(UIImage::imageWithColor(UIColor::redColor(), { 20, 20 }));
     bar->setRightText("Done");
     EXPECT_FALSE(bar->rightItem()->image) << "the one set last wins";
+    // A pressed picture shows at half strength.
+    bar->setRightImage(UIImage::imageWithColor(UIColor::redColor(), { 20, 20 }));
+    bar->layoutSubviews();
+    auto pictured = std::dynamic_pointer_cast<UIButton>(bar->viewWithTag(JVRCTNewTopBar::kRightTag));
+    ASSERT_TRUE(pictured);
+    auto normal = pictured->imageForState(UIControlStateNormal);
+    auto pressed = pictured->imageForState(UIControlStateHighlighted);
+    ASSERT_TRUE(normal && pressed);
+    EXPECT_NE(pressed, normal);
+    EXPECT_NEAR(double(pressed->pixelAt(10, 10) >> 24), 0xFF * 0.5, 2);
+    EXPECT_EQ(normal->pixelAt(10, 10) >> 24, 0xFFu);
 }
 
 TEST_F(Components, ReferencePictures)
