@@ -359,10 +359,12 @@ void JVActivatorVC::viewDidLoad()
         setLinkMode(m_category.linkModes.front().linkMode);
 }
 
-void JVActivatorVC::setLinkMode(int mode)
+void JVActivatorVC::setLinkMode(int mode) { startLinkMode(mode, 0, false); }
+
+void JVActivatorVC::startLinkMode(int mode, int step, bool sameRun)
 {
     // The network and the typed password go on to the next flow; a token
-    // belongs to one run.
+    // belongs to one run, which a switch of mode goes on with.
     JVLinkModeConfig carried;
     carried.gwId = m_gwId;
     carried.gwOfWC = !m_category.linkModes.empty() && m_category.linkModes.front().linkMode == JVLinkModeWC;
@@ -372,6 +374,8 @@ void JVActivatorVC::setLinkMode(int mode)
         carried.isSupport5G = m_flow->config().isSupport5G;
         carried.ssid = m_flow->config().ssid;
         carried.password = m_flow->config().password;
+        if (sameRun && carried.token.empty())
+            carried.token = m_flow->config().token;
     }
     m_mode = mode;
     auto made = ClassRegistry::shared().create(factoryNameForLinkMode(mode));
@@ -381,7 +385,18 @@ void JVActivatorVC::setLinkMode(int mode)
     m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category, std::move(carried));
     if (m_linkModeView)
         m_linkModeView->setCurrentLinkModel(mode);
-    m_flow->start();
+    if (step == 0)
+        m_flow->start();
+    else
+        m_flow->startAtStep(step);
+}
+
+int JVActivatorVC::prepareStepFor(const JVALinkModeModel& mode) const
+{
+    if (!m_category.nProcess)
+        return JVAViewTypePrepare;
+    return mode.leadList.isArray() && mode.leadList.count() > 0 && m_category.enableLead
+        ? JVAViewTypePrepareNew : JVAViewTypePrepareLead;
 }
 
 void JVActivatorVC::restartLinkMode(int mode)
@@ -472,7 +487,7 @@ void JVActivatorVC::selectedLinkmode(const JVALinkModeModel& chosen)
 {
     if (!JVActivatorRouter::isSupported(chosen.linkMode))
         return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-    setLinkMode(chosen.linkMode);
+    startLinkMode(chosen.linkMode, prepareStepFor(chosen), true);
     JVProgressHUD::showSuccessMessage(jv_pairingFormat(jv_localized("config_switch_mode"), chosen.title),
         UIApplication::sharedApplication()->keyWindow(), nullptr);
 }

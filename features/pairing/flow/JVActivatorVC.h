@@ -136,6 +136,13 @@ public:
     int initialLinkMode() const { return m_initialMode; }
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);
+    // A switch of mode: the mode's flow at `step` (its first step when 0),
+    // going on with the run's token when `sameRun`.
+    void startLinkMode(int mode, int step, bool sameRun);
+    // Where a switch to `mode` starts: the classic prepare step (1), or the
+    // guide pages (13) when the mode has some and the product enables them,
+    // else the simple prepare step (16).
+    int prepareStepFor(const JVALinkModeModel& mode) const;
     // The mode's flow again from its first step, without the typed password.
     void restartLinkMode(int mode);
     int linkMode() const { return m_mode; }
