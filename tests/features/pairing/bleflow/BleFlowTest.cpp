@@ -310,6 +310,8 @@ TEST_F(BleFlowTest, TheFoundListGathersMeshNodesAndKeepsOthersApart)
     struct Found {
         std::uint64_t kind;
         const char* uuid;
+        // Advertised without a name: the cloud's record names it.
+        const char* recordName = nullptr;
     };
     struct Case {
         const char* name;
@@ -319,15 +321,22 @@ TEST_F(BleFlowTest, TheFoundListGathersMeshNodesAndKeepsOthersApart)
     const Case cases[] = {
         { "three BLE+Wi-Fi devices, three rows",
             { { 6, "w1" }, { 6, "w2" }, { 5, "w3" } }, { "Lamp w1", "Lamp w2", "Lamp w3" } },
-        { "mesh nodes of one kind in one row with their count",
-            { { 2, "m1" }, { 4, "s1" }, { 2, "m2" }, { 8, "g1" }, { 2, "m3" } }, { "Lamp m1 (3)", "Lamp s1", "Lamp g1 (1)" } },
+        { "mesh nodes of one kind in one row with their count, a single node by its name",
+            { { 2, "m1" }, { 4, "s1" }, { 2, "m2" }, { 8, "g1" }, { 2, "m3" } },
+            { "Lamp m1 (3 devices)", "Lamp s1", "Lamp g1" } },
         { "a device seen twice is listed once", { { 4, "s1" }, { 4, "s1" } }, { "Lamp s1" } },
+        { "no advertised name: the record's", { { 2, "r1", "Hall light" }, { 2, "r2" }, { 4, "r3", "" } },
+            { "Hall light (2 devices)", "New device" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto list = JVAActivatorScanAddDeviceView::make();
-        for (const auto& f : c.found)
-            list->handleScanData(bleFlowEntry(f.kind, f.uuid, std::string("Lamp ") + f.uuid), f.kind == 2 || f.kind == 8);
+        for (const auto& f : c.found) {
+            auto entry = bleFlowEntry(f.kind, f.uuid, f.recordName ? "" : std::string("Lamp ") + f.uuid);
+            if (f.recordName)
+                entry->deviceModel->setName(f.recordName);
+            list->handleScanData(entry, f.kind == 2 || f.kind == 8);
+        }
         std::vector<std::string> rows;
         for (const auto& row : list->rows())
             rows.push_back(JVAActivatorScanAddDeviceView::rowTitle(row));
