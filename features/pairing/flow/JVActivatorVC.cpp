@@ -170,20 +170,27 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
             rooms.emplace_back(r.devId, roomId);
     }
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    std::weak_ptr<JVLinkModeFactory> weakSelf = weakFromThis<JVLinkModeFactory>();
+    auto endOfRun = [weakSelf, nav, results](int roomFailures, bool failed) {
+        if (auto self = weakSelf.lock())
+            return self->refreshDataAndGoPanelIfNeed(nav.lock(), results, roomFailures, failed);
+        endOfPairing(nav.lock(), results, failed);
+    };
     // The new devices reach the home cache first, so they can be changed and opened.
     JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess(
-        [nav, results, renames, rooms, homeId](const auto&) {
+        [endOfRun, results, renames, rooms, homeId](const auto&) {
             struct Pending {
                 std::size_t left;
                 bool failed { false };
                 int roomFailures { 0 };
             };
             auto pending = std::make_shared<Pending>(Pending { renames.size() + rooms.size() });
-            auto allDone = [nav, results, pending] {
+            auto allDone = [endOfRun, pending] {
                 if (pending->roomFailures == 0)
-                    return endOfPairing(nav.lock(), results, pending->failed);
+                    return endOfRun(0, pending->failed);
                 // The devices stay paired; the user hears how many could not move.
-                jv_showRoomFailures(pending->roomFailures, [nav, results] { endOfPairing(nav.lock(), results, true); });
+                int failures = pending->roomFailures;
+                jv_showRoomFailures(failures, [endOfRun, failures] { endOfRun(failures, true); });
             };
             auto oneDone = [pending, allDone](const std::optional<NSError>& error) {
                 if (error && !pending->failed) {
@@ -202,7 +209,7 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
                     allDone();
             };
             if (pending->left == 0)
-                return endOfPairing(nav.lock(), results, false);
+                return endOfRun(0, false);
             auto missing = NSError(JVActivatorRouter::kErrorDomain, 5, jv_localized("jv_activator_failed_generic"));
             for (const auto& [devId, name] : renames) {
                 auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
@@ -226,6 +233,12 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
             if (whenFailed)
                 whenFailed();
         });
+}
+
+void JVLinkModeFactory::refreshDataAndGoPanelIfNeed(const std::shared_ptr<UINavigationController>& nav,
+    const std::vector<JVAddDeviceResultModel>& results, int failureDeviceCount, bool changesFailed)
+{
+    endOfPairing(nav, results, changesFailed || failureDeviceCount > 0);
 }
 
 std::shared_ptr<JVAActivatorAddDeviceResultView> JVLinkModeFactory::makeResultStep()

@@ -56,6 +56,12 @@ public:
     // cleanly with its changes made.
     void finish(const std::vector<JVAddDeviceResultModel>& results, const std::function<std::string(const std::string&)>& nameFor,
         const std::function<std::int64_t(const std::string&)>& roomFor, std::function<void()> whenFailed);
+    // The end of pairing once the renames and room moves are done
+    // (`failureDeviceCount` room moves refused, `changesFailed` when any
+    // change failed): back to the navigation root, and the panel of the one
+    // device when it came cleanly and every change was made.
+    virtual void refreshDataAndGoPanelIfNeed(const std::shared_ptr<UINavigationController>& nav,
+        const std::vector<JVAddDeviceResultModel>& results, int failureDeviceCount, bool changesFailed);
     // The current home's rooms as a sheet; the choice goes to `chosen`.
     // The failure page for this flow's mode; the other mode offered when
     // `otherMode` is not 0.

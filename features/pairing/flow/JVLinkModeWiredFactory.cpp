@@ -1,6 +1,9 @@
 #include "features/pairing/flow/JVLinkModeWiredFactory.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/flow/JVActivatorRouter.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -28,21 +31,44 @@ void JVLinkModeWCFactory::start()
     prepare->setTexts(jv_localized("jv_wired_prepare_title"), jv_localized("jv_wired_prepare_hint"), "activator_prepare_next");
     fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
-    prepare->setOnNext([weak] {
+    std::weak_ptr<JVAActivatorPrepareView> weakPrepare = prepare;
+    prepare->setOnNext([weak, weakPrepare] {
         auto self = weak.lock();
-        if (!self)
+        auto step = weakPrepare.lock();
+        // One token request at a time: a second tap meanwhile would listen twice.
+        if (!self || !step || step->isIndicating())
             return;
+        step->startActivityIndicator();
         // This token only says pairing can go ahead; the chosen gateway gets a fresh one.
         std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
         JarvoSmartActivator::sharedInstance()->getTokenWithHomeId(homeId,
-            [weak](const std::string&) {
+            [weak, weakPrepare](const std::string&) {
+                if (auto step = weakPrepare.lock())
+                    step->endActivityIndicator();
                 if (auto inner = weak.lock())
                     inner->listen();
             },
-            [](const NSError& error) { JXProgressUtils::showError(error); });
+            [weakPrepare](const NSError& error) {
+                if (auto step = weakPrepare.lock())
+                    step->endActivityIndicator();
+                JXProgressUtils::showError(error);
+            });
     });
     setStep(JVAViewTypePrepare);
     page->showStep(prepare);
+}
+
+void JVLinkModeWCFactory::refreshDataAndGoPanelIfNeed(const std::shared_ptr<UINavigationController>& nav,
+    const std::vector<JVAddDeviceResultModel>& results, int, bool)
+{
+    // The one gateway is worth its panel even when its room move or rename
+    // failed: its sub-devices are paired from there.
+    if (nav)
+        nav->popToRootViewControllerAnimated(true);
+    if (results.size() != 1 || results.front().error)
+        return;
+    std::string devId = results.front().devId;
+    DispatchQueue::main()->after(0.5, [devId] { JVActivatorRouter::openPanelAtRoot(nullptr, devId); });
 }
 
 void JVLinkModeWCFactory::listen()

@@ -123,6 +123,12 @@ void JVAActivatorPrepareView::endActivityIndicator()
         next->endActivityIndicating();
 }
 
+bool JVAActivatorPrepareView::isIndicating() const
+{
+    auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(m_next);
+    return next && next->isIndicating();
+}
+
 void JVAActivatorPrepareView::setIllustration(const std::string& name)
 {
     if (m_vector) {
