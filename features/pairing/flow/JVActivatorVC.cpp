@@ -367,7 +367,7 @@ void JVActivatorVC::viewDidLoad()
         m_linkModeView->setDelegate(weakFromThis<JVActivatorVC>());
     }
     if (m_mode == JVLinkModeDefault && m_initialMode != JVLinkModeDefault)
-        setLinkMode(m_initialMode);
+        startLinkMode(m_initialMode, m_initialStep, false);
     else if (m_mode == JVLinkModeDefault && !m_category.linkModes.empty())
         setLinkMode(m_category.linkModes.front().linkMode);
 }

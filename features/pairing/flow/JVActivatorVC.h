@@ -139,6 +139,9 @@ public:
     void setStartToken(std::string token) { m_startToken = std::move(token); }
     // The mode the page starts in (the guide's pick); else the product's first.
     void setInitialLinkMode(int mode) { m_initialMode = mode; }
+    // The step that mode starts at (its first when 0): the guide page's
+    // answer skips the prepare step it stood for.
+    void setInitialStep(int step) { m_initialStep = step; }
     int initialLinkMode() const { return m_initialMode; }
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);
@@ -182,6 +185,7 @@ private:
     std::string m_gwId;
     std::string m_startToken;
     int m_initialMode { JVLinkModeDefault };
+    int m_initialStep { 0 };
     int m_mode { JVLinkModeDefault };
     std::shared_ptr<JVLinkModeFactory> m_flow;
     std::shared_ptr<UIView> m_stepView;

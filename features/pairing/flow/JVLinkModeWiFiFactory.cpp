@@ -48,6 +48,10 @@ void JVLinkModeWiFiFactory::startAtStep(int step)
     // A switch of mode on a prepare step: the new mode's prepare step, with
     // the token the run already holds; without one the mode starts over.
     bool newPrepare = step == JVAViewTypePrepareNew || step == JVAViewTypePrepareLead;
+    if (!category().nProcess && step == JVAViewTypeWiFiPassword && page()) {
+        m_failed = false;
+        return showWifiStep();
+    }
     if (!category().nProcess || !newPrepare || config().token.empty() || !page())
         return start();
     m_failed = false;

@@ -47,7 +47,8 @@ public:
     ~JVLinkModeWiFiFactory() override;
     void start() override;
     // A prepare step of the new interaction (13, 16) when the run holds a
-    // token (a switch of mode there); any other step starts over.
+    // token (a switch of mode there), or the classic Wi-Fi step (4, after
+    // the guide page); any other step starts over.
     void startAtStep(int step) override;
     void stop() override;
 

@@ -31,6 +31,9 @@ protected:
         ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(category), false));
         settle();
         ASSERT_TRUE(flow());
+        // The prepare step first; its Next leads to the Wi-Fi step.
+        ASSERT_EQ(flow()->currentStep(), JVAViewTypePrepare);
+        ASSERT_TRUE(tapId(JVAActivatorPrepareView::kNextIdentifier));
         ASSERT_TRUE(showsId("activator_wifi_password"));
     }
 
