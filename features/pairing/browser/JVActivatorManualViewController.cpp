@@ -106,22 +106,6 @@ void JVActivatorManualViewController::viewDidLoad()
             self->rebuild();
     });
     getLeadData();
-    startDiscovery();
-}
-
-void JVActivatorManualViewController::viewDidAppear(bool animated)
-{
-    JXBaseViewController::viewDidAppear(animated);
-    // Back from a flow that stopped it (an EZ flow's own scan): nearby
-    // devices are found again while the browser shows.
-    startDiscovery();
-}
-
-void JVActivatorManualViewController::startDiscovery()
-{
-    auto discovery = JVADiscoveryManager::sharedInstance();
-    if (!discovery->isScanning())
-        discovery->startScanVCName(kClassName, [] { });
 }
 
 void JVActivatorManualViewController::getLeadData()
@@ -302,8 +286,4 @@ void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& pr
 }
 
 // The next visit's first tap begins a new selection event.
-JVActivatorManualViewController::~JVActivatorManualViewController()
-{
-    JVActivatorAPMDeviceCategory::instanceDealloc();
-    JVADiscoveryManager::sharedInstance()->stopScan();
-}
+JVActivatorManualViewController::~JVActivatorManualViewController() { JVActivatorAPMDeviceCategory::instanceDealloc(); }

@@ -38,12 +38,8 @@ public:
     // Product heights and columns as the grid lays them on a screen W wide.
     static double productCellWidth(double screenWidth);
 
-    // The background Bluetooth discovery runs while the page lives (its
-    // found-device dialog for this page) and starts again when the page
-    // shows after a flow stopped it; the page's end stops it.
     ~JVActivatorManualViewController() override;
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     JVActivitorManualViewModel& viewModel() { return *m_viewModel; }
@@ -51,7 +47,6 @@ public:
     // The new-user guide first when it is due (once, with the new
     // interaction switched on), then the catalogue.
     void getLeadData();
-    void startDiscovery();
     // The search strip only where the brand has search and the cloud
     // offers it in this language; a failed answer builds the page without.
     void setupUIAndData();

@@ -10,7 +10,6 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "features/pairing/flow/JVLinkModeBTFactory.h"
-#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
@@ -104,24 +103,11 @@ protected:
     // The catalogue's Bluetooth product opened as a user opens it.
     std::shared_ptr<JVLinkModeBTFactory> openBluetoothProduct()
     {
-        if (!openRoot())
-            return nullptr;
-        quietBrowserDiscovery();
-        if (!tap("Electrical"))
+        if (!openRoot() || !tap("Electrical"))
             return nullptr;
         if (!until([&] { return shows("BLE sensor"); }) || !tap("BLE sensor"))
             return nullptr;
         return btFlow();
-    }
-
-    // The browser's background discovery offers the nodes on the air in a
-    // dialog over it; these tests pick them from the product instead.
-    void quietBrowserDiscovery()
-    {
-        auto discovery = JVADiscoveryManager::sharedInstance();
-        discovery->setRootVCShowDialog(false);
-        if (shows(jv_localized("jv_nearby_found_title")))
-            (void)tap(jv_localized("action_cancel"));
     }
 
     std::shared_ptr<JVLinkModeBTFactory> btFlow()

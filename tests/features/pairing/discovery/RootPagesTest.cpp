@@ -211,30 +211,6 @@ TEST_F(RootPages, BackFromTheBrowserLeavesAtOnce)
     EXPECT_FALSE(shows(jv_localized("config_nearby_back_alert_title")));
 }
 
-// The browser keeps the background discovery going while it lives: from
-// its start, again when it shows after a flow stopped it, and no more once
-// it is gone.
-TEST_F(RootPages, TheBrowserRunsTheBackgroundDiscoveryWhileItLives)
-{
-    auto discovery = JVADiscoveryManager::sharedInstance();
-    ASSERT_FALSE(discovery->isScanning());
-    ASSERT_TRUE(openRoot());
-    settle();
-    EXPECT_TRUE(discovery->isScanning()) << "from the browser's start";
-    // A flow over it stops the scan as it ends (an EZ flow's own scan).
-    nav->pushViewController(std::make_shared<UIViewController>(), false);
-    settle();
-    discovery->stopScan();
-    ASSERT_FALSE(discovery->isScanning());
-    nav->popViewControllerAnimated(false);
-    settle();
-    EXPECT_TRUE(discovery->isScanning()) << "the browser shows again: nearby devices are found again";
-    rootPage()->jv_naviBackItemAction(nullptr);
-    settle(1);
-    ASSERT_FALSE(rootPage());
-    EXPECT_FALSE(discovery->isScanning()) << "the browser's end stops it";
-}
-
 TEST_F(RootPages, ABrandWithoutScanningHasTheBrowserAlone)
 {
     testsupport::TempDir brand;
