@@ -1,4 +1,6 @@
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
+
+#include "modulekit/JVCustomConfig.h"
 #include "features/pairing/feedback/JVActivatorFeedbackQItemView.h"
 #include "foundation/helpers/NSStringJVMeasure.h"
 #include "modulekit/JVUsageEvent.h"
@@ -111,6 +113,14 @@ void JVActivatorFeedbackVC::viewDidLoad()
     close->setAccessibilityIdentifier("activator_failure_close");
     close->setTargetAction(sharedFromThis<JVActivatorFeedbackVC>(), &JVActivatorFeedbackVC::closeItemAction);
     setJv_topBarLeftItem(*this, close);
+    bool makersApp = JVCustomConfig::sharedInstance()->isJarvoApp();
+    if (makersApp) {
+        auto feedback = JVNavigationBarItem::itemWithTitle(jv_localized("app_guide_feedback_ok"));
+        feedback->setTitleFont(UIFont::systemFontOfSize(16));
+        feedback->setAccessibilityIdentifier("activator_failure_feedback");
+        feedback->setTargetAction(sharedFromThis<JVActivatorFeedbackVC>(), &JVActivatorFeedbackVC::feedbackItemAction);
+        setJv_topBarRightItem(*this, feedback);
+    }
     std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
 
     // The counter rises once per EZ page; other modes never touch it.
@@ -205,7 +215,8 @@ void JVActivatorFeedbackVC::viewDidLoad()
                 jv_usageEvent(kHelpEvent);
                 JVActivatorJumpH5Tool::gotoH5(JVActivatorJumpH5Tool::Faq);
             });
-    m_report = link(jv_localized("jv_report_pairing_issue"), "activator_failure_report", [](JVActivatorFeedbackVC& page) { page.openReport(); });
+    if (!makersApp)
+        m_report = link(jv_localized("jv_report_pairing_issue"), "activator_failure_report", [](JVActivatorFeedbackVC& page) { page.openReport(); });
     m_guide = link(jv_localized("jv_activator_reset_guide"), "activator_failure_guide", [](JVActivatorFeedbackVC& page) { page.openGuide(); });
 }
 
@@ -236,6 +247,14 @@ void JVActivatorFeedbackVC::secondButton()
 }
 
 void JVActivatorFeedbackVC::closeItemAction(JVNavigationBarItem&) { jv_naviBackItemAction(nullptr); }
+
+void JVActivatorFeedbackVC::feedbackItemAction(JVNavigationBarItem&) { jv_naviRightItemAction(nullptr); }
+
+void JVActivatorFeedbackVC::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
+{
+    if (JVCustomConfig::sharedInstance()->isJarvoApp())
+        openReport();
+}
 
 void JVActivatorFeedbackVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {

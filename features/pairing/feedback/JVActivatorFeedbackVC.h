@@ -78,6 +78,9 @@ public:
     void viewDidLayoutSubviews() override;
     void viewWillDisappear(bool animated) override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    // The maker's own app reports from its bar ("Send feedback"); other
+    // brands keep the report link on the page.
+    void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
     std::shared_ptr<JVAFeedbackAlertView> feedbackView() const { return m_feedback; }
     // Whether the switch (second) button is the emphasised one.
     bool steersToOtherMode() const { return m_steers; }
@@ -86,6 +89,7 @@ public:
 
 private:
     void closeItemAction(JVNavigationBarItem& item);
+    void feedbackItemAction(JVNavigationBarItem& item);
     std::shared_ptr<UIButton> makeButton(const std::string& title, const std::string& id, bool primary);
     void firstButton();
     void secondButton();

@@ -11,6 +11,7 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/theme/JVTheme.h"
+#include "modulekit/JVCustomConfig.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/core/JXIconToastView.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -217,4 +218,41 @@ TEST_F(PairingFeedbackDialogTest, TheFailurePagesCausesShareOneWidthAndItsHelpRe
     ASSERT_FALSE(PairingDialogEvents::events.empty());
     EXPECT_EQ(PairingDialogEvents::events[0].first, JVActivatorFeedbackVC::kHelpEvent);
     EXPECT_EQ(PairingDialogEvents::events[0].second.count(), 0u);
+}
+
+// The maker's own app reports from the failure page's bar; another brand
+// has no such item and keeps the report link on the page.
+TEST_F(PairingFeedbackDialogTest, TheMakersAppReportsFromTheBarOtherBrandsFromThePage)
+{
+    struct Case {
+        const char* what;
+        const char* appKey;
+        bool makers;
+    } cases[] = {
+        { "the maker's app", "kvsmartofficial2024a", true },
+        { "another brand", "anotherbrand2026k01", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeFile(brandDir.path() / "custom.json", Value::dict({ { "is_show_search", true }, { "appEncryptKeyProd", c.appKey } }).toJSON());
+        JVCustomConfig::resetSharedInstance();
+        ASSERT_EQ(JVCustomConfig::sharedInstance()->isJarvoApp(), c.makers);
+        auto page = std::make_shared<JVActivatorFeedbackVC>();
+        page->setLinkMode(JVLinkModeEZ);
+        nav->pushViewController(page, false);
+        settle();
+        EXPECT_EQ(shows(jv_localized("app_guide_feedback_ok")), c.makers);
+        EXPECT_EQ(showsId("activator_failure_report"), !c.makers);
+        if (c.makers)
+            ASSERT_TRUE(tapId("activator_failure_feedback"));
+        else
+            ASSERT_TRUE(tapId("activator_failure_report"));
+        ASSERT_TRUE(page->feedbackView());
+        EXPECT_TRUE(page->feedbackView()->isShow()) << "the feedback dialog opens";
+        page->feedbackView()->dismissFromSuperview();
+        settle(JVAFeedbackAlertView::kSlide);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    JVCustomConfig::resetSharedInstance();
 }
