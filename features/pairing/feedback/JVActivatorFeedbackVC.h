@@ -84,6 +84,7 @@ public:
     std::shared_ptr<JVAFeedbackAlertView> feedbackView() const { return m_feedback; }
     // Whether the switch (second) button is the emphasised one.
     bool steersToOtherMode() const { return m_steers; }
+    std::shared_ptr<UIScrollView> scrollView() const { return m_scrollView; }
     // The report's post data: {"jsonInput": {...}} with the dialog's answers.
     static Value feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now);
 
@@ -113,6 +114,8 @@ private:
     std::weak_ptr<JVActivatorVC> m_flowPage;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_message;
+    std::shared_ptr<UIScrollView> m_scrollView;
+    std::shared_ptr<UIView> m_boxView;
     std::vector<std::shared_ptr<JVActivatorFeedbackQItemView>> m_rows;
     double m_rowWidth { 0 };
     std::shared_ptr<UIButton> m_retry;

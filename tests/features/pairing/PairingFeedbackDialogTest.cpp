@@ -256,3 +256,41 @@ TEST_F(PairingFeedbackDialogTest, TheMakersAppReportsFromTheBarOtherBrandsFromTh
     }
     JVCustomConfig::resetSharedInstance();
 }
+
+// On a small screen every control of the failure page stays on it: the
+// causes scroll between the title and the buttons, which keep to the foot
+// over the links.
+TEST_F(PairingFeedbackDialogTest, OnASmallScreenTheCausesScrollAndEveryControlStaysOnScreen)
+{
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 320, 568));
+    window->setFrame(CGRect::make(0, 0, 320, 568));
+    auto page = std::make_shared<JVActivatorFeedbackVC>();
+    page->setLinkMode(JVLinkModeEZ);
+    page->setOtherMode(JVLinkModeAP);
+    nav->pushViewController(page, false);
+    settle();
+    page->view()->layoutIfNeeded();
+    double u = JV_ScreenWidth() / 375;
+    auto bounds = page->view()->bounds();
+    ASSERT_EQ(bounds.height(), 568);
+    for (const char* id : { "activator_failure_retry", "activator_failure_other", "activator_failure_help",
+             "activator_failure_report", "activator_failure_guide" }) {
+        auto control = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        ASSERT_TRUE(control) << id;
+        EXPECT_GE(control->frame().minY(), 0) << id;
+        EXPECT_LE(control->frame().maxY(), bounds.height()) << id << " on the screen";
+    }
+    auto help = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_help");
+    EXPECT_NEAR(help->frame().maxY(), bounds.height() - 86 * u, 0.5) << "the FAQ link 86 units over the foot";
+    auto retry = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_retry");
+    auto other = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_other");
+    EXPECT_NEAR(other->frame().maxY(), help->frame().minY() - 20 * u, 0.5);
+    EXPECT_NEAR(retry->frame().maxY(), other->frame().maxY() - 62 * u, 0.5);
+    auto scroll = page->scrollView();
+    ASSERT_TRUE(scroll);
+    EXPECT_NEAR(scroll->frame().maxY(), retry->frame().minY() - 30 * u, 0.5);
+    auto cause = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_3");
+    ASSERT_TRUE(cause);
+    EXPECT_TRUE(cause->isDescendantOfView(scroll.get())) << "the causes are in the scroll view";
+    EXPECT_GT(scroll->contentSize().height, scroll->frame().height()) << "more causes than room: they scroll";
+}
