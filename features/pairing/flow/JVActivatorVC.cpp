@@ -170,22 +170,32 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
             rooms.emplace_back(r.devId, roomId);
     }
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    // The page waits under a progress HUD until the changes are in.
+    std::weak_ptr<UIView> pageView = page ? page->view() : nullptr;
+    if (page)
+        JVProgressHUD::showHUDAddedTo(page->view());
+    auto hideHud = [pageView] {
+        if (auto view = pageView.lock())
+            JVProgressHUD::hideAllHUDFor(view);
+    };
     std::weak_ptr<JVLinkModeFactory> weakSelf = weakFromThis<JVLinkModeFactory>();
-    auto endOfRun = [weakSelf, nav, results](int roomFailures, bool failed) {
+    auto endOfRun = [weakSelf, nav, results, hideHud](int roomFailures, bool failed) {
+        hideHud();
         if (auto self = weakSelf.lock())
             return self->refreshDataAndGoPanelIfNeed(nav.lock(), results, roomFailures, failed);
         endOfPairing(nav.lock(), results, failed);
     };
     // The new devices reach the home cache first, so they can be changed and opened.
     JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess(
-        [endOfRun, results, renames, rooms, homeId](const auto&) {
+        [endOfRun, hideHud, results, renames, rooms, homeId](const auto&) {
             struct Pending {
                 std::size_t left;
                 bool failed { false };
                 int roomFailures { 0 };
             };
             auto pending = std::make_shared<Pending>(Pending { renames.size() + rooms.size() });
-            auto allDone = [endOfRun, pending] {
+            auto allDone = [endOfRun, hideHud, pending] {
+                hideHud();
                 if (pending->roomFailures == 0)
                     return endOfRun(0, pending->failed);
                 // The devices stay paired; the user hears how many could not move.
@@ -228,7 +238,8 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
                 room->addDeviceWithDeviceId(devId, [roomDone] { roomDone(std::nullopt); }, [roomDone](const NSError& e) { roomDone(e); });
             }
         },
-        [whenFailed](const NSError& error) {
+        [whenFailed, hideHud](const NSError& error) {
+            hideHud();
             JXProgressUtils::showError(error);
             if (whenFailed)
                 whenFailed();

@@ -534,10 +534,15 @@ TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOp
     settle();
     ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
-    ASSERT_TRUE(tapId("succeed_confirm"));
+    // The page waits under a progress HUD while the changes go out.
+    auto flowView = flowPage()->view();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("succeed_confirm"));
+    EXPECT_TRUE(JVProgressHUD::HUDForView(flowView)) << "the progress HUD on the page";
     std::string title = jv_localized("jv_config_dev_fialed_count");
     title.replace(title.find("%d"), 2, "1");
     ASSERT_TRUE(until([&] { return shows(title); }));
+    auto hud = JVProgressHUD::HUDForView(flowView);
+    EXPECT_TRUE(!hud || hud->alpha() == 0) << "going before the alert";
     EXPECT_NE(nav->topViewController(), root) << "the alert comes first";
     ASSERT_TRUE(tapId("activator_room_failures_close"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
