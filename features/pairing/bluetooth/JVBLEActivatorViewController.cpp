@@ -1,5 +1,7 @@
 #include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
 
+#include <cmath>
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/result/JVAAddDeviceResultVC.h"
 #include "features/panel/JVPanelProtocol.h"
@@ -8,6 +10,9 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/animation/CAAnimationGroup.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -58,13 +63,30 @@ JVBLEScanView::JVBLEScanView()
 {
     setBackgroundColor(UIColor::clearColor());
     setUserInteractionEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        auto ring = std::make_shared<UIView>();
-        ring->setBackgroundColor(UIColor::clearColor());
-        ring->layer()->setBorderWidth(0.5);
-        ring->layer()->setBorderColor(JV_HexColor(0x5A97FF));
-        ring->setUserInteractionEnabled(false);
-        addSubview(ring);
+    m_container = CALayer::layer();
+    layer()->addSublayer(m_container);
+    // One reading for all three rings, so they stay a second apart.
+    const double start = CACurrentMediaTime();
+    for (int i = 0; i < kRings; ++i) {
+        auto ring = CALayer::layer();
+        ring->setBorderColor(JV_HexColor(0x5A97FF));
+        ring->setBorderWidth(0.5);
+        auto grow = CABasicAnimation::animationWithKeyPath("transform.scale");
+        grow->setFromValue(1.0);
+        grow->setToValue(4.2);
+        grow->setDuration(kPulseSeconds);
+        auto fade = CABasicAnimation::animationWithKeyPath("opacity");
+        fade->setFromValue(0.4);
+        fade->setToValue(0.0);
+        fade->setDuration(kPulseSeconds);
+        auto pulse = CAAnimationGroup::animation();
+        pulse->setAnimations({ grow, fade });
+        pulse->setBeginTime(start + i);
+        pulse->setDuration(kPulseSeconds);
+        pulse->setRepeatCount(HUGE_VALF);
+        pulse->setFillMode(CAAnimation::FillMode::Backwards);
+        ring->addAnimation(pulse, kPulseKey);
+        m_container->addSublayer(ring);
         m_rings.push_back(ring);
     }
 }
@@ -72,16 +94,11 @@ JVBLEScanView::JVBLEScanView()
 void JVBLEScanView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    // The rings stand where the pulse passes through: at 1, 2.1 and 3.2
-    // times the picture, fading outwards.
     auto b = bounds();
-    for (std::size_t i = 0; i < m_rings.size(); ++i) {
-        double scale = 1 + 1.1 * double(i);
-        double w = b.size.width * scale;
-        double h = b.size.height * scale;
-        m_rings[i]->setFrame(CGRect::make((b.size.width - w) / 2, (b.size.height - h) / 2, w, h));
-        m_rings[i]->layer()->setCornerRadius(h / 2);
-        m_rings[i]->setAlpha(0.4 * (1 - double(i) / 3));
+    m_container->setFrame(b);
+    for (const auto& ring : m_rings) {
+        ring->setFrame(CGRect::make(0, 0, b.size.width, b.size.height));
+        ring->setCornerRadius(b.size.height / 2);
     }
 }
 
@@ -182,7 +199,10 @@ std::shared_ptr<JVAddDeviceService> JVBLEActivatorViewController::addService()
 void JVBLEActivatorViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    // The brand's page colour runs up behind a see-through bar.
+    view()->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF4F5F7));
+    setJv_topBarBackgroundAlpha(*this, 0);
+    setJv_topBarSeparatorAlpha(*this, 0);
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("bluetooth_activator_title")));
     m_tableView = std::make_shared<UIScrollView>();
     m_tableView->setAccessibilityIdentifier("ble_activator_list");

@@ -29,14 +29,21 @@
 #include "uikit/base/JXBaseViewController.h"
 
 // The pulsing rings over the Bluetooth picture while the page scans.
+// The scan pulse: three rings grow from the picture to 4.2 times its size
+// and fade, a second apart, round and round.
 class JVBLEScanView : public UIView {
     JV_CLASS(JVBLEScanView, UIView)
 public:
+    static constexpr const char* kPulseKey = "plulsing";
+    static constexpr int kRings = 3;
+    static constexpr double kPulseSeconds = 3;
     JVBLEScanView();
     void layoutSubviews() override;
+    const std::vector<std::shared_ptr<CALayer>>& rings() const { return m_rings; }
 
 private:
-    std::vector<std::shared_ptr<UIView>> m_rings;
+    std::shared_ptr<CALayer> m_container;
+    std::vector<std::shared_ptr<CALayer>> m_rings;
 };
 
 // The Bluetooth-off overlay: a dimmed screen with the tip and its button;
@@ -84,6 +91,7 @@ public:
     void activeSuccess(const JarvoSmartDeviceModel& device);
     void activeFailure(const std::optional<NSError>& error);
 
+    std::shared_ptr<JVBLEScanView> scanView() const { return m_scanView; }
     const std::vector<Entry>& list() const { return m_list; }
     std::shared_ptr<JVBLETipsView> bleTipsView() const { return m_bleTipsView; }
     bool isPairing() const { return m_pairing; }

@@ -141,16 +141,9 @@ void JVActivatorRootViewController::viewWillDisappear(bool animated)
 
 void JVActivatorRootViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    if (m_selectedIndex != 1 || !m_search || m_search->allDeviceArr().empty())
-        return leave();
-    // Found devices are not dropped without asking.
-    std::weak_ptr<JVActivatorRootViewController> weak = weakFromThis<JVActivatorRootViewController>();
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("config_nearby_back_alert_title"), "",
-        jv_localized("config_nearby_back_alert_yes"), { jv_localized("config_nearby_back_alert_no") },
-        [weak](const JVAlertView::Ptr&, long index) {
-            if (auto self = weak.lock(); self && index == 0)
-                self->leave();
-        });
+    // No question here: leave() hands the found devices back to the search
+    // engine, so nothing is lost.
+    leave();
 }
 
 void JVActivatorRootViewController::leave()

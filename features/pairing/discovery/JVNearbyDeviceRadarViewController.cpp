@@ -352,7 +352,9 @@ void JVNearbyDeviceRadarViewController::searchStop(bool clearCache)
 
 void JVNearbyDeviceRadarViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    if (m_allDevices.empty())
+    // The question is the page's own, with a bar of its own: inside the
+    // add-device page leaving hands the found devices back unasked.
+    if (m_allDevices.empty() || isEmbedded())
         return leave();
     std::weak_ptr<JVNearbyDeviceRadarViewController> weak = weakFromThis<JVNearbyDeviceRadarViewController>();
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("config_nearby_back_alert_title"), "",

@@ -1,4 +1,7 @@
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
+
+#include "modulekit/JVCustomConfig.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "features/pairing/feedback/JVActivatorFeedbackQItemView.h"
 #include "foundation/helpers/NSStringJVMeasure.h"
 #include "modulekit/JVUsageEvent.h"
@@ -111,6 +114,14 @@ void JVActivatorFeedbackVC::viewDidLoad()
     close->setAccessibilityIdentifier("activator_failure_close");
     close->setTargetAction(sharedFromThis<JVActivatorFeedbackVC>(), &JVActivatorFeedbackVC::closeItemAction);
     setJv_topBarLeftItem(*this, close);
+    bool makersApp = JVCustomConfig::sharedInstance()->isJarvoApp();
+    if (makersApp) {
+        auto feedback = JVNavigationBarItem::itemWithTitle(jv_localized("app_guide_feedback_ok"));
+        feedback->setTitleFont(UIFont::systemFontOfSize(16));
+        feedback->setAccessibilityIdentifier("activator_failure_feedback");
+        feedback->setTargetAction(sharedFromThis<JVActivatorFeedbackVC>(), &JVActivatorFeedbackVC::feedbackItemAction);
+        setJv_topBarRightItem(*this, feedback);
+    }
     std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
 
     // The counter rises once per EZ page; other modes never touch it.
@@ -146,7 +157,15 @@ void JVActivatorFeedbackVC::viewDidLoad()
     m_message->setTextAlignment(NSTextAlignment::Center);
     m_message->setText(m_type == 0 && m_error && !m_error->message().empty() ? m_error->message() : std::string());
     m_message->setHidden(m_message->text().empty());
-    view()->addSubview(m_message);
+    // The causes scroll between the title and the buttons, which keep to
+    // the page's foot: on a short screen nothing falls off it.
+    m_scrollView = std::make_shared<UIScrollView>();
+    m_scrollView->setAccessibilityIdentifier("activator_failure_scroll");
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    m_boxView = std::make_shared<UIView>();
+    m_scrollView->addSubview(m_boxView);
+    view()->addSubview(m_scrollView);
+    m_boxView->addSubview(m_message);
 
     std::vector<std::string> rows;
     if (m_type == 1)
@@ -160,7 +179,7 @@ void JVActivatorFeedbackVC::viewDidLoad()
         bool numbered = m_type == 0;
         row->updateContent(rows[i], numbered ? std::optional(JVActivatorFeedbackQItemView::numberImageName(int(i) + 1)) : std::nullopt);
         row->setAccessibilityIdentifier(m_type == 1 ? "activator_failure_context" : "activator_failure_cause_" + std::to_string(i + 1));
-        view()->addSubview(row);
+        m_boxView->addSubview(row);
         m_rows.push_back(row);
     }
     // One width for all rows: the widest cause on one line and a margin,
@@ -205,7 +224,8 @@ void JVActivatorFeedbackVC::viewDidLoad()
                 jv_usageEvent(kHelpEvent);
                 JVActivatorJumpH5Tool::gotoH5(JVActivatorJumpH5Tool::Faq);
             });
-    m_report = link(jv_localized("jv_report_pairing_issue"), "activator_failure_report", [](JVActivatorFeedbackVC& page) { page.openReport(); });
+    if (!makersApp)
+        m_report = link(jv_localized("jv_report_pairing_issue"), "activator_failure_report", [](JVActivatorFeedbackVC& page) { page.openReport(); });
     m_guide = link(jv_localized("jv_activator_reset_guide"), "activator_failure_guide", [](JVActivatorFeedbackVC& page) { page.openGuide(); });
 }
 
@@ -236,6 +256,14 @@ void JVActivatorFeedbackVC::secondButton()
 }
 
 void JVActivatorFeedbackVC::closeItemAction(JVNavigationBarItem&) { jv_naviBackItemAction(nullptr); }
+
+void JVActivatorFeedbackVC::feedbackItemAction(JVNavigationBarItem&) { jv_naviRightItemAction(nullptr); }
+
+void JVActivatorFeedbackVC::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
+{
+    if (JVCustomConfig::sharedInstance()->isJarvoApp())
+        openReport();
+}
 
 void JVActivatorFeedbackVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
@@ -325,37 +353,48 @@ void JVActivatorFeedbackVC::viewDidLayoutSubviews()
     JXBaseViewController::viewDidLayoutSubviews();
     double u = unit();
     double w = view()->bounds().size.width;
+    double h = view()->bounds().size.height;
     double y = JV_NaviBarHeight() + 25 * u;
     double titleWidth = 275 * u;
     double titleHeight = m_title->sizeThatFits(CGSize { titleWidth, 1000 }).height;
     m_title->setFrame(CGRect::make((w - titleWidth) / 2, y, titleWidth, titleHeight));
-    y += titleHeight + 12 * u;
-    if (!m_message->isHidden()) {
-        double h = m_message->sizeThatFits(CGSize { titleWidth, 1000 }).height;
-        m_message->setFrame(CGRect::make((w - titleWidth) / 2, y, titleWidth, h));
-        y += h;
-    }
-    y += 18 * u;
-    double rowWidth = m_rowWidth;
-    for (const auto& row : m_rows) {
-        double h = row->heightForWidth(rowWidth);
-        row->setFrame(CGRect::make((w - rowWidth) / 2, y, rowWidth, h));
-        y += h + 8 * u;
-    }
-    y += 22 * u;
-    double bw = 234 * u, bh = 46 * u;
-    m_retry->setFrame(CGRect::make((w - bw) / 2, y, bw, bh));
-    y += bh + 16 * u;
-    if (m_other) {
-        m_other->setFrame(CGRect::make((w - bw) / 2, y, bw, bh));
-        y += bh + 16 * u;
-    }
+    double scrollTop = y + titleHeight + 30 * u;
+
+    // From the foot up: the FAQ link 86 units over the bottom (the other
+    // links under it), the second button 20 over the link, the first 16
+    // over the second or in its place.
+    double linkHeight = 32;
+    double helpTop = h - 86 * u - linkHeight;
+    double linkY = helpTop;
     for (const auto& b : { m_help, m_report, m_guide }) {
         if (!b)
             continue;
-        b->setFrame(CGRect::make((w - 300 * u) / 2, y, 300 * u, 32));
-        y += 36;
+        b->setFrame(CGRect::make((w - 300 * u) / 2, linkY, 300 * u, linkHeight));
+        linkY += linkHeight + 4;
     }
+    double bw = 234 * u, bh = 46 * u;
+    double secondBottom = helpTop - 20 * u;
+    double firstBottom = m_other ? secondBottom - 62 * u : secondBottom;
+    if (m_other)
+        m_other->setFrame(CGRect::make((w - bw) / 2, secondBottom - bh, bw, bh));
+    m_retry->setFrame(CGRect::make((w - bw) / 2, firstBottom - bh, bw, bh));
+    double scrollBottom = firstBottom - bh - 30 * u;
+    m_scrollView->setFrame(CGRect::make(0, scrollTop, w, std::max(0.0, scrollBottom - scrollTop)));
+
+    double boxY = 0;
+    if (!m_message->isHidden()) {
+        double mh = m_message->sizeThatFits(CGSize { titleWidth, 1000 }).height;
+        m_message->setFrame(CGRect::make((w - titleWidth) / 2, boxY, titleWidth, mh));
+        boxY += mh + 18 * u;
+    }
+    double rowWidth = m_rowWidth;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        double rh = m_rows[i]->heightForWidth(rowWidth);
+        m_rows[i]->setFrame(CGRect::make((w - rowWidth) / 2, boxY, rowWidth, rh));
+        boxY += rh + (i + 1 < m_rows.size() ? 8 * u : 0);
+    }
+    m_boxView->setFrame(CGRect::make(0, 0, w, boxY));
+    m_scrollView->setContentSize(CGSizeMake(w, boxY));
 }
 
 void JVActivatorFeedbackVC::retry(int mode)

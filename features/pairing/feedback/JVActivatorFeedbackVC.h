@@ -78,14 +78,19 @@ public:
     void viewDidLayoutSubviews() override;
     void viewWillDisappear(bool animated) override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    // The maker's own app reports from its bar ("Send feedback"); other
+    // brands keep the report link on the page.
+    void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
     std::shared_ptr<JVAFeedbackAlertView> feedbackView() const { return m_feedback; }
     // Whether the switch (second) button is the emphasised one.
     bool steersToOtherMode() const { return m_steers; }
+    std::shared_ptr<UIScrollView> scrollView() const { return m_scrollView; }
     // The report's post data: {"jsonInput": {...}} with the dialog's answers.
     static Value feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now);
 
 private:
     void closeItemAction(JVNavigationBarItem& item);
+    void feedbackItemAction(JVNavigationBarItem& item);
     std::shared_ptr<UIButton> makeButton(const std::string& title, const std::string& id, bool primary);
     void firstButton();
     void secondButton();
@@ -109,6 +114,8 @@ private:
     std::weak_ptr<JVActivatorVC> m_flowPage;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_message;
+    std::shared_ptr<UIScrollView> m_scrollView;
+    std::shared_ptr<UIView> m_boxView;
     std::vector<std::shared_ptr<JVActivatorFeedbackQItemView>> m_rows;
     double m_rowWidth { 0 };
     std::shared_ptr<UIButton> m_retry;

@@ -170,20 +170,37 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
             rooms.emplace_back(r.devId, roomId);
     }
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    // The page waits under a progress HUD until the changes are in.
+    std::weak_ptr<UIView> pageView = page ? page->view() : nullptr;
+    if (page)
+        JVProgressHUD::showHUDAddedTo(page->view());
+    auto hideHud = [pageView] {
+        if (auto view = pageView.lock())
+            JVProgressHUD::hideAllHUDFor(view);
+    };
+    std::weak_ptr<JVLinkModeFactory> weakSelf = weakFromThis<JVLinkModeFactory>();
+    auto endOfRun = [weakSelf, nav, results, hideHud](int roomFailures, bool failed) {
+        hideHud();
+        if (auto self = weakSelf.lock())
+            return self->refreshDataAndGoPanelIfNeed(nav.lock(), results, roomFailures, failed);
+        endOfPairing(nav.lock(), results, failed);
+    };
     // The new devices reach the home cache first, so they can be changed and opened.
     JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess(
-        [nav, results, renames, rooms, homeId](const auto&) {
+        [endOfRun, hideHud, results, renames, rooms, homeId](const auto&) {
             struct Pending {
                 std::size_t left;
                 bool failed { false };
                 int roomFailures { 0 };
             };
             auto pending = std::make_shared<Pending>(Pending { renames.size() + rooms.size() });
-            auto allDone = [nav, results, pending] {
+            auto allDone = [endOfRun, hideHud, pending] {
+                hideHud();
                 if (pending->roomFailures == 0)
-                    return endOfPairing(nav.lock(), results, pending->failed);
+                    return endOfRun(0, pending->failed);
                 // The devices stay paired; the user hears how many could not move.
-                jv_showRoomFailures(pending->roomFailures, [nav, results] { endOfPairing(nav.lock(), results, true); });
+                int failures = pending->roomFailures;
+                jv_showRoomFailures(failures, [endOfRun, failures] { endOfRun(failures, true); });
             };
             auto oneDone = [pending, allDone](const std::optional<NSError>& error) {
                 if (error && !pending->failed) {
@@ -202,7 +219,7 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
                     allDone();
             };
             if (pending->left == 0)
-                return endOfPairing(nav.lock(), results, false);
+                return endOfRun(0, false);
             auto missing = NSError(JVActivatorRouter::kErrorDomain, 5, jv_localized("jv_activator_failed_generic"));
             for (const auto& [devId, name] : renames) {
                 auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
@@ -221,11 +238,18 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
                 room->addDeviceWithDeviceId(devId, [roomDone] { roomDone(std::nullopt); }, [roomDone](const NSError& e) { roomDone(e); });
             }
         },
-        [whenFailed](const NSError& error) {
+        [whenFailed, hideHud](const NSError& error) {
+            hideHud();
             JXProgressUtils::showError(error);
             if (whenFailed)
                 whenFailed();
         });
+}
+
+void JVLinkModeFactory::refreshDataAndGoPanelIfNeed(const std::shared_ptr<UINavigationController>& nav,
+    const std::vector<JVAddDeviceResultModel>& results, int failureDeviceCount, bool changesFailed)
+{
+    endOfPairing(nav, results, changesFailed || failureDeviceCount > 0);
 }
 
 std::shared_ptr<JVAActivatorAddDeviceResultView> JVLinkModeFactory::makeResultStep()
@@ -354,15 +378,17 @@ void JVActivatorVC::viewDidLoad()
         m_linkModeView->setDelegate(weakFromThis<JVActivatorVC>());
     }
     if (m_mode == JVLinkModeDefault && m_initialMode != JVLinkModeDefault)
-        setLinkMode(m_initialMode);
+        startLinkMode(m_initialMode, m_initialStep, false);
     else if (m_mode == JVLinkModeDefault && !m_category.linkModes.empty())
         setLinkMode(m_category.linkModes.front().linkMode);
 }
 
-void JVActivatorVC::setLinkMode(int mode)
+void JVActivatorVC::setLinkMode(int mode) { startLinkMode(mode, 0, false); }
+
+void JVActivatorVC::startLinkMode(int mode, int step, bool sameRun)
 {
     // The network and the typed password go on to the next flow; a token
-    // belongs to one run.
+    // belongs to one run, which a switch of mode goes on with.
     JVLinkModeConfig carried;
     carried.gwId = m_gwId;
     carried.gwOfWC = !m_category.linkModes.empty() && m_category.linkModes.front().linkMode == JVLinkModeWC;
@@ -372,6 +398,8 @@ void JVActivatorVC::setLinkMode(int mode)
         carried.isSupport5G = m_flow->config().isSupport5G;
         carried.ssid = m_flow->config().ssid;
         carried.password = m_flow->config().password;
+        if (sameRun && carried.token.empty())
+            carried.token = m_flow->config().token;
     }
     m_mode = mode;
     auto made = ClassRegistry::shared().create(factoryNameForLinkMode(mode));
@@ -381,7 +409,18 @@ void JVActivatorVC::setLinkMode(int mode)
     m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category, std::move(carried));
     if (m_linkModeView)
         m_linkModeView->setCurrentLinkModel(mode);
-    m_flow->start();
+    if (step == 0)
+        m_flow->start();
+    else
+        m_flow->startAtStep(step);
+}
+
+int JVActivatorVC::prepareStepFor(const JVALinkModeModel& mode) const
+{
+    if (!m_category.nProcess)
+        return JVAViewTypePrepare;
+    return mode.leadList.isArray() && mode.leadList.count() > 0 && m_category.enableLead
+        ? JVAViewTypePrepareNew : JVAViewTypePrepareLead;
 }
 
 void JVActivatorVC::restartLinkMode(int mode)
@@ -472,7 +511,7 @@ void JVActivatorVC::selectedLinkmode(const JVALinkModeModel& chosen)
 {
     if (!JVActivatorRouter::isSupported(chosen.linkMode))
         return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-    setLinkMode(chosen.linkMode);
+    startLinkMode(chosen.linkMode, prepareStepFor(chosen), true);
     JVProgressHUD::showSuccessMessage(jv_pairingFormat(jv_localized("config_switch_mode"), chosen.title),
         UIApplication::sharedApplication()->keyWindow(), nullptr);
 }

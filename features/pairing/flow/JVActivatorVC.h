@@ -56,6 +56,12 @@ public:
     // cleanly with its changes made.
     void finish(const std::vector<JVAddDeviceResultModel>& results, const std::function<std::string(const std::string&)>& nameFor,
         const std::function<std::int64_t(const std::string&)>& roomFor, std::function<void()> whenFailed);
+    // The end of pairing once the renames and room moves are done
+    // (`failureDeviceCount` room moves refused, `changesFailed` when any
+    // change failed): back to the navigation root, and the panel of the one
+    // device when it came cleanly and every change was made.
+    virtual void refreshDataAndGoPanelIfNeed(const std::shared_ptr<UINavigationController>& nav,
+        const std::vector<JVAddDeviceResultModel>& results, int failureDeviceCount, bool changesFailed);
     // The current home's rooms as a sheet; the choice goes to `chosen`.
     // The failure page for this flow's mode; the other mode offered when
     // `otherMode` is not 0.
@@ -133,9 +139,19 @@ public:
     void setStartToken(std::string token) { m_startToken = std::move(token); }
     // The mode the page starts in (the guide's pick); else the product's first.
     void setInitialLinkMode(int mode) { m_initialMode = mode; }
+    // The step that mode starts at (its first when 0): the guide page's
+    // answer skips the prepare step it stood for.
+    void setInitialStep(int step) { m_initialStep = step; }
     int initialLinkMode() const { return m_initialMode; }
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);
+    // A switch of mode: the mode's flow at `step` (its first step when 0),
+    // going on with the run's token when `sameRun`.
+    void startLinkMode(int mode, int step, bool sameRun);
+    // Where a switch to `mode` starts: the classic prepare step (1), or the
+    // guide pages (13) when the mode has some and the product enables them,
+    // else the simple prepare step (16).
+    int prepareStepFor(const JVALinkModeModel& mode) const;
     // The mode's flow again from its first step, without the typed password.
     void restartLinkMode(int mode);
     int linkMode() const { return m_mode; }
@@ -169,6 +185,7 @@ private:
     std::string m_gwId;
     std::string m_startToken;
     int m_initialMode { JVLinkModeDefault };
+    int m_initialStep { 0 };
     int m_mode { JVLinkModeDefault };
     std::shared_ptr<JVLinkModeFactory> m_flow;
     std::shared_ptr<UIView> m_stepView;

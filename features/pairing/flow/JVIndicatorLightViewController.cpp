@@ -3,6 +3,7 @@
 #include "features/pairing/JVActivatorModuleImpl.h"
 #include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
 #include "features/pairing/flow/JVActivatorVC.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 
 JV_REGISTER_CLASS(JVIndicatorLightViewController);
@@ -33,6 +34,12 @@ void JVIndicatorLightViewController::pushBLEActivatorView(long, const Value&)
         nav->pushViewController(std::make_shared<JVBLEActivatorViewController>(), true);
 }
 
+void JVIndicatorLightViewController::setStatusBarHidden(bool hidden)
+{
+    m_statusBarHidden = hidden;
+    setNeedsStatusBarAppearanceUpdate();
+}
+
 void JVIndicatorLightViewController::pushPasswordViewWithMode(int linkMode)
 {
     if (!m_gwId.empty()) {
@@ -45,6 +52,10 @@ void JVIndicatorLightViewController::pushPasswordViewWithMode(int linkMode)
         return;
     }
     if (m_goBack) {
+        // The page leaves as help leaves, with no bar or swipe of its own
+        // left over the flow it uncovers.
+        setStatusBarHidden(true);
+        setJv_topBarPopGestureType(*this, 0);
         m_isAddDevice = true;
         if (auto nav = navigationController())
             nav->popViewControllerAnimated(true);
@@ -60,5 +71,7 @@ void JVIndicatorLightViewController::openFlow(int linkMode)
         return;
     auto page = std::make_shared<JVActivatorVC>(m_product);
     page->setInitialLinkMode(linkMode);
+    // The guide stood for the prepare step: on at the Wi-Fi step.
+    page->setInitialStep(m_product.nProcess ? JVAViewTypeNewWiFiPassword : JVAViewTypeWiFiPassword);
     nav->pushViewController(page, true);
 }

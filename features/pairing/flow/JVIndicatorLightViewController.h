@@ -34,6 +34,10 @@ public:
     // Sub-device mode: the gateway whose sub-devices a Wi-Fi action searches.
     void setSubDeviceGateway(std::string gwId) { m_gwId = std::move(gwId); }
     bool isAddDevice() const { return m_isAddDevice; }
+    // The status bar goes with the page as it leaves back to a flow.
+    bool statusBarHidden() const { return m_statusBarHidden; }
+    void setStatusBarHidden(bool hidden);
+    bool prefersStatusBarHidden() const override { return m_statusBarHidden; }
 
     void pushActivatorEZModeView(long number, const Value& parameters) override;
     void pushActivatorAPModeView(long number, const Value& parameters) override;
@@ -48,4 +52,5 @@ private:
     std::string m_gwId;
     bool m_goBack { false };
     bool m_isAddDevice { false };
+    bool m_statusBarHidden { false };
 };

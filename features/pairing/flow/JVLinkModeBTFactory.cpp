@@ -119,6 +119,8 @@ void JVLinkModeBTFactory::stop()
     }
     if (m_searchView)
         m_searchView->timerStop();
+    if (m_nSearchView)
+        m_nSearchView->timerStop();
     if (m_hudShown) {
         m_hudShown = false;
         JVProgressHUD::hideHUDForKeyWindow();
@@ -179,8 +181,7 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
                 self->scanAddDeviceView_didSelect(row, model, kind);
         });
         return showView(step, m_scanAddDView);
-    case JVAViewTypeWiFiPassword:
-    case JVAViewTypeNewWiFiPassword: {
+    case JVAViewTypeWiFiPassword: {
         m_wifiView = JVAActivatorWiFiPasswordView::make();
         auto wifi = WifiInfo::currentNetwork();
         bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
@@ -199,17 +200,53 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
         });
         return showView(step, m_wifiView);
     }
+    case JVAViewTypeNewWiFiPassword: {
+        m_newWifiView = std::dynamic_pointer_cast<JVAActivatorNewWiFiPdView>(JVAViewTools::getStepView(JVAViewTypeNewWiFiPassword, {}));
+        auto wifi = WifiInfo::currentNetwork();
+        bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+        m_newWifiView->setSsid(joined ? wifi->ssid : config().ssid);
+        m_newWifiView->setIsSupport5G(true);
+        if (config().password.empty() && joined)
+            config().password = JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or("");
+        m_newWifiView->setPassword(config().password);
+        std::weak_ptr<JVAActivatorNewWiFiPdView> weakView = m_newWifiView;
+        // A 59th character is refused with the limit's alert.
+        m_newWifiView->setShouldChangeLength([weakView](std::size_t length) {
+            if (length <= kJVWiFiPasswordLimit)
+                return true;
+            if (auto view = weakView.lock())
+                view->showMaxPasswordLengthAlertView(long(kJVWiFiPasswordLimit));
+            return false;
+        });
+        m_newWifiView->setOnNext([weak](const std::string& ssid, const std::string& password) {
+            if (auto self = weak.lock())
+                self->activatorWifiNextAction(ssid, password);
+        });
+        m_newWifiView->setOnHelp([weak](int kind) {
+            if (auto self = weak.lock())
+                self->openHelpPage(kind);
+        });
+        return showView(step, m_newWifiView);
+    }
     case JVAViewTypeSearchDevice:
-    case JVAViewTypeNewSearchDevice:
         m_searchView = JVAActivatorSearchDeviceView::make();
-        if (step == JVAViewTypeNewSearchDevice)
-            m_searchView->setCountdown(100);
         m_searchView->setOnFailure([weak] {
             if (auto self = weak.lock())
                 self->searchDeviceFailure();
         });
         showView(step, m_searchView);
         m_searchView->timerStart();
+        return searchStart();
+    case JVAViewTypeNewSearchDevice:
+        // The new interaction's progress: 100 ticks, its stages as the run goes.
+        m_nSearchView = std::dynamic_pointer_cast<JVAActivatorNewSearchDeviceView>(JVAViewTools::getStepView(JVAViewTypeNewSearchDevice, {}));
+        m_nSearchView->setOnFailure([weak] {
+            if (auto self = weak.lock())
+                self->searchDeviceFailure();
+        });
+        showView(step, m_nSearchView);
+        m_nSearchView->timerStart();
+        m_nSearchView->showAnimateWhenGotoNextStep(1, false);
         return searchStart();
     case JVAViewTypeAddDeviceResult:
         buildResultView();
@@ -247,6 +284,8 @@ void JVLinkModeBTFactory::stateManager_didChangeState(JVBluetoothStateManager&, 
     }
     if (m_searchView)
         m_searchView->timerStop();
+    if (m_nSearchView)
+        m_nSearchView->timerStop();
     if (m_hudShown) {
         m_hudShown = false;
         JVProgressHUD::hideHUDForKeyWindow();
@@ -464,6 +503,8 @@ void JVLinkModeBTFactory::showResult(const JVActivatorDeviceModelPtr& entry, con
     ++m_endings;
     if (m_searchView)
         m_searchView->timerStop();
+    if (m_nSearchView)
+        m_nSearchView->timerStop();
     JVAddDeviceResultModel result;
     result.devId = entry->devId();
     result.name = entry->deviceModel && !entry->deviceModel->name().empty() ? entry->deviceModel->name() : entry->name;
@@ -479,10 +520,9 @@ void JVLinkModeBTFactory::showResult(const JVActivatorDeviceModelPtr& entry, con
         self->startWorkToProcessStep(JVAViewTypeAddDeviceResult);
         self->m_successView->addResult(result);
     };
-    if (m_searchView && category().nProcess) {
-        m_searchView->setProgress(1);
-        if (!result.error)
-            m_searchView->updateStatusContent();
+    if (m_nSearchView && currentStep() == JVAViewTypeNewSearchDevice) {
+        // The device is registered: the second stage, then the result.
+        m_nSearchView->showAnimateWhenGotoNextStep(2);
         DispatchQueue::main()->after(kResultDelay, land);
         return;
     }
@@ -505,6 +545,8 @@ void JVLinkModeBTFactory::gotoAddDeviceFailure(const std::optional<NSError>& err
     ++m_endings;
     if (m_searchView)
         m_searchView->timerStop();
+    if (m_nSearchView)
+        m_nSearchView->timerStop();
     // A mesh gateway's search that ran out gets the common failure alert.
     if (m_device && m_device->deviceModelType == JVActivatorKindBleMeshWifi)
         return error ? showFailure(error, 0) : showFailureAlertView(JVLinkModeBT, "");

@@ -32,6 +32,7 @@
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVBTMeshActivationStep.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "sdk/activator/search/JVSearchActivatorService.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/permission/JVBleAlertTool.h"
@@ -88,6 +89,8 @@ public:
     std::shared_ptr<JVAActivatorScanAddDeviceView> scanAddDView() const { return m_scanAddDView; }
     std::shared_ptr<JVAActivatorWiFiPasswordView> wifiView() const { return m_wifiView; }
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
+    std::shared_ptr<JVAActivatorNewWiFiPdView> newWifiView() const { return m_newWifiView; }
+    std::shared_ptr<JVAActivatorNewSearchDeviceView> nSearchView() const { return m_nSearchView; }
     std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
     std::shared_ptr<JVBTMeshActivationStep> meshStep() const { return m_meshStep; }
     // How many runs ended at the result step or the failure alert.
@@ -113,6 +116,8 @@ private:
     std::shared_ptr<JVAActivatorScanAddDeviceView> m_scanAddDView;
     std::shared_ptr<JVAActivatorWiFiPasswordView> m_wifiView;
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
+    std::shared_ptr<JVAActivatorNewWiFiPdView> m_newWifiView;
+    std::shared_ptr<JVAActivatorNewSearchDeviceView> m_nSearchView;
     std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
     std::shared_ptr<JVBTMeshActivationStep> m_meshStep;
     JVActivatorDeviceModelPtr m_device;

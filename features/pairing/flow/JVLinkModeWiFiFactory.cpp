@@ -36,31 +36,31 @@ void JVLinkModeWiFiFactory::start()
     if (!page)
         return;
     m_failed = false;
-    if (category().nProcess) {
+    if (category().nProcess)
         startNewWifiStep(false);
-    } else {
-        m_wifiView = JVAActivatorWiFiPasswordView::make();
-        auto wifi = WifiInfo::currentNetwork();
-        bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
-        m_wifiView->setIsSupport5G(config().isSupport5G);
-        m_wifiView->setSsid(joined ? wifi->ssid : "", joined && wifi->band == WifiBand::GHz5 && !config().isSupport5G);
-        // What was typed before a restart or a mode switch stays; only an empty
-        // field takes the password last used on this network (sealed store).
-        if (config().password.empty() && joined)
-            config().password = JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or("");
-        m_wifiView->setPassword(config().password);
-        std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
-        m_wifiView->setOnNext([weak](const std::string& ssid, const std::string& password) {
-            if (auto self = weak.lock())
-                self->activatorWifiNextAction(ssid, password);
-        });
-        m_wifiView->setOnHelp([weak](int kind) {
-            if (auto self = weak.lock())
-                self->openHelpPage(kind);
-        });
-        setStep(JVAViewTypeWiFiPassword);
-        page->showStep(m_wifiView);
+    else
+        showClassicPrepare();
+    startDiscovery();
+}
+
+void JVLinkModeWiFiFactory::startAtStep(int step)
+{
+    // A switch of mode on a prepare step: the new mode's prepare step, with
+    // the token the run already holds; without one the mode starts over.
+    bool newPrepare = step == JVAViewTypePrepareNew || step == JVAViewTypePrepareLead;
+    if (!category().nProcess && step == JVAViewTypeWiFiPassword && page()) {
+        m_failed = false;
+        return showWifiStep();
     }
+    if (!category().nProcess || !newPrepare || config().token.empty() || !page())
+        return start();
+    m_failed = false;
+    showPrepare();
+    startDiscovery();
+}
+
+void JVLinkModeWiFiFactory::startDiscovery()
+{
     // With the new interaction, Bluetooth devices found meanwhile take over
     // when the user goes on.
     if (linkMode() == JVLinkModeEZ && category().nProcess && !m_discovering) {
@@ -68,6 +68,53 @@ void JVLinkModeWiFiFactory::start()
             { JVActivatorKindBle, JVActivatorKindBleWifi4, JVActivatorKindBleWifi6 }, JVActivatorVC::kClassName);
         m_discovering = true;
     }
+}
+
+void JVLinkModeWiFiFactory::showClassicPrepare()
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    m_prepareView = JVAActivatorPrepareView::make();
+    m_prepareView->setTexts(jv_localized("jv_activator_reset_device"), jv_localized("jv_activator_prepare_wifi_hint"),
+        JVAActivatorPrepareView::kNextIdentifier);
+    // The product's own instruction, button, picture and help for this mode.
+    fillPrepare(*m_prepareView);
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    m_prepareView->setOnNext([weak] {
+        if (auto self = weak.lock())
+            self->nextAction();
+    });
+    setStep(JVAViewTypePrepare);
+    page->showStep(m_prepareView);
+}
+
+void JVLinkModeWiFiFactory::showWifiStep()
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    m_wifiView = JVAActivatorWiFiPasswordView::make();
+    auto wifi = WifiInfo::currentNetwork();
+    bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+    m_wifiView->setIsSupport5G(config().isSupport5G);
+    m_wifiView->setSsid(joined ? wifi->ssid : "", joined && wifi->band == WifiBand::GHz5 && !config().isSupport5G);
+    // What was typed before a restart or a mode switch stays; only an empty
+    // field takes the password last used on this network (sealed store).
+    if (config().password.empty() && joined)
+        config().password = JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or("");
+    m_wifiView->setPassword(config().password);
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    m_wifiView->setOnNext([weak](const std::string& ssid, const std::string& password) {
+        if (auto self = weak.lock())
+            self->activatorWifiNextAction(ssid, password);
+    });
+    m_wifiView->setOnHelp([weak](int kind) {
+        if (auto self = weak.lock())
+            self->openHelpPage(kind);
+    });
+    setStep(JVAViewTypeWiFiPassword);
+    page->showStep(m_wifiView);
 }
 
 void JVLinkModeWiFiFactory::startNewWifiStep(bool passwordWrong)
@@ -265,6 +312,11 @@ void JVLinkModeWiFiFactory::showPrepare()
 
 void JVLinkModeWiFiFactory::nextAction()
 {
+    // The classic prepare step leads to the Wi-Fi step; the token comes after it.
+    if (currentStep() == JVAViewTypePrepare)
+        return showWifiStep();
+    if (handOverToBluetooth())
+        return;
     if (linkMode() != JVLinkModeAP)
         return gotoSearch();
     showHotspotStep();

@@ -1,5 +1,7 @@
 #pragma once
-// The EZ and AP flows: the Wi-Fi step (4), a pairing token, then EZ goes
+// The EZ and AP flows: the prepare step (1) with the product's instruction
+// and help (where a product of several modes offers the switch), the Wi-Fi
+// step (4), a pairing token, then EZ goes
 // straight to the search step (2) while AP first asks the user onto the
 // device's hotspot (6); the kit's devices fill the result step (3).
 //
@@ -44,6 +46,10 @@ public:
     static constexpr const char* kHotspotHintEvent = "4feb533cf615e0e081d0caece2611eae";
     ~JVLinkModeWiFiFactory() override;
     void start() override;
+    // A prepare step of the new interaction (13, 16) when the run holds a
+    // token (a switch of mode there), or the classic Wi-Fi step (4, after
+    // the guide page); any other step starts over.
+    void startAtStep(int step) override;
     void stop() override;
 
     virtual void activatorWifiNextAction(const std::string& ssid, const std::string& password);
@@ -54,7 +60,8 @@ public:
     // alert of why a camera may not have joined.
     void searchDeviceFailure();
 
-    // The prepare step's Next: EZ searches, AP asks onto the hotspot first.
+    // The prepare step's Next: the classic one (1) leads to the Wi-Fi step;
+    // after the token EZ searches, AP asks onto the hotspot first.
     void nextAction();
 
     bool respondsToDidReceiveDevice() const override { return true; }
@@ -69,6 +76,7 @@ public:
     std::shared_ptr<JVAActivatorDetailPrepareView> detailPrepareView() const { return m_detailView; }
     std::shared_ptr<JVAActivatorSimplePrepareView> simplePrepareView() const { return m_simpleView; }
 
+    std::shared_ptr<JVAActivatorPrepareView> prepareView() const { return m_prepareView; }
     std::shared_ptr<JVAActivatorWiFiPasswordView> wifiView() const { return m_wifiView; }
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
     std::shared_ptr<JVAActivatorDeviceWiFiView> hotspotView() const { return m_hotspotView; }
@@ -88,11 +96,15 @@ private:
     void failOnce(const std::optional<NSError>& error);
     void startNewWifiStep(bool passwordWrong);
     void showPrepare();
+    void showClassicPrepare();
+    void showWifiStep();
+    void startDiscovery();
     // The new interaction's answer for one device: error 3 back to the Wi-Fi step.
     void newResult(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error);
     // The EZ flow's hand-over: true when found Bluetooth devices took the run.
     bool handOverToBluetooth();
 
+    std::shared_ptr<JVAActivatorPrepareView> m_prepareView;
     std::shared_ptr<JVAActivatorWiFiPasswordView> m_wifiView;
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
     std::shared_ptr<JVAActivatorDeviceWiFiView> m_hotspotView;

@@ -1,6 +1,9 @@
 #include "features/pairing/flow/JVLinkModeWiredFactory.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/flow/JVActivatorRouter.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -25,34 +28,47 @@ void JVLinkModeWCFactory::start()
         return;
     m_failed = false;
     auto prepare = JVAActivatorPrepareView::make();
-    prepare->setHint(jv_localized("jv_wired_prepare_hint"));
+    prepare->setTexts(jv_localized("jv_wired_prepare_title"), jv_localized("jv_wired_prepare_hint"), "activator_prepare_next");
     fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     std::weak_ptr<JVAActivatorPrepareView> weakPrepare = prepare;
     prepare->setOnNext([weak, weakPrepare] {
         auto self = weak.lock();
         auto step = weakPrepare.lock();
-        if (!self || !step)
+        // One token request at a time: a second tap meanwhile would listen twice.
+        if (!self || !step || step->isIndicating())
             return;
-        // The spinner holds the button off: a second tap fetches no second token.
         step->startActivityIndicator();
         // This token only says pairing can go ahead; the chosen gateway gets a fresh one.
         std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
         JarvoSmartActivator::sharedInstance()->getTokenWithHomeId(homeId,
             [weak, weakPrepare](const std::string&) {
-                if (auto view = weakPrepare.lock())
-                    view->endActivityIndicator();
+                if (auto step = weakPrepare.lock())
+                    step->endActivityIndicator();
                 if (auto inner = weak.lock())
                     inner->listen();
             },
             [weakPrepare](const NSError& error) {
-                if (auto view = weakPrepare.lock())
-                    view->endActivityIndicator();
+                if (auto step = weakPrepare.lock())
+                    step->endActivityIndicator();
                 JXProgressUtils::showError(error);
             });
     });
     setStep(JVAViewTypePrepare);
     page->showStep(prepare);
+}
+
+void JVLinkModeWCFactory::refreshDataAndGoPanelIfNeed(const std::shared_ptr<UINavigationController>& nav,
+    const std::vector<JVAddDeviceResultModel>& results, int, bool)
+{
+    // The one gateway is worth its panel even when its room move or rename
+    // failed: its sub-devices are paired from there.
+    if (nav)
+        nav->popToRootViewControllerAnimated(true);
+    if (results.size() != 1 || results.front().error)
+        return;
+    std::string devId = results.front().devId;
+    DispatchQueue::main()->after(0.5, [devId] { JVActivatorRouter::openPanelAtRoot(nullptr, devId); });
 }
 
 void JVLinkModeWCFactory::listen()
@@ -61,10 +77,13 @@ void JVLinkModeWCFactory::listen()
     if (!page)
         return;
     m_scanView = JVAActivatorScanDeviceView::make();
-    // The gateway is being connected either way; only a product that is not
-    // a gateway of its own says what the phone listens for.
-    m_scanView->setTitle_scanText_iconName(jv_localized("jv_zigbee_gateway_connect"),
-        jv_localized(config().gwOfWC ? "jv_zigbee_gateway_connecting" : "jv_wired_scan_text"), "Activator.bundle/jv_search_icon");
+    // A product that is a wired gateway first of all: its gateway is being connected.
+    if (config().gwOfWC)
+        m_scanView->setTitle_scanText_iconName(jv_localized("jv_zigbee_gateway_connect"), jv_localized("jv_zigbee_gateway_connecting"),
+            "Activator.bundle/jv_search_icon");
+    else
+        m_scanView->setTitle_scanText_iconName(jv_localized("jv_wired_scan_title"), jv_localized("jv_wired_scan_text"),
+            "Activator.bundle/jv_search_icon");
     m_scanView->setIsShow(true);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     m_scanView->setOnTimeout([weak] {

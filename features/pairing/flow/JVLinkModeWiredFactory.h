@@ -29,6 +29,10 @@ public:
     int linkMode() const override { return JVLinkModeWC; }
     void start() override;
     void stop() override;
+    // Done: back to the root, and the one gateway's panel half a second
+    // later whatever its room move did.
+    void refreshDataAndGoPanelIfNeed(const std::shared_ptr<UINavigationController>& nav,
+        const std::vector<JVAddDeviceResultModel>& results, int failureDeviceCount, bool changesFailed) override;
 
     bool respondsToDidReceiveDevice() const override { return true; }
     void activator_didReceiveDevice_error(JarvoSmartActivator& activator,

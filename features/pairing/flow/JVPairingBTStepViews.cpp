@@ -1,4 +1,6 @@
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+
+#include "features/pairing/discovery/JVNearbyDeviceFace.h"
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "modulekit/JVUsageEvent.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
@@ -120,6 +122,12 @@ void JVAActivatorPrepareView::endActivityIndicator()
 {
     if (auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(m_next))
         next->endActivityIndicating();
+}
+
+bool JVAActivatorPrepareView::isIndicating() const
+{
+    auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(m_next);
+    return next && next->isIndicating();
 }
 
 void JVAActivatorPrepareView::setIllustration(const std::string& name)
@@ -402,9 +410,15 @@ std::string JVAActivatorScanAddDeviceView::rowTitle(const JVScanAddDeviceModel& 
     if (row.devices.empty() || !row.devices.front())
         return {};
     const auto& head = row.devices.front();
-    std::string name = head->name.empty() ? jv_localized("jv_new_device") : head->name;
-    bool gathered = row.type == JVActivatorKindBleMesh || row.type == JVActivatorKindSigMesh;
-    return gathered ? name + " (" + std::to_string(row.devices.size()) + ")" : name;
+    // The advertised name, else the cloud's record of the device.
+    std::string name = head->name;
+    if (name.empty() && head->deviceModel)
+        name = head->deviceModel->name();
+    if (name.empty())
+        name = jv_localized("jv_new_device");
+    if (row.devices.size() < 2)
+        return name;
+    return JVNearbyDeviceFace::meshGroupText(name, row.devices.size());
 }
 
 std::string JVAActivatorScanAddDeviceView::rowIconUrl(const JVScanAddDeviceModel& row)

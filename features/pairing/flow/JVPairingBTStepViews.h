@@ -50,6 +50,7 @@ public:
     // The confirm button's spinner while the flow works after Next.
     void startActivityIndicator();
     void endActivityIndicator();
+    bool isIndicating() const;
     std::shared_ptr<UIButton> nextButton() const { return m_next; }
     std::shared_ptr<UIView> contentView() const { return m_card; }
     std::shared_ptr<UIScrollView> scrollView() const { return m_scroll; }

@@ -1,5 +1,6 @@
 #include "features/pairing/gateway/JVZigbeeCategoryViewController.h"
 
+#include "modulekit/theme/JVTheme.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
@@ -47,9 +48,12 @@ std::string JVZigbeeCategoryViewController::helpUrl(const JVDeviceCategoryModel&
 void JVZigbeeCategoryViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    // The brand's page colour, under the list too.
+    auto background = JVTheme::themedColor(&JVTheme::app_bg_color, 0xF4F5F7);
+    view()->setBackgroundColor(background);
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(titleKey())));
     m_tableView = std::make_shared<UIScrollView>();
+    m_tableView->setBackgroundColor(background);
     m_tableView->setAccessibilityIdentifier("gateway_category_list");
     view()->addSubview(m_tableView);
     initData();

@@ -11,6 +11,7 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/theme/JVTheme.h"
+#include "modulekit/JVCustomConfig.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/core/JXIconToastView.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -217,4 +218,79 @@ TEST_F(PairingFeedbackDialogTest, TheFailurePagesCausesShareOneWidthAndItsHelpRe
     ASSERT_FALSE(PairingDialogEvents::events.empty());
     EXPECT_EQ(PairingDialogEvents::events[0].first, JVActivatorFeedbackVC::kHelpEvent);
     EXPECT_EQ(PairingDialogEvents::events[0].second.count(), 0u);
+}
+
+// The maker's own app reports from the failure page's bar; another brand
+// has no such item and keeps the report link on the page.
+TEST_F(PairingFeedbackDialogTest, TheMakersAppReportsFromTheBarOtherBrandsFromThePage)
+{
+    struct Case {
+        const char* what;
+        const char* appKey;
+        bool makers;
+    } cases[] = {
+        { "the maker's app", "kvsmartofficial2024a", true },
+        { "another brand", "anotherbrand2026k01", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeFile(brandDir.path() / "custom.json", Value::dict({ { "is_show_search", true }, { "appEncryptKeyProd", c.appKey } }).toJSON());
+        JVCustomConfig::resetSharedInstance();
+        ASSERT_EQ(JVCustomConfig::sharedInstance()->isJarvoApp(), c.makers);
+        auto page = std::make_shared<JVActivatorFeedbackVC>();
+        page->setLinkMode(JVLinkModeEZ);
+        nav->pushViewController(page, false);
+        settle();
+        EXPECT_EQ(shows(jv_localized("app_guide_feedback_ok")), c.makers);
+        EXPECT_EQ(showsId("activator_failure_report"), !c.makers);
+        if (c.makers)
+            ASSERT_TRUE(tapId("activator_failure_feedback"));
+        else
+            ASSERT_TRUE(tapId("activator_failure_report"));
+        ASSERT_TRUE(page->feedbackView());
+        EXPECT_TRUE(page->feedbackView()->isShow()) << "the feedback dialog opens";
+        page->feedbackView()->dismissFromSuperview();
+        settle(JVAFeedbackAlertView::kSlide);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    JVCustomConfig::resetSharedInstance();
+}
+
+// On a small screen every control of the failure page stays on it: the
+// causes scroll between the title and the buttons, which keep to the foot
+// over the links.
+TEST_F(PairingFeedbackDialogTest, OnASmallScreenTheCausesScrollAndEveryControlStaysOnScreen)
+{
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 320, 568));
+    window->setFrame(CGRect::make(0, 0, 320, 568));
+    auto page = std::make_shared<JVActivatorFeedbackVC>();
+    page->setLinkMode(JVLinkModeEZ);
+    page->setOtherMode(JVLinkModeAP);
+    nav->pushViewController(page, false);
+    settle();
+    page->view()->layoutIfNeeded();
+    double u = JV_ScreenWidth() / 375;
+    auto bounds = page->view()->bounds();
+    ASSERT_EQ(bounds.height(), 568);
+    for (const char* id : { "activator_failure_retry", "activator_failure_other", "activator_failure_help",
+             "activator_failure_report", "activator_failure_guide" }) {
+        auto control = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        ASSERT_TRUE(control) << id;
+        EXPECT_GE(control->frame().minY(), 0) << id;
+        EXPECT_LE(control->frame().maxY(), bounds.height()) << id << " on the screen";
+    }
+    auto help = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_help");
+    EXPECT_NEAR(help->frame().maxY(), bounds.height() - 86 * u, 0.5) << "the FAQ link 86 units over the foot";
+    auto retry = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_retry");
+    auto other = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_other");
+    EXPECT_NEAR(other->frame().maxY(), help->frame().minY() - 20 * u, 0.5);
+    EXPECT_NEAR(retry->frame().maxY(), other->frame().maxY() - 62 * u, 0.5);
+    auto scroll = page->scrollView();
+    ASSERT_TRUE(scroll);
+    EXPECT_NEAR(scroll->frame().maxY(), retry->frame().minY() - 30 * u, 0.5);
+    auto cause = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_3");
+    ASSERT_TRUE(cause);
+    EXPECT_TRUE(cause->isDescendantOfView(scroll.get())) << "the causes are in the scroll view";
+    EXPECT_GT(scroll->contentSize().height, scroll->frame().height()) << "more causes than room: they scroll";
 }

@@ -30,8 +30,9 @@ namespace {
 
 class PairingFlowScreensTest : public PairingScreenFixture {
 protected:
-    // From the route to the product's Wi-Fi step.
-    void openProduct(const std::string& level1Code, const std::string& productName)
+    // From the route to the product's Wi-Fi step, past the prepare step of
+    // a classic Wi-Fi flow unless `stayOnPrepare`.
+    void openProduct(const std::string& level1Code, const std::string& productName, bool stayOnPrepare = false)
     {
         ASSERT_TRUE(openRoot());
         ASSERT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
@@ -45,6 +46,10 @@ protected:
             ASSERT_TRUE(groupsShown());
         }
         ASSERT_TRUE(tap(productName));
+        if (stayOnPrepare || !wifiFlow() || wifiFlow()->currentStep() != JVAViewTypePrepare)
+            return;
+        ASSERT_TRUE(tapId(JVAActivatorPrepareView::kNextIdentifier));
+        ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
     }
 
     // Types the password and taps Next; waits for the token.
@@ -158,10 +163,13 @@ TEST_F(PairingFlowScreensTest, CountdownEndOpensTheFailurePageOnceWithTheOtherMo
     EXPECT_FALSE(kit->isRunning());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_ez"));
 
-    // "Try AP mode": back on the flow page, its AP flow's Wi-Fi step.
+    // "Try AP mode": back on the flow page, its AP flow's prepare step, then
+    // its Wi-Fi step.
     ASSERT_TRUE(tapId("activator_failure_other"));
     ASSERT_EQ(nav->topViewController(), flowPage());
     EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypePrepare);
+    ASSERT_TRUE(tapId(JVAActivatorPrepareView::kNextIdentifier));
     EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
     EXPECT_EQ(wifiFlow()->wifiView()->password(), "not-the-password") << "the typed password goes on to the new mode";
 }
@@ -214,6 +222,8 @@ TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecon
         ASSERT_TRUE(tapId("activator_failure_retry"));
         settle();
         ASSERT_EQ(nav->topViewController(), flowPage());
+        ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypePrepare) << "the reset instruction first";
+        ASSERT_TRUE(tapId(JVAActivatorPrepareView::kNextIdentifier));
         EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
         EXPECT_EQ(wifiFlow()->wifiView()->password(), "") << "the same mode again starts without the password that failed";
     }
@@ -524,10 +534,15 @@ TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOp
     settle();
     ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
-    ASSERT_TRUE(tapId("succeed_confirm"));
+    // The page waits under a progress HUD while the changes go out.
+    auto flowView = flowPage()->view();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("succeed_confirm"));
+    EXPECT_TRUE(JVProgressHUD::HUDForView(flowView)) << "the progress HUD on the page";
     std::string title = jv_localized("jv_config_dev_fialed_count");
     title.replace(title.find("%d"), 2, "1");
     ASSERT_TRUE(until([&] { return shows(title); }));
+    auto hud = JVProgressHUD::HUDForView(flowView);
+    EXPECT_TRUE(!hud || hud->alpha() == 0) << "going before the alert";
     EXPECT_NE(nav->topViewController(), root) << "the alert comes first";
     ASSERT_TRUE(tapId("activator_room_failures_close"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
@@ -537,19 +552,48 @@ TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOp
     EXPECT_EQ((*homes.room(study))["devIds"].count(), 0u);
 }
 
-// The classic Wi-Fi flow has no prepare step: nothing there offers a switch
-// of mode, least of all once the search runs; the page's own look.
-TEST_F(PairingFlowScreensTest, TheClassicWiFiFlowOffersNoModeSwitchAndKeepsSwipeBackOff)
+// The classic Wi-Fi flow opens on its prepare step, where a product of two
+// modes offers the switch; past it nothing does, least of all once the
+// search runs. A switch starts the other mode at its prepare step. The
+// page's own look.
+TEST_F(PairingFlowScreensTest, TheClassicWiFiFlowOffersTheModeSwitchOnlyOnItsPrepareStep)
 {
-    openProduct("lighting", "Wi-Fi bulb");
+    std::size_t tokens = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+    openProduct("lighting", "Wi-Fi bulb", true);
     ASSERT_TRUE(flowPage()->linkModeView()) << "a product of two modes has a switcher";
-    EXPECT_FALSE(showsId("activator_linkmode_switch")) << "but not on the Wi-Fi step";
-    EXPECT_FALSE(shows("Switch mode"));
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypePrepare);
+    EXPECT_TRUE(showsId("activator_linkmode_switch")) << "the prepare step offers the switch";
+    EXPECT_FALSE(showsId("input_wifi_password")) << "the Wi-Fi step comes after it";
     EXPECT_EQ(flowPage()->view()->backgroundColor()->argb(), 0xFFDCDCDCu) << "the page under the step cards";
     EXPECT_EQ(jv_topBarPopGestureType(*flowPage()), 0u) << "no swipe-back while the flow shows";
     EXPECT_EQ(jv_topBarBackgroundAlpha(*flowPage()), 0) << "the grey runs up behind the bar";
     EXPECT_EQ(jv_topBarSeparatorAlpha(*flowPage()), 0);
     EXPECT_TRUE(shows("Cancel")) << "the back item reads Cancel";
+
+    // The switch starts AP at its own prepare step, with the same run.
+    JVALinkModeModel ap;
+    for (const auto& m : flowPage()->category().linkModes)
+        if (m.linkMode == JVLinkModeAP)
+            ap = m;
+    ASSERT_EQ(ap.linkMode, JVLinkModeAP);
+    flowPage()->selectedLinkmode(ap);
+    settle();
+    ASSERT_EQ(flowPage()->linkMode(), JVLinkModeAP);
+    ASSERT_TRUE(wifiFlow());
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypePrepare);
+    EXPECT_TRUE(showsId("activator_linkmode_switch"));
+    JVALinkModeModel ez;
+    ez.linkMode = JVLinkModeEZ;
+    flowPage()->selectedLinkmode(ez);
+    settle();
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypePrepare);
+    settle(3); // the toast naming the mode goes
+
+    ASSERT_TRUE(tapId(JVAActivatorPrepareView::kNextIdentifier));
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+    EXPECT_TRUE(showsId("input_wifi_password"));
+    EXPECT_FALSE(showsId("activator_linkmode_switch")) << "not on the Wi-Fi step";
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), tokens) << "the token comes after the Wi-Fi step";
 
     startDevice(deviceOptions("switch01"));
     enterPassword(kHomePassword);
@@ -562,9 +606,10 @@ TEST_F(PairingFlowScreensTest, TheClassicWiFiFlowOffersNoModeSwitchAndKeepsSwipe
     settle();
     EXPECT_EQ(jv_topBarPopGestureType(*page), 1u);
 
-    // A product of one mode has no switcher at all.
-    openProduct("electrical", "AP bulb");
+    // A product of one mode has no switcher at all, on its prepare step too.
+    openProduct("electrical", "AP bulb", true);
     EXPECT_FALSE(flowPage()->linkModeView());
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypePrepare);
     EXPECT_FALSE(showsId("activator_linkmode_switch"));
 }
 

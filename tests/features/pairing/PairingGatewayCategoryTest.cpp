@@ -8,6 +8,7 @@
 #include "features/pairing/gateway/JVCategoryCell.h"
 #include "features/pairing/gateway/JVZigbeeCategoryViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/theme/JVTheme.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
@@ -55,6 +56,11 @@ TEST_F(PairingGatewayCategoryTest, EachUseHasItsTitleAndListsTheGatewaysCategori
         auto page = open(c.gwId, c.help);
         EXPECT_EQ(page->titleKey(), c.title);
         EXPECT_TRUE(shows(jv_localized(c.title)));
+        // A brand without a page colour gets the app's own #F4F5F7, under the list too.
+        EXPECT_EQ(page->view()->backgroundColor()->argb(), 0xFFF4F5F7u);
+        auto list = UITestDriver::findViewWithAccessibilityIdentifier("gateway_category_list");
+        ASSERT_TRUE(list && list->backgroundColor());
+        EXPECT_EQ(list->backgroundColor()->argb(), 0xFFF4F5F7u);
         for (const char* name : { "Zigbee sensor", "433 remote", "Wi-Fi bulb" })
             EXPECT_TRUE(shows(name)) << name;
         auto first = UITestDriver::findViewWithAccessibilityIdentifier("gateway_category_zig.sensor");
@@ -83,6 +89,21 @@ TEST_F(PairingGatewayCategoryTest, EachUseHasItsTitleAndListsTheGatewaysCategori
     }
     auto wifi = open<JVWifiGatewayCategoryViewController>("gw-wifi", false);
     EXPECT_TRUE(shows("Add a sub-device")) << "the Wi-Fi gateway's page is the same page";
+}
+
+// A re-themed brand's page colour shows on the page and under its list.
+TEST_F(PairingGatewayCategoryTest, ThePageTakesTheBrandsPageColour)
+{
+    testsupport::writeFile(brandDir.path() / "customColor.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>app_bg_color</key><string>#E0EAF0</string></dict></plist>");
+    JVTheme::resetSharedTheme();
+    auto page = open("gw-hub", false);
+    EXPECT_EQ(page->view()->backgroundColor()->argb(), 0xFFE0EAF0u);
+    auto list = UITestDriver::findViewWithAccessibilityIdentifier("gateway_category_list");
+    ASSERT_TRUE(list && list->backgroundColor());
+    EXPECT_EQ(list->backgroundColor()->argb(), 0xFFE0EAF0u);
+    std::filesystem::remove(brandDir.path() / "customColor.plist");
+    JVTheme::resetSharedTheme();
 }
 
 TEST_F(PairingGatewayCategoryTest, UnderAGatewayARowStartsItsFlowThroughThatGateway)

@@ -7,6 +7,7 @@
 #include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "modulekit/JVRouteURL.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 
 namespace {
@@ -65,7 +66,30 @@ TEST_F(PairingGuidePageTest, EachOfTheFourActionsOpensItsFlowAndNoOtherNameDoesA
         ASSERT_TRUE(flow);
         EXPECT_EQ(flow->initialLinkMode(), c.mode);
         EXPECT_EQ(flow->category().pid, kProduct);
+        // The guide stood for the prepare step: the flow goes on at the Wi-Fi step.
+        flow->view();
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(flow->flow());
+        EXPECT_EQ(flow->flow()->currentStep(), JVAViewTypeWiFiPassword);
     }
+}
+
+TEST_F(PairingGuidePageTest, WithTheNewInteractionTheGuidesAnswerOpensTheNewWiFiStep)
+{
+    Value json = product(kProduct, "Wi-Fi bulb", { 1, 2 });
+    json.set("nProcess", true);
+    auto page = JVIndicatorLightViewController::make("https://localhost/pages/pairing-guide", JVDeviceCategoryModel::fromJSON(json));
+    stack = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    stack->pushViewController(page, false);
+    request(*page, "pushActivatorEZModeView");
+    auto flow = std::dynamic_pointer_cast<JVActivatorVC>(stack->topViewController());
+    ASSERT_TRUE(flow);
+    flow->view();
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(flow->flow());
+    EXPECT_EQ(flow->flow()->currentStep(), JVAViewTypeNewWiFiPassword);
+    stack.reset();
+    settle();
 }
 
 TEST_F(PairingGuidePageTest, OverARunningFlowAWiFiAnswerClosesTheGuideAndBluetoothOpensTheBluetoothPage)
@@ -78,6 +102,9 @@ TEST_F(PairingGuidePageTest, OverARunningFlowAWiFiAnswerClosesTheGuideAndBluetoo
         EXPECT_NE(stack->topViewController(), page);
         EXPECT_FALSE(std::dynamic_pointer_cast<JVActivatorVC>(stack->topViewController()));
         EXPECT_TRUE(page->isAddDevice());
+        EXPECT_TRUE(page->statusBarHidden());
+        EXPECT_TRUE(page->prefersStatusBarHidden());
+        EXPECT_EQ(jv_topBarPopGestureType(*page), 0u) << "no swipe of its own while it leaves";
     }
     // Bluetooth needs no Wi-Fi step to return to: the Bluetooth page in every mode.
     for (bool goBack : { true, false }) {
@@ -86,5 +113,6 @@ TEST_F(PairingGuidePageTest, OverARunningFlowAWiFiAnswerClosesTheGuideAndBluetoo
         request(*page, "pushBLEActivatorView");
         EXPECT_TRUE(std::dynamic_pointer_cast<JVBLEActivatorViewController>(stack->topViewController()));
         EXPECT_FALSE(page->isAddDevice());
+        EXPECT_FALSE(page->statusBarHidden()) << "the page stays under the Bluetooth page";
     }
 }

@@ -256,6 +256,9 @@ TEST_F(PairingNewInteractionTest, TheSwitcherOnThePrepareStepsRestartsTheFlowInT
     EXPECT_EQ(step(), JVAViewTypePrepareLead);
 
     auto before = flowPage()->flow();
+    std::string token = before->config().token;
+    ASSERT_FALSE(token.empty());
+    std::size_t tokens = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
     ASSERT_TRUE(tap("Switch mode"));
     settle(JVALinkModeView::kAnimation);
     ASSERT_TRUE(tap("AP mode"));
@@ -264,9 +267,16 @@ TEST_F(PairingNewInteractionTest, TheSwitcherOnThePrepareStepsRestartsTheFlowInT
     EXPECT_NE(flowPage()->flow(), before) << "a new flow";
     EXPECT_EQ(switcher->selectRow(), 1);
     EXPECT_TRUE(shows(jv_pairingFormat(jv_localized("config_switch_mode"), "AP mode")));
-    EXPECT_EQ(step(), JVAViewTypeNewWiFiPassword);
-    EXPECT_EQ(wifiFlow()->newWifiView()->password(), "typed-before");
-    EXPECT_FALSE(showsId("activator_linkmode_switch")) << "the Wi-Fi step again";
+    // The other mode's prepare step, in the same run: its token, no new one.
+    EXPECT_EQ(step(), JVAViewTypePrepareLead);
+    EXPECT_TRUE(showsId("activator_linkmode_switch")) << "still a prepare step";
+    EXPECT_EQ(wifiFlow()->config().token, token);
+    EXPECT_EQ(wifiFlow()->config().password, "typed-before");
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), tokens);
+    // Its Next goes on as AP does: onto the device's hotspot.
+    wifiFlow()->nextAction();
+    settle();
+    EXPECT_EQ(step(), JVAViewTypeDeviceWiFi);
 }
 
 TEST_F(PairingNewInteractionTest, TheSimpleStepsHelpOpensTheGuidePages)

@@ -88,6 +88,7 @@ protected:
             JVDeviceCategoryModel::fromJSON(product(kCameraProduct, "QR camera", { JVLinkModeQRCode })), false));
         settle();
         ASSERT_TRUE(flow());
+        ASSERT_TRUE(tapId(JVAActivatorPrepareView::kNextIdentifier)) << "past the prepare step";
         std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
         ASSERT_TRUE(typeInto("input_wifi_password", kHomePassword));
         ASSERT_TRUE(tapId("add_device_confirm"));

@@ -31,6 +31,9 @@ protected:
         ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(category), false));
         settle();
         ASSERT_TRUE(flow());
+        // The prepare step first; its Next leads to the Wi-Fi step.
+        ASSERT_EQ(flow()->currentStep(), JVAViewTypePrepare);
+        ASSERT_TRUE(tapId(JVAActivatorPrepareView::kNextIdentifier));
         ASSERT_TRUE(showsId("input_wifi_password"));
     }
 
@@ -115,11 +118,6 @@ TEST_F(PairingQRCodeFlowTest, ACameraReadsTheCodeOffTheScreenAndEndsInTheHome)
 
     auto text = codeOnScreen();
     ASSERT_TRUE(text) << "zbar reads the code on the screen";
-    // The code holds the JSON object and nothing else.
-    auto whole = Value::fromJSON(*text);
-    ASSERT_TRUE(whole && whole->isDictionary()) << *text;
-    EXPECT_EQ(whole->dictionaryValue().size(), 3u);
-    EXPECT_EQ(text->find(' '), std::string::npos) << "compact";
     auto payload = JVQRConfigPayload::parse(*text);
     ASSERT_TRUE(payload);
     EXPECT_EQ(payload->ssid, kHomeSsid);

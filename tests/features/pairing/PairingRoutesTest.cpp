@@ -135,7 +135,9 @@ TEST_F(PairingRoutesTest, AProductSchemeNamesTheProductAndOpensItsFlowOnlyOnYes)
         settle();
         EXPECT_EQ(flowPage() != nullptr, yes);
     }
-    ASSERT_TRUE(until([&] { return wifiFlow() && showsId("input_wifi_password"); }));
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypePrepare; }));
+    ASSERT_TRUE(tapId(JVAActivatorPrepareView::kNextIdentifier));
+    ASSERT_TRUE(showsId("input_wifi_password"));
     EXPECT_EQ(flowPage()->category().pid, kProduct);
 }
 

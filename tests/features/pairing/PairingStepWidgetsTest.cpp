@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "features/pairing/feedback/JVADeviceFailureAlertView.h"
 #include "features/pairing/flow/JVACustomGifView.h"
 #include "features/pairing/flow/JVActivatorCycleView.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
@@ -152,4 +153,39 @@ TEST_F(PairingStepWidgets, TheStagedSearchTurnsItsTwoHintsAndSpinsItsStageIcons)
         EXPECT_TRUE(step->stageIcon(i)->animateView()->layer()->animationForKey(JVACustomGifView::kRotationKey)) << i;
     EXPECT_EQ(step->stageIcon(1)->iconName(), "Activator.bundle/jv_activator_search_icloud");
     step->removeFromSuperview();
+}
+
+// The failure alert's content: a 43-point picture at its top, the title
+// 14 units under it, 16 units in from each side, at most two lines of
+// regular 16-point text, and 14 units under the title.
+TEST_F(PairingStepWidgets, TheFailureAlertsPictureAndTitleStandAsDrawn)
+{
+    double u = JV_ScreenWidth() / 375;
+    double width = JV_ScreenWidth() - 30;
+    struct Case {
+        const char* what;
+        std::string title;
+        int lines;
+    } cases[] = {
+        { "one line", "The device could not be added", 1 },
+        { "a long title keeps to two lines",
+            "The device could not be added because it did not answer in time, and the network it was given may be "
+            "out of its reach or busy with other devices",
+            2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = JVADeviceFailureAlertView::failureViewWithFrame(CGRect::make(0, 0, width, 0), "", c.title);
+        EXPECT_EQ(view->imageView()->frame(), CGRect::make((width - 43) / 2, 0, 43, 43));
+        auto label = view->titleLabel();
+        EXPECT_EQ(label->numberOfLines(), 2);
+        EXPECT_EQ(label->font()->pointSize(), 16);
+        EXPECT_FALSE(label->font()->isBold());
+        EXPECT_NEAR(label->frame().minY(), 43 + 14 * u, 0.01);
+        EXPECT_NEAR(label->frame().minX(), 16 * u, 0.01);
+        EXPECT_NEAR(label->frame().width(), width - 32 * u, 0.01);
+        double line = label->font()->lineHeight();
+        EXPECT_NEAR(label->frame().height(), c.lines * line, line / 2);
+        EXPECT_NEAR(view->frame().height(), label->frame().maxY() + 14 * u, 0.01);
+    }
 }

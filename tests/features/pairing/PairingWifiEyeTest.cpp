@@ -174,7 +174,10 @@ TEST_F(PairingWifiEyeTest, GoingOnByTheHotspotHintRecordsTheTokenAndTheNetwork)
     settle();
     auto flow = std::dynamic_pointer_cast<JVLinkModeWiFiFactory>(flowPage()->flow());
     ASSERT_TRUE(flow);
-    std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"))->setText("");
+    ASSERT_TRUE(tapId(JVAActivatorPrepareView::kNextIdentifier)) << "past the prepare step";
+    auto password = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
+    ASSERT_TRUE(password);
+    password->setText("");
     ASSERT_TRUE(typeInto("input_wifi_password", kHomePassword));
     ASSERT_TRUE(tapId("add_device_confirm"));
     ASSERT_TRUE(until([&] { return flow->currentStep() == JVAViewTypeDeviceWiFi; }));

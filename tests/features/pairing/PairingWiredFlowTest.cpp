@@ -6,6 +6,8 @@
 // leave.
 #include "tests/features/pairing/PairingScreenFixture.h"
 #include "tools/cloud/CloudPictures.h"
+#include "tools/cloud/CloudFault.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 
@@ -120,6 +122,70 @@ TEST_F(PairingWiredFlowTest, AnnouncedGatewaysAreListedOnceAndTheChosenOneIsPair
     ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root && !PairingRecordingPanels::opened().empty(); }));
     EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
+}
+
+// The one gateway's panel opens even when its room move failed: after the
+// count of refused moves, back at the root, and half a second later.
+TEST_F(PairingWiredFlowTest, OneGatewayOpensItsPanelHalfASecondLaterEvenWhenItsRoomMoveFailed)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t study = *homes.createRoom(homeId, "Study");
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
+    settle();
+    startGateway("wiredroom");
+    // The flow was made before the room: the same product again.
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    ASSERT_FALSE(JVActivatorRouter::gotoActivator(
+        JVDeviceCategoryModel::fromJSON(product("wired.hub", "Wired hub", { JVLinkModeWC })), false));
+    settle();
+    ASSERT_TRUE(listening());
+    announce("lan-gw-9");
+    ASSERT_TRUE(until([&] { return listedNames().size() == 1; }));
+    settle();
+    ASSERT_TRUE(tapId("zigbee_gateway_add_lan-gw-9"));
+    ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    std::string devId = CloudPairingCalls::deviceIdFor("wiredroom");
+    settle();
+    ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
+    ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
+    EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "the count of refused moves first";
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_room_failures_close"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "not at once";
+    clock->advance(0.4);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(PairingRecordingPanels::opened().empty());
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(cloud->store().device(devId)->homeId, homeId) << "the gateway stays paired";
+}
+
+// Next asks for one token at a time: taps while it is asked change nothing.
+TEST_F(PairingWiredFlowTest, NextTappedAgainWhileTheTokenIsAskedListensOnce)
+{
+    std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+    auto prepare = std::dynamic_pointer_cast<JVAActivatorPrepareView>(flowPage()->currentStepView());
+    ASSERT_TRUE(prepare);
+    // Two taps in one turn of the main queue: no answer can come between.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_prepare_next"));
+    EXPECT_TRUE(prepare->isIndicating()) << "the spinner while the token is asked";
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_prepare_next"));
+    ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeScanDevice; }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked + 1);
+    EXPECT_FALSE(prepare->isIndicating());
+    std::size_t scans = 0;
+    for (const auto& step : flowPage()->container()->views())
+        scans += std::dynamic_pointer_cast<JVAActivatorScanDeviceView>(step) != nullptr;
+    EXPECT_EQ(scans, 1u) << "one scan step";
 }
 
 TEST_F(PairingWiredFlowTest, NoGatewayHeardInTimeAsksToScanAgainOrLeave)

@@ -4,6 +4,11 @@
 // alert, an already-bound one handed to the result page, Bluetooth off
 // shown as the tips and as a failure with its reason.
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
+#include <map>
+#include <cmath>
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
+#include "platform/uikit/animation/CAAnimationGroup.h"
 
 #include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -91,6 +96,46 @@ TEST_F(BleActivatorPageTest, FromTheGuideADeviceIsNamedOnceAddedOnceAndLeavesThe
     EXPECT_FALSE(showsId("ble_activator_add_klvpage0001"));
     ASSERT_TRUE(tap(jv_localized("bluetooth_on_add")));
     EXPECT_EQ(nav->topViewController(), page) << "stays to pair more";
+}
+
+// The scan pulse: three rings, each one group of growth to 4.2 times and
+// fading from 0.4, three seconds round and round, a second apart; the
+// page's colour runs up behind a see-through bar.
+TEST_F(BleActivatorPageTest, TheScanPulsesInThreeRingsASecondApartUnderASeeThroughBar)
+{
+    auto page = openFromGuide();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(jv_topBarBackgroundAlpha(*page), 0);
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*page), 0);
+    EXPECT_EQ(page->view()->backgroundColor()->argb(), 0xFFF4F5F7u) << "the app's page colour";
+    auto scan = page->scanView();
+    ASSERT_TRUE(scan);
+    scan->layoutIfNeeded();
+    ASSERT_EQ(scan->rings().size(), 3u);
+    double firstBegin = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& ring = scan->rings()[i];
+        EXPECT_EQ(ring->bounds().size, scan->bounds().size);
+        EXPECT_EQ(ring->cornerRadius(), scan->bounds().height() / 2);
+        auto pulse = std::dynamic_pointer_cast<CAAnimationGroup>(ring->animationForKey("plulsing"));
+        ASSERT_TRUE(pulse);
+        EXPECT_EQ(pulse->duration(), 3);
+        EXPECT_TRUE(std::isinf(pulse->repeatCount()));
+        EXPECT_EQ(pulse->fillMode(), CAAnimation::FillMode::Backwards);
+        if (i == 0)
+            firstBegin = pulse->beginTime();
+        EXPECT_NEAR(pulse->beginTime() - firstBegin, double(i), 0.01) << "a second apart";
+        ASSERT_EQ(pulse->animations().size(), 2u);
+        std::map<std::string, std::pair<double, double>> parts;
+        for (const auto& member : pulse->animations()) {
+            auto basic = std::dynamic_pointer_cast<CABasicAnimation>(member);
+            ASSERT_TRUE(basic && basic->fromValue() && basic->toValue());
+            parts[basic->keyPath()] = { std::get<double>(*basic->fromValue()), std::get<double>(*basic->toValue()) };
+        }
+        EXPECT_EQ(parts["transform.scale"], std::make_pair(1.0, 4.2));
+        EXPECT_EQ(parts["opacity"], std::make_pair(0.4, 0.0));
+    }
 }
 
 TEST_F(BleActivatorPageTest, AnAlreadyBoundDeviceGoesToTheResultPageAndItsDoneBackToTheRoot)

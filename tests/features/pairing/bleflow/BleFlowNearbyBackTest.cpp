@@ -85,10 +85,11 @@ TEST_F(BleFlowNearbyBack, LeavingTheRadarStopsEveryTechnologyOnTheAirAndTheWifiA
     EXPECT_NE(world->scanners(), "") << "the radar's centrals scan the air";
     std::string bulbId = CloudPairingCalls::deviceIdFor("nearbyback1");
 
+    // Inside the add-device page back asks nothing: the found devices go
+    // back to the engine.
     rootPage()->jv_naviBackItemAction(nullptr);
-    ASSERT_TRUE(waitFor([&] { return shows("Devices were found nearby. Stop searching and leave?"); }, 5)) << "found devices: back asks";
-    ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_yes")));
     settle(3);
+    EXPECT_FALSE(shows("Devices were found nearby. Stop searching and leave?"));
     EXPECT_EQ(nav->topViewController(), root) << "the page is gone";
     EXPECT_FALSE(radar->isShow());
     ASSERT_TRUE(waitFor([&] { return world->scanners().empty() && world->connections().empty(); }, 10))

@@ -8,6 +8,7 @@
 #include "platform/uikit/view/UIWindow.h"
 
 #include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/localization/JVLocalizedCount.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -266,6 +267,41 @@ TEST_F(BleFlowTest, TheFlowFollowsTheBluetoothSwitch)
     ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanDevice; }, 10));
 }
 
+// With the new interaction the flow's Wi-Fi step is the new one, whose
+// 59th password character is refused with the limit's alert.
+TEST_F(BleFlowTest, TheNewInteractionsWiFiStepRefusesThe59thCharacterWithTheLimitsAlert)
+{
+    JVDeviceCategoryModel product;
+    product.name = "Bluetooth bulb";
+    product.pid = kProduct;
+    product.nProcess = true;
+    JVALinkModeModel bt;
+    bt.linkMode = JVLinkModeBT;
+    bt.title = "Bluetooth";
+    product.linkModes = { bt };
+    auto page = std::make_shared<JVActivatorVC>(product);
+    nav->pushViewController(page, false);
+    settle();
+    auto flow = btFlow();
+    ASSERT_TRUE(flow);
+    flow->startWorkToProcessStep(JVAViewTypeNewWiFiPassword);
+    settle();
+    ASSERT_TRUE(flow->newWifiView());
+    EXPECT_FALSE(flow->wifiView()) << "not the classic Wi-Fi step";
+    EXPECT_EQ(page->currentStepView(), std::static_pointer_cast<UIView>(flow->newWifiView()));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
+    ASSERT_TRUE(field);
+    field->setText("");
+    ASSERT_TRUE(typeInto("input_wifi_password", std::string(58, 'a')));
+    EXPECT_EQ(flow->newWifiView()->password().size(), 58u);
+    EXPECT_FALSE(shows(jv_localizedCount("jv_config_dev_pwd_length_over_access", std::int64_t(58))));
+    ASSERT_TRUE(typeInto("input_wifi_password", "b"));
+    EXPECT_EQ(flow->newWifiView()->password(), std::string(58, 'a')) << "the 59th character is refused";
+    EXPECT_TRUE(shows(jv_localizedCount("jv_config_dev_pwd_length_over_access", std::int64_t(58)))) << "with the limit's alert";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+}
+
 TEST_F(BleFlowTest, TheEZFlowHandsAFoundBluetoothDeviceOver)
 {
     addNode("klvhand0001", "base");
@@ -291,12 +327,21 @@ TEST_F(BleFlowTest, TheEZFlowHandsAFoundBluetoothDeviceOver)
     ASSERT_TRUE(flow) << "the Bluetooth flow took the run";
     EXPECT_EQ(page->linkMode(), JVLinkModeBT);
     EXPECT_EQ(flow->currentStep(), JVAViewTypeNewSearchDevice) << "one device: straight to its progress";
+    // The new interaction's progress, at its first stage, counting its 100 ticks.
+    ASSERT_TRUE(flow->nSearchView());
+    EXPECT_FALSE(flow->searchView()) << "not the classic search step";
+    EXPECT_EQ(page->currentStepView(), std::static_pointer_cast<UIView>(flow->nSearchView()));
+    EXPECT_EQ(flow->nSearchView()->currentStep(), 1u);
+    EXPECT_TRUE(flow->nSearchView()->isCounting());
     EXPECT_EQ(flow->config().password, kHomePassword) << "the typed Wi-Fi goes with it";
     ASSERT_TRUE(flow->config().dictParama.deviceModel) << "the found device goes with it";
     EXPECT_EQ(flow->config().dictParama.deviceModel->uuid(), "klvhand0001");
     EXPECT_TRUE(flow->config().dictParama.deviceModelList.empty()) << "one device, no list";
     EXPECT_FALSE(JVADiscoveryManager::sharedInstance()->isScanning());
     EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), 0u) << "no EZ run";
+    // Registered: the second stage shows before the result.
+    ASSERT_TRUE(waitFor([&] { return flow->endings() > 0; }, 60));
+    EXPECT_GE(flow->nSearchView()->currentStep(), 2u);
     ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
     settleLonger(10);
     EXPECT_EQ(flow->endings(), 1);
@@ -310,6 +355,8 @@ TEST_F(BleFlowTest, TheFoundListGathersMeshNodesAndKeepsOthersApart)
     struct Found {
         std::uint64_t kind;
         const char* uuid;
+        // Advertised without a name: the cloud's record names it.
+        const char* recordName = nullptr;
     };
     struct Case {
         const char* name;
@@ -319,15 +366,22 @@ TEST_F(BleFlowTest, TheFoundListGathersMeshNodesAndKeepsOthersApart)
     const Case cases[] = {
         { "three BLE+Wi-Fi devices, three rows",
             { { 6, "w1" }, { 6, "w2" }, { 5, "w3" } }, { "Lamp w1", "Lamp w2", "Lamp w3" } },
-        { "mesh nodes of one kind in one row with their count",
-            { { 2, "m1" }, { 4, "s1" }, { 2, "m2" }, { 8, "g1" }, { 2, "m3" } }, { "Lamp m1 (3)", "Lamp s1", "Lamp g1 (1)" } },
+        { "mesh nodes of one kind in one row with their count, a single node by its name",
+            { { 2, "m1" }, { 4, "s1" }, { 2, "m2" }, { 8, "g1" }, { 2, "m3" } },
+            { "Lamp m1 (3 devices)", "Lamp s1", "Lamp g1" } },
         { "a device seen twice is listed once", { { 4, "s1" }, { 4, "s1" } }, { "Lamp s1" } },
+        { "no advertised name: the record's", { { 2, "r1", "Hall light" }, { 2, "r2" }, { 4, "r3", "" } },
+            { "Hall light (2 devices)", "New device" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto list = JVAActivatorScanAddDeviceView::make();
-        for (const auto& f : c.found)
-            list->handleScanData(bleFlowEntry(f.kind, f.uuid, std::string("Lamp ") + f.uuid), f.kind == 2 || f.kind == 8);
+        for (const auto& f : c.found) {
+            auto entry = bleFlowEntry(f.kind, f.uuid, f.recordName ? "" : std::string("Lamp ") + f.uuid);
+            if (f.recordName)
+                entry->deviceModel->setName(f.recordName);
+            list->handleScanData(entry, f.kind == 2 || f.kind == 8);
+        }
         std::vector<std::string> rows;
         for (const auto& row : list->rows())
             rows.push_back(JVAActivatorScanAddDeviceView::rowTitle(row));

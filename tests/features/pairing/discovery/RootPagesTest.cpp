@@ -176,7 +176,10 @@ TEST_F(RootPages, TheTitlesTurnThePagesAndTheRadarStopsKeepingItsCacheOnTheBrows
     EXPECT_TRUE(stopped());
 }
 
-TEST_F(RootPages, BackWithADeviceFoundAsksThenStopsEverythingAndLeavesNoDeviceBound)
+// The nearby page asks before leaving only with a bar of its own; in the
+// root page back leaves at once, stops the search and hands the found
+// devices back to the engine.
+TEST_F(RootPages, BackWithADeviceFoundLeavesAtOnceStopsEverythingAndLeavesNoDeviceBound)
 {
     startDevice(deviceOptions("rootback"));
     ASSERT_TRUE(openSection(1));
@@ -187,18 +190,9 @@ TEST_F(RootPages, BackWithADeviceFoundAsksThenStopsEverythingAndLeavesNoDeviceBo
     settle();
     std::string devId = CloudPairingCalls::deviceIdFor("rootback");
 
-    // Staying keeps the page searching; leaving stops it all.
-    for (const char* answer : { "config_nearby_back_alert_no", "config_nearby_back_alert_yes" }) {
-        SCOPED_TRACE(answer);
-        page->jv_naviBackItemAction(nullptr);
-        ASSERT_TRUE(until([&] { return shows("Devices were found nearby. Stop searching and leave?"); }, 5));
-        ASSERT_TRUE(tap(jv_localized(answer)));
-        settle(3);
-        if (std::string(answer) == "config_nearby_back_alert_no") {
-            EXPECT_EQ(nav->topViewController(), page) << "keep searching stays";
-            EXPECT_TRUE(radar->isShow());
-        }
-    }
+    page->jv_naviBackItemAction(nullptr);
+    settle(3);
+    EXPECT_FALSE(shows("Devices were found nearby. Stop searching and leave?")) << "no question in the root page";
     EXPECT_EQ(nav->topViewController(), root) << "the root page is left";
     EXPECT_TRUE(stopped(radar));
     auto stored = cloud->store().device(devId);
