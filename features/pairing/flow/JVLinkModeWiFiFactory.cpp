@@ -76,8 +76,7 @@ void JVLinkModeWiFiFactory::showClassicPrepare()
     if (!page)
         return;
     m_prepareView = JVAActivatorPrepareView::make();
-    m_prepareView->setTexts(jv_localized("jv_activator_reset_device"), jv_localized("jv_activator_prepare_wifi_hint"),
-        JVAActivatorPrepareView::kNextIdentifier);
+    m_prepareView->setHint(jv_localized("jv_activator_prepare_wifi_hint"));
     // The product's own instruction, button, picture and help for this mode.
     fillPrepare(*m_prepareView);
     std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();

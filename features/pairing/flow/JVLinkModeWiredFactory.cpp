@@ -28,7 +28,7 @@ void JVLinkModeWCFactory::start()
         return;
     m_failed = false;
     auto prepare = JVAActivatorPrepareView::make();
-    prepare->setTexts(jv_localized("jv_wired_prepare_title"), jv_localized("jv_wired_prepare_hint"), "activator_prepare_next");
+    prepare->setHint(jv_localized("jv_wired_prepare_hint"));
     fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     std::weak_ptr<JVAActivatorPrepareView> weakPrepare = prepare;

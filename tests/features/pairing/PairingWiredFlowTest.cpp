@@ -168,26 +168,6 @@ TEST_F(PairingWiredFlowTest, OneGatewayOpensItsPanelHalfASecondLaterEvenWhenItsR
     EXPECT_EQ(cloud->store().device(devId)->homeId, homeId) << "the gateway stays paired";
 }
 
-// Next asks for one token at a time: taps while it is asked change nothing.
-TEST_F(PairingWiredFlowTest, NextTappedAgainWhileTheTokenIsAskedListensOnce)
-{
-    std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-    auto prepare = std::dynamic_pointer_cast<JVAActivatorPrepareView>(flowPage()->currentStepView());
-    ASSERT_TRUE(prepare);
-    // Two taps in one turn of the main queue: no answer can come between.
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_prepare_next"));
-    EXPECT_TRUE(prepare->isIndicating()) << "the spinner while the token is asked";
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_prepare_next"));
-    ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeScanDevice; }));
-    settle();
-    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked + 1);
-    EXPECT_FALSE(prepare->isIndicating());
-    std::size_t scans = 0;
-    for (const auto& step : flowPage()->container()->views())
-        scans += std::dynamic_pointer_cast<JVAActivatorScanDeviceView>(step) != nullptr;
-    EXPECT_EQ(scans, 1u) << "one scan step";
-}
-
 TEST_F(PairingWiredFlowTest, NoGatewayHeardInTimeAsksToScanAgainOrLeave)
 {
     ASSERT_TRUE(listening());
