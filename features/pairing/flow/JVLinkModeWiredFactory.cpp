@@ -77,13 +77,10 @@ void JVLinkModeWCFactory::listen()
     if (!page)
         return;
     m_scanView = JVAActivatorScanDeviceView::make();
-    // A product that is a wired gateway first of all: its gateway is being connected.
-    if (config().gwOfWC)
-        m_scanView->setTitle_scanText_iconName(jv_localized("jv_zigbee_gateway_connect"), jv_localized("jv_zigbee_gateway_connecting"),
-            "Activator.bundle/jv_search_icon");
-    else
-        m_scanView->setTitle_scanText_iconName(jv_localized("jv_wired_scan_title"), jv_localized("jv_wired_scan_text"),
-            "Activator.bundle/jv_search_icon");
+    // The gateway is being connected either way; only a product that is not
+    // a gateway of its own says what the phone listens for.
+    m_scanView->setTitle_scanText_iconName(jv_localized("jv_zigbee_gateway_connect"),
+        jv_localized(config().gwOfWC ? "jv_zigbee_gateway_connecting" : "jv_wired_scan_text"), "Activator.bundle/jv_search_icon");
     m_scanView->setIsShow(true);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     m_scanView->setOnTimeout([weak] {

@@ -118,6 +118,11 @@ TEST_F(PairingQRCodeFlowTest, ACameraReadsTheCodeOffTheScreenAndEndsInTheHome)
 
     auto text = codeOnScreen();
     ASSERT_TRUE(text) << "zbar reads the code on the screen";
+    // The code holds the JSON object and nothing else.
+    auto whole = Value::fromJSON(*text);
+    ASSERT_TRUE(whole && whole->isDictionary()) << *text;
+    EXPECT_EQ(whole->dictionaryValue().size(), 3u);
+    EXPECT_EQ(text->find(' '), std::string::npos) << "compact";
     auto payload = JVQRConfigPayload::parse(*text);
     ASSERT_TRUE(payload);
     EXPECT_EQ(payload->ssid, kHomeSsid);
