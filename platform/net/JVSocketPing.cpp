@@ -78,8 +78,11 @@ void JVSocketPing::start()
     const AddressStyle style = m_style;
     // Name resolution may wait on the network: never on the main queue.
     DispatchQueue::global()->async([weak, generation, host, style] {
+        // Every family is asked for and the style picks among them, so a
+        // name with no address of the allowed family reads as not found
+        // rather than as a failed lookup.
         addrinfo hints {};
-        hints.ai_family = style == AddressStyle::IPv4 ? AF_INET : style == AddressStyle::IPv6 ? AF_INET6 : AF_UNSPEC;
+        hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_DGRAM;
         addrinfo* list = nullptr;
         int rc = getaddrinfo(host.c_str(), nullptr, &hints, &list);
@@ -87,6 +90,8 @@ void JVSocketPing::start()
         int family = 0;
         for (addrinfo* a = rc == 0 ? list : nullptr; a; a = a->ai_next) {
             if (a->ai_family != AF_INET && a->ai_family != AF_INET6)
+                continue;
+            if ((a->ai_family == AF_INET && style == AddressStyle::IPv6) || (a->ai_family == AF_INET6 && style == AddressStyle::IPv4))
                 continue;
             char text[INET6_ADDRSTRLEN] = {};
             const void* raw = a->ai_family == AF_INET ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
@@ -103,9 +108,14 @@ void JVSocketPing::start()
             auto self = weak.lock();
             if (!self || self->m_generation != generation)
                 return;
+            if (rc != 0) {
+                NSError error = NSError::errorWithDomain(kResolveErrorDomain, kResolveFailed, gai_strerror(rc));
+                error.setUnderlyingError(NSError::errorWithDomain(kGetAddrInfoFailureKey, rc, gai_strerror(rc)));
+                self->fail(error);
+                return;
+            }
             if (address.empty()) {
-                self->fail(NSError::errorWithDomain("kCFErrorDomainCFNetwork", 2,
-                    rc == 0 ? "no usable address for " + host : std::string(gai_strerror(rc))));
+                self->fail(NSError::errorWithDomain(kResolveErrorDomain, kHostNotFound, "no address of the allowed family for " + host));
                 return;
             }
             self->opened(address, family, peer);
@@ -253,9 +263,13 @@ Bytes JVSocketPing::packetWithPingData(const std::optional<Bytes>& data) const
     if (data) {
         payload = *data;
     } else {
-        static const char kText[] = "Kalvor Smart ping: the quick brown fox jumps over it.";
+        // A countdown a capture can tell echoes apart by, then a fixed text.
+        static const char kText[] = "Kalvor Smart ICMP echo check";
+        static_assert(sizeof kText - 1 == kDefaultPayloadSize - kCountdownWidth);
+        const std::string countdown = std::to_string(99 - m_nextSequence % 100);
         payload.assign(kDefaultPayloadSize, ' ');
-        std::memcpy(payload.data(), kText, std::min(sizeof kText - 1, kDefaultPayloadSize));
+        std::memcpy(payload.data() + kCountdownWidth - countdown.size(), countdown.data(), countdown.size());
+        std::memcpy(payload.data() + kCountdownWidth, kText, sizeof kText - 1);
     }
     Bytes packet(8 + payload.size(), 0);
     std::copy(payload.begin(), payload.end(), packet.begin() + 8);
