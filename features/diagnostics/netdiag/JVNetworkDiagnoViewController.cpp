@@ -18,7 +18,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVNetworkDiagnoViewController);
-JV_INSTANCE_VARIABLES(JVNetworkDiagnoViewController, m_textView)
+JV_INSTANCE_VARIABLES(JVNetworkDiagnoViewController, m_startView, m_progressView, m_endView, m_logView, m_textView)
 
 namespace {
 

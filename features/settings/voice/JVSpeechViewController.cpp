@@ -32,7 +32,9 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSpeechViewController);
-JV_INSTANCE_VARIABLES(JVSpeechViewController, m_helpTableView)
+JV_INSTANCE_VARIABLES(JVSpeechViewController, m_contentView, m_circleView, m_touchView, m_hintPanel, m_animPanel,
+    m_guideTitleLabel, m_guideContentLabel, m_hintLabel, m_hearingLabel, m_outputLabel, m_lastLabel, m_resultLabel,
+    m_helpTitleLabel, m_helpButton, m_closeButton, m_addDeskButton, m_helpTableView)
 
 namespace {
 
