@@ -10,6 +10,7 @@
 
 #include "features/account/login/JVLoginViewController.h"
 #include "features/diagnostics/netdiag/JVNetworkDiagnoViewController.h"
+#include "features/diagnostics/netdiag/devtools/JVDebugAlertViewController.h"
 #include "features/diagnostics/uitest/JVUIAutoTester.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
@@ -117,6 +118,10 @@ TEST_F(UITestNamesOnScreens, ScreensOfSeveralFeaturesNameTheirPartsAfterTheirMem
                 "JVUIAutoTest_Property_iconView", "JVUIAutoTest_Property_tipLabel", "JVUIAutoTest_Property_doneLabel",
                 "JVUIAutoTest_Property_domainLabel", "JVUIAutoTest_Property_progressBackView" },
             { "netdiag_start", "netdiag_upload" } },
+        { "debug alert", [] { return std::make_shared<JVDebugAlertViewController>(); },
+            { "JVUIAutoTest_Property_contentView", "JVUIAutoTest_Property_toolbar", "JVUIAutoTest_Property_lineView",
+                "JVUIAutoTest_Property_titleLabel" },
+            { "jv_agree", "jv_disagree" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
