@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr std::uint8_t kEchoRequest4 = 8, kEchoReply4 = 0;
-constexpr std::uint8_t kEchoRequest6 = 128, kEchoReply6 = 129;
+constexpr std::uint8_t kEchoReply4 = 0;
+constexpr std::uint8_t kEchoReply6 = 129;
 // Used when a failed send names no system error.
 constexpr long kNoErrorGiven = 55;
 constexpr double kReplyHoldSeconds = 1.0;
@@ -259,31 +259,9 @@ void JVSocketPing::fail(const NSError& error)
 
 Bytes JVSocketPing::packetWithPingData(const std::optional<Bytes>& data) const
 {
-    Bytes payload;
-    if (data) {
-        payload = *data;
-    } else {
-        // A countdown a capture can tell echoes apart by, then a fixed text.
-        static const char kText[] = "Kalvor Smart ICMP echo check";
-        static_assert(sizeof kText - 1 == kDefaultPayloadSize - kCountdownWidth);
-        const std::string countdown = std::to_string(99 - m_nextSequence % 100);
-        payload.assign(kDefaultPayloadSize, ' ');
-        std::memcpy(payload.data() + kCountdownWidth - countdown.size(), countdown.data(), countdown.size());
-        std::memcpy(payload.data() + kCountdownWidth, kText, sizeof kText - 1);
-    }
-    Bytes packet(8 + payload.size(), 0);
-    std::copy(payload.begin(), payload.end(), packet.begin() + 8);
-    packet[0] = isIPv6() ? kEchoRequest6 : kEchoRequest4;
-    packet[4] = std::uint8_t(m_identifier >> 8);
-    packet[5] = std::uint8_t(m_identifier & 0xFF);
-    packet[6] = std::uint8_t(m_nextSequence >> 8);
-    packet[7] = std::uint8_t(m_nextSequence & 0xFF);
-    if (!isIPv6()) {
-        std::uint16_t sum = checksum(packet.data(), packet.size());
-        packet[2] = std::uint8_t(sum >> 8);
-        packet[3] = std::uint8_t(sum & 0xFF);
-    }
-    return packet;
+    // The diagnosis pinger's packet: without data, its payload opens with a
+    // countdown a capture can tell echoes apart by.
+    return JVIcmpEcho::echoRequest(isIPv6(), m_identifier, m_nextSequence, data);
 }
 
 void JVSocketPing::sendPacket(const Bytes& packet)
