@@ -12,6 +12,7 @@
 #include "features/diagnostics/netdiag/JVNetworkDiagnoViewController.h"
 #include "features/diagnostics/netdiag/devtools/JVDebugAlertViewController.h"
 #include "features/diagnostics/uitest/JVUIAutoTester.h"
+#include "features/home/nohome/JVHomeIndexEmptyController.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/tab/JVSmartSceneIndexViewController.h"
@@ -122,6 +123,10 @@ TEST_F(UITestNamesOnScreens, ScreensOfSeveralFeaturesNameTheirPartsAfterTheirMem
             { "JVUIAutoTest_Property_contentView", "JVUIAutoTest_Property_toolbar", "JVUIAutoTest_Property_lineView",
                 "JVUIAutoTest_Property_titleLabel" },
             { "jv_agree", "jv_disagree" } },
+        { "home without homes", [] { return std::make_shared<JVHomeIndexEmptyController>(); },
+            { "JVUIAutoTest_Property_loadingView", "JVUIAutoTest_Property_loadingContentView", "JVUIAutoTest_Property_errorView",
+                "JVUIAutoTest_Property_loadingImageView", "JVUIAutoTest_Property_loadingLabel" },
+            {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
