@@ -17,6 +17,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/settings/JVSettingViewController.h"
+#include "features/settings/feedback/FeedbackViewController.h"
 #include "features/settings/voice/JVSpeechViewController.h"
 #include "modulekit/JVModuleManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -123,6 +124,9 @@ TEST_F(UITestNamesOnScreens, ScreensOfSeveralFeaturesNameTheirPartsAfterTheirMem
             { "JVUIAutoTest_Property_contentView", "JVUIAutoTest_Property_toolbar", "JVUIAutoTest_Property_lineView",
                 "JVUIAutoTest_Property_titleLabel" },
             { "jv_agree", "jv_disagree" } },
+        { "feedback", [] { return std::make_shared<FeedbackViewController>(JVFeedbackKey { "hd-1", 1 }); },
+            { "JVUIAutoTest_Property_textWrap", "JVUIAutoTest_Property_scrollView" },
+            { "feedback_text", "feedback_counter", "feedback_email", "feedback_send" } },
         { "home without homes", [] { return std::make_shared<JVHomeIndexEmptyController>(); },
             { "JVUIAutoTest_Property_loadingView", "JVUIAutoTest_Property_loadingContentView", "JVUIAutoTest_Property_errorView",
                 "JVUIAutoTest_Property_loadingImageView", "JVUIAutoTest_Property_loadingLabel" },

@@ -5,6 +5,7 @@
 #include "platform/uikit/controls/UITextView.h"
 
 JV_REGISTER_CLASS(JVNetworkDiagnoLogView);
+JV_INSTANCE_VARIABLES(JVNetworkDiagnoLogView, m_textView)
 
 JVNetworkDiagnoLogView::JVNetworkDiagnoLogView()
     : m_textView(std::make_shared<UITextView>())

@@ -13,12 +13,14 @@
 #include <string>
 
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UITextView;
 
 class JVNetworkDiagnoLogView : public UIScrollView {
     JV_CLASS(JVNetworkDiagnoLogView, UIScrollView)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVNetworkDiagnoLogView();
 
     std::shared_ptr<UITextView> textView() const { return m_textView; }

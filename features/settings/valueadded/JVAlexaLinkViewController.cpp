@@ -21,6 +21,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVAlexaLinkViewController);
+JV_INSTANCE_VARIABLES(JVAlexaLinkViewController, m_howToLinkLabel, m_removeLinkTipLabel)
 
 namespace {
 
