@@ -326,7 +326,8 @@ void JVSocketPing::received(const Bytes& datagram, int ttl)
     if (!d)
         return;
     if (!valid) {
-        d->jv_socketPing_didReceiveUnexpectedPacket(*this, packet);
+        // As received: a raw socket's IP header stays in front.
+        d->jv_socketPing_didReceiveUnexpectedPacket(*this, datagram);
         return;
     }
     m_sent.erase(sequence);
