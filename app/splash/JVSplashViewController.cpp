@@ -32,7 +32,8 @@
 #include "uikit/core/JVAppIcon.h"
 
 JV_REGISTER_CLASS(JVSplashViewController);
-JV_INSTANCE_VARIABLES(JVSplashViewController, m_skipBtn, m_remainLabel, m_logoIconView, m_launchImageView, m_splashVideoLayer)
+JV_INSTANCE_VARIABLES(JVSplashViewController, m_skipBtn, m_remainLabel, m_logoIconView, m_launchImageView,
+    m_splashVideoLayer, m_logoImageView)
 
 namespace {
 

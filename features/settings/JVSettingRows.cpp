@@ -29,10 +29,13 @@
 #include "uikit/table/JVTableViewCellItem.h"
 
 JV_REGISTER_CLASS(JVSettingBaseViewCell);
+JV_INSTANCE_VARIABLES(JVSettingBaseViewCell, m_titleLabel, m_rightLabel, m_arrowImageView)
 JV_REGISTER_CLASS(JVSettingBlackViewCell);
 JV_REGISTER_CLASS(JVSettingSwitchViewCell);
+JV_INSTANCE_VARIABLES(JVSettingSwitchViewCell, m_cellSwitch)
 JV_REGISTER_CLASS(JVAboutCustomViewCell);
 JV_REGISTER_CLASS(JVAccountInfoLogoutViewCell);
+JV_INSTANCE_VARIABLES(JVAccountInfoLogoutViewCell, m_logoutBtn)
 JV_REGISTER_CLASS(JVAboutItemViewCell);
 
 namespace {

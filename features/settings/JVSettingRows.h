@@ -17,6 +17,7 @@
 #include <string>
 
 #include "uikit/table/JVTableViewCell.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIButton;
 class UIImageView;
@@ -26,6 +27,7 @@ class UISwitch;
 class JVSettingBaseViewCell : public JVTableViewCell {
     JV_CLASS(JVSettingBaseViewCell, JVTableViewCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void initView() override;
     void cellWillAppear() override;
     void layoutSubviews() override;
@@ -57,6 +59,7 @@ public:
 class JVSettingSwitchViewCell : public JVSettingBaseViewCell {
     JV_CLASS(JVSettingSwitchViewCell, JVSettingBaseViewCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void initView() override;
     void cellWillAppear() override;
     void layoutSubviews() override;
@@ -94,6 +97,7 @@ public:
 class JVAccountInfoLogoutViewCell : public JVTableViewCell {
     JV_CLASS(JVAccountInfoLogoutViewCell, JVTableViewCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void initView() override;
     void layoutSubviews() override;
     void logout();

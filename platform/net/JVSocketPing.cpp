@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr std::uint8_t kEchoRequest4 = 8, kEchoReply4 = 0;
-constexpr std::uint8_t kEchoRequest6 = 128, kEchoReply6 = 129;
+constexpr std::uint8_t kEchoReply4 = 0;
+constexpr std::uint8_t kEchoReply6 = 129;
 // Used when a failed send names no system error.
 constexpr long kNoErrorGiven = 55;
 constexpr double kReplyHoldSeconds = 1.0;
@@ -78,8 +78,11 @@ void JVSocketPing::start()
     const AddressStyle style = m_style;
     // Name resolution may wait on the network: never on the main queue.
     DispatchQueue::global()->async([weak, generation, host, style] {
+        // Every family is asked for and the style picks among them, so a
+        // name with no address of the allowed family reads as not found
+        // rather than as a failed lookup.
         addrinfo hints {};
-        hints.ai_family = style == AddressStyle::IPv4 ? AF_INET : style == AddressStyle::IPv6 ? AF_INET6 : AF_UNSPEC;
+        hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_DGRAM;
         addrinfo* list = nullptr;
         int rc = getaddrinfo(host.c_str(), nullptr, &hints, &list);
@@ -87,6 +90,8 @@ void JVSocketPing::start()
         int family = 0;
         for (addrinfo* a = rc == 0 ? list : nullptr; a; a = a->ai_next) {
             if (a->ai_family != AF_INET && a->ai_family != AF_INET6)
+                continue;
+            if ((a->ai_family == AF_INET && style == AddressStyle::IPv6) || (a->ai_family == AF_INET6 && style == AddressStyle::IPv4))
                 continue;
             char text[INET6_ADDRSTRLEN] = {};
             const void* raw = a->ai_family == AF_INET ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
@@ -103,9 +108,14 @@ void JVSocketPing::start()
             auto self = weak.lock();
             if (!self || self->m_generation != generation)
                 return;
+            if (rc != 0) {
+                NSError error = NSError::errorWithDomain(kResolveErrorDomain, kResolveFailed, gai_strerror(rc));
+                error.setUnderlyingError(NSError::errorWithDomain(kGetAddrInfoFailureKey, rc, gai_strerror(rc)));
+                self->fail(error);
+                return;
+            }
             if (address.empty()) {
-                self->fail(NSError::errorWithDomain("kCFErrorDomainCFNetwork", 2,
-                    rc == 0 ? "no usable address for " + host : std::string(gai_strerror(rc))));
+                self->fail(NSError::errorWithDomain(kResolveErrorDomain, kHostNotFound, "no address of the allowed family for " + host));
                 return;
             }
             self->opened(address, family, peer);
@@ -249,27 +259,9 @@ void JVSocketPing::fail(const NSError& error)
 
 Bytes JVSocketPing::packetWithPingData(const std::optional<Bytes>& data) const
 {
-    Bytes payload;
-    if (data) {
-        payload = *data;
-    } else {
-        static const char kText[] = "Kalvor Smart ping: the quick brown fox jumps over it.";
-        payload.assign(kDefaultPayloadSize, ' ');
-        std::memcpy(payload.data(), kText, std::min(sizeof kText - 1, kDefaultPayloadSize));
-    }
-    Bytes packet(8 + payload.size(), 0);
-    std::copy(payload.begin(), payload.end(), packet.begin() + 8);
-    packet[0] = isIPv6() ? kEchoRequest6 : kEchoRequest4;
-    packet[4] = std::uint8_t(m_identifier >> 8);
-    packet[5] = std::uint8_t(m_identifier & 0xFF);
-    packet[6] = std::uint8_t(m_nextSequence >> 8);
-    packet[7] = std::uint8_t(m_nextSequence & 0xFF);
-    if (!isIPv6()) {
-        std::uint16_t sum = checksum(packet.data(), packet.size());
-        packet[2] = std::uint8_t(sum >> 8);
-        packet[3] = std::uint8_t(sum & 0xFF);
-    }
-    return packet;
+    // The diagnosis pinger's packet: without data, its payload opens with a
+    // countdown a capture can tell echoes apart by.
+    return JVIcmpEcho::echoRequest(isIPv6(), m_identifier, m_nextSequence, data);
 }
 
 void JVSocketPing::sendPacket(const Bytes& packet)
@@ -334,7 +326,8 @@ void JVSocketPing::received(const Bytes& datagram, int ttl)
     if (!d)
         return;
     if (!valid) {
-        d->jv_socketPing_didReceiveUnexpectedPacket(*this, packet);
+        // As received: a raw socket's IP header stays in front.
+        d->jv_socketPing_didReceiveUnexpectedPacket(*this, datagram);
         return;
     }
     m_sent.erase(sequence);

@@ -55,6 +55,17 @@ public:
     static constexpr const char* kNotPermittedDomain = "JVIcmpErrorDomain";
     static constexpr long kNotPermitted = 1;
     static constexpr std::size_t kDefaultPayloadSize = 56;
+    // The default payload opens with 99 - (sequence mod 100), right-aligned
+    // in this many characters.
+    static constexpr std::size_t kCountdownWidth = 28;
+    // start() fails in this domain: kResolveFailed when the lookup itself
+    // failed (its getaddrinfo code rides as the underlying error, in the
+    // kGetAddrInfoFailureKey domain), kHostNotFound when the name has no
+    // address of the allowed family.
+    static constexpr const char* kResolveErrorDomain = "kCFErrorDomainCFNetwork";
+    static constexpr long kHostNotFound = 1;
+    static constexpr long kResolveFailed = 2;
+    static constexpr const char* kGetAddrInfoFailureKey = "kCFGetAddrInfoFailureKey";
 
     explicit JVSocketPing(std::string hostName);
     ~JVSocketPing();
@@ -66,7 +77,8 @@ public:
     void stop();
 
     // An echo request for the resolved family carrying the next sequence
-    // number; without data the payload is 56 bytes of default text.
+    // number; without data the payload is 56 bytes: the countdown, then a
+    // fixed text.
     Bytes packetWithPingData(const std::optional<Bytes>& data) const;
     void sendPacket(const Bytes& packet);
 

@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "features/account/login/JVLoginViewController.h"
+#include "features/diagnostics/netdiag/JVNetworkDiagnoViewController.h"
+#include "features/diagnostics/netdiag/devtools/JVDebugAlertViewController.h"
 #include "features/diagnostics/uitest/JVUIAutoTester.h"
+#include "features/home/nohome/JVHomeIndexEmptyController.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/settings/JVSettingViewController.h"
+#include "features/settings/feedback/FeedbackViewController.h"
+#include "features/settings/voice/JVSpeechViewController.h"
 #include "modulekit/JVModuleManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -104,6 +109,28 @@ TEST_F(UITestNamesOnScreens, ScreensOfSeveralFeaturesNameTheirPartsAfterTheirMem
         { "settings", [] { return std::make_shared<JVSettingViewController>(); }, { "JVUIAutoTest_Property_tableView" }, {} },
         { "message centre", [] { return std::make_shared<JVMessageCenterViewController>(); }, { "JVUIAutoTest_Property_bottom" },
             { "message_tabs", "message_pages" } },
+        // Every view a screen holds, not only one: the round control's
+        // parts, the labels, the panels and the panels' own parts.
+        { "voice control", [] { return std::make_shared<JVSpeechViewController>(); },
+            { "JVUIAutoTest_Property_contentView", "JVUIAutoTest_Property_circleView", "JVUIAutoTest_Property_hintPanel",
+                "JVUIAutoTest_Property_addDeskButton", "JVUIAutoTest_Property_hintLabel", "JVUIAutoTest_Property_helpTableView" },
+            { "home_speech", "speech_guide", "speech_close" } },
+        { "network diagnosis", [] { return std::make_shared<JVNetworkDiagnoViewController>(); },
+            { "JVUIAutoTest_Property_startView", "JVUIAutoTest_Property_progressView", "JVUIAutoTest_Property_endView",
+                "JVUIAutoTest_Property_iconView", "JVUIAutoTest_Property_tipLabel", "JVUIAutoTest_Property_doneLabel",
+                "JVUIAutoTest_Property_domainLabel", "JVUIAutoTest_Property_progressBackView" },
+            { "netdiag_start", "netdiag_upload" } },
+        { "debug alert", [] { return std::make_shared<JVDebugAlertViewController>(); },
+            { "JVUIAutoTest_Property_contentView", "JVUIAutoTest_Property_toolbar", "JVUIAutoTest_Property_lineView",
+                "JVUIAutoTest_Property_titleLabel" },
+            { "jv_agree", "jv_disagree" } },
+        { "feedback", [] { return std::make_shared<FeedbackViewController>(JVFeedbackKey { "hd-1", 1 }); },
+            { "JVUIAutoTest_Property_textWrap", "JVUIAutoTest_Property_scrollView" },
+            { "feedback_text", "feedback_counter", "feedback_email", "feedback_send" } },
+        { "home without homes", [] { return std::make_shared<JVHomeIndexEmptyController>(); },
+            { "JVUIAutoTest_Property_loadingView", "JVUIAutoTest_Property_loadingContentView", "JVUIAutoTest_Property_errorView",
+                "JVUIAutoTest_Property_loadingImageView", "JVUIAutoTest_Property_loadingLabel" },
+            {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

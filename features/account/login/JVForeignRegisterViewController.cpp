@@ -18,7 +18,7 @@
 #include "uikit/country/JXCountryService.h"
 
 JV_REGISTER_CLASS(JVForeignRegisterViewController);
-JV_INSTANCE_VARIABLES(JVForeignRegisterViewController, m_scrollView, m_emailLabel, m_phoneLabel)
+JV_INSTANCE_VARIABLES(JVForeignRegisterViewController, m_scrollView, m_emailLabel, m_phoneLabel, m_titleView, m_redLine)
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVLoginBaseController);
-JV_INSTANCE_VARIABLES(JVLoginBaseController, m_titleLabel)
+JV_INSTANCE_VARIABLES(JVLoginBaseController, m_titleLabel, m_disabelView)
 
 JVLoginBaseController::~JVLoginBaseController()
 {

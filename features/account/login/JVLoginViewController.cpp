@@ -31,7 +31,8 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVLoginViewController);
-JV_INSTANCE_VARIABLES(JVLoginViewController, m_passwordView, m_loginButton, m_authCodeButton, m_fgtPswButton, m_snsContentView, m_apView)
+JV_INSTANCE_VARIABLES(JVLoginViewController, m_passwordView, m_loginButton, m_authCodeButton, m_fgtPswButton,
+    m_snsContentView, m_apView, m_scrollView, m_contentView)
 
 namespace {
 

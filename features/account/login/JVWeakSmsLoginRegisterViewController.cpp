@@ -9,7 +9,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVWeakSmsLoginRegisterViewController);
-JV_INSTANCE_VARIABLES(JVWeakSmsLoginRegisterViewController, m_scrollView, m_changeButton)
+JV_INSTANCE_VARIABLES(JVWeakSmsLoginRegisterViewController, m_scrollView, m_changeButton, m_changeView)
 
 std::shared_ptr<JVRegisterViewController> JVWeakSmsLoginRegisterViewController::emailVC()
 {

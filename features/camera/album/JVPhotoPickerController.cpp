@@ -21,7 +21,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVPhotoPickerController);
-JV_INSTANCE_VARIABLES(JVPhotoPickerController, m_grid, m_noData, m_delete)
+JV_INSTANCE_VARIABLES(JVPhotoPickerController, m_grid, m_noData, m_delete, m_bar)
 
 namespace {
 constexpr const char* kCell = "cell";

@@ -26,7 +26,9 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraPanelViewController);
-JV_INSTANCE_VARIABLES(JVCameraPanelViewController, m_statusView, m_segmented, m_recodingView, m_pages, m_mask, m_timeLine, m_calendarView, m_daySelect, m_ptzView, m_bellView)
+JV_INSTANCE_VARIABLES(JVCameraPanelViewController, m_statusView, m_segmented, m_recodingView, m_pages, m_mask,
+    m_timeLine, m_calendarView, m_daySelect, m_ptzView, m_bellView, m_videoHost, m_tabs, m_previewGrid, m_playbackGrid,
+    m_wakeButton, m_electricityView, m_weatherView, m_timeLabel)
 
 JVCameraPanelViewController::JVCameraPanelViewController() = default;
 

@@ -25,7 +25,8 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVCameraPlaybackViewController);
-JV_INSTANCE_VARIABLES(JVCameraPlaybackViewController, m_mask, m_statusView, m_list, m_calendarView)
+JV_INSTANCE_VARIABLES(JVCameraPlaybackViewController, m_mask, m_statusView, m_list, m_calendarView, m_dateBar,
+    m_dateButton)
 
 namespace {
 constexpr const char* kPageAwakeDP = "149";

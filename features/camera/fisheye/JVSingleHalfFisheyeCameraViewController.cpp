@@ -21,7 +21,10 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSingleHalfFisheyeCameraViewController);
-JV_INSTANCE_VARIABLES(JVSingleHalfFisheyeCameraViewController, m_statusView, m_popUpView, m_recordingView, m_fsControlView)
+JV_INSTANCE_VARIABLES(JVSingleHalfFisheyeCameraViewController, m_statusView, m_popUpView, m_recordingView,
+    m_fsControlView, m_glBGview, m_topFuncBarContainerView, m_bottomFuncBarContainerView, m_definitionBtn, m_soundBtn,
+    m_layoutBtn, m_playBackBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn, m_micLoadingView, m_micAnimateView,
+    m_twoWayMicTipView)
 
 namespace {
 constexpr const char* kInterruptionNotification = kJVAudioSessionInterruptionNotificationName;

@@ -19,7 +19,9 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSingleHalfFisheyeCloudViewController);
-JV_INSTANCE_VARIABLES(JVSingleHalfFisheyeCloudViewController, m_statusView, m_controlBar, m_dateView, m_timeLine, m_events, m_cloudStateView, m_recordingView)
+JV_INSTANCE_VARIABLES(JVSingleHalfFisheyeCloudViewController, m_statusView, m_controlBar, m_dateView, m_timeLine,
+    m_events, m_cloudStateView, m_recordingView, m_glBGview, m_gestureView, m_soundButton, m_expiredView,
+    m_backColorView)
 
 namespace {
 constexpr double kCloudDayStripHeight = 53;

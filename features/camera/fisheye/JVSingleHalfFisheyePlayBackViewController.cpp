@@ -27,7 +27,8 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSingleHalfFisheyePlayBackViewController);
-JV_INSTANCE_VARIABLES(JVSingleHalfFisheyePlayBackViewController, m_statusView, m_timeLine, m_fsControl, m_recordingView, m_formatView)
+JV_INSTANCE_VARIABLES(JVSingleHalfFisheyePlayBackViewController, m_statusView, m_timeLine, m_fsControl, m_recordingView,
+    m_formatView, m_glBGview, m_backColorView, m_dateButton, m_soundBtn, m_controlBar, m_fullScreenBtn, m_noCardCover)
 
 JVSingleHalfFisheyePlayBackViewController::~JVSingleHalfFisheyePlayBackViewController()
 {

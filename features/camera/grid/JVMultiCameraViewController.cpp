@@ -27,7 +27,9 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVMultiCameraViewController);
-JV_INSTANCE_VARIABLES(JVMultiCameraViewController, m_collectionView, m_ptzControlView, m_fsControlView)
+JV_INSTANCE_VARIABLES(JVMultiCameraViewController, m_collectionView, m_ptzControlView, m_fsControlView,
+    m_buttonContainer, m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn, m_micLoadingView,
+    m_micAnimateView)
 
 namespace {
 // The interface's turns arrive as the status bar's orientation change.

@@ -22,7 +22,8 @@
 #include "uikit/refresh/JVRefreshAutoFooter.h"
 
 JV_REGISTER_CLASS(JVCameraDetectViewController);
-JV_INSTANCE_VARIABLES(JVCameraDetectViewController, m_dateBtn, m_typeSelectBtn, m_typeSelectCollectionView, m_calendar, m_deleteBtn)
+JV_INSTANCE_VARIABLES(JVCameraDetectViewController, m_dateBtn, m_typeSelectBtn, m_typeSelectCollectionView, m_calendar,
+    m_deleteBtn, m_head, m_cover)
 
 namespace {
 constexpr const char* kRowCell = "detectCell";

@@ -26,7 +26,8 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraNewPlaybackViewController);
-JV_INSTANCE_VARIABLES(JVCameraNewPlaybackViewController, m_statusView, m_timeLine, m_controlBar, m_soundButton, m_recordingView, m_formatView, m_fsControl, m_tip)
+JV_INSTANCE_VARIABLES(JVCameraNewPlaybackViewController, m_statusView, m_timeLine, m_controlBar, m_soundButton,
+    m_recordingView, m_formatView, m_fsControl, m_tip, m_backColorView, m_dateButton, m_noCardCover, m_fullScreenBtn)
 
 namespace {
 constexpr double kDateHeight = 53;

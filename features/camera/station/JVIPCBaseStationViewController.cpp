@@ -28,7 +28,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVIPCBaseStationViewController);
-JV_INSTANCE_VARIABLES(JVIPCBaseStationViewController, m_tableView)
+JV_INSTANCE_VARIABLES(JVIPCBaseStationViewController, m_tableView, m_addButton, m_multiButton, m_playbackButton)
 
 namespace {
 constexpr double kBottomBar = 48, kFooter = 64;

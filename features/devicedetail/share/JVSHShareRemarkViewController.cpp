@@ -16,7 +16,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVSHShareRemarkViewController);
-JV_INSTANCE_VARIABLES(JVSHShareRemarkViewController, m_remarkDesLabel, m_remarkTextField)
+JV_INSTANCE_VARIABLES(JVSHShareRemarkViewController, m_remarkDesLabel, m_remarkTextField, m_contentView)
 
 namespace {
 

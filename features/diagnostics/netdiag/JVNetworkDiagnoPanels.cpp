@@ -14,6 +14,9 @@
 
 JV_REGISTER_CLASS(JVNetworkDiagnoStartView);
 JV_REGISTER_CLASS(JVNetworkDiagnoEndView);
+JV_INSTANCE_VARIABLES(JVNetworkDiagnoStartView, iconView, tipLabel, button)
+JV_INSTANCE_VARIABLES(JVNetworkDiagnoEndView, iconView, doneLabel, tipLabel, button)
+JV_INSTANCE_VARIABLES(JVNetworkDiagnoProgressView, titleLabel, tipLabel, domainLabel, typeLabel, line, progressBackView, progressView)
 
 namespace {
 

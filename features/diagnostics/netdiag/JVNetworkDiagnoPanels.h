@@ -13,6 +13,7 @@
 #include <string>
 
 #include "features/diagnostics/netdiag/JVNetDiagnoService.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "platform/uikit/view/UIView.h"
 
 class UIButton;
@@ -22,6 +23,7 @@ class UILabel;
 class JVNetworkDiagnoStartView : public UIView {
     JV_CLASS(JVNetworkDiagnoStartView, UIView)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVNetworkDiagnoStartView();
     void tapped(std::function<void()> block) { m_block = std::move(block); }
     void buttonTapped()
@@ -42,6 +44,7 @@ private:
 class JVNetworkDiagnoEndView : public UIView {
     JV_CLASS(JVNetworkDiagnoEndView, UIView)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVNetworkDiagnoEndView();
     void tapped(std::function<void()> block) { m_block = std::move(block); }
     void buttonTapped()
@@ -63,6 +66,7 @@ private:
 class JVNetworkDiagnoProgressView : public UIView {
     JV_CLASS(JVNetworkDiagnoProgressView, UIView)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     explicit JVNetworkDiagnoProgressView(std::int64_t domainCount);
     // A new host begins: the index moves on, the labels and the bar follow.
     void nextdomain(const std::string& alias, JVNetDiagnoStep step);

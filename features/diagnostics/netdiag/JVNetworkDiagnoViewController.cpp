@@ -1,6 +1,7 @@
 #include "features/diagnostics/netdiag/JVNetworkDiagnoViewController.h"
 
 #include "features/diagnostics/netdiag/JVNetDiagnoDomains.h"
+#include "features/diagnostics/netdiag/JVNetworkDiagnoLogView.h"
 #include "features/diagnostics/netdiag/JVNetworkDiagnoPanels.h"
 #include "foundation/helpers/JVFileUtils.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -17,7 +18,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVNetworkDiagnoViewController);
-JV_INSTANCE_VARIABLES(JVNetworkDiagnoViewController, m_textView)
+JV_INSTANCE_VARIABLES(JVNetworkDiagnoViewController, m_startView, m_progressView, m_endView, m_logView, m_textView)
 
 namespace {
 
@@ -154,9 +155,9 @@ void JVNetworkDiagnoViewController::viewDidLayoutSubviews()
     const CGRect panel { 0, top, b.size.width, std::max(0.0, b.size.height - top) };
     for (const std::shared_ptr<UIView>& v : std::initializer_list<std::shared_ptr<UIView>> { startView(), progressView(), endView() })
         v->setFrame(panel);
-    if (m_textView) {
+    if (m_logView) {
         const double bottom = JV_IsNotchScreen() ? 34 : 0;
-        m_textView->setFrame({ 0, top, b.size.width, std::max(0.0, b.size.height - top - bottom) });
+        m_logView->setFrame({ 0, top, b.size.width, std::max(0.0, b.size.height - top - bottom) });
     }
 }
 
@@ -188,17 +189,17 @@ void JVNetworkDiagnoViewController::netDiagnoProgressWithAlias(const std::string
 
 void JVNetworkDiagnoViewController::line()
 {
-    if (!m_textView || !m_service)
+    if (!m_logView || !m_service)
         return;
-    m_textView->setText(m_service->disgnoLog());
+    m_logView->setLog(m_service->disgnoLog());
 }
 
 void JVNetworkDiagnoViewController::addTextView()
 {
-    m_textView = std::make_shared<UITextView>();
-    m_textView->setEditable(false);
+    m_logView = std::make_shared<JVNetworkDiagnoLogView>();
+    m_textView = m_logView->textView();
     m_textView->setAccessibilityIdentifier("netdiag_log");
-    view()->addSubview(m_textView);
+    view()->addSubview(m_logView);
     viewDidLayoutSubviews();
 }
 
@@ -212,7 +213,7 @@ void JVNetworkDiagnoViewController::showResultInTextView()
 {
     addTextView();
     if (m_service)
-        m_textView->setText(m_service->disgnoLog());
+        m_logView->setLog(m_service->disgnoLog());
 }
 
 void JVNetworkDiagnoViewController::uploadDiagnoLog()

@@ -23,6 +23,7 @@
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVNetworkDiagnoEndView;
+class JVNetworkDiagnoLogView;
 class JVNetworkDiagnoProgressView;
 class JVNetworkDiagnoStartView;
 class UITextView;
@@ -59,6 +60,8 @@ public:
     std::shared_ptr<JVNetworkDiagnoProgressView> progressView();
     std::shared_ptr<JVNetworkDiagnoEndView> endView();
     std::shared_ptr<UITextView> textView() const { return m_textView; }
+    // The scroller around textView(), kept at the log's end.
+    std::shared_ptr<JVNetworkDiagnoLogView> logView() const { return m_logView; }
 
     // The service's reports: the same alias as before is the same host's next step.
     void netDiagnoProgressWithAlias(const std::string& alias, JVNetDiagnoStep step);
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<JVNetworkDiagnoStartView> m_startView;
     std::shared_ptr<JVNetworkDiagnoProgressView> m_progressView;
     std::shared_ptr<JVNetworkDiagnoEndView> m_endView;
+    std::shared_ptr<JVNetworkDiagnoLogView> m_logView;
     std::shared_ptr<UITextView> m_textView;
     std::string m_currentdomain;
     bool m_hasCurrent { false };

@@ -22,7 +22,7 @@
 #include "uikit/navigation/JVNavigationBarItemSave.h"
 
 JV_REGISTER_CLASS(JVAddRoomViewController);
-JV_INSTANCE_VARIABLES(JVAddRoomViewController, m_nameLabel, m_textField, m_recommendLabel)
+JV_INSTANCE_VARIABLES(JVAddRoomViewController, m_nameLabel, m_textField, m_recommendLabel, m_nameRow, m_tagsView)
 
 std::vector<CGRect> JVAddRoomViewController::tagFrames(const std::vector<double>& textWidths, double width)
 {

@@ -22,7 +22,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVBleMeshGroupHandleViewController);
-JV_INSTANCE_VARIABLES(JVBleMeshGroupHandleViewController, m_progressView, m_failureView)
+JV_INSTANCE_VARIABLES(JVBleMeshGroupHandleViewController, m_progressView, m_failureView, m_tipsLabel, m_progressLabel)
 
 namespace {
 

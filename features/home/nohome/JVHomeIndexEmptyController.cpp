@@ -15,7 +15,8 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVHomeIndexEmptyController);
-JV_INSTANCE_VARIABLES(JVHomeIndexEmptyController, m_backImageView)
+JV_INSTANCE_VARIABLES(JVHomeIndexEmptyController, m_backImageView, m_loadingView, m_loadingContentView, m_errorView,
+    m_inviteView, m_loadingImageView, m_errorImageView, m_loadingLabel, m_errorLabel, m_refreshBtn, m_createBtn)
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "uikit/table/JVTableViewSectionItem.h"
 
 JV_REGISTER_CLASS(JVFamilyDevicesSortViewController);
-JV_INSTANCE_VARIABLES(JVFamilyDevicesSortViewController, m_tableView)
+JV_INSTANCE_VARIABLES(JVFamilyDevicesSortViewController, m_tableView, m_listEmptyView)
 
 namespace {
 

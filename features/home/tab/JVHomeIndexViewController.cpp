@@ -61,7 +61,8 @@
 #include "modulekit/services/JVTestFlightProtocol.h"
 
 JV_REGISTER_CLASS(JVHomeIndexViewController);
-JV_INSTANCE_VARIABLES(JVHomeIndexViewController, m_errorView, m_updateView, m_actionTopBarView, m_headerView, m_hoverView, m_pagingView)
+JV_INSTANCE_VARIABLES(JVHomeIndexViewController, m_errorView, m_updateView, m_actionTopBarView, m_headerView,
+    m_hoverView, m_pagingView, m_hoverShadowView)
 
 namespace {
 

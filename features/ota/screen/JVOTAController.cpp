@@ -22,7 +22,9 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVOTAController);
-JV_INSTANCE_VARIABLES(JVOTAController, m_scrollView, m_upgradeButton, m_buttonLoadingView, m_progressView)
+JV_INSTANCE_VARIABLES(JVOTAController, m_scrollView, m_upgradeButton, m_buttonLoadingView, m_progressView,
+    m_contentView, m_headerView, m_footerView, m_lineView, m_contentTitleLabel, m_progressDescLabel,
+    m_progressSubDescLabel, m_contentSubTitleLabel, m_firmwareDescLabel)
 
 namespace {
 

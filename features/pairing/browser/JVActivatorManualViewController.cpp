@@ -30,7 +30,7 @@
 #include "platform/uikit/view/UIWindow.h"
 
 JV_REGISTER_CLASS(JVActivatorManualViewController);
-JV_INSTANCE_VARIABLES(JVActivatorManualViewController, m_searchEntry, m_menu, m_grid, m_bleTipsView)
+JV_INSTANCE_VARIABLES(JVActivatorManualViewController, m_searchEntry, m_menu, m_grid, m_bleTipsView, m_bottomView)
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVNearbyDeviceRadarViewController);
-JV_INSTANCE_VARIABLES(JVNearbyDeviceRadarViewController, m_gwAlert, m_radar)
+JV_INSTANCE_VARIABLES(JVNearbyDeviceRadarViewController, m_gwAlert, m_radar, m_tips)
 
 namespace {
 

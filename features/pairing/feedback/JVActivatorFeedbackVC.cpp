@@ -32,7 +32,8 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVActivatorFeedbackVC);
-JV_INSTANCE_VARIABLES(JVActivatorFeedbackVC, m_feedback)
+JV_INSTANCE_VARIABLES(JVActivatorFeedbackVC, m_feedback, m_title, m_message, m_retry, m_other, m_help, m_report,
+    m_guide)
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "uikit/table/JVTableViewCellItem.h"
 
 JV_REGISTER_CLASS(JVEditSceneTableViewCell);
-JV_INSTANCE_VARIABLES(JVEditSceneTableViewCell, m_title, m_right, m_color, m_arrow)
+JV_INSTANCE_VARIABLES(JVEditSceneTableViewCell, m_title, m_right, m_color, m_arrow, m_selectBack)
 
 namespace {
 

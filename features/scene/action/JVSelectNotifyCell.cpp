@@ -15,7 +15,8 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVSelectNotifyCell);
-JV_INSTANCE_VARIABLES(JVSelectNotifyCell, m_backView, m_iconImageView, m_titleLabel, m_subTitleLabel, m_selectedImageView)
+JV_INSTANCE_VARIABLES(JVSelectNotifyCell, m_backView, m_iconImageView, m_titleLabel, m_subTitleLabel,
+    m_selectedImageView, m_textStack)
 
 namespace {
 

@@ -37,7 +37,8 @@ namespace {
 constexpr const char* kLocationCellId = "JVLocationCityViewCellIdentifier";
 constexpr const char* kCityCellId = "JVSelectCityViewCellIdentifier";
 } // namespace
-JV_INSTANCE_VARIABLES(JVSelectCityViewController, m_searchBar, m_tips)
+JV_INSTANCE_VARIABLES(JVSelectCityViewController, m_searchBar, m_tips, m_searchBand, m_index, m_tableView,
+    m_searchTableView)
 
 bool JVSelectCityViewController::isChineseAccount()
 {

@@ -28,7 +28,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 
 JV_REGISTER_CLASS(JVAddSmartGuidViewController);
-JV_INSTANCE_VARIABLES(JVAddSmartGuidViewController, m_head, m_paging, m_recommend)
+JV_INSTANCE_VARIABLES(JVAddSmartGuidViewController, m_head, m_paging, m_recommend, m_dim)
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "uikit/empty/JVEmptyView.h"
 
 JV_REGISTER_CLASS(JVSceneDeviceRelatedViewController);
-JV_INSTANCE_VARIABLES(JVSceneDeviceRelatedViewController, m_empty)
+JV_INSTANCE_VARIABLES(JVSceneDeviceRelatedViewController, m_empty, m_collection)
 
 namespace {
 

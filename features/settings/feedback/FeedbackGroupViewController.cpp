@@ -23,9 +23,13 @@
 #include "uikit/core/UIViewJVEmptyView.h"
 
 JV_REGISTER_CLASS(FeedbackGroupViewCell);
+JV_INSTANCE_VARIABLES(FeedbackGroupViewCell, m_titleLabel, m_timeLabel, m_descLabel)
 JV_REGISTER_CLASS(FeedbackGroupViewController);
+JV_INSTANCE_VARIABLES(FeedbackGroupViewController, m_footerView)
 JV_REGISTER_CLASS(FeedbackTypeViewCell);
+JV_INSTANCE_VARIABLES(FeedbackTypeViewCell, m_itemView, m_topLineView, m_middleLineView, m_bottomLineView, m_titleLabel)
 JV_REGISTER_CLASS(FeedbackTypeViewController);
+JV_INSTANCE_VARIABLES(FeedbackTypeViewController, m_tableView)
 
 namespace {
 

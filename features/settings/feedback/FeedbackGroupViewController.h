@@ -17,6 +17,7 @@
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "sdk/device/Feedback/JarvoSmartFeedbackModels.h"
 #include "uikit/base/JXBaseTableViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartFeedback;
 class UILabel;
@@ -25,6 +26,7 @@ class UITableView;
 class FeedbackGroupViewCell : public UITableViewCell {
     JV_CLASS(FeedbackGroupViewCell, UITableViewCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     FeedbackGroupViewCell();
     void setCellInfo(const std::string& title, const std::string& time, const std::string& desc);
     // "05-07" of "2019-05-07 10:11:12"; nothing when there is no three-part date.
@@ -42,6 +44,7 @@ private:
 class FeedbackGroupViewController : public JXBaseTableViewController {
     JV_CLASS(FeedbackGroupViewController, JXBaseTableViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     bool showPullToRefresh() override { return true; }
     bool showInfinite() override { return false; }
@@ -72,6 +75,7 @@ private:
 class FeedbackTypeViewCell : public UITableViewCell {
     JV_CLASS(FeedbackTypeViewCell, UITableViewCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     FeedbackTypeViewCell();
     void setCellInfo(const std::string& title);
     void setOnlyCellStyle();
@@ -95,6 +99,7 @@ private:
 class FeedbackTypeViewController : public JXBaseViewController, public UITableViewDataSource, public UITableViewDelegate {
     JV_CLASS(FeedbackTypeViewController, JXBaseViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void initData();
     // Opens the compose screen of the tapped item's thread.

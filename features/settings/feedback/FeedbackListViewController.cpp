@@ -23,7 +23,11 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIViewJVFrame.h"
 
+JV_INSTANCE_VARIABLES(FeedbackBubbleCell, m_timeLabel, m_contentImageView, m_contentLabel, m_avatarImageView,
+    m_errorImageView)
+
 JV_REGISTER_CLASS(FeedbackView);
+JV_INSTANCE_VARIABLES(FeedbackView, m_footerView, m_tipsLabel)
 JV_REGISTER_CLASS(FeedbackIncomingCell);
 JV_REGISTER_CLASS(FeedbackOutgoingCell);
 

@@ -17,6 +17,7 @@
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "sdk/device/Feedback/JarvoSmartFeedbackModels.h"
 #include "uikit/base/JXBaseTableViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartFeedback;
 class UIImageView;
@@ -26,6 +27,7 @@ class UILabel;
 class FeedbackView : public UIView {
     JV_CLASS(FeedbackView, UIView)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void build(double tabBarHeight);
     std::shared_ptr<UIView> footerView() const { return m_footerView; }
     std::shared_ptr<UILabel> tipsLabel() const { return m_tipsLabel; }
@@ -39,6 +41,7 @@ private:
 class FeedbackBubbleCell : public UITableViewCell {
     JV_CLASS(FeedbackBubbleCell, UITableViewCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     FeedbackBubbleCell(bool service, const std::string& reuseIdentifier);
     void setObject(const JarvoSmartFeedbackModel& message);
 

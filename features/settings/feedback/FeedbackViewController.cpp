@@ -19,6 +19,9 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
+JV_INSTANCE_VARIABLES(FeedbackViewController, m_textView, m_emailInputField, m_textWrap, m_textLimit, m_scrollView,
+    m_sendButton)
+
 
 FeedbackViewController::FeedbackViewController(const JVFeedbackKey& key)
     : m_hdType(key.hdType), m_hdId(key.hdId), m_feedbackKey(JVFeedbackKey::make(key.hdId, key.hdType))

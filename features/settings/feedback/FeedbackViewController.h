@@ -16,6 +16,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/controls/UITextView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartFeedback;
 class JVTextView;
@@ -26,6 +27,7 @@ class UIScrollView;
 class FeedbackViewController : public JXBaseViewController, public UITextViewDelegate, public UITextFieldDelegate {
     JV_CLASS(FeedbackViewController, JXBaseViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::size_t kTextLimit = 300;
 
     // The key must parse (JVFeedbackKey); callers check it first.

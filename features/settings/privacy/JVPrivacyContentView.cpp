@@ -11,6 +11,7 @@
 #include "uikit/core/JVLabel.h"
 
 JV_REGISTER_CLASS(JVPrivacyContentView);
+JV_INSTANCE_VARIABLES(JVPrivacyContentView, m_label, m_button)
 
 std::shared_ptr<JVLabel> JVPrivacyContentView::label()
 {

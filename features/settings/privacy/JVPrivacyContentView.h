@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/uikit/view/UIView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLabel;
 class UIButton;
@@ -15,6 +16,7 @@ class UIButton;
 class JVPrivacyContentView : public UIView {
     JV_CLASS(JVPrivacyContentView, UIView)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void layoutWithAlertWidth(double width);
     void gotoPrivacyWebView();
 

@@ -12,6 +12,7 @@
 #include "platform/uikit/layer/CALayer.h"
 
 JV_REGISTER_CLASS(JVQRCodeTipsView);
+JV_INSTANCE_VARIABLES(JVQRCodeTipsView, m_button)
 
 namespace {
 

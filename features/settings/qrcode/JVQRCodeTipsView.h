@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/uikit/view/UIView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIButton;
 class UILabel;
@@ -19,6 +20,7 @@ class UILabel;
 class JVQRCodeTipsView : public UIView {
     JV_CLASS(JVQRCodeTipsView, UIView)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kFade = 0.2;
 
     JVQRCodeTipsView() = default;

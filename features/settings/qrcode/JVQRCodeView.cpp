@@ -10,6 +10,7 @@
 #include "platform/uikit/layer/CALayer.h"
 
 JV_REGISTER_CLASS(JVQRCodeView);
+JV_INSTANCE_VARIABLES(JVQRCodeView, m_scanView, m_frameImageView, m_lineImageView, m_hintLabel)
 
 JVQRCodeView::JVQRCodeView(const CGRect& frame)
     : UIView(frame)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/uikit/view/UIView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class CABasicAnimation;
 class UIImageView;
@@ -17,6 +18,7 @@ class UILabel;
 class JVQRCodeView : public UIView {
     JV_CLASS(JVQRCodeView, UIView)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kWindowSize = 256;
     static constexpr double kLineDuration = 2.5;
 

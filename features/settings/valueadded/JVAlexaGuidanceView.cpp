@@ -15,6 +15,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVAlexaGuidanceView);
+JV_INSTANCE_VARIABLES(JVAlexaGuidanceView, m_contentPanel, m_closeButton)
 
 namespace {
 

@@ -16,12 +16,14 @@
 #include <string>
 
 #include "platform/uikit/view/UIView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIButton;
 
 class JVAlexaGuidanceView : public UIView {
     JV_CLASS(JVAlexaGuidanceView, UIView)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     // The whole screen's pop-up, not yet shown.
     static std::shared_ptr<JVAlexaGuidanceView> make();
     // A new pop-up over the main window, faded in; null without a window.

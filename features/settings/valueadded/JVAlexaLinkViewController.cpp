@@ -21,6 +21,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVAlexaLinkViewController);
+JV_INSTANCE_VARIABLES(JVAlexaLinkViewController, m_howToLinkLabel, m_removeLinkTipLabel)
 
 namespace {
 
@@ -56,6 +57,12 @@ std::shared_ptr<UIImageView> alexaImage(const char* name, std::uint32_t fallback
         view->layer()->setCornerRadius(size / 2);
     }
     return view;
+}
+
+// A picture drawn at its own size; the fallback circle at the size given.
+CGSize ownSize(const std::shared_ptr<UIImageView>& view, double fallback)
+{
+    return view->image() ? view->image()->size() : CGSize { fallback, fallback };
 }
 
 // The text with the skill's name in place of its placeholder; never a format.
@@ -130,7 +137,8 @@ void JVAlexaLinkViewController::initView()
     auto primary = theme && theme->primary_button_bg_color() ? theme->primary_button_bg_color() : UIColor::colorWithHex(0xFF5A28);
 
     auto startIcon = alexaImage("jv_alexa_guidance_icon", 0x00CAFF, 64);
-    startIcon->setFrame(CGRectMake((W - 64) / 2, 95, 64, 64));
+    const CGSize startSize = ownSize(startIcon, 64);
+    startIcon->setFrame(CGRectMake((W - startSize.width) / 2, 95, startSize.width, startSize.height));
     auto content = alexaImage("jv_alexa_content_image_source", 0xE8F8FF, 36);
     content->setFrame(CGRectMake((W - 249) / 2, 207, 249, 72));
     auto startInfo = lines(alexaLabel(jv_localized("alexa_link_alexa_info"), UIFont::systemFontOfSize(14), 0x81828B));
@@ -172,9 +180,10 @@ void JVAlexaLinkViewController::initView()
     m_linked = { successIcon, successTitle, successTip, successContent, m_removeLinkTipLabel, back };
 
     auto failureIcon = alexaImage("alexa_link_icon_failure", 0xFF4800, 54);
-    failureIcon->setFrame(CGRectMake((W - 54) / 2, 147, 54, 54));
+    const CGSize failureSize = ownSize(failureIcon, 54);
+    failureIcon->setFrame(CGRectMake((W - failureSize.width) / 2, 147, failureSize.width, failureSize.height));
     auto failureTip = lines(alexaLabel(jv_localized("alexa_link_fail"), UIFont::systemFontOfSize(14), 0x495054));
-    failureTip->setFrame(CGRectMake(40, 147 + 54 + 21, W - 80, 60));
+    failureTip->setFrame(CGRectMake(40, 147 + failureSize.height + 21, W - 80, 60));
     auto cancel = alexaButton(jv_localized("action_cancel"), UIColor::colorWithHex(0x495054), UIColor::colorWithHex(0xF2F2F7), "alexa_cancel");
     cancel->setFrame(CGRectMake(56, H - 112 - B - 48, W - 112, 48));
     cancel->addTarget([weak](UIControl&) {

@@ -15,6 +15,7 @@
 
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAlexaLinkService;
 class UIButton;
@@ -30,6 +31,7 @@ inline constexpr const char* JV_EVENT_ALEXA_BIND_FAIL = "21c9ac60457fc9dc995031b
 class JVAlexaLinkViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVAlexaLinkViewController, JXBaseViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     // The loading state, before the cloud answered.
     static constexpr long kLoading = -1;
 

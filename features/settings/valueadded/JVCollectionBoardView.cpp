@@ -18,6 +18,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVBoardCollectionCell);
+JV_INSTANCE_VARIABLES(JVBoardCollectionCell, m_icon, m_name, m_new)
 JV_REGISTER_CLASS(JVCollectionBoardView);
 
 std::shared_ptr<UIImageView> JVBoardCollectionCell::iconImageView()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAlexaLinkService;
 class UIButton;
@@ -32,6 +33,7 @@ struct JVBoardCollectionCellModel {
 class JVBoardCollectionCell : public UIControl {
     JV_CLASS(JVBoardCollectionCell, UIControl)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setModel(const JVBoardCollectionCellModel& model, std::size_t index);
     void layoutSubviews() override;
     std::shared_ptr<UIImageView> iconImageView();

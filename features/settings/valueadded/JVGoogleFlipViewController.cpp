@@ -18,6 +18,10 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVGoogleFlipViewController);
+JV_INSTANCE_VARIABLES(JVGoogleFlipViewController, m_consent, m_linked, m_startAppIcon, m_startSepLine, m_successImage,
+    m_startAppNameLabel, m_titleLabel, m_startTipLabel, m_startContentLabel, m_startCancelLabel, m_successTitleLabel,
+    m_successTipLabel, m_successContentLabel, m_successCancelLabel, m_startActionButton, m_startCancelButton,
+    m_successBackButton)
 
 namespace {
 

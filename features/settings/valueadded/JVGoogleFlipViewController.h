@@ -17,6 +17,7 @@
 #include "features/settings/valueadded/JVGoogleFlipLink.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAlexaLinkService;
 class UIButton;
@@ -26,6 +27,7 @@ class UIView;
 class JVGoogleFlipViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVGoogleFlipViewController, JXBaseViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     // The route's check: an accepted link (or none at all) opens the page.
     static JVGoogleFlipLink::Verdict checkLink(const std::string& webUrl);
 

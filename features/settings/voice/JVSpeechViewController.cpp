@@ -1,6 +1,7 @@
 #include "features/settings/voice/JVSpeechViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "features/settings/voice/JVSmartSpeechService.h"
 #include "features/settings/voice/JVSpeechControllerService.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/JVAudioSource.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIBlurEffect.h"
@@ -32,7 +34,9 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSpeechViewController);
-JV_INSTANCE_VARIABLES(JVSpeechViewController, m_helpTableView)
+JV_INSTANCE_VARIABLES(JVSpeechViewController, m_contentView, m_circleView, m_touchView, m_hintPanel, m_animPanel,
+    m_guideTitleLabel, m_guideContentLabel, m_hintLabel, m_hearingLabel, m_outputLabel, m_lastLabel, m_resultLabel,
+    m_helpTitleLabel, m_helpButton, m_closeButton, m_addDeskButton, m_helpTableView)
 
 namespace {
 
@@ -56,6 +60,23 @@ std::shared_ptr<UILabel> makeLabel(const std::string& text, UIFontPtr font, UICo
     label->setTextAlignment(NSTextAlignment::Center);
     label->setNumberOfLines(0);
     return label;
+}
+
+// A fade to `alpha` and back, for as long as the screen shows, starting
+// `delay` seconds from now.
+void pulse(const std::shared_ptr<UIView>& view, const char* key, double duration, double delay, double alpha)
+{
+    auto fade = CABasicAnimation::animationWithKeyPath("opacity");
+    fade->setFromValue(double(view->alpha()));
+    fade->setToValue(alpha);
+    fade->setDuration(duration);
+    if (delay > 0)
+        fade->setBeginTime(CACurrentMediaTime() + delay);
+    fade->setAutoreverses(true);
+    fade->setRepeatCount(HUGE_VALF);
+    fade->setTimingFunction(CAMediaTimingFunction::functionWithName("linear"));
+    fade->setRemovedOnCompletion(false);
+    view->layer()->addAnimation(fade, key);
 }
 
 // An image of the speech bundle, or a round stand-in where the bundle has
@@ -306,6 +327,7 @@ void JVSpeechViewController::initView()
         spot->setBackgroundColor(UIColor::colorWithHex(0xBDAFF8));
         spot->layer()->setCornerRadius(3);
         m_animPanel->addSubview(spot);
+        m_animSpots.push_back(spot);
     }
     view()->addSubview(m_animPanel);
 }
@@ -378,10 +400,27 @@ void JVSpeechViewController::askMicrophone()
 void JVSpeechViewController::showAnimation()
 {
     auto weak = weakFromThis<JVSpeechViewController>();
-    UIView::animateWithDuration_animations(0.3, [weak] {
-        if (auto self = weak.lock())
-            self->view()->setAlpha(1);
-    });
+    UIView::animateWithDuration_animations_completion(0.3,
+        [weak] {
+            if (auto self = weak.lock())
+                self->view()->setAlpha(1);
+        },
+        [weak](bool) {
+            auto self = weak.lock();
+            if (!self || self->m_hintArrows.size() < 2)
+                return;
+            pulse(self->m_hintArrows[0], "anim1", 0.5, 0, 0.5);
+            pulse(self->m_hintArrows[1], "animArrow", 0.5, 0.5, 0.5);
+        });
+}
+
+void JVSpeechViewController::startDotAnimation()
+{
+    static constexpr const char* kKeys[] = { "anim1", "anim2", "anim3" };
+    for (std::size_t i = 0; i < m_animSpots.size() && i < 3; ++i) {
+        m_animSpots[i]->setAlpha(0.2);
+        pulse(m_animSpots[i], kKeys[i], 0.6, 0.3 * double(i), 1);
+    }
 }
 
 void JVSpeechViewController::guideAnimation()
@@ -509,6 +548,7 @@ void JVSpeechViewController::longPressToDo(UIGestureRecognizer& press)
         m_lastLabel->setAlpha(1);
         m_animPanel->setHidden(false);
         m_touchView->setHidden(true);
+        startDotAnimation();
         showHelp(false);
         break;
     }

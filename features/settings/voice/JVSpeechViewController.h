@@ -77,6 +77,8 @@ public:
     std::shared_ptr<UILabel> hearingLabel() const { return m_hearingLabel; }
     std::shared_ptr<UILabel> hintLabel() const { return m_hintLabel; }
     const std::vector<std::shared_ptr<UIImageView>>& hintArrows() const { return m_hintArrows; }
+    // The three dots that pulse while the screen listens.
+    const std::vector<std::shared_ptr<UIView>>& animSpots() const { return m_animSpots; }
     std::shared_ptr<UILabel> guideContentLabel() const { return m_guideContentLabel; }
     std::shared_ptr<UIButton> helpButton() const { return m_helpButton; }
     std::shared_ptr<UIView> touchView() const { return m_touchView; }
@@ -93,6 +95,7 @@ private:
     void animLabel(const std::shared_ptr<UIView>& label, bool show);
     void showHelp(bool show);
     void returnCircle(double duration);
+    void startDotAnimation();
     void startListening();
     void finishSpeaking();
     void cancelListening();
@@ -109,6 +112,7 @@ private:
 
     std::shared_ptr<UIView> m_contentView, m_circleView, m_touchView, m_hintPanel, m_animPanel;
     std::vector<std::shared_ptr<UIImageView>> m_hintArrows;
+    std::vector<std::shared_ptr<UIView>> m_animSpots;
     std::shared_ptr<UILabel> m_guideTitleLabel, m_guideContentLabel, m_hintLabel, m_hearingLabel, m_outputLabel,
         m_lastLabel, m_resultLabel, m_helpTitleLabel;
     std::shared_ptr<UIButton> m_helpButton, m_closeButton, m_addDeskButton;

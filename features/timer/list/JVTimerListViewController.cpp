@@ -19,7 +19,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVTimerListViewController);
-JV_INSTANCE_VARIABLES(JVTimerListViewController, m_timerListView, m_addTimerBtn, m_emptyView)
+JV_INSTANCE_VARIABLES(JVTimerListViewController, m_timerListView, m_addTimerBtn, m_emptyView, m_tableHeaderView)
 
 JVTimerListViewController::JVTimerListViewController()
 {

@@ -121,16 +121,63 @@ TEST_F(JVSocketPingTest, SendingUnstartedFailsWithAPosixErrorAndStillAdvances)
     EXPECT_TRUE(ping.IPAddress().empty());
 }
 
-TEST_F(JVSocketPingTest, AnUnknownHostFailsToStart)
+TEST_F(JVSocketPingTest, TheDefaultPayloadCountsDownFromNinetyNine)
 {
-    auto ping = std::make_shared<JVSocketPing>("no-such-host.invalid");
-    auto recorder = std::make_shared<Recorder>();
-    ping->setDelegate(recorder);
-    ping->start();
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return recorder->failed || recorder->started; }, 20.0));
-    EXPECT_TRUE(recorder->failed);
-    EXPECT_FALSE(recorder->started);
-    EXPECT_TRUE(ping->IPAddress().empty());
+    JVSocketPing ping("127.0.0.1");
+    auto payloadOf = [&] {
+        Bytes packet = ping.packetWithPingData(std::nullopt);
+        EXPECT_EQ(packet.size(), 64u);
+        return std::string(packet.begin() + 8, packet.end());
+    };
+    const std::string first = payloadOf();
+    EXPECT_EQ(first.substr(0, JVSocketPing::kCountdownWidth), std::string(26, ' ') + "99");
+    const std::string text = first.substr(JVSocketPing::kCountdownWidth);
+    EXPECT_EQ(text.size(), 28u);
+    EXPECT_EQ(text.find_first_of(std::string(1, '\0')), std::string::npos);
+    // Sends move the count on, whether they reach a socket or not.
+    for (const auto& [sends, count] : std::vector<std::pair<int, std::string>> { { 1, "98" }, { 9, "89" }, { 89, "0" }, { 1, "99" } }) {
+        for (int i = 0; i < sends; ++i)
+            ping.sendPacket(ping.packetWithPingData(std::nullopt));
+        const std::string payload = payloadOf();
+        EXPECT_EQ(payload.substr(0, JVSocketPing::kCountdownWidth), std::string(28 - count.size(), ' ') + count)
+            << "at sequence " << ping.nextSequenceNumber();
+        EXPECT_EQ(payload.substr(JVSocketPing::kCountdownWidth), text);
+    }
+}
+
+TEST_F(JVSocketPingTest, StartFailsAsNotFoundOrAsAFailedLookup)
+{
+    struct Case {
+        const char* host;
+        JVSocketPing::AddressStyle style;
+        long code;
+        bool lookupCode;
+    };
+    for (const Case& c : std::vector<Case> {
+             // Only an IPv6 address, IPv4 asked for: the host is not found.
+             { "::1", JVSocketPing::AddressStyle::IPv4, JVSocketPing::kHostNotFound, false },
+             { "127.0.0.1", JVSocketPing::AddressStyle::IPv6, JVSocketPing::kHostNotFound, false },
+             // The lookup itself fails: its getaddrinfo code goes along.
+             { "no-such-host.invalid", JVSocketPing::AddressStyle::Any, JVSocketPing::kResolveFailed, true },
+         }) {
+        auto ping = std::make_shared<JVSocketPing>(c.host);
+        ping->setAddressStyle(c.style);
+        auto recorder = std::make_shared<Recorder>();
+        ping->setDelegate(recorder);
+        ping->start();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return recorder->failed || recorder->started; }, 20.0)) << c.host;
+        ASSERT_TRUE(recorder->failed) << c.host;
+        EXPECT_FALSE(recorder->started) << c.host;
+        EXPECT_EQ(recorder->failed->domain(), JVSocketPing::kResolveErrorDomain) << c.host;
+        EXPECT_EQ(recorder->failed->code(), c.code) << c.host;
+        const NSError* lookup = recorder->failed->underlyingError();
+        EXPECT_EQ(lookup != nullptr, c.lookupCode) << c.host;
+        if (lookup) {
+            EXPECT_EQ(lookup->domain(), JVSocketPing::kGetAddrInfoFailureKey);
+            EXPECT_NE(lookup->code(), 0);
+        }
+        EXPECT_TRUE(ping->IPAddress().empty()) << c.host;
+    }
 }
 
 TEST_F(JVSocketPingTest, EchoesToLoopbackAreAnsweredAndTimedOnTheClock)

@@ -25,7 +25,8 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraCloudViewController);
-JV_INSTANCE_VARIABLES(JVCameraCloudViewController, m_statusView, m_dateView, m_timeLine, m_events, m_controlBar, m_cloudStateView, m_fsControl, m_tip, m_recordingView)
+JV_INSTANCE_VARIABLES(JVCameraCloudViewController, m_statusView, m_dateView, m_timeLine, m_events, m_controlBar,
+    m_cloudStateView, m_fsControl, m_tip, m_recordingView, m_expiredView, m_noDataCover, m_fullScreenBtn, m_soundButton)
 
 namespace {
 constexpr double kStripHeight = 46;

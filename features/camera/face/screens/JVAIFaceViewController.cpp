@@ -26,7 +26,9 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVAIFaceViewController);
-JV_INSTANCE_VARIABLES(JVAIFaceViewController, m_grid, m_tip, m_hint, m_switchTitle, m_switch, m_serviceTitle, m_stateLabel, m_recordTitle, m_merge, m_delete, m_policyLabel)
+JV_INSTANCE_VARIABLES(JVAIFaceViewController, m_grid, m_tip, m_hint, m_switchTitle, m_switch, m_serviceTitle,
+    m_stateLabel, m_recordTitle, m_merge, m_delete, m_policyLabel, m_switchRow, m_serviceRow, m_arrow, m_recordRow,
+    m_recordArrow, m_buttons, m_policy)
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVAIRecordDetailViewController);
-JV_INSTANCE_VARIABLES(JVAIRecordDetailViewController, m_picture)
+JV_INSTANCE_VARIABLES(JVAIRecordDetailViewController, m_picture, m_strip)
 
 double JVAIRecordDetailViewController::pictureHeight(CGSize image, double screenWidth)
 {

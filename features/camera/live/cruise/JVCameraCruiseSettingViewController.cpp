@@ -15,7 +15,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVCameraCruiseSettingViewController);
-JV_INSTANCE_VARIABLES(JVCameraCruiseSettingViewController, m_list)
+JV_INSTANCE_VARIABLES(JVCameraCruiseSettingViewController, m_list, m_trackingRow, m_cruiseRow, m_modeCell)
 
 namespace {
 constexpr double kRowHeight = 56;

@@ -24,7 +24,11 @@
 #include "uikit/core/UIImageJVHelpers.h"
 
 JV_REGISTER_CLASS(JVCameraViewController);
-JV_INSTANCE_VARIABLES(JVCameraViewController, m_cloudEventView, m_wifiSignalLabel, m_mobileTip, m_videoGestureView, m_statusView, m_ptzControlView, m_focusView, m_pageView, m_menuView, m_fsControlView, m_flashEntranceView, m_flashTitleLabel, m_recordingView)
+JV_INSTANCE_VARIABLES(JVCameraViewController, m_cloudEventView, m_wifiSignalLabel, m_mobileTip, m_videoGestureView,
+    m_statusView, m_ptzControlView, m_focusView, m_pageView, m_menuView, m_fsControlView, m_flashEntranceView,
+    m_flashTitleLabel, m_recordingView, m_videoArea, m_hdButton, m_funcBarContainerView, m_soundBtn, m_snapBtn,
+    m_micBtn, m_recordBtn, m_fullScreenBtn, m_entryBar, m_moreMenu, m_micLoadingView, m_talkBadge, m_twoWayMicTipView,
+    m_flashImageView)
 
 namespace {
 constexpr double kFuncBarHeight = 64;

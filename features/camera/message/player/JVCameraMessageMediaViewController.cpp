@@ -15,7 +15,8 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVCameraMessageMediaViewController);
-JV_INSTANCE_VARIABLES(JVCameraMessageMediaViewController, m_statusView, m_slider, m_playButton, m_sign, m_music)
+JV_INSTANCE_VARIABLES(JVCameraMessageMediaViewController, m_statusView, m_slider, m_playButton, m_sign, m_music,
+    m_videoArea, m_controlView, m_currentTime, m_totalTime)
 
 namespace {
 constexpr double kBarHeight = 44;

@@ -12,6 +12,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/BatteryGauge.h"
 #include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/foundation/WifiInfo.h"
 #include "platform/net/diagnosis/JVLocalNetInfo.h"
@@ -204,8 +205,8 @@ Value JVDebugAppInfoHelper::config_modules_json() const { return bundleJSON("con
 Value JVDebugAppInfoHelper::config_tab_style_json() const { return bundleJSON("config_tab_style"); }
 Value JVDebugAppInfoHelper::custom_json() const { return bundleJSON("custom"); }
 
-// A desktop keeps no user-given name for itself the way a phone does.
-std::optional<std::string> JVDebugAppInfoHelper::phoneName() const { return std::nullopt; }
+// The name the machine's owner gave it: its host name.
+std::optional<std::string> JVDebugAppInfoHelper::phoneName() const { return nonEmpty(ProcessInfo::hostName()); }
 std::string JVDebugAppInfoHelper::deviceName() const { return JVSDKDevice::jvsdk_deviceNameString(); }
 std::string JVDebugAppInfoHelper::systemVersion() const { return JVSDKDevice::jvsdk_systemVersion(); }
 
@@ -253,6 +254,7 @@ std::optional<std::string> JVDebugAppInfoHelper::batteryStateName(int state)
 double JVDebugAppInfoHelper::screenScale() const { return UIScreen::mainScreen()->scale(); }
 double JVDebugAppInfoHelper::screenWidth() const { return UIScreen::mainScreen()->bounds().size.width; }
 double JVDebugAppInfoHelper::screenHeight() const { return UIScreen::mainScreen()->bounds().size.height; }
+float JVDebugAppInfoHelper::brightness() const { return float(UIScreen::mainScreen()->brightness()); }
 
 std::optional<Value> JVDebugAppInfoHelper::provisionFromText(const std::string& text)
 {

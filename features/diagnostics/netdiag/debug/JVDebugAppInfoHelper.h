@@ -79,6 +79,7 @@ public:
 
     // Phone. No cellular radio here: the carrier's name and codes are
     // nullopt, its country code is the system's answer when it has one.
+    // The phone's name is the machine's host name, nullopt without one.
     std::optional<std::string> phoneName() const;
     std::string deviceName() const;
     std::string systemVersion() const;
@@ -93,6 +94,7 @@ public:
     double screenScale() const;
     double screenWidth() const;
     double screenHeight() const;
+    float brightness() const;
 
     // Provisioning profile: all nullopt without one.
     std::optional<Value> provisionContent();

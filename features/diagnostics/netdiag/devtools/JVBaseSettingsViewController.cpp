@@ -16,6 +16,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVBaseSettingsViewController);
+JV_INSTANCE_VARIABLES(JVBaseSettingsViewController, m_tableView)
 JV_REGISTER_CLASS(JVBaseShareSettingsViewController);
 
 namespace {

@@ -33,6 +33,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVDebugBaseCell;
 
@@ -41,6 +42,7 @@ class JVBaseSettingsViewController : public UIViewController,
                                      public UITableViewDelegate {
     JV_CLASS(JVBaseSettingsViewController, UIViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     // What a subclass answers; nothing in the base.
     virtual Value cellDataSource() { return Value(); }
     virtual Value sectionHeaderDataSource() { return Value(); }

@@ -12,7 +12,8 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVDebugAlertViewController);
-JV_INSTANCE_VARIABLES(JVDebugAlertViewController, m_scrollView, m_contentLabel)
+JV_INSTANCE_VARIABLES(JVDebugAlertViewController, m_scrollView, m_contentView, m_titleLabel, m_contentLabel, m_toolbar,
+    m_lineView, m_disagreeBtn, m_agreeBtn)
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 
 JV_REGISTER_CLASS(JVDebugBaseCell);
+JV_INSTANCE_VARIABLES(JVDebugBaseCell, m_nameLabel)
 
 JVDebugBaseCell::JVDebugBaseCell(std::string reuseIdentifier)
     : UITableViewCell(UITableViewCellStyle::Default, std::move(reuseIdentifier))

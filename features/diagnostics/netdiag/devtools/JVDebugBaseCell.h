@@ -23,6 +23,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/uikit/lists/NSIndexPath.h"
 #include "platform/uikit/lists/UITableViewCell.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVBaseSettingsViewController;
 class UILabel;
@@ -37,6 +38,7 @@ inline constexpr long kJVDebugCellTextView = 5;
 class JVDebugBaseCell : public UITableViewCell {
     JV_CLASS(JVDebugBaseCell, UITableViewCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     explicit JVDebugBaseCell(std::string reuseIdentifier = kClassName);
 
     // Runs the making steps; the factory calls it once.

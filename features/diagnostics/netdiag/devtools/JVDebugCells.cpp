@@ -11,10 +11,15 @@
 #include "platform/uikit/layer/CALayer.h"
 
 JV_REGISTER_CLASS(JVDebugBoolCell);
+JV_INSTANCE_VARIABLES(JVDebugBoolCell, m_switch)
 JV_REGISTER_CLASS(JVDebugActionCell);
+JV_INSTANCE_VARIABLES(JVDebugActionCell, m_detailLabel, m_redDot)
 JV_REGISTER_CLASS(JVDebugLabelCell);
+JV_INSTANCE_VARIABLES(JVDebugLabelCell, m_detailLabel)
 JV_REGISTER_CLASS(JVDebugTextFieldCell);
+JV_INSTANCE_VARIABLES(JVDebugTextFieldCell, m_textField)
 JV_REGISTER_CLASS(JVDebugTextViewCell);
+JV_INSTANCE_VARIABLES(JVDebugTextViewCell, m_textView)
 
 namespace {
 

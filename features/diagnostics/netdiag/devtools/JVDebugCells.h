@@ -20,6 +20,7 @@
 #include "features/diagnostics/netdiag/devtools/JVDebugBaseCell.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/controls/UITextView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UISwitch;
 class UIView;
@@ -27,6 +28,7 @@ class UIView;
 class JVDebugBoolCell : public JVDebugBaseCell {
     JV_CLASS(JVDebugBoolCell, JVDebugBaseCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVDebugBoolCell();
     void initView() override;
     void statusDidLoad() override;
@@ -44,6 +46,7 @@ private:
 class JVDebugActionCell : public JVDebugBaseCell {
     JV_CLASS(JVDebugActionCell, JVDebugBaseCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVDebugActionCell();
     void initView() override;
     void parseSpecialProperty(const Value& row) override;
@@ -64,6 +67,7 @@ private:
 class JVDebugLabelCell : public JVDebugBaseCell {
     JV_CLASS(JVDebugLabelCell, JVDebugBaseCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVDebugLabelCell();
     void initView() override;
     void parseSpecialProperty(const Value& row) override;
@@ -77,6 +81,7 @@ private:
 class JVDebugTextFieldCell : public JVDebugBaseCell, public UITextFieldDelegate {
     JV_CLASS(JVDebugTextFieldCell, JVDebugBaseCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVDebugTextFieldCell();
     void initView() override;
     void statusDidLoad() override;
@@ -95,6 +100,7 @@ private:
 class JVDebugTextViewCell : public JVDebugBaseCell, public UITextViewDelegate {
     JV_CLASS(JVDebugTextViewCell, JVDebugBaseCell)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kDefaultHeight = 44;
 
     JVDebugTextViewCell();

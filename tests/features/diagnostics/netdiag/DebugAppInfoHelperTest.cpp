@@ -4,11 +4,14 @@
 // credential masked.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "features/diagnostics/netdiag/debug/JVDebugAppInfoHelper.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/BatteryGauge.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "tests/support/TestSupport.h"
 
@@ -194,4 +197,22 @@ TEST_F(DebugAppInfoHelperTest, NoBatteryGaugeNoUserAndMaskedCredentials)
         for (const std::string& secret : { helper().appSecret(), sid, sid.substr(4, 8), std::string("kalvor-demo-app") })
             EXPECT_EQ(value.find(secret), std::string::npos) << name << " shows part of a secret";
     }
+}
+
+TEST_F(DebugAppInfoHelperTest, ThePhoneIsNamedByItsHostAndTheScreenGivesItsBrightness)
+{
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    if (host[0])
+        EXPECT_EQ(helper().phoneName(), std::string(host));
+    else
+        EXPECT_FALSE(helper().phoneName());
+
+    auto screen = UIScreen::mainScreen();
+    for (double level : { 0.25, 0.8, 1.0 }) {
+        screen->setBrightness(level);
+        EXPECT_FLOAT_EQ(helper().brightness(), float(level));
+    }
+    screen->reset();
+    EXPECT_FLOAT_EQ(helper().brightness(), float(screen->brightness()));
 }

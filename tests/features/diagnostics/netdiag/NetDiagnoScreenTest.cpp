@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "features/diagnostics/netdiag/JVCheckNetworkViewController.h"
+#include "features/diagnostics/netdiag/JVNetworkDiagnoLogView.h"
 #include "features/diagnostics/netdiag/JVNetworkDiagnoPanels.h"
 #include "features/diagnostics/netdiag/JVNetworkDiagnoViewController.h"
 #include "features/diagnostics/netdiag/JVReleaseDebuggerImpl.h"
@@ -300,7 +301,28 @@ TEST_F(NetDiagnoScreenTest, FiveTapsOnTheIconShowTheLiveLog)
     settle();
     ASSERT_NE(screen->textView(), nullptr);
     waitForEnd(screen);
-    EXPECT_EQ(screen->textView()->text(), screen->service()->disgnoLog());
+    const std::string log = screen->service()->disgnoLog();
+    EXPECT_EQ(screen->textView()->text(), log);
+
+    // Six hosts' log runs past the screen: what shows is its last line.
+    auto logView = screen->logView();
+    ASSERT_NE(logView, nullptr);
+    const double visible = logView->bounds().size.height;
+    ASSERT_GT(visible, 100);
+    EXPECT_GT(screen->textView()->frame().size.height, visible * 1.5);
+    EXPECT_NEAR(logView->contentOffset().y + visible, logView->contentSize().height, 1);
+    const std::size_t end = log.find_last_not_of('\n');
+    ASSERT_NE(end, std::string::npos);
+    const std::size_t lastLine = log.rfind('\n', end) + 1;
+    // The lowest character in view (an ending line break draws nothing).
+    std::optional<std::size_t> shown;
+    for (double y = logView->contentOffset().y + visible - 4; !shown && y > logView->contentOffset().y + visible - 60; y -= 4)
+        shown = screen->textView()->characterIndexAtPoint({ 12, y });
+    ASSERT_TRUE(shown);
+    EXPECT_GE(*shown, lastLine) << "the bottom of the view shows \"" << log.substr(std::min(*shown, log.size()), 40) << "\"";
+    const auto top = screen->textView()->characterIndexAtPoint({ 12, logView->contentOffset().y + 12 });
+    ASSERT_TRUE(top);
+    EXPECT_GT(*top, 0u) << "the first lines have scrolled away";
 }
 
 TEST_F(NetDiagnoScreenTest, TheNetworkAlertsHelpLeadsToTheDiagnosis)

@@ -15,7 +15,9 @@
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVRouteURL.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -84,7 +86,31 @@ protected:
     std::vector<std::string> opened;
 };
 
+// The picture views of a page whose top is `top`.
+std::vector<std::shared_ptr<UIImageView>> imagesAtTop(UIView& root, double top)
+{
+    std::vector<std::shared_ptr<UIImageView>> found;
+    for (const auto& view : root.subviews())
+        if (auto image = std::dynamic_pointer_cast<UIImageView>(view); image && image->frame().origin.y == top)
+            found.push_back(image);
+    return found;
+}
+
 } // namespace
+
+TEST_F(AlexaLink, TheStartAndFailureIconsShowAtTheirPicturesOwnSize)
+{
+    auto page = openLinking();
+    ASSERT_TRUE(page);
+    const double width = page->view()->bounds().size.width;
+    // The start icon's picture is 144 pixels at 2x, the failure icon's 108.
+    for (const auto& [top, side] : std::vector<std::pair<double, double>> { { 95, 72 }, { 147, 54 } }) {
+        auto icons = imagesAtTop(*page->view(), top);
+        ASSERT_EQ(icons.size(), 1u) << "top " << top;
+        ASSERT_TRUE(icons[0]->image()) << "top " << top;
+        EXPECT_EQ(icons[0]->frame(), CGRectMake((width - side) / 2, top, side, side)) << "top " << top;
+    }
+}
 
 TEST_F(AlexaLink, TheCodeThatComesBackWithTheStateLinksTheAccount)
 {

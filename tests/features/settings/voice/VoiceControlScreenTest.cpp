@@ -8,6 +8,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/settings/SettingsScreenFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -185,6 +186,62 @@ TEST_F(VoiceControlScreen, TheHintArrowsTakeTheirPicturesSizeOneUnderTheOther)
     const CGRect label = screen->hintLabel()->frame();
     EXPECT_EQ(arrows[0]->frame(), CGRect::make((width - 12) / 2, label.maxY() + 8, 12, 9));
     EXPECT_EQ(arrows[1]->frame(), CGRect::make((width - 12) / 2, arrows[0]->frame().maxY(), 12, 9));
+}
+
+TEST_F(VoiceControlScreen, TheHintArrowsAndTheListeningDotsPulse)
+{
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    auto shown = [](const std::shared_ptr<UIView>& view) { return view->layer()->presentationState().opacity; };
+    struct Range {
+        double low { 2 }, high { -1 };
+        void add(double v) { low = std::min(low, v), high = std::max(high, v); }
+    };
+
+    // The arrows fade to half and back, the second half a cycle behind the
+    // first, so one is bright while the other is dim.
+    const auto& arrows = screen->hintArrows();
+    ASSERT_EQ(arrows.size(), 2u);
+    Range first, second;
+    for (int step = 0; step < 40; ++step) {
+        clock->advance(0.05);
+        NSRunLoop::runUntilIdle();
+        first.add(shown(arrows[0]));
+        second.add(shown(arrows[1]));
+        EXPECT_NEAR(shown(arrows[0]) + shown(arrows[1]), 1.5, 0.02) << "at step " << step;
+    }
+    for (const Range& range : { first, second }) {
+        EXPECT_NEAR(range.low, 0.5, 0.06);
+        EXPECT_NEAR(range.high, 1.0, 0.06);
+    }
+
+    // Held, the control listens: the dots dim to 0.2 and light up in turn,
+    // each 0.3 s after the one before.
+    auto view = screen->touchView();
+    auto touch = UITestDriver::touchDown(view->convertPoint_toView(view->bounds().center(), nullptr));
+    ASSERT_TRUE(touch);
+    const auto& spots = screen->animSpots();
+    ASSERT_EQ(spots.size(), 3u);
+    std::vector<Range> dots(3);
+    for (double t = 0; t < 3.0; t += 0.02) {
+        clock->advance(0.02);
+        if (auto source = playing)
+            source->queue()->sync([] {});
+        NSRunLoop::runUntilIdle();
+        if (t < 1.5)
+            continue;
+        for (std::size_t i = 0; i < 3; ++i)
+            dots[i].add(shown(spots[i]));
+        // The first and the last are half a cycle apart.
+        EXPECT_NEAR(shown(spots[0]) + shown(spots[2]), 1.2, 0.04) << "at " << t;
+    }
+    UITestDriver::touchUp(*touch);
+    NSRunLoop::runUntilIdle();
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(spots[i]->alpha(), 0.2f) << "dot " << i;
+        EXPECT_NEAR(dots[i].low, 0.2, 0.06) << "dot " << i;
+        EXPECT_NEAR(dots[i].high, 1.0, 0.06) << "dot " << i;
+    }
 }
 
 TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
