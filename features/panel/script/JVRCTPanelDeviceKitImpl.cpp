@@ -29,6 +29,7 @@
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "sdk/mesh/blemesh/JVCurrentMesh.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
+#include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
 namespace {
@@ -76,6 +77,11 @@ std::shared_ptr<JarvoSmartDeviceModel> JVRCTPanelDeviceKitImpl::deviceWithId(con
 std::shared_ptr<JarvoSmartGroupModel> JVRCTPanelDeviceKitImpl::groupWithId(std::int64_t groupId)
 {
     return groupId == 0 ? nullptr : JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(groupId);
+}
+
+std::shared_ptr<JarvoSmartGroupModel> JVRCTPanelDeviceKitImpl::meshGroupWithId(std::int64_t groupId)
+{
+    return groupId == 0 ? nullptr : JarvoSmartBleMeshGroup::meshGroupWithGroupId(groupId)->meshGroupModel();
 }
 
 std::shared_ptr<JarvoSmartHomeModel> JVRCTPanelDeviceKitImpl::currentHome()
@@ -145,20 +151,16 @@ void JVRCTPanelDeviceKitImpl::publishGroupDps(std::int64_t groupId, const Value&
     group->publishDps(dps, [ok] { ok(Value()); }, bad);
 }
 
-void JVRCTPanelDeviceKitImpl::publishSigMeshDps(const std::string& nodeId, const std::string& pcc, const Value& dps,
-    Success success, Failure failure)
+void JVRCTPanelDeviceKitImpl::publishSigMeshDps(const std::string& nodeId,
+    const std::vector<JarvoSmartSchemaModel>& schema, const std::string& pcc, const Value& dps, Success success,
+    Failure failure)
 {
-    // The node's own schema says how each point travels.
     auto manager = JarvoSmartSIGMeshManager::sharedInstance();
     // Without a proxy logged in the node is out of reach, as any road the kit cannot take.
     if (!manager->isLogin())
         return failLater(failure, notAvailable());
-    std::vector<JarvoSmartSchemaModel> schema;
-    for (const auto& device : manager->sigDevices())
-        if (device->nodeId() == nodeId)
-            schema = device->schemaArray();
     auto [ok, bad] = heldBy(manager, std::move(success), std::move(failure));
-    manager->publishDps(nodeId, schema, dps, pcc, false, [ok, bad](Status sent) {
+    manager->publishDps(nodeId, schema, dps, pcc, true, [ok, bad](Status sent) {
         // Always on a later turn: a refusal comes back at once.
         DispatchQueue::main()->async([ok, bad, sent] {
             if (sent)
@@ -188,6 +190,14 @@ void JVRCTPanelDeviceKitImpl::publishMeshGroupDps(const std::string& localId, co
         return failLater(failure, notAvailable());
     auto [ok, bad] = heldBy(mesh, std::move(success), std::move(failure));
     mesh->multiPublishWithLocalId(localId, pcc, dps, [ok] { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::publishBleMeshGroupDps(std::int64_t groupId, const Value& dps, Success success,
+    Failure failure)
+{
+    auto group = JarvoSmartBleMeshGroup::meshGroupWithGroupId(groupId);
+    auto [ok, bad] = heldBy(group, std::move(success), std::move(failure));
+    group->publishDps(dps, [ok] { ok(Value()); }, bad);
 }
 
 void JVRCTPanelDeviceKitImpl::queryDps(const std::string& devId, const Value& dpIds, Success success, Failure failure)

@@ -142,6 +142,7 @@ void JVRCTPanelManager::panelContextDidSetup()
         return;
     m_smartDevice = k->deviceWithId(devId());
     m_smartGroup = isGroup() ? k->groupWithId(Value(groupId()).intValue()) : nullptr;
+    m_meshGroup = isGroup() ? k->meshGroupWithId(Value(groupId()).intValue()) : nullptr;
 }
 
 Value JVRCTPanelManager::getDevInfoFromDeviceModel(const std::shared_ptr<JarvoSmartDeviceModel>& device)
@@ -243,15 +244,12 @@ void JVRCTPanelManager::observeNotifications()
             self->event_subDevAddOrRemove(Value::dict({ { "devId", id }, { "action", "add" },
                 { "devInfo", getDevInfoFromDeviceModel(record) } }));
     });
-    center.addObserver(m_observerOwner, kNotificationGatewayRemoved, [self, recordOf](const NSNotification& n) {
+    center.addObserver(m_observerOwner, kNotificationGatewayRemoved, [self](const NSNotification& n) {
         Value payload = payloadOf(n);
         std::string id = payload["gwId"].stringValue();
-        if (id.empty() || self->devId().empty())
-            return;
-        // Only the panel of the gateway the removed device hung under hears of it.
-        auto record = recordOf(id);
-        std::string parent = record ? record->parentId() : payload["parentId"].stringValue();
-        if (parent != self->devId())
+        // The cache has dropped the record by now, so no parent can be
+        // checked: every panel hears of every removal.
+        if (id.empty())
             return;
         self->event_subDevAddOrRemove(Value::dict({ { "devId", id }, { "action", "rm" } }));
     });

@@ -46,7 +46,8 @@ TEST_F(PanelDeviceKitImplTest, WhatTheKitCannotReachFailsOnceOnTheMainQueue)
         { "firmware", [&](auto s, auto f) { kit.firmwareUpgradeInfo("nope", s, f); }, "device id invalid" },
         { "sub-devices", [&](auto s, auto f) { kit.subDevices("nope", s, f); }, "device id invalid" },
         { "group", [&](auto s, auto f) { kit.publishGroupDps(404, dps, s, f); }, "group id invalid" },
-        { "SIG mesh", [&](auto s, auto f) { kit.publishSigMeshDps("000a", "dj01", dps, s, f); }, "not available" },
+        { "SIG mesh", [&](auto s, auto f) { kit.publishSigMeshDps("000a", {}, "dj01", dps, s, f); }, "not available" },
+        { "mesh group roads", [&](auto s, auto f) { kit.publishBleMeshGroupDps(404, dps, s, f); }, "system_error" },
         { "mesh node", [&](auto s, auto f) { kit.publishMeshNodeDps("768", "dj01", dps, s, f); }, "not available" },
         { "mesh group", [&](auto s, auto f) { kit.publishMeshGroupDps("3", "dj01", dps, s, f); }, "not available" },
     };
