@@ -9,6 +9,7 @@
 #include "features/panel/JVPanelProtocol.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -16,6 +17,7 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -342,12 +344,16 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
             && routes->openRoute("activator_sub_device_search", Value::dict({ { "gwId", gwId } }), JVRouteOrigin::App);
     }
     if (screen == "bluetoothSettings") {
-        // The phone's own settings: opened as the other settings links are,
-        // the app's routes know only its own screens.
+        // The system's own settings: opened as the other settings links are,
+        // the app's routes know only its own screens. Where nothing takes
+        // the link the user is told where to go instead of seeing nothing.
         auto app = UIApplication::sharedApplication();
         if (!app)
             return false;
-        app->openURL(jv_appPrefsBLE());
+        app->openURL(jv_appPrefsBLE(), Value::dict(), [](bool opened) {
+            if (!opened)
+                JXProgressUtils::showError(jv_localized("jv_ble_settings_not_opened"));
+        });
         return true;
     }
     return false;
