@@ -3,6 +3,7 @@
 #include "features/panel/script/JVRCTBridge.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/script/ScriptRuntime.h"
+#include "sdk/device/Model/JarvoSmartDeviceInfo.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
@@ -147,28 +148,7 @@ void JVRCTPanelManager::panelContextDidSetup()
 
 Value JVRCTPanelManager::getDevInfoFromDeviceModel(const std::shared_ptr<JarvoSmartDeviceModel>& device)
 {
-    if (!device)
-        return Value();
-    Value info = device->originJson().isDictionary() ? device->originJson() : Value::dict();
-    info.set("devId", device->devId());
-    info.set("name", device->name());
-    info.set("iconUrl", device->iconUrl());
-    info.set("productId", device->productId());
-    info.set("dps", device->dps());
-    info.set("isOnline", device->isOnline());
-    info.set("nodeId", device->nodeId());
-    info.set("parentId", device->parentId());
-    info.set("pcc", device->pcc());
-    info.set("deviceType", Value(device->deviceType()));
-    info.set("homeId", Value(device->homeId()));
-    info.set("roomId", Value(device->roomId()));
-    info.set("isShare", device->isShare());
-    info.set("capability", Value(device->capability()));
-    // The local key stays with the device kit: scripts never need it.
-    info.remove("localKey");
-    info.remove("schemaArray");
-    info.remove("moduleMap");
-    return info;
+    return device ? JarvoSmartDeviceInfo::panelForm(*device) : Value();
 }
 
 void JVRCTPanelManager::emitBoth(const std::string& name, const Value& body)
