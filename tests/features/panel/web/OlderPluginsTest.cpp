@@ -32,6 +32,7 @@
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/panel/web/PluginCalls.h"
+#include "platform/foundation/BatteryGauge.h"
 #include "tests/features/panel/web/WebPageFixture.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -68,7 +69,16 @@ TEST_F(OlderPluginsTest, AppInfoAnswersTheAppsFactsAsBareJsonAndTheSchemeInTheEn
     EXPECT_EQ(scheme["errorCode"].intValue(), 2000);
     EXPECT_EQ(scheme["errorMsg"].stringValue(), "appScheme get failed");
 
+    // The phone's charge, as a whole number of percent; -100 without a battery.
+    testsupport::TempDir power;
+    testsupport::writeFile(power.path() / "BAT0/type", "Battery\n");
+    testsupport::writeFile(power.path() / "BAT0/capacity", "80\n");
+    BatteryGauge::setRoot(power.path());
     Value bare = Value::fromJSON(calls.once(*appInfo, "getAppInfo").stringValue()).value_or(Value());
+    EXPECT_EQ(bare["ele"], Value("80"));
+    BatteryGauge::setRoot(power.path() / "none");
+    EXPECT_EQ(Value::fromJSON(calls.once(*appInfo, "getAppInfo").stringValue()).value_or(Value())["ele"], Value("-100"));
+    BatteryGauge::setRoot({});
     EXPECT_EQ(bare.count(), 13u) << bare.toJSON();
     EXPECT_EQ(bare["lat"].stringValue(), "");
     EXPECT_EQ(bare["service"].stringValue(), "EU");
