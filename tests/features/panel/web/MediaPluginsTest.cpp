@@ -35,6 +35,7 @@
 #include "tests/support/TestSupport.h"
 #include "uikit/avatar/JVSquareCropViewController.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/video/JVPlayableAddress.h"
 
 namespace media_plugins_test {
 
@@ -260,8 +261,10 @@ TEST_F(MediaPluginsTest, AVideoPlaysFullScreenWithTheBackSwipeOff)
     settle();
     auto* previewPlugin = dynamic_cast<JVHybridPreviewPlugin*>(preview.get());
     ASSERT_TRUE(previewPlugin);
-    // Nothing listens there: the address fails at once and the view stays black.
-    const std::string first = "https://127.0.0.1:1/first.webm", second = "https://127.0.0.1:1/second.webm";
+    // Videos of the cloud's own host; nothing listens on that port, so each fails as a broken video.
+    ASSERT_FALSE(JVPlayableAddress::mediaHosts().empty());
+    const std::string host = "https://" + JVPlayableAddress::mediaHosts().front() + ":1/";
+    const std::string first = host + "first.webm", second = host + "second.webm";
     for (unsigned before : { 2u, 0u, 1u }) {
         SCOPED_TRACE(before);
         setJv_topBarPopGestureType(*container, before);
@@ -272,15 +275,18 @@ TEST_F(MediaPluginsTest, AVideoPlaysFullScreenWithTheBackSwipeOff)
         EXPECT_EQ(view->superview(), nav->view()) << "over the navigation bar too";
         EXPECT_EQ(view->frame(), nav->view()->bounds());
         EXPECT_EQ(jv_topBarPopGestureType(*container), 0u) << "no back swipe while the video is up";
-        ASSERT_TRUE(view->player()) << "GStreamer's playbin is installed";
-        EXPECT_EQ(view->player()->url(), first);
+        EXPECT_EQ(view->videoUrl(), first);
+        EXPECT_TRUE(view->controlView()) << "the kit's overlay: play, seek, full screen";
 
         EXPECT_EQ(call(preview, "media", Value::dict({ { "type", "video" }, { "url", second } })), JVP_RetVoid());
         settle();
         EXPECT_EQ(previewPlugin->playerView(), view) << "one player per page";
-        EXPECT_EQ(view->videoURL(), second);
+        EXPECT_EQ(view->videoUrl(), second);
         EXPECT_EQ(jv_topBarPopGestureType(*container), 0u);
 
+        // The broken videos' alerts must not take the back button's tap.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("video_back"));
         settle();
         EXPECT_FALSE(view->isShown());
@@ -292,11 +298,22 @@ TEST_F(MediaPluginsTest, AVideoPlaysFullScreenWithTheBackSwipeOff)
 
 TEST_F(MediaPluginsTest, TheVideoViewShowsThePictures)
 {
-    ASSERT_TRUE(media_test::encodeVideo(pictures / "red.avi", "red", 2));
+    // The kit's player opens the cloud's addresses and the album's files.
+    std::filesystem::path album = JVPlayableAddress::albumDirectory();
+    std::filesystem::create_directories(album);
+    struct Remove {
+        std::filesystem::path file;
+        ~Remove()
+        {
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+        }
+    } remove { album / "red.avi" };
+    ASSERT_TRUE(media_test::encodeVideo(album / "red.avi", "red", 2));
     auto view = std::make_shared<JVHybridVideoPlayerView>();
-    view->setVideoURL("file://" + (pictures / "red.avi").string());
+    view->setVideoUrl("file://" + (album / "red.avi").string());
     view->showInView(root->view());
-    auto picture = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("video_picture"));
+    auto picture = view->pictureView();
     ASSERT_TRUE(picture);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return picture->image() != nullptr; }, 20.0));
     EXPECT_EQ(picture->image()->pixelWidth(), 64);
