@@ -36,6 +36,10 @@
 #include "uikit/avatar/JVSquareCropViewController.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/video/JVPlayableAddress.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVSocialShareModel.h"
+#include "modulekit/services/JVSocialProtocol.h"
 
 namespace media_plugins_test {
 
@@ -359,6 +363,51 @@ TEST_F(MediaPluginsTest, ShareAnswersAtOnceThenOpensTheSheetWithTheLink)
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("share_cancel"));
         settle();
     }
+}
+
+// The brand's share sheet, as the social module serves it.
+class RecordingShareService : public NSObject, public JVSocialProtocol {
+    JV_CLASS(RecordingShareService, NSObject)
+public:
+    void registerWithType(int, const std::string&, const std::string&) override { }
+    bool application_openURL_options(const std::string&, const Value&) override { return false; }
+    std::shared_ptr<UIViewController> shareViewControllerWith(const std::shared_ptr<JVSocialShareModel>& model) override
+    {
+        models.push_back(model);
+        sheet = std::make_shared<UIViewController>();
+        return sheet;
+    }
+    std::vector<std::shared_ptr<JVSocialShareModel>> models;
+    std::shared_ptr<UIViewController> sheet;
+};
+
+JV_REGISTER_CLASS(RecordingShareService);
+
+TEST_F(MediaPluginsTest, ShareOpensTheAppsShareSheetForTheLink)
+{
+    JVModule::registService("RecordingShareService", JVSocialProtocol::kProtocolName);
+    auto service = JVModule::moduleImplOfClass<RecordingShareService>();
+    ASSERT_TRUE(service);
+    auto share = plugin("plugin.share");
+    ASSERT_TRUE(share);
+    root->presentViewController(container, false);
+    settle();
+    Answers answers;
+    ASSERT_TRUE(share->invoke("toAll", Value::dict({ { "title", "T" }, { "desc", "D" }, { "link", "https://l.example.com" } }),
+        answers.completion()));
+    EXPECT_EQ(answers.once(), JVP_RetVoid());
+    settle();
+    ASSERT_EQ(service->models.size(), 1u);
+    const auto& model = *service->models.front();
+    EXPECT_EQ(model.title(), "T");
+    EXPECT_EQ(model.content(), "D");
+    EXPECT_EQ(model.url(), "https://l.example.com");
+    EXPECT_EQ(model.mediaType(), 2u) << "a web link";
+    EXPECT_FALSE(model.image());
+    EXPECT_EQ(container->presentedViewController(), service->sheet);
+    container->dismissViewControllerAnimated(false);
+    settle();
+    JVModuleManager::resetFramework();
 }
 
 TEST_F(MediaPluginsTest, ImagePickerArgumentsCancelAndMulti)
