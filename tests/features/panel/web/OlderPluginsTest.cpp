@@ -339,13 +339,13 @@ TEST_F(OlderPluginsTest, LogoffAsksFirstAndAnswersOnce)
 {
     auto user = plugin<JVUserPlugin>();
     struct Case {
-        std::size_t button;
+        bool confirm;
         const char* answer;
         std::size_t cancelled;
     };
     const Case cases[] = {
-        { 0, R"({"data":{},"errorCode":5000,"errorMsg":"user canceled","success":false})", 0 },
-        { 1, R"({"data":{},"errorCode":0,"errorMsg":"","success":true})", 1 },
+        { false, R"({"data":{},"errorCode":5000,"errorMsg":"user canceled","success":false})", 0 },
+        { true, R"({"data":{},"errorCode":0,"errorMsg":"","success":true})", 1 },
     };
     for (const auto& c : cases) {
         std::size_t before = calls.answers.size();
@@ -353,7 +353,11 @@ TEST_F(OlderPluginsTest, LogoffAsksFirstAndAnswersOnce)
         ASSERT_TRUE(waitFor([&] { return webtest::shownAlert() != nullptr; }));
         settle();
         EXPECT_EQ(calls.answers.size(), before) << "nothing before the user answers";
-        webtest::shownAlert()->alertBtns()[c.button]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        // A sheet: the confirmation in it, the cancel apart below.
+        auto sheet = webtest::shownAlert();
+        ASSERT_EQ(sheet->alertBtns().size(), 1u);
+        ASSERT_TRUE(sheet->cancelButton());
+        (c.confirm ? sheet->alertBtns()[0] : sheet->cancelButton())->sendActionsForControlEvents(UIControlEventTouchUpInside);
         ASSERT_TRUE(waitFor([&] { return calls.answers.size() == before + 1; }));
         EXPECT_EQ(olderAnswer(calls.answers.back().first).toJSON(), c.answer);
         EXPECT_TRUE(calls.answers.back().second);
