@@ -1,6 +1,7 @@
 #pragma once
 // JVSocialProtocol: the social platforms' service: their registration with
-// the brand's keys, and URLs and user activities they take.
+// the brand's keys, URLs and user activities they take, and the app's share
+// sheet for a share request.
 
 #include <memory>
 #include <optional>
@@ -8,6 +9,9 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/uikit/app/UIApplicationDelegate.h"
+
+class JVSocialShareModel;
+class UIViewController;
 
 class JVSocialProtocol {
 public:
@@ -17,6 +21,12 @@ public:
     // Registers platform `type` when both texts are non-empty.
     virtual void registerWithType(int type, const std::string& appKey, const std::string& appSecret) = 0;
     virtual bool application_openURL_options(const std::string& url, const Value& options) = 0;
+    // The sheet that offers the brand's ways to share the model; null: none.
+    virtual std::shared_ptr<UIViewController> shareViewControllerWith(const std::shared_ptr<JVSocialShareModel>& model)
+    {
+        (void)model;
+        return nullptr;
+    }
     // nullopt: not answered.
     virtual std::optional<bool> application_continueUserActivity(const NSUserActivity& activity) { (void)activity; return std::nullopt; }
     // The app's launch and its options, handed on at start-up; nullopt:

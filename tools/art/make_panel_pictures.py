@@ -2,12 +2,12 @@
 """Draws the device panels' small pictures: the data-point list's enum
 chevron, text-field send arrows and value steppers, the bottom list's check
 mark, the action dialog sliders' thumb and tracks and the quick-operation
-slider's tracks. Run again after changing a shape."""
+slider's tracks, and the loading card's spinner. Run again after changing a shape."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_kit_pictures import circle, polyline, rgba, rrect  # noqa: E402
+from make_kit_pictures import arc, circle, polyline, rgba, ring, rrect  # noqa: E402
 from picture_scales import draw  # noqa: E402
 
 TEXT = rgba("#303030")
@@ -59,6 +59,14 @@ def track(colour, width, height):
     return drawing
 
 
+def firmware_loading(c):
+    """The loading card's spinner, 88 points, turned while no progress is
+    known: a pale track with an orange three-quarter arc, round ends, as
+    thick as the ring that replaces it."""
+    c.fill(ring(44, 44, 41.8, 4.4), rgba("#E2E2E2"))
+    c.fill(polyline(arc(44, 44, 41.8, -90, 180, 48), 4.4), rgba("#FF5800"))
+
+
 def main(root):
     dialog = f"{root}/JXViews.bundle/smartActionDialog"
     quick = f"{root}/indexList.bundle"
@@ -69,6 +77,7 @@ def main(root):
     draw(f"{root}/jv_panel_plus", 15, 15, stepper(True))
     draw(f"{root}/jv_panel_minus", 15, 15, stepper(False))
     draw(f"{root}/jv_item_selected", 24, 24, item_selected)
+    draw(f"{root}/jv_firmware_loading", 88, 88, firmware_loading)
     draw(f"{dialog}/jv_smart_action_dialog_dot", 24, 24, thumb)
     # The action dialog's slider: the screen less 150 points of buttons and
     # margins; the quick operation's: its 315-point card less 112.

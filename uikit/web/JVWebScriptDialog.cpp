@@ -5,10 +5,13 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UITextField.h"
 
-bool JVWebScriptDialog::present(UIViewController& screen, const WKScriptDialog& dialog, WKWebView::DialogCompletion done)
+bool JVWebScriptDialog::present(UIViewController& screen, const WKScriptDialog& dialog, WKWebView::DialogCompletion done,
+    const std::optional<std::string>& alertTitle)
 {
     auto alert = UIAlertController::alertControllerWithTitle(
-        dialog.kind == WKScriptDialogKind::Prompt ? std::optional<std::string>(dialog.message) : std::nullopt,
+        dialog.kind == WKScriptDialogKind::Prompt ? std::optional<std::string>(dialog.message)
+            : dialog.kind == WKScriptDialogKind::Alert ? alertTitle
+                                                        : std::nullopt,
         dialog.kind == WKScriptDialogKind::Prompt ? std::string() : dialog.message, UIAlertControllerStyle::Alert);
     if (dialog.kind == WKScriptDialogKind::Alert) {
         alert->addAction(UIAlertAction::actionWithTitle(jv_localized("ok"), UIAlertActionStyle::Default,

@@ -6,6 +6,7 @@
 // text input: the prompt as the title, a field whose placeholder is the
 // page's default text, "jv_cancel" (no text) and "Confirm" (the field's
 // text as typed: empty when nothing was typed, never the default text).
+// A screen may give the alert a title of its own.
 //
 //   web->setScriptDialogHandler([weak](const WKScriptDialog& d, WKWebView::DialogCompletion done) {
 //       auto self = weak.lock();
@@ -14,11 +15,15 @@
 //
 // Thread-safety: main thread only.
 
+#include <optional>
+#include <string>
+
 #include "platform/webkit/WKWebView.h"
 
 class UIViewController;
 
 struct JVWebScriptDialog {
     // Always shows the dialog; `done` runs once, when a button is tapped.
-    static bool present(UIViewController& screen, const WKScriptDialog& dialog, WKWebView::DialogCompletion done);
+    static bool present(UIViewController& screen, const WKScriptDialog& dialog, WKWebView::DialogCompletion done,
+        const std::optional<std::string>& alertTitle = std::nullopt);
 };

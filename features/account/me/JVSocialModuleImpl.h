@@ -39,7 +39,7 @@ public:
     std::optional<bool> application_didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& application,
         const Value& launchOptions) override;
     // A new share sheet for the request.
-    std::shared_ptr<UIViewController> shareViewControllerWith(const std::shared_ptr<JVSocialShareModel>& model);
+    std::shared_ptr<UIViewController> shareViewControllerWith(const std::shared_ptr<JVSocialShareModel>& model) override;
 };
 
 class JVSocialLoginServiceImpl : public NSObject, public JVSocialLoginProtocol {

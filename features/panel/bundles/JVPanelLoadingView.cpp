@@ -1,11 +1,13 @@
 #include "features/panel/bundles/JVPanelLoadingView.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/view/UIScreen.h"
 
@@ -15,12 +17,6 @@ JV_REGISTER_CLASS(JVPanelLoadingView);
 void JVPanelProgressRing::setProgress(double fraction)
 {
     m_progress = std::clamp(fraction, 0.0, 1.0);
-    setNeedsDisplay();
-}
-
-void JVPanelProgressRing::setIndeterminate(bool value)
-{
-    m_indeterminate = value;
     setNeedsDisplay();
 }
 
@@ -42,9 +38,7 @@ void JVPanelProgressRing::drawRect(const CGRect&)
     };
     const double top = -M_PI / 2;
     arc(0, 2 * M_PI, 0xE2E2E2);
-    if (m_indeterminate)
-        arc(top, top + 1.5 * M_PI, 0xFF5800);
-    else if (m_progress > 0)
+    if (m_progress > 0)
         arc(top, top + 2 * M_PI * m_progress, 0xFF5800);
 }
 
@@ -69,6 +63,10 @@ void JVPanelLoadingView::show()
     m_bgView->layer()->setCornerRadius(4);
     m_bgView->setClipsToBounds(true);
     addSubview(m_bgView);
+
+    m_loadingIcon = std::make_shared<UIImageView>(UIImage::imageNamed("jv_firmware_loading"));
+    m_loadingIcon->setFrame(CGRectMake(46, 46, 88, 88));
+    m_bgView->addSubview(m_loadingIcon);
 
     m_progressView = std::make_shared<JVPanelProgressRing>();
     m_progressView->setFrame(CGRectMake(46, 46, 88, 88));
@@ -157,18 +155,33 @@ void JVPanelLoadingView::setProgress(double percent)
 {
     if (!m_progressView)
         return;
-    if (percent == 0) {
+    const bool known = percent != 0;
+    m_progressView->setHidden(!known);
+    m_progressLabel->setHidden(!known);
+    m_loadingIcon->setHidden(known);
+    if (!known) {
         m_progressLabel->setText("");
-        m_progressView->setIndeterminate(true);
         m_progressView->setProgress(0);
+        startAnimation();
         return;
     }
+    stopAnimating();
     char text[32];
     std::snprintf(text, sizeof text, "%.0f%%", percent);
     m_progressLabel->setText(text);
-    m_progressView->setIndeterminate(false);
     m_progressView->setProgress(percent / 100.0);
 }
+
+void JVPanelLoadingView::startAnimation()
+{
+    auto spin = CABasicAnimation::animationWithKeyPath("transform.rotation.z");
+    spin->setToValue(2 * M_PI);
+    spin->setDuration(1);
+    spin->setRepeatCount(FLT_MAX);
+    m_loadingIcon->layer()->addAnimation(spin, "rotationAnimation");
+}
+
+void JVPanelLoadingView::stopAnimating() { m_loadingIcon->layer()->removeAllAnimations(); }
 
 void JVPanelLoadingView::setTips(const std::string& text)
 {

@@ -15,25 +15,22 @@
 #include <vector>
 
 #include "features/panel/bundles/JVPanelPreloader.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIView.h"
 #include "platform/uikit/view/UIWindow.h"
 
 // The circular ring: track 0xE2E2E2, progress 0xFF5800, rounded ends,
-// thickness 5% of its width. Indeterminate: a three-quarter arc (the
-// spinning icon).
+// thickness 5% of its width.
 class JVPanelProgressRing : public UIView {
     JV_CLASS(JVPanelProgressRing, UIView)
 public:
     double progress() const { return m_progress; }
     void setProgress(double fraction);
-    bool indeterminate() const { return m_indeterminate; }
-    void setIndeterminate(bool value);
     void drawRect(const CGRect& rect) override;
 
 private:
     double m_progress { 0 };
-    bool m_indeterminate { true };
 };
 
 class JVPanelLoadingView : public UIView, public JVPanelProgressDisplay {
@@ -49,13 +46,17 @@ public:
     std::shared_ptr<UIView> bgView() const { return m_bgView; }
     std::shared_ptr<JVPanelProgressRing> progressView() const { return m_progressView; }
     std::shared_ptr<UILabel> progressLabel() const { return m_progressLabel; }
+    std::shared_ptr<UIImageView> loadingIcon() const { return m_loadingIcon; }
 
 private:
     static std::vector<std::shared_ptr<UIWindow>>& closingWindows();
+    void startAnimation();
+    void stopAnimating();
 
     std::shared_ptr<UIWindow> m_window;
     std::shared_ptr<UIView> m_touchLayer;
     std::shared_ptr<UIView> m_bgView;
+    std::shared_ptr<UIImageView> m_loadingIcon;
     std::shared_ptr<JVPanelProgressRing> m_progressView;
     std::shared_ptr<UILabel> m_progressLabel, m_tipsLabel, m_subTipsLabel;
 };

@@ -2,6 +2,7 @@
 
 #include "features/panel/review/JVRCTReviewManager.h"
 #include "features/panel/review/JVRNAppleReviewBundle.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/script/ScriptRootView.h"
 #include "platform/uikit/graphics/UIColor.h"
 
@@ -14,8 +15,12 @@ std::shared_ptr<JVRNAppleReviewContainer> JVRNAppleReviewContainer::initWithInit
 
 void JVRNAppleReviewContainer::viewDidLoad()
 {
-    UIViewController::viewDidLoad();
+    JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
+    setStatusBarStyle(UIStatusBarStyle::LightContent);
+    setStatusBarHidden(false);
+    setJv_topBarHidden(*this, true);
+    setJv_topBarUseAlphaInsteadHidden(*this, false);
     m_bridge = std::make_shared<JVRCTBridge>();
     m_bridge->setDelegate(JVRNAppleReviewBundle::sharedInstance());
     m_bridge->setUp();
@@ -29,12 +34,12 @@ void JVRNAppleReviewContainer::viewDidLoad()
 
 void JVRNAppleReviewContainer::viewWillAppear(bool animated)
 {
-    UIViewController::viewWillAppear(animated);
+    JXBaseViewController::viewWillAppear(animated);
     JVRCTReviewManager::dispatchEvent("onShow", "container");
 }
 
 void JVRNAppleReviewContainer::viewDidDisappear(bool animated)
 {
-    UIViewController::viewDidDisappear(animated);
+    JXBaseViewController::viewDidDisappear(animated);
     JVRCTReviewManager::dispatchEvent("onHide", "container");
 }

@@ -2,7 +2,9 @@
 // JVRNAppleReviewContainer: the screen that hosts the store-review script
 // app on a panel bridge of its own, whose bundle JVRNAppleReviewBundle gives
 // after its digest check. It tells the script app when it shows and hides
-// ("onShow" and "onHide" of the target "container").
+// ("onShow" and "onHide" of the target "container"). A base screen with
+// light status-bar content, the status bar shown and no top bar: the
+// script app draws its own.
 //
 //   auto review = JVRNAppleReviewContainer::initWithInitialProperties(Value::dict());
 //
@@ -10,10 +12,10 @@
 #include <memory>
 
 #include "features/panel/script/JVRCTBridge.h"
-#include "platform/uikit/controllers/UIViewController.h"
+#include "uikit/base/JXBaseViewController.h"
 
-class JVRNAppleReviewContainer : public UIViewController {
-    JV_CLASS(JVRNAppleReviewContainer, UIViewController)
+class JVRNAppleReviewContainer : public JXBaseViewController {
+    JV_CLASS(JVRNAppleReviewContainer, JXBaseViewController)
 public:
     static std::shared_ptr<JVRNAppleReviewContainer> initWithInitialProperties(Value properties);
 

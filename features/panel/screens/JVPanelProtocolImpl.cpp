@@ -13,6 +13,7 @@
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/services/JVQRCodeProtocol.h"
+#include "platform/script/ScriptAsyncStorage.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 
@@ -32,24 +33,12 @@ JVPanelProtocolImpl::EventDispatcher& dispatcher()
     return d;
 }
 
-std::vector<std::function<void()>>& cleaners()
-{
-    static std::vector<std::function<void()>> c;
-    return c;
-}
-
 } // namespace
 
 void JVPanelProtocolImpl::setEventDispatcher(EventDispatcher d)
 {
     std::lock_guard lock(hookLock());
     dispatcher() = std::move(d);
-}
-
-void JVPanelProtocolImpl::addCacheCleaner(std::function<void()> cleaner)
-{
-    std::lock_guard lock(hookLock());
-    cleaners().push_back(std::move(cleaner));
 }
 
 void JVPanelProtocolImpl::preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices)
@@ -66,13 +55,7 @@ void JVPanelProtocolImpl::cleanPanelCache()
 {
     std::error_code ec;
     std::filesystem::remove_all(panelRootDir(), ec);
-    std::vector<std::function<void()>> extra;
-    {
-        std::lock_guard lock(hookLock());
-        extra = cleaners();
-    }
-    for (auto& cleaner : extra)
-        cleaner();
+    ScriptAsyncStorage::clearAllData();
     JVRCTImageDiskCache::jv_clearAllNetworkImageCached();
 }
 

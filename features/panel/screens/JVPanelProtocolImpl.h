@@ -16,12 +16,10 @@ public:
     // installs it); nothing is sent while none is set.
     using EventDispatcher = std::function<void(const std::string& name, const Value& data)>;
     static void setEventDispatcher(EventDispatcher dispatcher);
-    // Extra caches cleared with the panel cache (the script runtime's
-    // storage); the image cache is always cleared.
-    static void addCacheCleaner(std::function<void()> cleaner);
 
     void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices) override;
     std::string panelRootDir() override;
+    // The stored panels, the scripts' own storage and the image cache.
     void cleanPanelCache() override;
     bool gotoQRCodeViewController(std::function<void(const std::string& text)> completion) override;
     void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,

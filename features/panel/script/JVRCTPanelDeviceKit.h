@@ -41,6 +41,8 @@ public:
     // Records of the home cache; nullptr when not cached.
     virtual std::shared_ptr<JarvoSmartDeviceModel> deviceWithId(const std::string& devId) = 0;
     virtual std::shared_ptr<JarvoSmartGroupModel> groupWithId(std::int64_t groupId) = 0;
+    // The mesh group's record (local id, pcc) as the mesh kit reads it.
+    virtual std::shared_ptr<JarvoSmartGroupModel> meshGroupWithId(std::int64_t groupId) = 0;
     virtual std::shared_ptr<JarvoSmartHomeModel> currentHome() = 0;
     virtual std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devicesOfHome(std::int64_t homeId) = 0;
     virtual std::vector<std::shared_ptr<JarvoSmartRoomModel>> roomsOfHome(std::int64_t homeId) = 0;
@@ -66,10 +68,12 @@ public:
     // Device commands.
     virtual void publishDps(const std::string& devId, const Value& dps, Mode mode, Success success, Failure failure) = 0;
     virtual void publishGroupDps(std::int64_t groupId, const Value& dps, Success success, Failure failure) = 0;
-    // Mesh roads: a SIG mesh node id (four hex digits), a proprietary mesh
-    // node address or group local id, by pcc.
-    virtual void publishSigMeshDps(const std::string& nodeId, const std::string& pcc, const Value& dps,
-        Success success, Failure failure) = 0;
+    // Mesh roads: a SIG mesh address (four hex digits) with the schema that
+    // says how each point travels, unacknowledged; a proprietary mesh node
+    // address or group local id, by pcc; a mesh group by its own roads.
+    virtual void publishSigMeshDps(const std::string& nodeId, const std::vector<JarvoSmartSchemaModel>& schema,
+        const std::string& pcc, const Value& dps, Success success, Failure failure) = 0;
+    virtual void publishBleMeshGroupDps(std::int64_t groupId, const Value& dps, Success success, Failure failure) = 0;
     virtual void publishMeshNodeDps(const std::string& address, const std::string& pcc, const Value& dps,
         Success success, Failure failure) = 0;
     virtual void publishMeshGroupDps(const std::string& localId, const std::string& pcc, const Value& dps,

@@ -9,6 +9,7 @@
 #include "features/panel/JVPanelProtocol.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -16,6 +17,7 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -29,6 +31,7 @@
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "sdk/mesh/blemesh/JVCurrentMesh.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
+#include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
 namespace {
@@ -76,6 +79,11 @@ std::shared_ptr<JarvoSmartDeviceModel> JVRCTPanelDeviceKitImpl::deviceWithId(con
 std::shared_ptr<JarvoSmartGroupModel> JVRCTPanelDeviceKitImpl::groupWithId(std::int64_t groupId)
 {
     return groupId == 0 ? nullptr : JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(groupId);
+}
+
+std::shared_ptr<JarvoSmartGroupModel> JVRCTPanelDeviceKitImpl::meshGroupWithId(std::int64_t groupId)
+{
+    return groupId == 0 ? nullptr : JarvoSmartBleMeshGroup::meshGroupWithGroupId(groupId)->meshGroupModel();
 }
 
 std::shared_ptr<JarvoSmartHomeModel> JVRCTPanelDeviceKitImpl::currentHome()
@@ -145,20 +153,16 @@ void JVRCTPanelDeviceKitImpl::publishGroupDps(std::int64_t groupId, const Value&
     group->publishDps(dps, [ok] { ok(Value()); }, bad);
 }
 
-void JVRCTPanelDeviceKitImpl::publishSigMeshDps(const std::string& nodeId, const std::string& pcc, const Value& dps,
-    Success success, Failure failure)
+void JVRCTPanelDeviceKitImpl::publishSigMeshDps(const std::string& nodeId,
+    const std::vector<JarvoSmartSchemaModel>& schema, const std::string& pcc, const Value& dps, Success success,
+    Failure failure)
 {
-    // The node's own schema says how each point travels.
     auto manager = JarvoSmartSIGMeshManager::sharedInstance();
     // Without a proxy logged in the node is out of reach, as any road the kit cannot take.
     if (!manager->isLogin())
         return failLater(failure, notAvailable());
-    std::vector<JarvoSmartSchemaModel> schema;
-    for (const auto& device : manager->sigDevices())
-        if (device->nodeId() == nodeId)
-            schema = device->schemaArray();
     auto [ok, bad] = heldBy(manager, std::move(success), std::move(failure));
-    manager->publishDps(nodeId, schema, dps, pcc, false, [ok, bad](Status sent) {
+    manager->publishDps(nodeId, schema, dps, pcc, true, [ok, bad](Status sent) {
         // Always on a later turn: a refusal comes back at once.
         DispatchQueue::main()->async([ok, bad, sent] {
             if (sent)
@@ -188,6 +192,14 @@ void JVRCTPanelDeviceKitImpl::publishMeshGroupDps(const std::string& localId, co
         return failLater(failure, notAvailable());
     auto [ok, bad] = heldBy(mesh, std::move(success), std::move(failure));
     mesh->multiPublishWithLocalId(localId, pcc, dps, [ok] { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::publishBleMeshGroupDps(std::int64_t groupId, const Value& dps, Success success,
+    Failure failure)
+{
+    auto group = JarvoSmartBleMeshGroup::meshGroupWithGroupId(groupId);
+    auto [ok, bad] = heldBy(group, std::move(success), std::move(failure));
+    group->publishDps(dps, [ok] { ok(Value()); }, bad);
 }
 
 void JVRCTPanelDeviceKitImpl::queryDps(const std::string& devId, const Value& dpIds, Success success, Failure failure)
@@ -332,12 +344,16 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
             && routes->openRoute("activator_sub_device_search", Value::dict({ { "gwId", gwId } }), JVRouteOrigin::App);
     }
     if (screen == "bluetoothSettings") {
-        // The phone's own settings: opened as the other settings links are,
-        // the app's routes know only its own screens.
+        // The system's own settings: opened as the other settings links are,
+        // the app's routes know only its own screens. Where nothing takes
+        // the link the user is told where to go instead of seeing nothing.
         auto app = UIApplication::sharedApplication();
         if (!app)
             return false;
-        app->openURL(jv_appPrefsBLE());
+        app->openURL(jv_appPrefsBLE(), Value::dict(), [](bool opened) {
+            if (!opened)
+                JXProgressUtils::showError(jv_localized("jv_ble_settings_not_opened"));
+        });
         return true;
     }
     return false;

@@ -25,6 +25,7 @@ class JVRCTPanelDeviceKitImpl : public JVRCTPanelDeviceKit {
 public:
     std::shared_ptr<JarvoSmartDeviceModel> deviceWithId(const std::string& devId) override;
     std::shared_ptr<JarvoSmartGroupModel> groupWithId(std::int64_t groupId) override;
+    std::shared_ptr<JarvoSmartGroupModel> meshGroupWithId(std::int64_t groupId) override;
     std::shared_ptr<JarvoSmartHomeModel> currentHome() override;
     std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devicesOfHome(std::int64_t homeId) override;
     std::vector<std::shared_ptr<JarvoSmartRoomModel>> roomsOfHome(std::int64_t homeId) override;
@@ -42,8 +43,9 @@ public:
 
     void publishDps(const std::string& devId, const Value& dps, Mode mode, Success success, Failure failure) override;
     void publishGroupDps(std::int64_t groupId, const Value& dps, Success success, Failure failure) override;
-    void publishSigMeshDps(const std::string& nodeId, const std::string& pcc, const Value& dps, Success success,
-        Failure failure) override;
+    void publishSigMeshDps(const std::string& nodeId, const std::vector<JarvoSmartSchemaModel>& schema,
+        const std::string& pcc, const Value& dps, Success success, Failure failure) override;
+    void publishBleMeshGroupDps(std::int64_t groupId, const Value& dps, Success success, Failure failure) override;
     void publishMeshNodeDps(const std::string& address, const std::string& pcc, const Value& dps, Success success,
         Failure failure) override;
     void publishMeshGroupDps(const std::string& localId, const std::string& pcc, const Value& dps, Success success,

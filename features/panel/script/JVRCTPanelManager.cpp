@@ -3,6 +3,7 @@
 #include "features/panel/script/JVRCTBridge.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/script/ScriptRuntime.h"
+#include "sdk/device/Model/JarvoSmartDeviceInfo.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
@@ -142,32 +143,12 @@ void JVRCTPanelManager::panelContextDidSetup()
         return;
     m_smartDevice = k->deviceWithId(devId());
     m_smartGroup = isGroup() ? k->groupWithId(Value(groupId()).intValue()) : nullptr;
+    m_meshGroup = isGroup() ? k->meshGroupWithId(Value(groupId()).intValue()) : nullptr;
 }
 
 Value JVRCTPanelManager::getDevInfoFromDeviceModel(const std::shared_ptr<JarvoSmartDeviceModel>& device)
 {
-    if (!device)
-        return Value();
-    Value info = device->originJson().isDictionary() ? device->originJson() : Value::dict();
-    info.set("devId", device->devId());
-    info.set("name", device->name());
-    info.set("iconUrl", device->iconUrl());
-    info.set("productId", device->productId());
-    info.set("dps", device->dps());
-    info.set("isOnline", device->isOnline());
-    info.set("nodeId", device->nodeId());
-    info.set("parentId", device->parentId());
-    info.set("pcc", device->pcc());
-    info.set("deviceType", Value(device->deviceType()));
-    info.set("homeId", Value(device->homeId()));
-    info.set("roomId", Value(device->roomId()));
-    info.set("isShare", device->isShare());
-    info.set("capability", Value(device->capability()));
-    // The local key stays with the device kit: scripts never need it.
-    info.remove("localKey");
-    info.remove("schemaArray");
-    info.remove("moduleMap");
-    return info;
+    return device ? JarvoSmartDeviceInfo::panelForm(*device) : Value();
 }
 
 void JVRCTPanelManager::emitBoth(const std::string& name, const Value& body)
@@ -243,15 +224,12 @@ void JVRCTPanelManager::observeNotifications()
             self->event_subDevAddOrRemove(Value::dict({ { "devId", id }, { "action", "add" },
                 { "devInfo", getDevInfoFromDeviceModel(record) } }));
     });
-    center.addObserver(m_observerOwner, kNotificationGatewayRemoved, [self, recordOf](const NSNotification& n) {
+    center.addObserver(m_observerOwner, kNotificationGatewayRemoved, [self](const NSNotification& n) {
         Value payload = payloadOf(n);
         std::string id = payload["gwId"].stringValue();
-        if (id.empty() || self->devId().empty())
-            return;
-        // Only the panel of the gateway the removed device hung under hears of it.
-        auto record = recordOf(id);
-        std::string parent = record ? record->parentId() : payload["parentId"].stringValue();
-        if (parent != self->devId())
+        // The cache has dropped the record by now, so no parent can be
+        // checked: every panel hears of every removal.
+        if (id.empty())
             return;
         self->event_subDevAddOrRemove(Value::dict({ { "devId", id }, { "action", "rm" } }));
     });

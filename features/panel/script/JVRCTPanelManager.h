@@ -42,6 +42,7 @@ public:
     void setPanelChanged(bool changed) { m_panelChanged = changed; }
     std::shared_ptr<JarvoSmartDeviceModel> smartDevice() const { return m_smartDevice; }
     std::shared_ptr<JarvoSmartGroupModel> smartGroup() const { return m_smartGroup; }
+    std::shared_ptr<JarvoSmartGroupModel> meshGroup() const { return m_meshGroup; }
 
     // The device information of a record: its cloud JSON with the record's
     // current fields, without "schemaArray" and "moduleMap".
@@ -96,6 +97,7 @@ private:
     std::map<std::string, Impl> m_impls;
     std::shared_ptr<JarvoSmartDeviceModel> m_smartDevice;
     std::shared_ptr<JarvoSmartGroupModel> m_smartGroup;
+    std::shared_ptr<JarvoSmartGroupModel> m_meshGroup;
     std::shared_ptr<JarvoSmartDeviceModel> m_tempDevice;
     bool m_panelChanged { false };
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };

@@ -157,7 +157,7 @@ void JVRCTPanelManager::registerDataPointMethods()
             if (isGroup() && device && device->deviceType() == 12) {
                 char node[16];
                 std::snprintf(node, sizeof node, "%04llx", static_cast<unsigned long long>(groupLocalId & 0xffff));
-                k->publishSigMeshDps(node, pcc, command, echoThen(true), fail);
+                k->publishSigMeshDps(node, device->schemaArray(), pcc, command, echoThen(true), fail);
                 return;
             }
             bool nodeOnly = false;
@@ -167,7 +167,11 @@ void JVRCTPanelManager::registerDataPointMethods()
             bool echo = !(!isGroup() && hasAnyKey(command, { "1", "42", "43", "44", "45", "46", "47" })
                 && !devId().starts_with("vdevo"));
             if (isGroup() && !nodeOnly) {
-                k->publishMeshGroupDps(std::to_string(groupLocalId), pcc, command, echoThen(echo), fail);
+                // The mesh group's own address and product code, never the panel device's.
+                if (!m_meshGroup)
+                    return void(failure(JVRCTPanelDeviceKit::notAvailable()));
+                k->publishMeshGroupDps(std::to_string(Value(m_meshGroup->localId()).intValue()), m_meshGroup->pcc(),
+                    command, echoThen(echo), fail);
             } else {
                 std::int64_t node = device ? Value(device->nodeId()).intValue() : 0;
                 k->publishMeshNodeDps(std::to_string(node << 8), pcc, command, echoThen(echo), fail);
@@ -175,7 +179,7 @@ void JVRCTPanelManager::registerDataPointMethods()
             return;
         }
         if (isGroup() && m_smartGroup && m_smartGroup->type() == 3) {
-            k->publishMeshGroupDps(std::to_string(groupLocalId), pcc, command, echoThen(true), fail);
+            k->publishBleMeshGroupDps(Value(groupId()).intValue(), command, echoThen(true), fail);
             return;
         }
         auto sent = echoThen(false);

@@ -14,6 +14,7 @@
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/webkit/WKBundleScheme.h"
 #include "platform/webkit/WKWebView.h"
+#include "sdk/device/Model/JarvoSmartDeviceInfo.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -340,10 +341,13 @@ void JVH5PanelViewController::registerDeviceCommands()
         }
         // A group panel shows the group: its name, and always online.
         auto group = screen.group();
-        answer(Value::dict({ { "devId", model->devId() }, { "name", group ? group->name() : model->name() },
-                   { "productId", model->productId() }, { "dps", model->dps().isDictionary() ? model->dps() : Value::dict() },
-                   { "isOnline", group ? true : model->isOnline() }, { "isVDevice", false } }),
-            std::nullopt);
+        Value info = JarvoSmartDeviceInfo::panelForm(*model);
+        info.set("name", group ? group->name() : model->name());
+        info.set("isOnline", group ? true : model->isOnline());
+        info.set("isVDevice", false);
+        if (!model->dps().isDictionary())
+            info.set("dps", Value::dict());
+        answer(info, std::nullopt);
     };
     m_commands["getDpData"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
         auto model = screen.liveDevice();

@@ -11,6 +11,7 @@
 #include "features/panel/web/JVHybridUtil.h"
 #include "foundation/helpers/JVTextScan.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVRouteURL.h"
@@ -31,6 +32,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewControllerJVHelpers.h"
+#include "uikit/web/JVWebScriptDialog.h"
 #include "uikit/web/JXBaseWebViewController.h"
 
 JV_REGISTER_CLASS(JVHybridContainerVC);
@@ -132,6 +134,7 @@ JVHybridContainerVC::~JVHybridContainerVC()
     m_webView->setDidFailHandler(nullptr);
     m_webView->setTitleChangeHandler(nullptr);
     m_webView->setWebContentProcessDidTerminateHandler(nullptr);
+    m_webView->setScriptDialogHandler(nullptr);
     m_webView->stopLoading();
 }
 
@@ -257,6 +260,11 @@ void JVHybridContainerVC::createWebView(bool trusted)
         if (auto self = weak.lock(); self && self->m_webView)
             self->m_webView->reload();
     });
+    // A page's alert, confirm and prompt are shown; unanswered, confirm() would say no for the user.
+    m_webView->setScriptDialogHandler([weak](const WKScriptDialog& dialog, WKWebView::DialogCompletion done) {
+        auto self = weak.lock();
+        return self && JVWebScriptDialog::present(*self, dialog, std::move(done), jv_localized("jv_web_alert_title"));
+    });
     m_webView->addScriptMessageHandler(kDomInteractiveHandler, [weak](const Value&) {
         if (auto self = weak.lock())
             self->hideHybridLoading();
@@ -363,6 +371,9 @@ WKNavigationActionPolicy JVHybridContainerVC::decidePolicy(const WKNavigationAct
     // holding no frame of another origin speaks for the app, and a
     // redirect is the server's asking, never the page's.
     bool fromTrustedPage = !action.redirect && isTrustedPage(action.sourcePageURL) && !action.mayComeFromForeignFrame();
+    if (action.redirect)
+        JVLogger_impl(1, "JVHybridContainer", __FILE__, __func__, __LINE__, "hybrid receive redirect 302, %s",
+            target.c_str());
     auto parts = JVHybridURLParts::of(target);
     std::string scheme = parts ? parts->scheme : std::string();
     if (scheme == WKBundleScheme::kScheme)

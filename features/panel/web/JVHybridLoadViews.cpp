@@ -5,6 +5,7 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/animation/CAKeyframeAnimation.h"
+#include "platform/uikit/animation/CAMediaTimingFunction.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -49,6 +50,8 @@ void JVHybridLoadingIndicatorView::startAnimation()
     move->setValues({ centreAt(-h), centreAt(-2 * h / 3), centreAt(-2 * h / 3), centreAt(-h / 3), centreAt(-h / 3), centreAt(0) });
     move->setKeyTimes({ 0, 3.0 / 13, 5.0 / 13, 8.0 / 13, 10.0 / 13, 1 });
     move->setDuration(kCycle);
+    // The curve eases the whole cycle out, not each move.
+    move->setTimingFunction(CAMediaTimingFunction::functionWithName("easeOut"));
     move->setRepeatCount(std::numeric_limits<float>::infinity());
     m_animated->layer()->addAnimation(move, "jv_hybrid_loading");
 }

@@ -8,29 +8,21 @@
 #include "modulekit/JVCustomConfig.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "uikit/permission/JVPanelPhoneFacts.h"
 
 JV_HYBRID_REGISTER_PLUGIN(JVHybridAppPlugin);
-
-namespace {
-
-// This desktop reports no battery: the level formula's answer for "none".
-constexpr double kNoBatteryLevel = -1;
-
-} // namespace
 
 Value JVHybridAppPlugin::info()
 {
     auto user = JarvoSmartUser::sharedInstance();
     bool signedIn = user->isLogin();
     auto config = JVCustomConfig::sharedInstance();
-    char level[16];
-    std::snprintf(level, sizeof level, "%.0f", kNoBatteryLevel * 100);
     return Value::dict({
         { "os", "iOS" },
         { "appVersion", JV_AppVersion() },
         { "osSystem", UIDevice::currentDevice()->systemVersion() },
         { "lang", JV_SystemLanguageCode().value_or("") },
-        { "ele", std::string(level) },
+        { "ele", JVPanelPhoneFacts::batteryPercentText() },
         { "platform", JVSDKDevice::jvsdk_deviceNameString() },
         { "ttid", "appstore" },
         { "service", signedIn ? user->regionCode().value_or("") : std::string() },

@@ -36,7 +36,7 @@ JVHybridPreviewPlugin::JVHybridPreviewPlugin()
             auto host = nav ? nav->view() : container ? container->view() : nullptr;
             auto& player = playerView();
             player->setContainer(container);
-            player->setVideoURL(param["url"].stringValue());
+            player->setVideoUrl(param["url"].stringValue());
             player->showInView(host);
             return JVP_RetVoid();
         }

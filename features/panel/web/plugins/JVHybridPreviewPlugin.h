@@ -7,7 +7,8 @@
 //            (JVHybridVideoPlayerView, one per page: a second video
 //            replaces the address), from https or http only (1202
 //            "param.url is invalid." for others, so a page cannot play
-//            local files); 1202 "param is not a Object.", "param.type is
+//            local files; the player itself plays only the cloud's hosts,
+//            as every video player of the app); 1202 "param is not a Object.", "param.type is
 //            missing or invalid.", "param.url is missing." in that order.
 //   images {"images": [url...], "initialIndex": n = 0}
 //            the non-empty strings of "images", starting at initialIndex

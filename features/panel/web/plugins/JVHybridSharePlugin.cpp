@@ -4,6 +4,9 @@
 #include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVHybridEnvelope.h"
 #include "features/panel/web/JVHybridPluginManager.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVSocialShareModel.h"
+#include "modulekit/services/JVSocialProtocol.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/foundation/NSURLResponse.h"
@@ -24,6 +27,11 @@ JVHybridSharePlugin::JVHybridSharePlugin()
         for (const char* key : { "title", "desc", "link" })
             if (param[key].isString() && !param[key].stringValue().empty())
                 items.push_back(param[key].stringValue());
+        auto model = std::make_shared<JVSocialShareModel>();
+        model->setTitle(param["title"].stringValue());
+        model->setContent(param["desc"].isString() ? param["desc"].stringValue() : std::string());
+        model->setUrl(param["link"].stringValue());
+        model->setMediaType(2);
         auto container = hybridContainerVC();
         if (container)
             JVProgressHUD::showDefaultLoadingMessage("", container->view());
@@ -31,22 +39,25 @@ JVHybridSharePlugin::JVHybridSharePlugin()
         std::string imageURL = param["img_url"].isString() ? param["img_url"].stringValue() : std::string();
         auto parts = JVHybridURLParts::of(imageURL);
         if (!parts || (parts->scheme != "https" && parts->scheme != "http")) {
-            DispatchQueue::main()->async([weak, items] {
+            DispatchQueue::main()->async([weak, model, items] {
                 if (auto self = weak.lock())
-                    self->present(items);
+                    self->present(model, items);
             });
             return JVP_RetVoid();
         }
         NSURLSession::sharedSession()
             ->dataTaskWithRequest_completionHandler(NSURLRequest::requestWithURL(imageURL),
-                [weak, items](const Bytes& data, const std::shared_ptr<NSURLResponse>& response,
+                [weak, model, items](const Bytes& data, const std::shared_ptr<NSURLResponse>& response,
                     const std::optional<NSError>& error) mutable {
                     auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
-                    if (!error && http && http->statusCode() / 100 == 2 && UIImage::imageWithData(data))
+                    auto image = !error && http && http->statusCode() / 100 == 2 ? UIImage::imageWithData(data) : nullptr;
+                    if (image) {
+                        model->setImage(image);
                         items.push_back(Value(data));
-                    DispatchQueue::main()->async([weak, items] {
+                    }
+                    DispatchQueue::main()->async([weak, model, items] {
                         if (auto self = weak.lock())
-                            self->present(items);
+                            self->present(model, items);
                     });
                 })
             ->resume();
@@ -54,7 +65,7 @@ JVHybridSharePlugin::JVHybridSharePlugin()
     });
 }
 
-void JVHybridSharePlugin::present(Value::Array items)
+void JVHybridSharePlugin::present(const std::shared_ptr<JVSocialShareModel>& model, Value::Array items)
 {
     auto container = hybridContainerVC();
     if (container)
@@ -62,5 +73,10 @@ void JVHybridSharePlugin::present(Value::Array items)
     auto presenter = container ? std::static_pointer_cast<UIViewController>(container) : JV_TopViewController();
     if (!presenter)
         return;
-    presenter->presentViewController(std::make_shared<UIActivityViewController>(std::move(items)), true);
+    // The brand's share sheet; a brand without one gets the system's.
+    auto social = JVModule::serviceOfProtocol<JVSocialProtocol>();
+    auto sheet = social ? social->shareViewControllerWith(model) : nullptr;
+    if (!sheet)
+        sheet = std::make_shared<UIActivityViewController>(std::move(items));
+    presenter->presentViewController(sheet, true);
 }

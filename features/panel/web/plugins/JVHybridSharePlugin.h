@@ -1,6 +1,7 @@
 #pragma once
-// plugin.share.toAll {"title", "link", "desc", "img_url"}: the share sheet
-// (UIActivityViewController) for a web link. 1202 "" unless the argument
+// plugin.share.toAll {"title", "link", "desc", "img_url"}: the app's share
+// sheet (JVSocialProtocol's, for a web-link JVSocialShareModel; the system's
+// UIActivityViewController without one) for a web link. 1202 "" unless the argument
 // is an object with "title" and "link" strings. It answers at once and
 // goes on: the page's loading cover stays while the picture at "img_url"
 // (https or http only, so a page cannot share local files) is fetched,
@@ -9,9 +10,12 @@
 //
 // Thread-safety: main thread only; the download answers on the main queue.
 
+#include <memory>
 #include <string>
 
 #include "features/panel/web/JVHybridPlugin.h"
+
+class JVSocialShareModel;
 
 class JVHybridSharePlugin : public JVHybridPlugin {
     JV_CLASS(JVHybridSharePlugin, JVHybridPlugin)
@@ -21,5 +25,5 @@ public:
     JVHybridSharePlugin();
 
 private:
-    void present(Value::Array items);
+    void present(const std::shared_ptr<JVSocialShareModel>& model, Value::Array items);
 };

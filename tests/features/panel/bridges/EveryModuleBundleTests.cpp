@@ -256,6 +256,9 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
         { "mesh.jumpToMeshLocalGroup", failed("err", err(1501, "not available")) },
         { "country.show", ok({ Value::dict({ { "code", "33" }, { "abb", "FR" }, { "name", "France" } }) }) },
         { "country.show.again", ok({ Value::null() }) },
+        { "storage.multiSet", ok({ Value::null() }) },
+        { "storage.multiGet", ok({ Value::null(), Value::array({ Value::array({ "probe", "kept" }) }) }) },
+        { "storage.multiRemove", ok({ Value::null() }) },
     };
     for (const auto& [name, answer] : expected) {
         SCOPED_TRACE(name);

@@ -8,6 +8,7 @@
 #include "features/panel/review/JVRCTReviewManager.h"
 #include "features/panel/review/JVRNAppleReviewBundle.h"
 #include "features/panel/review/JVRNAppleReviewContainer.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -196,6 +197,11 @@ TEST_F(ReviewBundleTest, TheContainerRunsTheAppWhichAsksForHomesWhenShown)
     auto container = JVRNAppleReviewContainer::initWithInitialProperties(Value::dict());
     container->view()->setFrame(CGRect::make(0, 0, 375, 667));
     container->bridge()->waitForIdle();
+    // The script app draws its own bar, under light status-bar content.
+    EXPECT_EQ(container->preferredStatusBarStyle(), UIStatusBarStyle::LightContent);
+    EXPECT_FALSE(container->prefersStatusBarHidden());
+    EXPECT_TRUE(jv_topBarHidden(*container));
+    EXPECT_FALSE(jv_topBarUseAlphaInsteadHidden(*container)) << "hidden, not faded";
     auto text = [&] {
         auto label = std::dynamic_pointer_cast<UILabel>(container->rootView()->viewWithAccessibilityIdentifier("review_text"));
         return label ? label->text() : "<none>";

@@ -29,7 +29,14 @@ TEST_F(LoadingViewsTest, TheCardShowsTheSpinnerThenThePercentage)
     card->show();
     card->setProgress(0);
     settle();
-    EXPECT_TRUE(card->progressView()->indeterminate());
+    auto icon = card->loadingIcon();
+    ASSERT_TRUE(icon && icon->image()) << "the spinner is the bundle's picture";
+    EXPECT_EQ(icon->image()->size().width, 88);
+    EXPECT_EQ(icon->frame(), CGRectMake(46, 46, 88, 88));
+    EXPECT_FALSE(icon->isHidden());
+    EXPECT_TRUE(icon->layer()->animationForKey("rotationAnimation")) << "it turns while no progress is known";
+    EXPECT_TRUE(card->progressView()->isHidden());
+    EXPECT_TRUE(card->progressLabel()->isHidden());
     EXPECT_EQ(card->progressLabel()->text(), "");
 
     struct Case {
@@ -41,8 +48,13 @@ TEST_F(LoadingViewsTest, TheCardShowsTheSpinnerThenThePercentage)
         card->setProgress(c.percent);
         EXPECT_EQ(card->progressLabel()->text(), c.text);
         EXPECT_NEAR(card->progressView()->progress(), c.ring, 1e-9);
-        EXPECT_FALSE(card->progressView()->indeterminate());
+        EXPECT_FALSE(card->progressView()->isHidden());
+        EXPECT_TRUE(icon->isHidden());
+        EXPECT_TRUE(icon->layer()->animationKeys().empty()) << "the ring replaces the spinner";
     }
+    card->setProgress(0);
+    EXPECT_FALSE(icon->isHidden());
+    EXPECT_TRUE(icon->layer()->animationForKey("rotationAnimation"));
     card->setProgress(37.4);
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), "tests/features/panel/screens/reference", "loading_card"));

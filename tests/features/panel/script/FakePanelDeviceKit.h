@@ -11,6 +11,7 @@ class FakePanelDeviceKit : public JVRCTPanelDeviceKit {
 public:
     std::map<std::string, std::shared_ptr<JarvoSmartDeviceModel>> devices;
     std::map<std::int64_t, std::shared_ptr<JarvoSmartGroupModel>> groups;
+    std::map<std::int64_t, std::shared_ptr<JarvoSmartGroupModel>> meshGroups;
     std::set<std::string> offline;
     std::shared_ptr<JarvoSmartHomeModel> home;
     std::vector<std::shared_ptr<JarvoSmartRoomModel>> rooms;
@@ -51,6 +52,11 @@ public:
         auto found = groups.find(groupId);
         return found == groups.end() ? nullptr : found->second;
     }
+    std::shared_ptr<JarvoSmartGroupModel> meshGroupWithId(std::int64_t groupId) override
+    {
+        auto found = meshGroups.find(groupId);
+        return found == meshGroups.end() ? nullptr : found->second;
+    }
     std::shared_ptr<JarvoSmartHomeModel> currentHome() override { return home; }
     std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devicesOfHome(std::int64_t) override
     {
@@ -84,19 +90,28 @@ public:
         record("publishGroupDps", { { "groupId", Value(groupId) }, { "dps", dps } });
         answer({}, s, f);
     }
-    void publishSigMeshDps(const std::string& nodeId, const std::string&, const Value& dps, Success, Failure f) override
+    void publishSigMeshDps(const std::string& nodeId, const std::vector<JarvoSmartSchemaModel>& schema,
+        const std::string& pcc, const Value& dps, Success s, Failure f) override
     {
-        record("publishSigMeshDps", { { "nodeId", nodeId }, { "dps", dps } });
-        fail(f, notAvailable());
-    }
-    void publishMeshNodeDps(const std::string& address, const std::string&, const Value& dps, Success s, Failure f) override
-    {
-        record("publishMeshNodeDps", { { "address", address }, { "dps", dps } });
+        Value ids = Value::array();
+        for (const auto& point : schema)
+            ids.append(Value(point.dpId));
+        record("publishSigMeshDps", { { "nodeId", nodeId }, { "schema", ids }, { "pcc", pcc }, { "dps", dps } });
         answer({}, s, f);
     }
-    void publishMeshGroupDps(const std::string& localId, const std::string&, const Value& dps, Success s, Failure f) override
+    void publishBleMeshGroupDps(std::int64_t groupId, const Value& dps, Success s, Failure f) override
     {
-        record("publishMeshGroupDps", { { "localId", localId }, { "dps", dps } });
+        record("publishBleMeshGroupDps", { { "groupId", Value(groupId) }, { "dps", dps } });
+        answer({}, s, f);
+    }
+    void publishMeshNodeDps(const std::string& address, const std::string& pcc, const Value& dps, Success s, Failure f) override
+    {
+        record("publishMeshNodeDps", { { "address", address }, { "pcc", pcc }, { "dps", dps } });
+        answer({}, s, f);
+    }
+    void publishMeshGroupDps(const std::string& localId, const std::string& pcc, const Value& dps, Success s, Failure f) override
+    {
+        record("publishMeshGroupDps", { { "localId", localId }, { "pcc", pcc }, { "dps", dps } });
         answer({}, s, f);
     }
     void queryDps(const std::string& devId, const Value& dpIds, Success s, Failure f) override

@@ -5,7 +5,13 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "tests/support/TestSupport.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 namespace {
@@ -46,7 +52,8 @@ TEST_F(PanelDeviceKitImplTest, WhatTheKitCannotReachFailsOnceOnTheMainQueue)
         { "firmware", [&](auto s, auto f) { kit.firmwareUpgradeInfo("nope", s, f); }, "device id invalid" },
         { "sub-devices", [&](auto s, auto f) { kit.subDevices("nope", s, f); }, "device id invalid" },
         { "group", [&](auto s, auto f) { kit.publishGroupDps(404, dps, s, f); }, "group id invalid" },
-        { "SIG mesh", [&](auto s, auto f) { kit.publishSigMeshDps("000a", "dj01", dps, s, f); }, "not available" },
+        { "SIG mesh", [&](auto s, auto f) { kit.publishSigMeshDps("000a", {}, "dj01", dps, s, f); }, "not available" },
+        { "mesh group roads", [&](auto s, auto f) { kit.publishBleMeshGroupDps(404, dps, s, f); }, "system_error" },
         { "mesh node", [&](auto s, auto f) { kit.publishMeshNodeDps("768", "dj01", dps, s, f); }, "not available" },
         { "mesh group", [&](auto s, auto f) { kit.publishMeshGroupDps("3", "dj01", dps, s, f); }, "not available" },
     };
@@ -86,19 +93,32 @@ TEST_F(PanelDeviceKitImplTest, RecordsAndTheCurrentHomeComeFromTheCacheAndTheHom
     EXPECT_FALSE(kit.openScreen("panel", Value::dict({ { "devId", "lamp2" } })));
 }
 
-TEST_F(PanelDeviceKitImplTest, TheBluetoothSettingsOpenThePhonesSettingsPage)
+// Where nothing takes the settings link (the app's own opener takes only
+// web addresses) the user is told where to switch Bluetooth on.
+TEST_F(PanelDeviceKitImplTest, TheBluetoothSettingsOpenOrTheUserIsToldWhere)
 {
     auto app = UIApplication::sharedApplication();
     ASSERT_TRUE(app);
-    std::vector<std::string> opened;
-    app->setURLOpener([&opened](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
-    EXPECT_TRUE(kit.openScreen("bluetoothSettings", Value::dict()));
-    NSRunLoop::runUntilIdle();
-    EXPECT_EQ(opened, std::vector<std::string> { "App-prefs:root=Bluetooth" });
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    const std::string notice = jv_localized("jv_ble_settings_not_opened");
+    EXPECT_NE(notice, "jv_ble_settings_not_opened");
+    for (bool taken : { true, false }) {
+        SCOPED_TRACE(taken ? "the link is taken" : "the link is refused");
+        std::vector<std::string> opened;
+        app->setURLOpener([&opened, taken](const std::string& url) {
+            opened.push_back(url);
+            return taken;
+        });
+        EXPECT_TRUE(kit.openScreen("bluetoothSettings", Value::dict()));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(opened, std::vector<std::string> { "App-prefs:root=Bluetooth" });
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), taken ? "" : notice);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        clock->advance(5);
+        NSRunLoop::runUntilIdle();
+    }
     app->setURLOpener(nullptr);
+    NSBundle::setMainBundle(nullptr);
 }
 
 TEST_F(PanelDeviceKitImplTest, TheSigMeshIdIsTheCurrentHomesSigMesh)

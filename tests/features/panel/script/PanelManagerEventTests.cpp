@@ -48,7 +48,11 @@ TEST_F(PanelManagerEventTest, DeviceKitNotificationsBecomePanelEvents)
         { "a child added under another gateway", "", kNotificationZigbeeAddDevice, R"({"devId": "other-sub"})", "[]" },
         { "a child of this gateway removed", "", kNotificationGatewayRemoved, R"({"gwId": "sub1"})",
             R"([["subDevAddOrRemove", "sub1", "rm"]])" },
-        { "a child of another gateway removed", "", kNotificationGatewayRemoved, R"({"gwId": "other-sub"})", "[]" },
+        // The cache forgets a removed device before it says so: no parent to check.
+        { "a child of another gateway removed", "", kNotificationGatewayRemoved, R"({"gwId": "other-sub"})",
+            R"([["subDevAddOrRemove", "other-sub", "rm"]])" },
+        { "a device the cache has dropped removed", "", kNotificationGatewayRemoved, R"({"gwId": "gone"})",
+            R"([["subDevAddOrRemove", "gone", "rm"]])" },
         { "a child's information changed", "", kNotificationGatewayInfoUpdate, R"({"gwId": "sub1"})",
             R"([["subDevInfoUpdate", "sub1"]])" },
         { "Bluetooth switched off", "", "kNotificationUpdateBluetoothState", "false",

@@ -352,39 +352,73 @@ TEST_F(PanelManagerMethodTest, MeshCommandsChangeTheCacheOnlyAfterTheSend)
     struct MeshCase {
         const char* name;
         const char* group;
+        std::uint64_t deviceType;
+        bool meshPanel;
+        bool meshGroupKnown;
         const char* command;
         bool sendFails;
-        const char* op;
-        const char* target;
+        const char* op; // nullptr: nothing is sent
+        const char* sent; // the fields of the send that matter
         bool echoed;
     };
     const MeshCase cases[] = {
-        { "a node command goes to node << 8", "", R"({"20": 5})", false, "publishMeshNodeDps", "1792", true },
-        { "a switch command waits for the node's report", "", R"({"1": false})", false, "publishMeshNodeDps", "1792", false },
-        { "a group command goes to the group", "12", R"({"1": false})", false, "publishMeshGroupDps", "5", true },
-        { "a node-only command on a group panel goes to the node", "12", R"({"111": ""})", false, "publishMeshNodeDps",
-            "1792", true },
-        { "a failed send leaves the cache", "", R"({"20": 5})", true, "publishMeshNodeDps", "1792", false },
+        { "a node command goes to node << 8", "", 6, true, true, R"({"20": 5})", false, "publishMeshNodeDps",
+            R"({"address": "1792"})", true },
+        { "a switch command waits for the node's report", "", 6, true, true, R"({"1": false})", false,
+            "publishMeshNodeDps", R"({"address": "1792"})", false },
+        { "a group command goes to the mesh group's address and product", "12", 6, true, true, R"({"1": false})",
+            false, "publishMeshGroupDps", R"({"localId": "9", "pcc": "dj02"})", true },
+        { "a mesh group the mesh does not know sends nothing", "12", 6, true, false, R"({"1": false})", false,
+            nullptr, "{}", false },
+        { "a node-only command on a group panel goes to the node", "12", 6, true, true, R"({"111": ""})", false,
+            "publishMeshNodeDps", R"({"address": "1792", "pcc": "dj01"})", true },
+        { "a SIG mesh group takes the panel device's schema, unacknowledged", "12", 12, true, true, R"({"1": false})",
+            false, "publishSigMeshDps", R"({"nodeId": "0005", "schema": ["1"], "pcc": "dj01"})", true },
+        { "a SIG mesh group outside a mesh panel goes by the mesh group's roads", "12", 0, false, true,
+            R"({"1": false})", false, "publishBleMeshGroupDps", R"({"groupId": 12})", true },
+        { "a failed send leaves the cache", "", 6, true, true, R"({"20": 5})", true, "publishMeshNodeDps",
+            R"({"address": "1792"})", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto node = kit->addDevice("mesh1", "", 6);
+        auto node = kit->addDevice("mesh1", "", c.deviceType);
         node->setNodeId("7");
+        node->setPcc("dj01");
+        JarvoSmartSchemaModel power;
+        power.dpId = "1";
+        node->setSchemaArray({ power });
         auto group = JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", 12 } }));
         group->setGroupId("12");
         group->setLocalId("5");
+        group->setType(c.meshPanel ? 1 : 3);
         kit->groups[12] = group;
+        if (c.meshGroupKnown) {
+            auto meshGroup = JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", 12 } }));
+            meshGroup->setLocalId("9");
+            meshGroup->setPcc("dj02");
+            kit->meshGroups[12] = meshGroup;
+        }
         if (c.sendFails)
             kit->offline.insert("");
         int changes = 0;
         auto owner = std::make_shared<int>(0);
         NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange,
             [&changes](const NSNotification&) { ++changes; });
-        open("mesh1", c.group, true);
+        open("mesh1", c.group, c.meshPanel);
         run(std::string("M.putDpData({command: ") + c.command + "}, rec('ok'), rec('err'))");
-        auto sends = kit->callsOf(c.op);
-        ASSERT_EQ(sends.size(), 1u);
-        EXPECT_EQ(sends[0][std::string(c.op) == "publishMeshGroupDps" ? "localId" : "address"], Value(c.target));
+        for (const char* op : { "publishMeshNodeDps", "publishMeshGroupDps", "publishSigMeshDps", "publishBleMeshGroupDps",
+                 "publishDps", "publishGroupDps" }) {
+            auto sends = kit->callsOf(op);
+            if (!c.op || op != std::string(c.op)) {
+                EXPECT_TRUE(sends.empty()) << op;
+                continue;
+            }
+            ASSERT_EQ(sends.size(), 1u);
+            const Value sent = *Value::fromJSON(c.sent);
+            for (const auto& [field, value] : sent.dictionaryValue())
+                EXPECT_EQ(sends[0][field], value) << field;
+        }
+        EXPECT_EQ(probe("brief()").count(), 1u) << "one answer";
         EXPECT_EQ(changes, c.echoed ? 1 : 0);
         Value command = *Value::fromJSON(c.command);
         std::string key = command.dictionaryValue().begin()->first;

@@ -18,6 +18,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -161,6 +162,62 @@ TEST_F(PanelScreenTest, OnlyThisDevicesReportsReachThePanel)
     EXPECT_EQ(lampState(), "On");
     post("demo-lamp-0001", false);
     EXPECT_EQ(lampState(), "Off");
+}
+
+// A group whose panel changed under the user stops the panel's data and
+// offers to leave; other group changes refresh the panel.
+TEST_F(PanelScreenTest, AGroupWhosePanelChangedStopsItsDataAndOffersToLeave)
+{
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    auto nav = std::make_shared<UINavigationController>();
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    auto group = std::make_shared<JarvoSmartGroupModel>();
+    group->setGroupId("g1");
+    group->setName("Lights");
+    screen = std::make_shared<JVRCTPanelViewController>();
+    screen->setDevice(kit->devices["demo-lamp-0001"]);
+    screen->setGroupId("g1");
+    screen->setGroup(group);
+    screen->setBundle(store("var data = []; var changes = 0;"
+                            "DeviceEventEmitter.addListener('dpDataChange', function (d) { data.push(d['1']); });"
+                            "DeviceEventEmitter.addListener('deviceChanged', function () { changes++; });"
+                            "AppRegistry.registerComponent('JVRCTApp', function () { return function (p, root) { root.render(h('View', null)); }; });"),
+        true);
+    nav->pushViewController(screen, false);
+    screen->bridge()->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    bridge = screen->bridge();
+    auto groupUpdate = [](const char* groupId, bool panelChanged) {
+        NSNotificationCenter::defaultCenter().post(kNotificationGroupUpdate,
+            JVNotificationPayload::make(Value::dict({ { "groupId", groupId }, { "panelChanged", panelChanged } })));
+        NSRunLoop::runUntilIdle();
+    };
+    groupUpdate("g1", false);
+    groupUpdate("g2", true);
+    screen->bridge()->waitForIdle();
+    EXPECT_EQ(probe("data"), *Value::fromJSON("[true, true]")) << "each change refreshes the panel";
+    EXPECT_EQ(probe("changes"), Value(2));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("group_dp_info_update")));
+
+    groupUpdate("g1", true);
+    EXPECT_NE(jv_localized("group_dp_info_update"), "group_dp_info_update") << "a sentence, not its key";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("group_dp_info_update")));
+    groupUpdate("g1", false);
+    NSNotificationCenter::defaultCenter().post(kNotificationDeviceDpsUpdate,
+        JVNotificationPayload::make(Value::dict({ { "devId", "demo-lamp-0001" }, { "dps", Value::dict({ { "1", false } }) } })));
+    NSRunLoop::runUntilIdle();
+    screen->bridge()->waitForIdle();
+    EXPECT_EQ(probe("data"), *Value::fromJSON("[true, true]")) << "nothing reaches the changed panel";
+    EXPECT_EQ(probe("changes"), Value(2));
+    EXPECT_EQ(nav->viewControllers().size(), 2u) << "the user chooses when to leave";
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    bridge.reset();
 }
 
 TEST_F(PanelScreenTest, AThrowingPanelBringsTheCrashAlert)

@@ -25,6 +25,7 @@
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/VirtualDisplay.h"
+#include "sdk/device/Model/JarvoSmartDeviceInfo.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
@@ -119,6 +120,29 @@ struct H5PanelCommandsTest : webtest::PlugPanelTest {
     std::shared_ptr<FakePanelDeviceKit> kit = std::make_shared<FakePanelDeviceKit>();
     std::shared_ptr<UINavigationController> nav;
 };
+
+// The page gets the whole record the cloud sent, as script panels do, and
+// never the local key.
+TEST_F(H5PanelCommandsTest, TheDeviceInformationIsTheWholeRecordWithoutItsSecrets)
+{
+    auto record = cache->getDeviceInfoWithDevId("plug1");
+    ASSERT_TRUE(record);
+    const Value& origin = record->originJson();
+    ASSERT_TRUE(origin.isDictionary());
+    ASSERT_TRUE(origin.contains("localKey") && origin.contains("pv")) << origin.toJSON();
+    Value info = command("getDevInfo", Value::dict())["o"];
+    for (const auto& [key, value] : origin.dictionaryValue()) {
+        if (key == "localKey" || key == "schemaArray" || key == "moduleMap")
+            EXPECT_FALSE(info.contains(key)) << key;
+        else if (key != "dps" && key != "isOnline")
+            EXPECT_EQ(info[key], JarvoSmartDeviceInfo::panelForm(*record)[key]) << key;
+    }
+    EXPECT_EQ(info["pv"], origin["pv"]);
+    EXPECT_EQ(info["capability"], origin["capability"]);
+    EXPECT_EQ(info["homeId"], Value(record->homeId()));
+    EXPECT_EQ(info["isVDevice"], Value(false));
+    EXPECT_EQ(info["isOnline"], Value(record->isOnline()));
+}
 
 TEST_F(H5PanelCommandsTest, DataPointSendsGoToThePanelsOwnDeviceOnTheirRoad)
 {

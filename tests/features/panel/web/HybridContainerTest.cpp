@@ -17,7 +17,10 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UINavigationItem.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "platform/foundation/BatteryGauge.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "tests/features/panel/web/WebPageFixture.h"
 #include "tests/support/AppResources.h"
 
@@ -57,11 +60,16 @@ TEST_F(HybridContainerTest, ATrustedPageGetsTheTokenAndABridgeThatAnswersEachCal
     EXPECT_EQ(JVSLKVOperator::stringValueForKey("hybrid_kv_uid-web_a").stringValue(), "1");
     EXPECT_EQ(container->plugin_flag().stringValue(), "tag");
 
+    testsupport::TempDir power;
+    testsupport::writeFile(power.path() / "BAT0/type", "Battery\n");
+    testsupport::writeFile(power.path() / "BAT0/capacity", "80\n");
+    BatteryGauge::setRoot(power.path());
     Value info = askAndWait(*container, R"("plugin.app.getInfo")", ++count)["data"];
+    BatteryGauge::setRoot({});
     EXPECT_EQ(info.count(), 11u) << info.toJSON();
     EXPECT_EQ(info["service"].stringValue(), "EU");
     EXPECT_EQ(info["ttid"].stringValue(), "appstore");
-    EXPECT_EQ(info["ele"].stringValue(), "-100");
+    EXPECT_EQ(info["ele"].stringValue(), "80") << "the phone's charge in whole percent";
 
     auto old = Value::fromJSON(askAndWait(*container, R"("token.getToken")", ++count).stringValue());
     ASSERT_TRUE(old);
@@ -162,20 +170,40 @@ TEST_F(HybridContainerTest, LogoutCancelsTheAccountOnlyAfterTheUserConfirms)
     clock->advance(1);
     EXPECT_EQ(cloud->receivedCount(cancelApi), 0u) << "nothing before the user answers";
     auto alert = shownAlert();
-    ASSERT_EQ(alert->alertBtns().size(), 2u);
-    alert->alertBtns()[0]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    // A sheet: the confirmation the tests can find, a plain cancel apart below it.
+    EXPECT_EQ(alert->style(), JVAlertViewStyle::ActionSheet);
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0]->accessibilityIdentifier(), "dialog_confirm");
+    EXPECT_TRUE(alert->actions()[0]->titleColor()->isEqual(*UIColor::colorWithHex(0x495054)));
+    EXPECT_EQ(alert->actions()[0]->titleFont()->pointSize(), 16);
+    auto cancel = alert->cancelAction();
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(cancel->titleColor()->isEqual(*UIColor::colorWithHex(0x22242C)));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(cancel->title()));
     ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 1; }));
     EXPECT_EQ(answers(*container)[0]["errorCode"].intValue(), 2003);
     EXPECT_EQ(cloud->receivedCount(cancelApi), 0u) << "cancelled: the account stays";
     clock->advance(1);
     NSRunLoop::runUntilIdle();
 
+    // Leaving the sheet by its cover answers as a cancel does, once.
     EXPECT_EQ(run(*container, R"(ask("plugin.user.logout"))").stringValue(), "sent");
     ASSERT_TRUE(waitFor([&] { return shownAlert() != nullptr; }));
     clock->advance(1);
-    shownAlert()->alertBtns()[1]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 20, 40 }));
     ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 2; }));
-    EXPECT_EQ(answers(*container)[1].toJSON(), R"({"success":true})");
+    EXPECT_EQ(answers(*container)[1]["errorCode"].intValue(), 2003);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+
+    EXPECT_EQ(run(*container, R"(ask("plugin.user.logout"))").stringValue(), "sent");
+    ASSERT_TRUE(waitFor([&] { return shownAlert() != nullptr; }));
+    clock->advance(1);
+    ASSERT_EQ(shownAlert()->alertBtns().size(), 1u);
+    shownAlert()->alertBtns()[0]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 3; }));
+    EXPECT_EQ(answers(*container)[2].toJSON(), R"({"success":true})");
     EXPECT_EQ(cloud->receivedCount(cancelApi), 1u);
     ASSERT_FALSE(routes.empty());
     EXPECT_EQ(routes.back().first, "jv_signout");

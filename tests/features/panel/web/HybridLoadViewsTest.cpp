@@ -56,13 +56,15 @@ TEST_F(HybridLoadViewsTest, TheLoadingViewShowsTheStripsFramesInTurnUntilStopped
         double top;  // where the strip stands
         const char* shows;
     };
-    // Each move takes 3/13 of the 1.3 s cycle: 0.3 s, from 0, 0.5 and 1.0 s.
+    // Each move takes 3/13 of the 1.3 s cycle, from 0, 5/13 and 10/13 of
+    // it, on a cycle that eases out: the bottom frame stands from about
+    // 0.19 to 0.33 s, the middle one from 0.57 to 0.76 s.
     const Step steps[] = {
         { 0, -h, "nothing yet" },
-        { 0.35, -2 * h / 3, "the bottom frame" },
-        { 0.85, -h / 3, "the middle frame" },
+        { 0.25, -2 * h / 3, "the bottom frame" },
+        { 0.65, -h / 3, "the middle frame" },
         { 1.299, 0, "the top frame, as the cycle ends" },
-        { 1.3 + 0.4, -2 * h / 3, "the bottom frame of the next cycle" },
+        { 1.3 + 0.25, -2 * h / 3, "the bottom frame of the next cycle" },
     };
     double now = 0;
     for (const auto& step : steps) {

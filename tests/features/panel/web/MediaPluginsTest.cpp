@@ -35,6 +35,11 @@
 #include "tests/support/TestSupport.h"
 #include "uikit/avatar/JVSquareCropViewController.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/video/JVPlayableAddress.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVSocialShareModel.h"
+#include "modulekit/services/JVSocialProtocol.h"
 
 namespace media_plugins_test {
 
@@ -260,8 +265,10 @@ TEST_F(MediaPluginsTest, AVideoPlaysFullScreenWithTheBackSwipeOff)
     settle();
     auto* previewPlugin = dynamic_cast<JVHybridPreviewPlugin*>(preview.get());
     ASSERT_TRUE(previewPlugin);
-    // Nothing listens there: the address fails at once and the view stays black.
-    const std::string first = "https://127.0.0.1:1/first.webm", second = "https://127.0.0.1:1/second.webm";
+    // Videos of the cloud's own host; nothing listens on that port, so each fails as a broken video.
+    ASSERT_FALSE(JVPlayableAddress::mediaHosts().empty());
+    const std::string host = "https://" + JVPlayableAddress::mediaHosts().front() + ":1/";
+    const std::string first = host + "first.webm", second = host + "second.webm";
     for (unsigned before : { 2u, 0u, 1u }) {
         SCOPED_TRACE(before);
         setJv_topBarPopGestureType(*container, before);
@@ -272,15 +279,18 @@ TEST_F(MediaPluginsTest, AVideoPlaysFullScreenWithTheBackSwipeOff)
         EXPECT_EQ(view->superview(), nav->view()) << "over the navigation bar too";
         EXPECT_EQ(view->frame(), nav->view()->bounds());
         EXPECT_EQ(jv_topBarPopGestureType(*container), 0u) << "no back swipe while the video is up";
-        ASSERT_TRUE(view->player()) << "GStreamer's playbin is installed";
-        EXPECT_EQ(view->player()->url(), first);
+        EXPECT_EQ(view->videoUrl(), first);
+        EXPECT_TRUE(view->controlView()) << "the kit's overlay: play, seek, full screen";
 
         EXPECT_EQ(call(preview, "media", Value::dict({ { "type", "video" }, { "url", second } })), JVP_RetVoid());
         settle();
         EXPECT_EQ(previewPlugin->playerView(), view) << "one player per page";
-        EXPECT_EQ(view->videoURL(), second);
+        EXPECT_EQ(view->videoUrl(), second);
         EXPECT_EQ(jv_topBarPopGestureType(*container), 0u);
 
+        // The broken videos' alerts must not take the back button's tap.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("video_back"));
         settle();
         EXPECT_FALSE(view->isShown());
@@ -292,11 +302,22 @@ TEST_F(MediaPluginsTest, AVideoPlaysFullScreenWithTheBackSwipeOff)
 
 TEST_F(MediaPluginsTest, TheVideoViewShowsThePictures)
 {
-    ASSERT_TRUE(media_test::encodeVideo(pictures / "red.avi", "red", 2));
+    // The kit's player opens the cloud's addresses and the album's files.
+    std::filesystem::path album = JVPlayableAddress::albumDirectory();
+    std::filesystem::create_directories(album);
+    struct Remove {
+        std::filesystem::path file;
+        ~Remove()
+        {
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+        }
+    } remove { album / "red.avi" };
+    ASSERT_TRUE(media_test::encodeVideo(album / "red.avi", "red", 2));
     auto view = std::make_shared<JVHybridVideoPlayerView>();
-    view->setVideoURL("file://" + (pictures / "red.avi").string());
+    view->setVideoUrl("file://" + (album / "red.avi").string());
     view->showInView(root->view());
-    auto picture = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("video_picture"));
+    auto picture = view->pictureView();
     ASSERT_TRUE(picture);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return picture->image() != nullptr; }, 20.0));
     EXPECT_EQ(picture->image()->pixelWidth(), 64);
@@ -342,6 +363,51 @@ TEST_F(MediaPluginsTest, ShareAnswersAtOnceThenOpensTheSheetWithTheLink)
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("share_cancel"));
         settle();
     }
+}
+
+// The brand's share sheet, as the social module serves it.
+class RecordingShareService : public NSObject, public JVSocialProtocol {
+    JV_CLASS(RecordingShareService, NSObject)
+public:
+    void registerWithType(int, const std::string&, const std::string&) override { }
+    bool application_openURL_options(const std::string&, const Value&) override { return false; }
+    std::shared_ptr<UIViewController> shareViewControllerWith(const std::shared_ptr<JVSocialShareModel>& model) override
+    {
+        models.push_back(model);
+        sheet = std::make_shared<UIViewController>();
+        return sheet;
+    }
+    std::vector<std::shared_ptr<JVSocialShareModel>> models;
+    std::shared_ptr<UIViewController> sheet;
+};
+
+JV_REGISTER_CLASS(RecordingShareService);
+
+TEST_F(MediaPluginsTest, ShareOpensTheAppsShareSheetForTheLink)
+{
+    JVModule::registService("RecordingShareService", JVSocialProtocol::kProtocolName);
+    auto service = JVModule::moduleImplOfClass<RecordingShareService>();
+    ASSERT_TRUE(service);
+    auto share = plugin("plugin.share");
+    ASSERT_TRUE(share);
+    root->presentViewController(container, false);
+    settle();
+    Answers answers;
+    ASSERT_TRUE(share->invoke("toAll", Value::dict({ { "title", "T" }, { "desc", "D" }, { "link", "https://l.example.com" } }),
+        answers.completion()));
+    EXPECT_EQ(answers.once(), JVP_RetVoid());
+    settle();
+    ASSERT_EQ(service->models.size(), 1u);
+    const auto& model = *service->models.front();
+    EXPECT_EQ(model.title(), "T");
+    EXPECT_EQ(model.content(), "D");
+    EXPECT_EQ(model.url(), "https://l.example.com");
+    EXPECT_EQ(model.mediaType(), 2u) << "a web link";
+    EXPECT_FALSE(model.image());
+    EXPECT_EQ(container->presentedViewController(), service->sheet);
+    container->dismissViewControllerAnimated(false);
+    settle();
+    JVModuleManager::resetFramework();
 }
 
 TEST_F(MediaPluginsTest, ImagePickerArgumentsCancelAndMulti)

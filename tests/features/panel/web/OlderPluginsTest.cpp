@@ -32,6 +32,7 @@
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/panel/web/PluginCalls.h"
+#include "platform/foundation/BatteryGauge.h"
 #include "tests/features/panel/web/WebPageFixture.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -68,7 +69,16 @@ TEST_F(OlderPluginsTest, AppInfoAnswersTheAppsFactsAsBareJsonAndTheSchemeInTheEn
     EXPECT_EQ(scheme["errorCode"].intValue(), 2000);
     EXPECT_EQ(scheme["errorMsg"].stringValue(), "appScheme get failed");
 
+    // The phone's charge, as a whole number of percent; -100 without a battery.
+    testsupport::TempDir power;
+    testsupport::writeFile(power.path() / "BAT0/type", "Battery\n");
+    testsupport::writeFile(power.path() / "BAT0/capacity", "80\n");
+    BatteryGauge::setRoot(power.path());
     Value bare = Value::fromJSON(calls.once(*appInfo, "getAppInfo").stringValue()).value_or(Value());
+    EXPECT_EQ(bare["ele"], Value("80"));
+    BatteryGauge::setRoot(power.path() / "none");
+    EXPECT_EQ(Value::fromJSON(calls.once(*appInfo, "getAppInfo").stringValue()).value_or(Value())["ele"], Value("-100"));
+    BatteryGauge::setRoot({});
     EXPECT_EQ(bare.count(), 13u) << bare.toJSON();
     EXPECT_EQ(bare["lat"].stringValue(), "");
     EXPECT_EQ(bare["service"].stringValue(), "EU");
@@ -329,13 +339,13 @@ TEST_F(OlderPluginsTest, LogoffAsksFirstAndAnswersOnce)
 {
     auto user = plugin<JVUserPlugin>();
     struct Case {
-        std::size_t button;
+        bool confirm;
         const char* answer;
         std::size_t cancelled;
     };
     const Case cases[] = {
-        { 0, R"({"data":{},"errorCode":5000,"errorMsg":"user canceled","success":false})", 0 },
-        { 1, R"({"data":{},"errorCode":0,"errorMsg":"","success":true})", 1 },
+        { false, R"({"data":{},"errorCode":5000,"errorMsg":"user canceled","success":false})", 0 },
+        { true, R"({"data":{},"errorCode":0,"errorMsg":"","success":true})", 1 },
     };
     for (const auto& c : cases) {
         std::size_t before = calls.answers.size();
@@ -343,7 +353,11 @@ TEST_F(OlderPluginsTest, LogoffAsksFirstAndAnswersOnce)
         ASSERT_TRUE(waitFor([&] { return webtest::shownAlert() != nullptr; }));
         settle();
         EXPECT_EQ(calls.answers.size(), before) << "nothing before the user answers";
-        webtest::shownAlert()->alertBtns()[c.button]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        // A sheet: the confirmation in it, the cancel apart below.
+        auto sheet = webtest::shownAlert();
+        ASSERT_EQ(sheet->alertBtns().size(), 1u);
+        ASSERT_TRUE(sheet->cancelButton());
+        (c.confirm ? sheet->alertBtns()[0] : sheet->cancelButton())->sendActionsForControlEvents(UIControlEventTouchUpInside);
         ASSERT_TRUE(waitFor([&] { return calls.answers.size() == before + 1; }));
         EXPECT_EQ(olderAnswer(calls.answers.back().first).toJSON(), c.answer);
         EXPECT_TRUE(calls.answers.back().second);
