@@ -45,6 +45,8 @@
 #include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSealedPictures.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/empty/JVEmptyView.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
@@ -70,11 +72,40 @@ TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)
 
     ASSERT_TRUE(tapTab(2));
     ASSERT_TRUE(until([&] { return shows("Version 2.0"); }));
+    EXPECT_TRUE(shows(jv_localized("message_center_notify").c_str())) << "the notices list's header";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "notices_tab"));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u) << "each tab loads once";
     ASSERT_TRUE(tapTab(0));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u);
+}
+
+// A list the cloud left empty shows the page's picture and text, not a row.
+TEST_F(MessageCenterScreens, AnEmptyListShowsItsPicture)
+{
+    cloud->messages().clearMessages(kUid);
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
+    auto page = centre->page(0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return page->state().firstLoadDone(); }));
+    auto empty = std::dynamic_pointer_cast<JVEmptyView>(jv_emptyView(*page->view()));
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->isHidden());
+    EXPECT_GT(empty->alpha(), 0);
+    EXPECT_EQ(empty->title(), jv_localized("jv_no_news"));
+    auto picture = UIImage::imageNamed("jv_message_empty");
+    ASSERT_TRUE(picture) << "the picture is in the bundle";
+    ASSERT_TRUE(empty->image());
+    EXPECT_EQ(empty->image()->pngData().value_or(Bytes {}), picture->pngData().value_or(Bytes {}));
+    EXPECT_TRUE(page->itemScrollView()->isHidden()) << "the list gives way to the picture";
+    EXPECT_EQ(empty->frame().origin.y, JV_NaviBarHeight());
+
+    // A message arriving and a reload bring the list back.
+    addMessage("a9", 1, "dev-door", "Door opened again", "Door: contact", 1'700'000'000, false);
+    page->reload();
+    ASSERT_TRUE(until([&] { return shows("Door opened again"); }));
+    EXPECT_FALSE(page->itemScrollView()->isHidden());
+    EXPECT_TRUE(empty->isHidden());
 }
 
 namespace {
