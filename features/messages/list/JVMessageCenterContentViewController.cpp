@@ -3,7 +3,7 @@
 #include "features/messages/center/JVMessageCenterBottomView.h"
 #include "features/messages/center/JVMessageEvents.h"
 #include "features/messages/center/JVMessageTableHeader.h"
-#include "features/messages/center/JVPushSettingViewController.h"
+#include "features/messages/center/JVMessageSettingViewController.h"
 #include "features/messages/cells/JVMessageAlarmDetailTableViewCell.h"
 #include "features/messages/cells/JVMessageAlarmMutableTableViewCell.h"
 #include "features/messages/cells/JVMessageCustomTableViewCell.h"
@@ -303,7 +303,7 @@ void JVMessageCenterContentViewController::containerNaviRightItemAction(UIViewCo
         return;
     }
     if (auto nav = container.navigationController())
-        nav->pushViewController(std::make_shared<JVPushSettingViewController>(), true);
+        nav->pushViewController(std::make_shared<JVMessageSettingViewController>(), true);
 }
 
 void JVMessageCenterContentViewController::request(std::int64_t offset,
