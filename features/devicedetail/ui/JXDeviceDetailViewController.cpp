@@ -15,6 +15,7 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "features/devicedetail/model/JVDeviceInfoService.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
@@ -100,6 +101,8 @@ void JXDeviceDetailViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_device_detail_title")));
+    // The bar runs into the page's grey with no line under it.
+    setJv_topBarSeparatorColor(*this, UIColor::clearColor());
     view()->addSubview(tableView());
     initParams();
     loadOfflineReminder();

@@ -18,6 +18,8 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -78,6 +80,9 @@ TEST_F(DeviceDetailScreensTest, SettingsOfADeviceAGroupAndASharedDevice)
 {
     openSettings(Value::dict({ { "devId", kLamp } }));
     EXPECT_TRUE(matches("settings_device"));
+    auto separator = jv_topBarSeparatorColor(*page());
+    ASSERT_TRUE(separator);
+    EXPECT_TRUE(separator->isEqual(*UIColor::clearColor())) << "no line under the bar";
     // The header's pen before its arrow: the name and picture can be edited.
     auto pen = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("details_header_pen"));
     ASSERT_TRUE(pen);
