@@ -1,6 +1,5 @@
 #include "platform/net/JVSocketPing.h"
 
-#include <cstdio>
 #include <arpa/inet.h>
 #include <algorithm>
 #include <cerrno>
@@ -79,10 +78,8 @@ void JVSocketPing::start()
     const AddressStyle style = m_style;
     // Name resolution may wait on the network: never on the main queue.
     DispatchQueue::global()->async([weak, generation, host, style] {
-        // Every family is asked for; the style picks among the answers, so a
-        // name with none of the allowed family is "not found".
         addrinfo hints {};
-        hints.ai_family = AF_UNSPEC;
+        hints.ai_family = style == AddressStyle::IPv4 ? AF_INET : style == AddressStyle::IPv6 ? AF_INET6 : AF_UNSPEC;
         hints.ai_socktype = SOCK_DGRAM;
         addrinfo* list = nullptr;
         int rc = getaddrinfo(host.c_str(), nullptr, &hints, &list);
@@ -90,8 +87,6 @@ void JVSocketPing::start()
         int family = 0;
         for (addrinfo* a = rc == 0 ? list : nullptr; a; a = a->ai_next) {
             if (a->ai_family != AF_INET && a->ai_family != AF_INET6)
-                continue;
-            if ((style == AddressStyle::IPv4 && a->ai_family != AF_INET) || (style == AddressStyle::IPv6 && a->ai_family != AF_INET6))
                 continue;
             char text[INET6_ADDRSTRLEN] = {};
             const void* raw = a->ai_family == AF_INET ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
@@ -108,14 +103,9 @@ void JVSocketPing::start()
             auto self = weak.lock();
             if (!self || self->m_generation != generation)
                 return;
-            if (rc != 0) {
-                NSError error(kResolveErrorDomain, kResolveFailed, gai_strerror(rc));
-                error.setUnderlyingError(NSError(kGetAddrInfoFailureKey, rc, gai_strerror(rc)));
-                self->fail(error);
-                return;
-            }
             if (address.empty()) {
-                self->fail(NSError(kResolveErrorDomain, kHostNotFound, "no address of the allowed family for " + host));
+                self->fail(NSError::errorWithDomain("kCFErrorDomainCFNetwork", 2,
+                    rc == 0 ? "no usable address for " + host : std::string(gai_strerror(rc))));
                 return;
             }
             self->opened(address, family, peer);
@@ -263,13 +253,9 @@ Bytes JVSocketPing::packetWithPingData(const std::optional<Bytes>& data) const
     if (data) {
         payload = *data;
     } else {
-        // A countdown the replies can be told apart by, then a fixed text.
-        static constexpr char kText[] = "Kalvor Smart echo, 28 bytes.";
-        static_assert(sizeof kText - 1 == 28);
-        char count[29];
-        std::snprintf(count, sizeof count, "%28d", 99 - int(m_nextSequence % 100));
-        payload.assign(count, count + 28);
-        payload.insert(payload.end(), kText, kText + 28);
+        static const char kText[] = "Kalvor Smart ping: the quick brown fox jumps over it.";
+        payload.assign(kDefaultPayloadSize, ' ');
+        std::memcpy(payload.data(), kText, std::min(sizeof kText - 1, kDefaultPayloadSize));
     }
     Bytes packet(8 + payload.size(), 0);
     std::copy(payload.begin(), payload.end(), packet.begin() + 8);

@@ -55,13 +55,6 @@ public:
     static constexpr const char* kNotPermittedDomain = "JVIcmpErrorDomain";
     static constexpr long kNotPermitted = 1;
     static constexpr std::size_t kDefaultPayloadSize = 56;
-    // Resolution failures: code 2, the resolver's own code as the
-    // underlying error of kGetAddrInfoFailureKey; code 1 when no address of
-    // the allowed family was found (host not found).
-    static constexpr const char* kResolveErrorDomain = "kCFErrorDomainCFNetwork";
-    static constexpr const char* kGetAddrInfoFailureKey = "kCFGetAddrInfoFailureKey";
-    static constexpr long kHostNotFound = 1;
-    static constexpr long kResolveFailed = 2;
 
     explicit JVSocketPing(std::string hostName);
     ~JVSocketPing();
@@ -73,9 +66,7 @@ public:
     void stop();
 
     // An echo request for the resolved family carrying the next sequence
-    // number; without data the payload is 56 bytes of text: 99 less the
-    // sequence number's last two digits, right-aligned in 28 places, then
-    // a fixed 28.
+    // number; without data the payload is 56 bytes of default text.
     Bytes packetWithPingData(const std::optional<Bytes>& data) const;
     void sendPacket(const Bytes& packet);
 

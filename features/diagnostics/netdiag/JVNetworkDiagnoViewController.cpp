@@ -1,7 +1,5 @@
 #include "features/diagnostics/netdiag/JVNetworkDiagnoViewController.h"
 
-#include "platform/uikit/scroll/UIScrollView.h"
-
 #include "features/diagnostics/netdiag/JVNetDiagnoDomains.h"
 #include "features/diagnostics/netdiag/JVNetworkDiagnoPanels.h"
 #include "foundation/helpers/JVFileUtils.h"
@@ -158,26 +156,8 @@ void JVNetworkDiagnoViewController::viewDidLayoutSubviews()
         v->setFrame(panel);
     if (m_textView) {
         const double bottom = JV_IsNotchScreen() ? 34 : 0;
-        m_logScroll->setFrame({ 0, top, b.size.width, std::max(0.0, b.size.height - top - bottom) });
-        layOutLog();
+        m_textView->setFrame({ 0, top, b.size.width, std::max(0.0, b.size.height - top - bottom) });
     }
-}
-
-// The log is as tall as its text inside a scroll view, so a long one can be
-// read to its end.
-void JVNetworkDiagnoViewController::layOutLog()
-{
-    const CGSize box = m_logScroll->bounds().size;
-    const double height = std::max(box.height, m_textView->sizeThatFits(CGSize { box.width, 1e7 }).height);
-    m_textView->setFrame({ 0, 0, box.width, height });
-    m_logScroll->setContentSize({ box.width, height });
-}
-
-void JVNetworkDiagnoViewController::scrollLogToEnd()
-{
-    layOutLog();
-    const double end = std::max(0.0, m_logScroll->contentSize().height - m_logScroll->bounds().size.height);
-    m_logScroll->setContentOffset({ 0, end });
 }
 
 void JVNetworkDiagnoViewController::startToDiagno()
@@ -211,19 +191,14 @@ void JVNetworkDiagnoViewController::line()
     if (!m_textView || !m_service)
         return;
     m_textView->setText(m_service->disgnoLog());
-    // The line just written stays in view.
-    scrollLogToEnd();
 }
 
 void JVNetworkDiagnoViewController::addTextView()
 {
-    m_logScroll = std::make_shared<UIScrollView>();
-    m_logScroll->setAccessibilityIdentifier("netdiag_log_scroll");
     m_textView = std::make_shared<UITextView>();
     m_textView->setEditable(false);
     m_textView->setAccessibilityIdentifier("netdiag_log");
-    m_logScroll->addSubview(m_textView);
-    view()->addSubview(m_logScroll);
+    view()->addSubview(m_textView);
     viewDidLayoutSubviews();
 }
 

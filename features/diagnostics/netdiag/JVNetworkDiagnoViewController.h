@@ -25,7 +25,6 @@
 class JVNetworkDiagnoEndView;
 class JVNetworkDiagnoProgressView;
 class JVNetworkDiagnoStartView;
-class UIScrollView;
 class UITextView;
 
 class JVNetworkDiagnoViewController : public JXBaseViewController {
@@ -60,14 +59,11 @@ public:
     std::shared_ptr<JVNetworkDiagnoProgressView> progressView();
     std::shared_ptr<JVNetworkDiagnoEndView> endView();
     std::shared_ptr<UITextView> textView() const { return m_textView; }
-    std::shared_ptr<UIScrollView> logScrollView() const { return m_logScroll; }
 
     // The service's reports: the same alias as before is the same host's next step.
     void netDiagnoProgressWithAlias(const std::string& alias, JVNetDiagnoStep step);
 
 private:
-    void layOutLog();
-    void scrollLogToEnd();
     struct Listener;
     void line();
     void addTextView();
@@ -79,7 +75,6 @@ private:
     std::shared_ptr<JVNetworkDiagnoProgressView> m_progressView;
     std::shared_ptr<JVNetworkDiagnoEndView> m_endView;
     std::shared_ptr<UITextView> m_textView;
-    std::shared_ptr<UIScrollView> m_logScroll;
     std::string m_currentdomain;
     bool m_hasCurrent { false };
 };

@@ -1,10 +1,5 @@
 #include "features/settings/voice/JVSpeechViewController.h"
 
-#include <cmath>
-
-#include "platform/uikit/animation/CABasicAnimation.h"
-#include "platform/uikit/animation/CAMediaTimingFunction.h"
-
 #include <algorithm>
 
 #include "features/settings/voice/JVSmartSpeechService.h"
@@ -380,55 +375,13 @@ void JVSpeechViewController::askMicrophone()
     });
 }
 
-namespace {
-
-// An endless fade of a view's opacity to `alpha` and back.
-void pulse(UIView& view, const char* key, double alpha, double duration, double delay)
-{
-    auto fade = CABasicAnimation::animationWithKeyPath("opacity");
-    fade->setToValue(alpha);
-    fade->setDuration(duration);
-    if (delay > 0)
-        fade->setBeginTime(CACurrentMediaTime() + delay);
-    fade->setAutoreverses(true);
-    fade->setRepeatCount(HUGE_VALF);
-    fade->setTimingFunction(CAMediaTimingFunction::functionWithName("linear"));
-    fade->setRemovedOnCompletion(false);
-    view.layer()->addAnimation(fade, key);
-}
-
-} // namespace
-
 void JVSpeechViewController::showAnimation()
 {
     auto weak = weakFromThis<JVSpeechViewController>();
-    UIView::animateWithDuration_animations_completion(0.3, [weak] {
+    UIView::animateWithDuration_animations(0.3, [weak] {
         if (auto self = weak.lock())
             self->view()->setAlpha(1);
-    }, [weak](bool) {
-        // Then the arrows under the hint breathe, one after the other.
-        auto self = weak.lock();
-        if (!self || self->m_hintArrows.size() < 2)
-            return;
-        pulse(*self->m_hintArrows[0], "anim1", 0.5, 0.5, 0);
-        pulse(*self->m_hintArrows[1], "animArrow", 0.5, 0.5, 0.5);
     });
-}
-
-void JVSpeechViewController::startDotAnimation()
-{
-    const char* keys[] = { "anim1", "anim2", "anim3" };
-    const auto& spots = m_animPanel->subviews();
-    for (std::size_t i = 0; i < spots.size() && i < 3; ++i) {
-        spots[i]->setAlpha(0.2);
-        pulse(*spots[i], keys[i], 1, 0.6, 0.3 * double(i));
-    }
-}
-
-void JVSpeechViewController::stopDotAnimation()
-{
-    for (const auto& spot : m_animPanel->subviews())
-        spot->layer()->removeAllAnimations();
 }
 
 void JVSpeechViewController::guideAnimation()
@@ -555,7 +508,6 @@ void JVSpeechViewController::longPressToDo(UIGestureRecognizer& press)
         m_lastLabel->setText(m_resultLabel->text());
         m_lastLabel->setAlpha(1);
         m_animPanel->setHidden(false);
-        startDotAnimation();
         m_touchView->setHidden(true);
         showHelp(false);
         break;
@@ -571,7 +523,6 @@ void JVSpeechViewController::longPressToDo(UIGestureRecognizer& press)
         returnCircle(0.3);
         animLabel(m_hearingLabel, false);
         m_lastLabel->setAlpha(0);
-        stopDotAnimation();
         m_animPanel->setHidden(true);
         m_touchView->setHidden(false);
         m_hintPanel->setAlpha(1);
@@ -604,7 +555,6 @@ void JVSpeechViewController::onExecuteSuccessResults(const std::string& text)
     if (!m_chineseAccount)
         animLabel(m_hearingLabel, false);
     animLabel(m_resultLabel, true);
-    stopDotAnimation();
     m_animPanel->setHidden(true);
     m_touchView->setHidden(false);
     if (m_hearingLabel->alpha() > 0)

@@ -77,7 +77,6 @@ public:
     std::shared_ptr<UILabel> hearingLabel() const { return m_hearingLabel; }
     std::shared_ptr<UILabel> hintLabel() const { return m_hintLabel; }
     const std::vector<std::shared_ptr<UIImageView>>& hintArrows() const { return m_hintArrows; }
-    std::shared_ptr<UIView> animPanel() const { return m_animPanel; }
     std::shared_ptr<UILabel> guideContentLabel() const { return m_guideContentLabel; }
     std::shared_ptr<UIButton> helpButton() const { return m_helpButton; }
     std::shared_ptr<UIView> touchView() const { return m_touchView; }
@@ -86,8 +85,6 @@ public:
     std::shared_ptr<UITableView> helpTableView() const { return m_helpTableView; }
 
 private:
-    void startDotAnimation();
-    void stopDotAnimation();
     void initView();
     void loadData();
     void checkReachability();

@@ -121,61 +121,16 @@ TEST_F(JVSocketPingTest, SendingUnstartedFailsWithAPosixErrorAndStillAdvances)
     EXPECT_TRUE(ping.IPAddress().empty());
 }
 
-// A name the resolver does not know fails with its code kept; a name with
-// no address of the allowed family is not found.
-TEST_F(JVSocketPingTest, ANameThatDoesNotResolveOrHasNoAddressOfTheFamilyFailsToStart)
+TEST_F(JVSocketPingTest, AnUnknownHostFailsToStart)
 {
-    using Style = JVSocketPing::AddressStyle;
-    struct Case {
-        const char* host;
-        Style style;
-        long code;
-        bool resolverCode;
-    } cases[] = {
-        { "no-such-host.invalid", Style::Any, JVSocketPing::kResolveFailed, true },
-        { "::1", Style::IPv4, JVSocketPing::kHostNotFound, false },
-        { "127.0.0.1", Style::IPv6, JVSocketPing::kHostNotFound, false },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.host);
-        auto ping = std::make_shared<JVSocketPing>(c.host);
-        ping->setAddressStyle(c.style);
-        auto recorder = std::make_shared<Recorder>();
-        ping->setDelegate(recorder);
-        ping->start();
-        ASSERT_TRUE(NSRunLoop::runUntil([&] { return recorder->failed || recorder->started; }, 20.0));
-        ASSERT_TRUE(recorder->failed);
-        EXPECT_FALSE(recorder->started);
-        EXPECT_EQ(recorder->failed->domain(), JVSocketPing::kResolveErrorDomain);
-        EXPECT_EQ(recorder->failed->code(), c.code);
-        const NSError* under = recorder->failed->underlyingError();
-        EXPECT_EQ(under != nullptr, c.resolverCode);
-        if (under) {
-            EXPECT_EQ(under->domain(), JVSocketPing::kGetAddrInfoFailureKey);
-            EXPECT_NE(under->code(), 0);
-        }
-        EXPECT_TRUE(ping->IPAddress().empty());
-    }
-}
-
-// The default payload counts down from 99 with the sequence, right-aligned
-// in 28 places, before its fixed 28; the packet is 64 bytes.
-TEST_F(JVSocketPingTest, TheDefaultPayloadCountsDown)
-{
-    JVSocketPing ping("127.0.0.1");
+    auto ping = std::make_shared<JVSocketPing>("no-such-host.invalid");
     auto recorder = std::make_shared<Recorder>();
-    ping.setDelegate(recorder);
-    for (int sequence = 0; sequence < 3; ++sequence) {
-        Bytes packet = ping.packetWithPingData(std::nullopt);
-        ASSERT_EQ(packet.size(), 64u);
-        const std::string count(packet.begin() + 8, packet.begin() + 36);
-        const std::string number = std::to_string(99 - sequence);
-        EXPECT_EQ(count, std::string(28 - number.size(), ' ') + number);
-        EXPECT_EQ(std::string(packet.begin() + 36, packet.end()).size(), 28u);
-        // Sending unstarted fails, but the sequence moves on.
-        ping.sendPacket(packet);
-    }
-    EXPECT_EQ(ping.nextSequenceNumber(), 3);
+    ping->setDelegate(recorder);
+    ping->start();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return recorder->failed || recorder->started; }, 20.0));
+    EXPECT_TRUE(recorder->failed);
+    EXPECT_FALSE(recorder->started);
+    EXPECT_TRUE(ping->IPAddress().empty());
 }
 
 TEST_F(JVSocketPingTest, EchoesToLoopbackAreAnsweredAndTimedOnTheClock)

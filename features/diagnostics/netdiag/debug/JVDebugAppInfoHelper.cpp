@@ -12,7 +12,6 @@
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/BatteryGauge.h"
 #include "platform/foundation/NSCalendar.h"
-#include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/foundation/WifiInfo.h"
 #include "platform/net/diagnosis/JVLocalNetInfo.h"
@@ -205,8 +204,8 @@ Value JVDebugAppInfoHelper::config_modules_json() const { return bundleJSON("con
 Value JVDebugAppInfoHelper::config_tab_style_json() const { return bundleJSON("config_tab_style"); }
 Value JVDebugAppInfoHelper::custom_json() const { return bundleJSON("custom"); }
 
-// The machine's own name stands for the name a phone's owner gives it.
-std::optional<std::string> JVDebugAppInfoHelper::phoneName() const { return nonEmpty(ProcessInfo::hostName()); }
+// A desktop keeps no user-given name for itself the way a phone does.
+std::optional<std::string> JVDebugAppInfoHelper::phoneName() const { return std::nullopt; }
 std::string JVDebugAppInfoHelper::deviceName() const { return JVSDKDevice::jvsdk_deviceNameString(); }
 std::string JVDebugAppInfoHelper::systemVersion() const { return JVSDKDevice::jvsdk_systemVersion(); }
 
@@ -252,7 +251,6 @@ std::optional<std::string> JVDebugAppInfoHelper::batteryStateName(int state)
 }
 
 double JVDebugAppInfoHelper::screenScale() const { return UIScreen::mainScreen()->scale(); }
-double JVDebugAppInfoHelper::brightness() const { return UIScreen::mainScreen()->brightness(); }
 double JVDebugAppInfoHelper::screenWidth() const { return UIScreen::mainScreen()->bounds().size.width; }
 double JVDebugAppInfoHelper::screenHeight() const { return UIScreen::mainScreen()->bounds().size.height; }
 
@@ -412,7 +410,6 @@ std::vector<std::pair<std::string, std::string>> JVDebugAppInfoHelper::listedFac
     add("sid", masked(sid().has_value()));
     add("countryCode", countryCode());
     add("regionCode", regionCode());
-    add("phoneName", phoneName());
     add("deviceName", deviceName());
     add("systemVersion", systemVersion());
     add("diskTotalSize", diskTotalSize());

@@ -79,7 +79,6 @@ public:
 
     // Phone. No cellular radio here: the carrier's name and codes are
     // nullopt, its country code is the system's answer when it has one.
-    // The phone's name is the machine's host name.
     std::optional<std::string> phoneName() const;
     std::string deviceName() const;
     std::string systemVersion() const;
@@ -92,8 +91,6 @@ public:
     std::int64_t batteryPrecent() const;
     std::optional<std::string> batteryState() const;
     double screenScale() const;
-    // The screen's kept brightness, 0 to 1.
-    double brightness() const;
     double screenWidth() const;
     double screenHeight() const;
 

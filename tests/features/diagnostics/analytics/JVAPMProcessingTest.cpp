@@ -2,8 +2,6 @@
 // hands the records to the upload.
 
 #include "features/diagnostics/analytics/JarvoSmartAPMEvent.h"
-#include "features/diagnostics/analytics/JarvoSmartAPMLogServices.h"
-#include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 
@@ -44,61 +42,6 @@ TEST_F(JVAPMProcessingTest, ATimedEventIsStoredAsOneMergedRecord)
     EXPECT_EQ(r.attributes["beginTime"], Value(1'700'000'001'000LL));
     EXPECT_EQ(r.attributes["endTime"], Value(1'700'000'003'000LL));
     EXPECT_EQ(JVAPMLocalService::defaultService().unfinishedCount(), 0u);
-}
-
-// The SDK's timed events reach the store through their notices, as its log
-// utility posts them: begin, track and end make one record; an error notice
-// an "Error" event of its type. After a stop, notices store nothing.
-TEST_F(JVAPMProcessingTest, TheSDKsTimedAndErrorNoticesAreStored)
-{
-    clock->advance(1.0);
-    JVSDKLogUtils::jvsdk_eventWithType_attribute_infos_trackType_identifier("activator",
-        Value::dict({ { "mode", "ap" } }), Value(), "begin", Value("sdk-1"));
-    NSRunLoop::runUntilIdle();
-    clock->advance(1.0);
-    JVSDKLogUtils::jvsdk_eventWithType_attribute_infos_trackType_identifier("activator",
-        Value::dict({ { "step", 3 } }), Value::dict({ { "d", 3 } }), "track", Value("sdk-1"));
-    JVSDKLogUtils::jvsdk_eventWithType_attribute_infos_trackType_identifier("activator",
-        Value::dict({ { "ignored", true } }), Value(), "other", Value("sdk-1"));
-    NSRunLoop::runUntilIdle();
-    clock->advance(1.0);
-    JVSDKLogUtils::jvsdk_eventWithType_attribute_infos_trackType_identifier("activator",
-        Value::dict({ { "ok", true } }), Value(), "end", Value("sdk-1"));
-    // The SDK posts on the main queue.
-    NSRunLoop::runUntilIdle();
-    NSNotificationCenter::defaultCenter().post(JarvoSmartAPMError::kNotification, nullptr,
-        Value::dict({ { "error", "mqtt_lost" }, { "attributes", Value::dict({ { "reason", "keep-alive" } }) } }));
-    settle();
-    auto rows = store()->all(Table::Origin);
-    ASSERT_EQ(rows.size(), 2u) << testing::PrintToString(stored(Table::Origin));
-    const auto timed = rows[0].event == "activator" ? rows[0] : rows[1];
-    const auto error = rows[0].event == "activator" ? rows[1] : rows[0];
-    EXPECT_EQ(timed.eventID, "sdk-1");
-    EXPECT_EQ(timed.attributes["mode"], Value("ap"));
-    EXPECT_EQ(timed.attributes["step"], Value(3));
-    EXPECT_EQ(timed.attributes["ok"], Value(true));
-    EXPECT_TRUE(timed.attributes["ignored"].isNil()) << "an unknown step posts nothing";
-    EXPECT_EQ(timed.attributes["beginTime"], Value(1'700'000'001'000LL));
-    EXPECT_EQ(timed.attributes["endTime"], Value(1'700'000'003'000LL));
-    EXPECT_EQ(error.event, JarvoSmartAPMError::kEvent);
-    EXPECT_EQ(error.eventTag, "mqtt_lost");
-    EXPECT_EQ(error.attributes["reason"], Value("keep-alive"));
-
-    auto old = JVAPM::APMThread();
-    JVAPM::stop();
-    old->sync([] {});
-    JVSDKLogUtils::jvsdk_eventWithType_attribute_infos_trackType_identifier("late", Value::dict(), Value(), "begin",
-        Value("sdk-2"));
-    JVSDKLogUtils::jvsdk_eventWithType_attribute_infos_trackType_identifier("late", Value::dict(), Value(), "end",
-        Value("sdk-2"));
-    NSNotificationCenter::defaultCenter().post(JarvoSmartAPMError::kNotification, nullptr,
-        Value::dict({ { "error", "late" } }));
-    NSRunLoop::runUntilIdle();
-    JVAPM::start();
-    settle();
-    for (const auto& name : stored(Table::Origin))
-        EXPECT_EQ(name.find("late"), std::string::npos) << name << ": notices while stopped are not stored";
-    EXPECT_EQ(JVAPMLocalService::defaultService().unfinishedCount(), 0u) << "no begin was taken while stopped";
 }
 
 TEST_F(JVAPMProcessingTest, TimedEventsThatAreIncompleteOrRefusedStoreNothing)

@@ -4,10 +4,6 @@
 // credential masked.
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "platform/uikit/view/UIScreen.h"
-
 #include "features/diagnostics/netdiag/debug/JVDebugAppInfoHelper.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/BatteryGauge.h"
@@ -166,26 +162,6 @@ TEST_F(DebugAppInfoHelperTest, BundleConfigurationAndProfileFacts)
     // Kept once read: the file going away changes nothing.
     fs::remove(bundlePath / "embedded.mobileprovision");
     EXPECT_EQ(helper().name(), "Kalvor Dev Profile");
-}
-
-// The phone's facts a desktop has: its name is the machine's, the screen's
-// brightness the kept one.
-TEST_F(DebugAppInfoHelperTest, ThePhonesNameAndTheScreensBrightness)
-{
-    const std::string host = ProcessInfo::hostName();
-    ASSERT_FALSE(host.empty());
-    EXPECT_EQ(helper().phoneName(), host);
-    auto rows = helper().listedFacts();
-    std::map<std::string, std::string> byName(rows.begin(), rows.end());
-    EXPECT_EQ(byName["phoneName"], host);
-
-    auto screen = UIScreen::mainScreen();
-    const double kept = screen->brightness();
-    for (double level : { 0.0, 0.3, 1.0 }) {
-        screen->setBrightness(level);
-        EXPECT_DOUBLE_EQ(helper().brightness(), level);
-    }
-    screen->setBrightness(kept);
 }
 
 TEST_F(DebugAppInfoHelperTest, NoBatteryGaugeNoUserAndMaskedCredentials)

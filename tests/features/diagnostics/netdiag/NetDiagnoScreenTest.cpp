@@ -5,8 +5,6 @@
 // debugger's fixed answers.
 #include <gtest/gtest.h>
 
-#include "platform/uikit/scroll/UIScrollView.h"
-
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -303,16 +301,6 @@ TEST_F(NetDiagnoScreenTest, FiveTapsOnTheIconShowTheLiveLog)
     ASSERT_NE(screen->textView(), nullptr);
     waitForEnd(screen);
     EXPECT_EQ(screen->textView()->text(), screen->service()->disgnoLog());
-    // The whole log can be scrolled to, and the last line written is in view.
-    auto scroll = screen->logScrollView();
-    ASSERT_NE(scroll, nullptr);
-    screen->view()->layoutIfNeeded();
-    const CGSize box = scroll->bounds().size;
-    const double needed = screen->textView()->sizeThatFits(CGSize { box.width, 1e7 }).height;
-    EXPECT_GT(needed, box.height) << "the log outgrows the screen";
-    EXPECT_GE(screen->textView()->frame().size.height, needed);
-    EXPECT_GE(scroll->contentSize().height, needed);
-    EXPECT_NEAR(scroll->contentOffset().y, scroll->contentSize().height - box.height, 1) << "scrolled to its end";
 }
 
 TEST_F(NetDiagnoScreenTest, TheNetworkAlertsHelpLeadsToTheDiagnosis)

@@ -8,17 +8,13 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/settings/SettingsScreenFixture.h"
 
-#include <cmath>
 #include <filesystem>
-#include <variant>
 #include <fstream>
 
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/settings/voice/JVSmartSpeechModuleImpl.h"
 #include "features/settings/voice/JVSpeechViewController.h"
-#include "platform/uikit/animation/CABasicAnimation.h"
-#include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/graphics/CGContext.h"
@@ -189,60 +185,6 @@ TEST_F(VoiceControlScreen, TheHintArrowsTakeTheirPicturesSizeOneUnderTheOther)
     const CGRect label = screen->hintLabel()->frame();
     EXPECT_EQ(arrows[0]->frame(), CGRect::make((width - 12) / 2, label.maxY() + 8, 12, 9));
     EXPECT_EQ(arrows[1]->frame(), CGRect::make((width - 12) / 2, arrows[0]->frame().maxY(), 12, 9));
-}
-
-// Once shown, the hint's arrows breathe one after the other; from a press
-// the three dots pulse in turn until the answer comes.
-TEST_F(VoiceControlScreen, TheHintArrowsBreatheAndAPressPulsesTheDots)
-{
-    auto screen = openVoiceControl();
-    ASSERT_TRUE(screen);
-    const auto& arrows = screen->hintArrows();
-    ASSERT_EQ(arrows.size(), 2u);
-    struct Expect {
-        std::shared_ptr<UIView> view;
-        const char* key;
-        double duration;
-        double to;
-        bool delayed;
-    };
-    auto check = [](const Expect& e) {
-        SCOPED_TRACE(e.key);
-        auto fade = std::dynamic_pointer_cast<CABasicAnimation>(e.view->layer()->animationForKey(e.key));
-        ASSERT_TRUE(fade);
-        EXPECT_EQ(fade->keyPath(), "opacity");
-        EXPECT_DOUBLE_EQ(fade->duration(), e.duration);
-        EXPECT_TRUE(fade->autoreverses());
-        EXPECT_TRUE(std::isinf(fade->repeatCount())) << "endless";
-        ASSERT_TRUE(fade->toValue());
-        EXPECT_EQ(std::get<double>(*fade->toValue()), e.to);
-        EXPECT_EQ(fade->beginTime() > 0, e.delayed);
-    };
-    check({ arrows[0], "anim1", 0.5, 0.5, false });
-    check({ arrows[1], "animArrow", 0.5, 0.5, true });
-
-    auto view = screen->touchView();
-    CGPoint centre = view->convertPoint_toView(view->bounds().center(), nullptr);
-    auto touch = UITestDriver::touchDown(centre);
-    ASSERT_TRUE(touch);
-    for (int i = 0; i < 20; ++i) {
-        clock->advance(0.02);
-        NSRunLoop::runUntilIdle();
-    }
-    const auto& spots = screen->animPanel()->subviews();
-    ASSERT_EQ(spots.size(), 3u);
-    const char* keys[] = { "anim1", "anim2", "anim3" };
-    for (std::size_t i = 0; i < 3; ++i) {
-        check({ spots[i], keys[i], 0.6, 1, i > 0 });
-        EXPECT_NEAR(spots[i]->alpha(), 0.2, 1e-6);
-    }
-    UITestDriver::touchUp(*touch);
-    NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(spots[0]->layer()->hasAnimations()) << "the dots go on while the answer is awaited";
-    ASSERT_TRUE(arrived([&] { return screen->animPanel()->isHidden(); })) << "an answer came";
-    for (const auto& spot : spots)
-        EXPECT_FALSE(spot->layer()->hasAnimations()) << "the dots stop with the answer";
-    settle(1);
 }
 
 TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
