@@ -13,11 +13,30 @@ void JVPushCatchUp::installPresentationDelegate()
         UNUserNotificationCenter::currentNotificationCenter()->setDelegate(delegate);
 }
 
+namespace {
+
+// The permission of an earlier run is this machine's setting until the
+// app asks again (the registration comes a little after the first screen).
+bool notificationsShown()
+{
+    switch (UNUserNotificationCenter::authorizationStatus()) {
+    case UNAuthorizationStatus::Authorized:
+        return UNUserNotificationCenter::authorizedOptions() != 0;
+    case UNAuthorizationStatus::NotDetermined:
+        return UNUserNotificationCenter::authorizationAnswer();
+    case UNAuthorizationStatus::Denied:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 void JVPushCatchUp::fetchMissedPushes()
 {
     auto receipts = JVModule::serviceOfProtocol<JVSmartPushConfirmProtocol>();
     auto user = JarvoSmartUser::sharedInstance();
-    if (!receipts || !user->isLogin())
+    if (!receipts || !user->isLogin() || !notificationsShown())
         return;
     std::string uid = user->uid();
     receipts->fetchUnconfirmedRemoteNotificationWithReceived(Value(), jv_pushTimePrefix,

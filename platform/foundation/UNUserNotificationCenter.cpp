@@ -138,6 +138,12 @@ void UNUserNotificationCenter::setAuthorizationAnswer(bool granted)
     g_authorizationAnswer = granted;
 }
 
+bool UNUserNotificationCenter::authorizationAnswer()
+{
+    std::lock_guard lock(g_authorizationLock);
+    return g_authorizationAnswer;
+}
+
 void UNUserNotificationCenter::resetAuthorization()
 {
     std::lock_guard lock(g_authorizationLock);

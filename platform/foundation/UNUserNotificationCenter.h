@@ -125,6 +125,9 @@ public:
     // The options granted, 0 unless authorised.
     static unsigned authorizedOptions();
     static void setAuthorizationAnswer(bool granted);
+    // What a request would be answered: a desktop keeps no permission from
+    // an earlier run, so this stands for one while nothing was asked yet.
+    static bool authorizationAnswer();
     // Undetermined again, the answer granted (tests).
     static void resetAuthorization();
 

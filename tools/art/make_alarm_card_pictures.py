@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the security alarm card's pictures into JVSmartAlarmToastRes.bundle:
-the red header with its rings, the bell and the close button under the
-card. Run again after changing a shape."""
+the red header with its rings, the bell, the close button under the
+card and the arrow of the line counting further alarms. Run again after changing a shape."""
 import os
 import sys
 
@@ -42,12 +42,19 @@ def close(c):
     c.fill(polyline([(22.5, 11.5), (11.5, 22.5)], 1.8), WHITE)
 
 
+def count_arrow(c):
+    """The arrow after the count of further alarms, 8 x 9 points, in the
+    line's grey."""
+    c.fill(polyline([(2.5, 1), (6, 4.5), (2.5, 8)], 1.4), rgba("#666666"))
+
+
 def main(root):
     bundle = f"{root}/JVSmartAlarmToastRes.bundle"
     os.makedirs(bundle, exist_ok=True)
-    draw(f"{bundle}/loop_bg_icon", 311, 120, header, scales=(2,))
+    draw(f"{bundle}/loop_bg_icon", 311, 120, header)
     draw(f"{bundle}/bell_icon", 28, 28, bell)
     draw(f"{bundle}/close", 34, 34, close)
+    draw(f"{bundle}/cell_view_arrow", 8, 9, count_arrow)
 
 
 if __name__ == "__main__":

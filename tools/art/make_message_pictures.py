@@ -2,7 +2,8 @@
 """Draws the message centre's pictures into the app bundle: the time line's alarm icons (normal and emergency), the selection
 button's two states, the video play icon, the audio control's icon and its
 arrow; the centre's tab icons (alarms, home, notices), its settings gear,
-the list's edit pencil and the edit bar's delete and read buttons. Drawn at
+the list's edit pencil, the edit bar's delete and read buttons and the
+empty list's picture (an open envelope with no letter). Drawn at
 2x; run again after changing a shape."""
 import math
 import os
@@ -159,6 +160,19 @@ def read_icon(path):
     c.save(path)
 
 
+def empty_inbox(path):
+    # 120 x 100 points, the empty list: an open envelope, nothing in it.
+    c = Canvas(120 * S, 100 * S)
+    c.shade(scaled(rrect, 18, 40, 102, 88, 8), rgba("#E6E8EE"))
+    c.shade(scaled(rrect, 24, 46, 96, 82, 5), rgba("#F7F8FA"))
+    def line(points, w):
+        return polyline([(x * S, y * S) for x, y in points], w * S)
+    c.shade(line([(24, 48), (60, 70), (96, 48)], 3), rgba("#C8CBD2"))
+    c.shade(line([(18, 42), (60, 16), (102, 42)], 3), rgba("#D7DAE0"))
+    c.shade(scaled(circle, 100, 16, 4), rgba("#D7DAE0"))
+    c.save(path)
+
+
 def main(root):
     images = f"{root}/JVMessageCenterModule.bundle/image"
     os.makedirs(images, exist_ok=True)
@@ -178,6 +192,7 @@ def main(root):
     bin_icon(f"{root}/jv_message_delete_btn_normal@2x.png", "#000000")
     bin_icon(f"{root}/jv_message_delete_btn_disable@2x.png", "#DDDDDD")
     read_icon(f"{root}/jv_message_read_btn_normal@2x.png")
+    empty_inbox(f"{root}/jv_message_empty@2x.png")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UIVisualEffectView.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -12,9 +13,9 @@ JV_REGISTER_CLASS(JVPhotoBrowser);
 JVPhotoBrowserIndicator::JVPhotoBrowserIndicator(const CGRect& frame)
     : UIView(frame)
 {
-    // A light frosted badge; the platform draws no blur, so a pale fill stands in.
-    m_blur = std::make_shared<UIView>(bounds());
-    m_blur->setBackgroundColor(UIColor::colorWithWhite(0.97, 0.85));
+    // A light frosted badge.
+    m_blur = std::make_shared<UIVisualEffectView>(UIBlurEffect::effectWithStyle(UIBlurEffectStyle::ExtraLight));
+    m_blur->setFrame(bounds());
     addSubview(m_blur);
     m_label = std::make_shared<UILabel>();
     m_label->setFont(UIFont::systemFontOfSize(14));
@@ -50,6 +51,8 @@ std::shared_ptr<JVPhotoBrowser> JVPhotoBrowser::make(const std::vector<std::stri
 void JVPhotoBrowser::configure(std::vector<std::string> urls, long index, bool asText)
 {
     setModalPresentationStyle(UIModalPresentationStyle::Custom);
+    // Shown over its presenter, it still decides the status bar.
+    setModalPresentationCapturesStatusBarAppearance(true);
     setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
     m_displayPhotoIndex = index >= 0 && index < long(urls.size()) ? index : 0;
     m_urls = std::move(urls);

@@ -27,6 +27,7 @@ public:
     explicit JVPhotoBrowserIndicator(const CGRect& frame);
     void setText(const std::string& text);
     std::shared_ptr<UILabel> label() const { return m_label; }
+    std::shared_ptr<UIView> blurView() const { return m_blur; }
     void layoutSubviews() override;
 
 private:
@@ -48,7 +49,10 @@ public:
     void setPhotoBounces(bool bounces) { m_photoBounces = bounces; }
 
     void viewDidLoad() override;
+    // Over the photos: no status bar, upright only.
     bool prefersStatusBarHidden() const override { return true; }
+    bool shouldAutorotate() const override { return false; }
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskPortrait; }
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
     void photoDidTapped(JVPhoto& photo) override;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "features/devicedetail/network/JVNetworkCommonTableViewCell.h"
 #include "features/devicedetail/network/JXDeviceDetailDetectingCell.h"
 #include "features/devicedetail/network/JXDeviceDetailDetectingResultCell.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkHeaderView.h"
-#include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -63,7 +63,7 @@ void JXDeviceDetailNetworkViewController::viewDidLoad()
     m_tableView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
     m_tableView->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF8F8F8));
     m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
-        m.cls("line", JVDeviceDetailItemCell::kClassName)
+        m.cls("line", JVNetworkCommonTableViewCell::kClassName)
             .cls("step", JXDeviceDetailDetectingCell::kClassName)
             .cls("result", JXDeviceDetailDetectingResultCell::kClassName);
     },
@@ -129,6 +129,6 @@ void JXDeviceDetailNetworkViewController::refresh()
         }
         for (const auto& fact : m_model->facts())
             m.cell("line").height(50).accessibilityIdentifier("network_" + fact.titleKey)
-                .customData(Value::dict({ { "name", jv_localized(fact.titleKey) }, { "detail", fact.value }, { "hideArrow", true } }));
+                .customData(Value::dict({ { "name", jv_localized(fact.titleKey) }, { "detail", fact.value } }));
     });
 }

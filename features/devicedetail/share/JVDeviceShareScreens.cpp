@@ -52,17 +52,6 @@ std::shared_ptr<JVAlertAction> alertAction(const std::string& key, const char* i
     return a;
 }
 
-// Asks before `run`; the confirm button is "Confirm".
-void confirm(const std::string& titleKey, std::function<void()> run)
-{
-    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
-        jv_localized(titleKey), "", nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
-        [run](const JVAlertView::Ptr&, long index) {
-            if (index == 1)
-                run();
-        });
-}
-
 std::string nameOf(const JarvoSmartShareMemberModel& member)
 {
     return member.nickName.empty() ? member.userName : member.nickName;
@@ -541,7 +530,9 @@ void JVSHReceiveShareDetailViewController::reload()
         for (std::size_t i = 0; i < m_detail->devices.size(); ++i) {
             const auto device = m_detail->devices[i];
             m.cell("recive_device").height(72).accessibilityIdentifier("received_device_" + std::to_string(i)).rawModel(device)
-                .selectBlock([weak, device](const auto&) {
+                .isEditable(true).canDeteleNotEdit(true).editStyle(2 /* the builder's delete */)
+                .deleteTitle(jv_localized("jv_delete_share"))
+                .deleteBlock([weak, device](const auto&) {
                     if (auto self = weak.lock())
                         self->giveBack(device);
                 });
@@ -551,28 +542,45 @@ void JVSHReceiveShareDetailViewController::reload()
 
 void JVSHReceiveShareDetailViewController::giveBack(const JarvoSmartShareDeviceModel& device)
 {
+    auto alert = UIAlertController::alertControllerWithTitle(jv_localized("personal_device_receive_share_delete_tips"),
+        std::string(), UIAlertControllerStyle::Alert);
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("cancel"), UIAlertActionStyle::Cancel, nullptr));
+    // The confirm holds the page until the call is made.
+    auto self = sharedFromThis<JVSHReceiveShareDetailViewController>();
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_alert_confirm"), UIAlertActionStyle::Destructive,
+        [self, device](UIAlertAction&) { self->confirmGiveBack(device); }));
+    if (auto top = JV_TopViewController())
+        top->presentViewController(alert, true);
+}
+
+void JVSHReceiveShareDetailViewController::confirmGiveBack(const JarvoSmartShareDeviceModel& device)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
     std::weak_ptr<JVSHReceiveShareDetailViewController> weak = weakFromThis<JVSHReceiveShareDetailViewController>();
-    confirm("device_confirm_removeshare", [weak, device] {
-        auto self = weak.lock();
-        if (!self || self->m_busy)
-            return;
-        self->m_busy = true;
-        self->share()->removeReceiveDeviceShareWithDevId(device.devId,
-            [weak, id = device.devId] {
-                auto self = weak.lock();
-                if (!self)
-                    return;
+    share()->removeReceiveDeviceShareWithDevId(device.devId,
+        [weak, id = device.devId] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_busy = false;
+            if (!self->m_detail)
+                return;
+            auto& devices = self->m_detail->devices;
+            auto at = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.devId == id; });
+            if (at == devices.end())
+                return;
+            // The header is the section's first row; the devices follow it.
+            auto row = NSIndexPath::indexPathForRow_inSection(long(at - devices.begin()) + 1, 0);
+            devices.erase(at);
+            self->tableView()->jv_deleteRows({ row });
+        },
+        [weak](const NSError& e) {
+            if (auto self = weak.lock())
                 self->m_busy = false;
-                if (self->m_detail)
-                    std::erase_if(self->m_detail->devices, [&](const auto& d) { return d.devId == id; });
-                self->reload();
-            },
-            [weak](const NSError& e) {
-                if (auto self = weak.lock())
-                    self->m_busy = false;
-                JXProgressUtils::showError(e);
-            });
-    });
+            JXProgressUtils::showError(e);
+        });
 }
 
 void JVSHReceiveShareDetailViewController::editRemark()

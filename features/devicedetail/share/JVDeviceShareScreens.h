@@ -151,6 +151,7 @@ public:
     void viewDidLoad() override;
     void loadDetail();
     void giveBack(const JarvoSmartShareDeviceModel& device);
+    void confirmGiveBack(const JarvoSmartShareDeviceModel& device);
     // Opens the remark page; its save updates the header in place.
     void editRemark();
     const std::optional<JarvoSmartReceiveMemberDetailModel>& detail() const { return m_detail; }

@@ -1,5 +1,7 @@
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 
+#include <optional>
+
 #include "features/devicedetail/ui/JVDeviceDetailEvents.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/helpers/NSStringJVUtil.h"
@@ -35,15 +37,19 @@ std::shared_ptr<UILabel> label(double size, std::uint32_t colour)
     return l;
 }
 
-std::shared_ptr<UIImageView> arrowIn(const std::shared_ptr<UIView>& content)
+// The arrow at its picture's size, 15 points in from the right edge.
+std::shared_ptr<UIImageView> arrowIn(const std::shared_ptr<UIView>& content, std::optional<double> top = std::nullopt)
 {
     auto view = std::make_shared<UIImageView>(UIImage::imageNamed("cell_view_arrow"));
-    view->setContentMode(UIViewContentMode::ScaleAspectFit);
+    const CGSize size = view->image() ? view->image()->size() : CGSize { 8, 14 };
     content->addSubview(view);
     view->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(-16);
-        make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(8, 24));
+        make.right().equalTo(content).offset(-15);
+        if (top)
+            make.top().equalTo(content).offset(*top);
+        else
+            make.centerY().equalTo(content);
+        make.size().equalTo(size);
     });
     return view;
 }
@@ -59,28 +65,41 @@ void identify(JVTableViewCell& cell)
 void JVDeviceDetailHeaderTableViewCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setBackgroundColor(UIColor::whiteColor());
     auto content = contentView();
     m_icon = std::make_shared<UIImageView>();
     m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
-    m_name = label(18, 0x22242C);
-    m_name->setFont(UIFont::boldSystemFontOfSize(18));
-    m_room = label(14, 0x81828B);
+    m_icon->layer()->setCornerRadius(8);
+    m_icon->setClipsToBounds(true);
+    m_name = label(20, 0x22242C);
+    m_name->setFont(UIFont::boldSystemFontOfSize(20));
+    m_room = label(16, 0x22242C);
     content->addSubview(m_icon);
     content->addSubview(m_name);
     content->addSubview(m_room);
-    m_arrow = arrowIn(content);
+    m_arrow = arrowIn(content, 33);
     m_pen = std::make_shared<UIImageView>(UIImage::imageNamed(kPen));
     m_pen->setAccessibilityIdentifier("details_header_pen");
     content->addSubview(m_pen);
+    const CGSize pen = m_pen->image() ? m_pen->image()->size() : CGSize { 16, 16 };
     m_pen->mas_makeConstraints([&](ConstraintMaker& make) {
         make.right().equalTo(m_arrow->mas_left()).offset(-8);
-        make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(16, 16));
+        make.top().equalTo(content).offset(32);
+        make.size().equalTo(pen);
     });
     m_icon->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
-        make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(56, 56));
+        make.top().equalTo(content).offset(16);
+        make.size().equalTo(CGSizeMake(48, 48));
+    });
+    m_line = std::make_shared<UIView>();
+    m_line->setBackgroundColor(JV_HexColor(0xEDEDED));
+    content->addSubview(m_line);
+    m_line->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.right().equalTo(content);
+        make.top().equalTo(content).offset(80.5);
+        make.height().equalTo(0.5);
     });
 }
 
@@ -102,18 +121,22 @@ void JVDeviceDetailHeaderTableViewCell::cellWillAppear()
     m_arrow->setHidden(data["hideArrow"].boolValue());
     m_pen->setHidden(m_arrow->isHidden());
     auto content = contentView();
+    // With a room the name sits above it; alone, in the cell's middle.
     m_name->mas_remakeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(m_icon->mas_right()).offset(12);
+        make.left().equalTo(content).offset(76);
         make.right().equalTo(m_pen->mas_right()).offset(-20);
+        make.height().equalTo(22);
         if (room.empty())
             make.centerY().equalTo(content);
         else
-            make.bottom().equalTo(content->mas_centerY()).offset(-2);
+            make.top().equalTo(content).offset(15);
     });
     m_room->mas_remakeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(m_name);
-        make.right().equalTo(m_pen->mas_right()).offset(-20);
-        make.top().equalTo(content->mas_centerY()).offset(4);
+        make.left().equalTo(content).offset(76);
+        make.width().equalTo(200).priorityLow();
+        make.right().lessThanOrEqualTo(m_pen->mas_right()).offset(-20);
+        make.top().equalTo(content).offset(47);
+        make.height().equalTo(18);
     });
     identify(*this);
 }
@@ -122,7 +145,7 @@ void JVDeviceDetailItemCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
-    m_title = label(16, 0x22242C);
+    m_title = label(16, 0x333333);
     m_detail = label(14, 0x81828B);
     m_detail->setTextAlignment(NSTextAlignment::Right);
     content->addSubview(m_title);
@@ -145,11 +168,6 @@ void JVDeviceDetailItemCell::initView()
         make.centerY().equalTo(content);
         make.size().equalTo(CGSizeMake(16, 16));
     });
-    m_title->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(16);
-        make.centerY().equalTo(content);
-        make.right().lessThanOrEqualTo(content).offset(-160);
-    });
 }
 
 void JVDeviceDetailItemCell::cellWillAppear()
@@ -158,6 +176,7 @@ void JVDeviceDetailItemCell::cellWillAppear()
     if (!row)
         return;
     const Value& data = row->customData();
+    m_title->setTextColor(JV_HexColor(0x333333));
     m_title->setText(data["name"].stringValue());
     m_detail->setText(data["detail"].stringValue());
     bool hideArrow = data["hideArrow"].boolValue();
@@ -177,10 +196,20 @@ void JVDeviceDetailItemCell::cellWillAppear()
     else
         m_spinner->stopAnimating();
     auto content = contentView();
+    // The value ends before the arrow, or 15 in from the edge without one;
+    // the title ends 8 before the value.
     m_detail->mas_remakeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(hideArrow ? -16 : -32);
+        if (hideArrow)
+            make.right().equalTo(content).offset(-15);
+        else
+            make.right().equalTo(m_arrow->mas_left()).offset(-8);
         make.centerY().equalTo(content);
-        make.width().equalTo(150);
+        make.width().lessThanOrEqualTo(150);
+    });
+    m_title->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.right().lessThanOrEqualTo(m_detail->mas_left()).offset(-8);
     });
     identify(*this);
 }

@@ -36,10 +36,13 @@ public:
     // The pen says the name and picture can be edited; it goes with the arrow.
     static constexpr const char* kPen = "cell_view_pen";
     std::shared_ptr<UIImageView> penView() const { return m_pen; }
+    std::shared_ptr<UIImageView> arrowView() const { return m_arrow; }
+    std::shared_ptr<UIView> lineView() const { return m_line; }
 
 private:
     std::shared_ptr<UIImageView> m_icon, m_arrow, m_pen;
     std::shared_ptr<UILabel> m_name, m_room;
+    std::shared_ptr<UIView> m_line;
 };
 
 class UIActivityIndicatorView;

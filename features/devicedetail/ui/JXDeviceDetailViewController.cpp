@@ -4,6 +4,7 @@
 
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
+#include "features/devicedetail/ui/JVDeviceDetailFooterView.h"
 #include "features/devicedetail/shortcut/JVDeviceHomeShortcut.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/devicedetail/ui/JVDeviceDetailEvents.h"
@@ -15,6 +16,7 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "features/devicedetail/model/JVDeviceInfoService.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
@@ -88,7 +90,6 @@ std::shared_ptr<JVTableView> JXDeviceDetailViewController::tableView()
             m.cls("header", JVDeviceDetailHeaderTableViewCell::kClassName)
                 .cls("item", JVDeviceDetailItemCell::kClassName)
                 .cls("grid", JVDeviceDetailGridCell::kClassName)
-                .cls("footer", JVDeviceDetailFooterCell::kClassName)
                 .cls("offline", JVDeviceDetailOfflineRemindTableViewCell::kClassName);
         },
             "JVDeviceDetail");
@@ -100,6 +101,8 @@ void JXDeviceDetailViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_device_detail_title")));
+    // The bar runs into the page's grey with no line under it.
+    setJv_topBarSeparatorColor(*this, UIColor::clearColor());
     view()->addSubview(tableView());
     initParams();
     loadOfflineReminder();
@@ -252,16 +255,15 @@ void JXDeviceDetailViewController::reloadTable()
                     .selectBlock(select);
             }
         }
-        if (!footerKey.empty()) {
-            m.section("footer").headerHeight(24);
-            m.cell("footer").height(48).accessibilityIdentifier("device_detail_remove")
-                .customData(Value::dict({ { "title", jv_localized(footerKey) } }))
-                .selectBlock([weak](const auto&) {
-                    if (auto self = weak.lock())
-                        self->footerTapped();
-                });
-        }
     });
+    // The removal button lies in the table's footer, under the last section.
+    auto footer = std::make_shared<JVDeviceDetailFooterView>(
+        CGRect { 0, 0, JV_ScreenWidth(), JVDeviceDetailFooterView::kHeight }, footerKey);
+    footer->setTapAction([weak] {
+        if (auto self = weak.lock())
+            self->footerTapped();
+    });
+    tableView()->setTableFooterView(footer);
 }
 
 void JXDeviceDetailViewController::iconImageChanged(const UIImagePtr& image)

@@ -10,6 +10,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
@@ -330,10 +331,18 @@ void JVMeshAddGroupPage::deleteGroup()
     m_cloud->dismiss(groupId,
         [weak] {
             JXProgressUtils::hideHUDForView(nullptr, true);
-            if (auto self = weak.lock()) {
+            if (auto self = weak.lock())
                 self->m_busy = false;
-                self->close(false);
-            }
+            // The group's panel under the editor has nothing left to show.
+            auto leave = [] {
+                if (auto top = JV_TopViewController())
+                    if (auto nav = top->navigationController())
+                        nav->popToRootViewControllerAnimated(true);
+            };
+            if (auto top = JV_TopViewController())
+                top->dismissViewControllerAnimated(false, leave);
+            else
+                leave();
         },
         [weak](const NSError& error) {
             JXProgressUtils::hideHUDForView(nullptr, true);

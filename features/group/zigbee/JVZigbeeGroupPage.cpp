@@ -154,6 +154,12 @@ void JVZigbeeGroupPage::changesOfChoice(std::vector<JVZigbeeGroupNode>& removals
                 additions.push_back({ e->devId, e->nodeId });
 }
 
+JVZigbeeGroupPage::~JVZigbeeGroupPage()
+{
+    if (m_resultView)
+        m_resultView->dismissNow();
+}
+
 JVAddGroupResultView& JVZigbeeGroupPage::result()
 {
     if (!m_resultView)

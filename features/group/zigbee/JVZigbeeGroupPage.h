@@ -28,6 +28,8 @@ class UILabel;
 class JVZigbeeGroupPage : public JXBaseTableViewController, public JVAddGroupDeviceCellDelegate {
     JV_CLASS(JVZigbeeGroupPage, JXBaseTableViewController)
 public:
+    // A card still up goes with the page.
+    ~JVZigbeeGroupPage() override;
     void didSelectCell_checked(JVAddGroupDeviceCell& cell, bool checked) override;
     bool showPullToRefresh() override { return false; }
     bool showInfinite() override { return false; }

@@ -9,6 +9,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSmokeAlarmView);
@@ -16,7 +17,9 @@ JV_REGISTER_CLASS(JVSmokeAlarmView);
 namespace {
 
 constexpr double kCardWidth = 311;
-constexpr double kRowHeight = 36;
+constexpr double kHeaderHeight = 120;
+constexpr double kScrollHeight = 177;
+constexpr double kRowGap = 20;
 const char* const kRowTitles[] = { "push_alarm_device", "push_alarm_event_type", "push_alarm_family", "push_alarm_time" };
 
 std::string formatCount(const std::string& format, int count)
@@ -64,17 +67,28 @@ JVSmokeAlarmView::JVSmokeAlarmView()
     m_title->setTextAlignment(NSTextAlignment::Center);
     m_title->setNumberOfLines(0);
     m_card->addSubview(m_title);
+    // The details scroll in a band of their own when they outgrow it.
+    m_scrollView = std::make_shared<UIScrollView>();
+    m_scrollView->setBackgroundColor(UIColor::whiteColor());
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
+    m_scrollView->setAccessibilityIdentifier("alarm_details");
+    m_card->addSubview(m_scrollView);
+    m_rowsBox = std::make_shared<UIView>();
+    m_scrollView->addSubview(m_rowsBox);
     for (const char* key : kRowTitles) {
         auto title = std::make_shared<UILabel>();
         title->setFont(UIFont::systemFontOfSize(15));
         title->setTextColor(JV_HexColor(0x495054));
+        title->setNumberOfLines(2);
         title->setText(jv_localized(key));
         auto content = std::make_shared<UILabel>();
         content->setFont(UIFont::systemFontOfSize(13));
         content->setTextColor(JV_HexColor(0x81828B));
         content->setTextAlignment(NSTextAlignment::Right);
-        m_card->addSubview(title);
-        m_card->addSubview(content);
+        content->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
+        m_rowsBox->addSubview(title);
+        m_rowsBox->addSubview(content);
         m_rows.push_back({ title, content });
     }
     m_fadeView = std::make_shared<UIView>();
@@ -87,11 +101,21 @@ JVSmokeAlarmView::JVSmokeAlarmView()
     m_doneBtn->layer()->setCornerRadius(23);
     m_doneBtn->setAccessibilityIdentifier("alarm_view");
     m_card->addSubview(m_doneBtn);
+    // The count line: its text and arrow take no touch, so a tap on either
+    // reaches the box under them.
     m_moreBtn = UIButton::buttonWithType(UIButtonType::Custom);
-    m_moreBtn->setTitleColor(JV_HexColor(0x666666), UIControlStateNormal);
     m_moreBtn->setAccessibilityIdentifier("alarm_more");
     m_moreBtn->setHidden(true);
     m_card->addSubview(m_moreBtn);
+    m_moreLbl = std::make_shared<UILabel>();
+    m_moreLbl->setFont(UIFont::systemFontOfSize(16));
+    m_moreLbl->setTextColor(JV_HexColor(0x666666));
+    m_moreLbl->setUserInteractionEnabled(false);
+    m_moreBtn->addSubview(m_moreLbl);
+    m_arrowView = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartAlarmToastRes.bundle/cell_view_arrow"));
+    m_arrowView->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_arrowView->setUserInteractionEnabled(false);
+    m_moreBtn->addSubview(m_arrowView);
     m_cancelBtn = UIButton::buttonWithType(UIButtonType::Custom);
     m_cancelBtn->setImage(UIImage::imageNamed("JVSmartAlarmToastRes.bundle/close"), UIControlStateNormal);
     m_cancelBtn->setAccessibilityLabel(jv_localized("jv_accessibility_close"));
@@ -112,8 +136,7 @@ void JVSmokeAlarmView::setNums(int nums)
 {
     m_nums = nums;
     m_moreBtn->setHidden(nums == 0);
-    m_moreBtn->setTitle(nums == 0 ? std::string() : formatCount(jv_localized("push_alarm_more"), nums) + "  \u203A",
-        UIControlStateNormal);
+    m_moreLbl->setText(nums == 0 ? std::string() : formatCount(jv_localized("push_alarm_more"), nums));
     setNeedsLayout();
 }
 
@@ -135,32 +158,53 @@ void JVSmokeAlarmView::layoutSubviews()
     UIView::layoutSubviews();
     CGRect b = bounds();
     m_cover->setFrame(b);
-    double scale = b.size.width / 375.0;
-    double width = kCardWidth * scale;
-    double height = 120 + 20 + 4 * kRowHeight + 20 + 46 + (m_nums ? 44 : 20);
+    const double s = b.size.width / 375.0;
+    const double width = kCardWidth * s;
+    const double scrollBottom = kHeaderHeight + kScrollHeight * s;
+    const double doneTop = scrollBottom + 12 * s;
+    const double moreTop = doneTop + 46 * s + 16 * s;
+    const double height = moreTop + 20 * s + (m_nums ? 24 : 4) * s;
     double x = (b.size.width - width) / 2;
     double y = std::max(40.0, (b.size.height - height - 74) / 2);
     m_card->setFrame({ x, y, width, height });
     for (const auto& v : m_card->subviews())
         if (v->tag() == 1)
-            v->setFrame({ 0, 0, width, 120 });
-    // The bell over the title, both in the header's 120 points.
+            v->setFrame({ 0, 0, width, kHeaderHeight });
+    // The bell over the title, both in the header.
     const CGSize bell = m_bell->image() ? m_bell->image()->size() : CGSize {};
     m_bell->setFrame({ (width - bell.width) / 2, 14, bell.width, bell.height });
-    m_title->setFrame({ 20, 14 + bell.height + 4, width - 40, 120 - 14 - bell.height - 4 - 10 });
-    double rowY = 140;
+    m_title->setFrame({ 20, 14 + bell.height + 4, width - 40, kHeaderHeight - 14 - bell.height - 4 - 10 });
+
+    m_scrollView->setFrame({ 0, kHeaderHeight, width, kScrollHeight * s });
+    double rowY = 0;
+    const double titleWidth = 102 * s;
     for (const auto& [title, content] : m_rows) {
-        title->setFrame({ 20, rowY, 102, kRowHeight });
-        content->setFrame({ 132, rowY, width - 152, kRowHeight });
-        rowY += kRowHeight;
+        rowY += kRowGap * s;
+        const double titleHeight = title->sizeThatFits(CGSize { titleWidth, 1e6 }).height;
+        const double contentX = 20 * s + titleWidth + 10 * s;
+        const double contentHeight = content->sizeThatFits(CGSize { 1e6, 1e6 }).height;
+        title->setFrame({ 20 * s, rowY, titleWidth, titleHeight });
+        content->setFrame({ contentX, rowY + (titleHeight - contentHeight) / 2, std::max(0.0, width - 20 * s - contentX),
+            contentHeight });
+        rowY += titleHeight;
     }
-    // The rows fade out under a band of white at their foot.
-    const double fade = 20 * scale;
-    m_fadeView->setFrame({ 0, rowY - fade, width, fade });
+    m_rowsBox->setFrame({ 0, 0, width, rowY });
+    m_scrollView->setContentSize({ width, rowY });
+
+    // The rows fade out under a band of white at the band's foot.
+    const double fade = 20 * s;
+    m_fadeView->setFrame({ 0, scrollBottom - fade, width, fade });
     setGradient();
-    m_doneBtn->setFrame({ (width - 186) / 2, rowY + 20, 186, 46 });
-    m_moreBtn->setFrame({ 20, rowY + 80, width - 40, 24 });
-    m_cancelBtn->setFrame({ (b.size.width - 34) / 2, y + height + 40, 34, 34 });
+    m_doneBtn->setFrame({ (width - 186 * s) / 2, doneTop, 186 * s, 46 * s });
+
+    const CGSize arrow { 8 * s, 9 * s };
+    const double textWidth = std::min(m_moreLbl->sizeThatFits(CGSize { 1e6, 20 * s }).width,
+        270 * s - 4 * s - arrow.width);
+    const double boxWidth = textWidth + 4 * s + arrow.width;
+    m_moreBtn->setFrame({ (width - boxWidth) / 2, moreTop, boxWidth, 20 * s });
+    m_moreLbl->setFrame({ 0, 0, textWidth, 20 * s });
+    m_arrowView->setFrame({ textWidth + 4 * s, (20 * s - arrow.height) / 2, arrow.width, arrow.height });
+    m_cancelBtn->setFrame({ (b.size.width - 34 * s) / 2, y + height + 40 * s, 34 * s, 34 * s });
 }
 
 void JVSmokeAlarmView::showInView(const std::shared_ptr<UIView>& view, std::function<void()> viewBlock)

@@ -35,6 +35,7 @@ struct JVSmokeAlarmModel {
 };
 
 class CAGradientLayer;
+class UIScrollView;
 
 class JVSmokeAlarmView : public UIView {
     JV_CLASS(JVSmokeAlarmView, UIView)
@@ -65,6 +66,9 @@ public:
     std::shared_ptr<UIView> card() const { return m_card; }
     std::shared_ptr<UIView> cover() const { return m_cover; }
     std::shared_ptr<UIView> fadeView() const { return m_fadeView; }
+    std::shared_ptr<UIScrollView> scrollView() const { return m_scrollView; }
+    std::shared_ptr<UILabel> moreLbl() const { return m_moreLbl; }
+    std::shared_ptr<UIImageView> arrowView() const { return m_arrowView; }
     std::shared_ptr<CAGradientLayer> fadeGradient() const { return m_fadeGradient; }
 
 private:
@@ -75,7 +79,11 @@ private:
     std::shared_ptr<UILabel> m_title;
     std::vector<std::pair<std::shared_ptr<UILabel>, std::shared_ptr<UILabel>>> m_rows;
     std::shared_ptr<UIButton> m_doneBtn;
+    std::shared_ptr<UIScrollView> m_scrollView;
+    std::shared_ptr<UIView> m_rowsBox;
     std::shared_ptr<UIButton> m_moreBtn;
+    std::shared_ptr<UILabel> m_moreLbl;
+    std::shared_ptr<UIImageView> m_arrowView;
     std::shared_ptr<UIButton> m_cancelBtn;
     std::shared_ptr<UIImageView> m_bell;
     JVSmokeAlarmModel m_model;

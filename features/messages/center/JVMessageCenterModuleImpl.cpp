@@ -1,7 +1,7 @@
 #include "features/messages/center/JVMessageCenterModuleImpl.h"
 
 #include "features/messages/center/JVMessageCenterViewController.h"
-#include "features/messages/center/JVPushSettingViewController.h"
+#include "features/messages/center/JVMessageSettingViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -22,7 +22,7 @@ std::optional<bool> JVMessageCenterModuleImpl::handleRouteWithScheme(const std::
         int tab = category.isString() && !category.stringValue().empty() ? std::atoi(category.stringValue().c_str()) : -1;
         page = std::make_shared<JVMessageCenterViewController>(tab);
     } else if (host == "push_setting") {
-        page = std::make_shared<JVPushSettingViewController>();
+        page = std::make_shared<JVMessageSettingViewController>();
     } else {
         return false;
     }

@@ -3,7 +3,7 @@
 #include "features/messages/center/JVMessageCenterBottomView.h"
 #include "features/messages/center/JVMessageEvents.h"
 #include "features/messages/center/JVMessageTableHeader.h"
-#include "features/messages/center/JVPushSettingViewController.h"
+#include "features/messages/center/JVMessageSettingViewController.h"
 #include "features/messages/cells/JVMessageAlarmDetailTableViewCell.h"
 #include "features/messages/cells/JVMessageAlarmMutableTableViewCell.h"
 #include "features/messages/cells/JVMessageCustomTableViewCell.h"
@@ -17,6 +17,7 @@
 #include "platform/uikit/gestures/UISwipeGestureRecognizer.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "sdk/device/Message/JarvoSmartMessage.h"
+#include "uikit/core/UIViewJVEmptyView.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -43,7 +44,7 @@ const char* titleKeyOf(int type)
     case 1:
         return "message_center_family";
     case 2:
-        return "message_center_notice";
+        return "message_center_notify";
     default:
         return "";
     }
@@ -235,6 +236,11 @@ void JVMessageCenterContentViewController::observe()
     });
 }
 
+std::optional<std::string> JVMessageCenterContentViewController::titleForEmptyView()
+{
+    return jv_localized("jv_no_news");
+}
+
 void JVMessageCenterContentViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
@@ -252,6 +258,8 @@ void JVMessageCenterContentViewController::viewDidLayoutSubviews()
     double bar = JVMessageCenterBottomView::height();
     double bottom = m_editing ? bar : 0;
     m_table->setFrame({ 0, top, width, std::max(0.0, bounds.size.height - top - bottom) });
+    if (auto empty = jv_emptyView(*view()))
+        empty->setFrame({ 0, top, width, std::max(0.0, bounds.size.height - top) });
     m_header->setFrame({ 0, 0, width, JVMessageTableHeader::kHeight });
     m_bottom->setFrame({ 0, bounds.size.height - bar, width, bar });
 }
@@ -295,7 +303,7 @@ void JVMessageCenterContentViewController::containerNaviRightItemAction(UIViewCo
         return;
     }
     if (auto nav = container.navigationController())
-        nav->pushViewController(std::make_shared<JVPushSettingViewController>(), true);
+        nav->pushViewController(std::make_shared<JVMessageSettingViewController>(), true);
 }
 
 void JVMessageCenterContentViewController::request(std::int64_t offset,
@@ -450,6 +458,17 @@ void JVMessageCenterContentViewController::reloadRows()
     std::weak_ptr<JVMessageCenterContentViewController> weak = weakFromThis<JVMessageCenterContentViewController>();
     const auto& list = m_state;
     m_header->setTitle(jv_localized(titleKeyOf(m_type)));
+    // Once the cloud said there is nothing, the page's picture and text
+    // stand in for the list; one on its way or failed keeps its row.
+    const bool nothing = list.messages().empty() && list.firstLoadDone() && !list.lastLoadFailed();
+    m_table->setHidden(nothing);
+    if (auto empty = jv_emptyView(*view())) {
+        empty->setHidden(!nothing);
+        if (nothing)
+            jv_showEmptyView(*view(), false);
+        else
+            jv_hideEmptyView(*view(), false);
+    }
     m_table->jv_setup([&](JVTableViewMaker& m) {
         if (list.messages().empty()) {
             m.section("empty").headerHeight(16);

@@ -73,6 +73,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    std::optional<std::string> titleForEmptyView() override;
+    std::optional<std::string> imageNameForEmptyView() override { return std::string("jv_message_empty"); }
 
     const JVMessageListState& state() const { return m_state; }
     JVMessageListState& state() { return m_state; }

@@ -232,9 +232,9 @@ FeedbackTypeViewCell::FeedbackTypeViewCell() : UITableViewCell(UITableViewCellSt
     };
     m_topLineView = makeLine({ 0, 0, width, 0.5 });
     m_middleLineView = makeLine({ 15, 43.5, width, 0.5 });
-    auto arrow = std::make_shared<UIImageView>();
-    arrow->setImage(UIImage::imageNamed("cell_view_arrow"));
-    arrow->setFrame({ width - 22, 16, 7, 12 });
+    m_arrowView = std::make_shared<UIImageView>();
+    m_arrowView->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jx_list_arrow_goto.png"));
+    m_arrowView->setFrame({ width - 22, 16, 7, 12 });
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setFont(UIFont::systemFontOfSize(16));
     m_titleLabel->setTextColor(JVSettingsStyle::themeColor(&JVTheme::list_primary_color, 0x22242C));
@@ -242,7 +242,7 @@ FeedbackTypeViewCell::FeedbackTypeViewCell() : UITableViewCell(UITableViewCellSt
     m_bottomLineView = makeLine({ 0, 43.5, width, 0.5 });
     m_itemView->addSubview(m_topLineView);
     m_itemView->addSubview(m_middleLineView);
-    m_itemView->addSubview(arrow);
+    m_itemView->addSubview(m_arrowView);
     m_itemView->addSubview(m_titleLabel);
     m_itemView->addSubview(m_bottomLineView);
     contentView()->addSubview(m_itemView);

@@ -20,6 +20,7 @@
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartFeedback;
+class UIImageView;
 class UILabel;
 class UITableView;
 
@@ -88,12 +89,14 @@ public:
     std::shared_ptr<UIView> middleLineView() const { return m_middleLineView; }
     std::shared_ptr<UIView> bottomLineView() const { return m_bottomLineView; }
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
+    std::shared_ptr<UIImageView> arrowView() const { return m_arrowView; }
     bool hasTapRecognizer { false };
 
 private:
     void lines(bool top, bool middle, bool bottom);
     std::shared_ptr<UIView> m_itemView, m_topLineView, m_middleLineView, m_bottomLineView;
     std::shared_ptr<UILabel> m_titleLabel;
+    std::shared_ptr<UIImageView> m_arrowView;
 };
 
 class FeedbackTypeViewController : public JXBaseViewController, public UITableViewDataSource, public UITableViewDelegate {

@@ -75,8 +75,13 @@ void FeedbackViewController::viewDidLoad()
     m_textWrap->setBackgroundColor(UIColor::whiteColor());
     m_textWrap->setFrame({ 0, 21 + captionSize.height + 6, width, 240 });
     upper->addSubview(m_textWrap);
+    // The text view grows with its text inside a 200-point box that scrolls.
+    m_textScroll = std::make_shared<UIScrollView>();
+    m_textScroll->setFrame({ 15, 15, width - 30, kTextBoxHeight });
+    m_textScroll->setAccessibilityIdentifier("feedback_text_box");
+    m_textWrap->addSubview(m_textScroll);
     m_textView = std::make_shared<JVTextView>();
-    m_textView->setFrame({ 15, 15, width - 30, 200 });
+    m_textView->setFrame({ 0, 0, width - 30, kTextBoxHeight });
     m_textView->setFont(UIFont::systemFontOfSize(14));
     m_textView->setPlaceholder(jv_localized("feed_back_add_hint"));
     m_textView->setBackgroundColor(UIColor::whiteColor());
@@ -85,7 +90,7 @@ void FeedbackViewController::viewDidLoad()
     // Once typed into, the hint goes: a screen reader still says what the field is for.
     m_textView->setAccessibilityLabel(jv_localized("feed_back_add_hint"));
     m_textView->setDelegate(weakFromThis<FeedbackViewController>());
-    m_textWrap->addSubview(m_textView);
+    m_textScroll->addSubview(m_textView);
     m_textLimit = std::make_shared<UILabel>();
     m_textLimit->setTextAlignment(NSTextAlignment::Right);
     m_textLimit->setFont(UIFont::systemFontOfSize(12));
@@ -158,8 +163,26 @@ void FeedbackViewController::remainTextCount()
 
 void FeedbackViewController::textViewDidChange(UITextView&)
 {
-    // The platform's text view keeps its caret in view by itself.
     remainTextCount();
+    keepCaretInView();
+}
+
+// Typing runs at the text's end: once the text nears the box's foot, the box
+// scrolls so its last lines stay in view (less room on a 480-high screen).
+void FeedbackViewController::keepCaretInView()
+{
+    if (!m_textView || !m_textScroll)
+        return;
+    const double width = m_textScroll->bounds().size.width;
+    const double height = std::max(kTextBoxHeight, m_textView->sizeThatFits(CGSize { width, 1e7 }).height);
+    m_textView->setFrame({ 0, 0, width, height });
+    m_textScroll->setContentSize({ width, height });
+    const CGPoint offset = m_textScroll->contentOffset();
+    const double shown = height - offset.y;
+    const double limit = isLowModel() ? 150 : 190;
+    const double room = isLowModel() ? 160 : 200;
+    if (shown > limit)
+        m_textScroll->setContentOffset({ offset.x, std::max(0.0, height - room) });
 }
 
 std::optional<bool> FeedbackViewController::textView_shouldChangeTextInRange_replacementText(UITextView& textView,

@@ -54,16 +54,20 @@ public:
     std::int32_t hdType() const { return m_hdType; }
     const std::string& feedbackKey() const { return m_feedbackKey; }
     std::shared_ptr<JVTextView> textView() const { return m_textView; }
+    std::shared_ptr<UIScrollView> textScrollView() const { return m_textScroll; }
+    static constexpr double kTextBoxHeight = 200;
     std::shared_ptr<UITextField> emailInputField() const { return m_emailInputField; }
     std::shared_ptr<UILabel> textLimit() const { return m_textLimit; }
     std::shared_ptr<JarvoSmartFeedback> feedBack();
 
 private:
+    void keepCaretInView();
     bool m_withoutRefresh { false };
     std::int32_t m_hdType { 0 };
     std::string m_hdId;
     std::string m_feedbackKey;
     std::shared_ptr<JVTextView> m_textView;
+    std::shared_ptr<UIScrollView> m_textScroll;
     std::shared_ptr<UITextField> m_emailInputField;
     std::shared_ptr<UIView> m_textWrap;
     std::shared_ptr<UILabel> m_textLimit;

@@ -136,9 +136,11 @@ void JVAlexaLinkViewController::initView()
     auto theme = JVTheme::theme();
     auto primary = theme && theme->primary_button_bg_color() ? theme->primary_button_bg_color() : UIColor::colorWithHex(0xFF5A28);
 
+    // The icon at its picture's own size, as the guidance pop-up draws it.
     auto startIcon = alexaImage("jv_alexa_guidance_icon", 0x00CAFF, 64);
     const CGSize startSize = ownSize(startIcon, 64);
     startIcon->setFrame(CGRectMake((W - startSize.width) / 2, 95, startSize.width, startSize.height));
+    startIcon->setAccessibilityIdentifier("alexa_start_icon");
     auto content = alexaImage("jv_alexa_content_image_source", 0xE8F8FF, 36);
     content->setFrame(CGRectMake((W - 249) / 2, 207, 249, 72));
     auto startInfo = lines(alexaLabel(jv_localized("alexa_link_alexa_info"), UIFont::systemFontOfSize(14), 0x81828B));

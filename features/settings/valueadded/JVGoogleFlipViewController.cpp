@@ -1,5 +1,8 @@
 #include "features/settings/valueadded/JVGoogleFlipViewController.h"
 
+#include "platform/uikit/text/NSAttributedString.h"
+#include "platform/uikit/text/NSParagraphStyle.h"
+
 #include <algorithm>
 
 #include "features/settings/valueadded/JVAlexaLinkService.h"
@@ -106,6 +109,11 @@ void JVGoogleFlipViewController::initView()
     m_startSepLine->setBackgroundColor(UIColor::colorWithWhite(0, 0.1));
     m_startTipLabel = label(jv_localized("google_flip_info"), 14, false, 0x495054, false);
     m_startContentLabel = label(jv_localized("google_flip_permission"), 14, false, 0x495054, false);
+    // The permissions read as a list: 8 points between their lines.
+    auto spaced = std::make_shared<NSParagraphStyle>();
+    spaced->setLineSpacing(8);
+    m_startContentLabel->setAttributedText(NSAttributedString(jv_localized("google_flip_permission"),
+        { .font = m_startContentLabel->font(), .foregroundColor = m_startContentLabel->textColor(), .paragraphStyle = spaced }));
     auto theme = JVTheme::theme();
     auto primary = theme && theme->primary_button_bg_color() ? theme->primary_button_bg_color() : UIColor::colorWithHex(0xFF5A28);
     m_startActionButton = button(jv_localized("google_flip_confirm"), UIColor::whiteColor(), primary, "google_flip_confirm");

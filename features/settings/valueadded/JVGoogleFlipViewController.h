@@ -40,6 +40,7 @@ public:
     void viewDidLayoutSubviews() override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
 
+    std::shared_ptr<UILabel> startContentLabel() const { return m_startContentLabel; }
     void startButtonPressed();
     void cancelButtonPressed();
     void backPressed();

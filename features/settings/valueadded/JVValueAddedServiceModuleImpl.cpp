@@ -5,6 +5,7 @@
 #include "features/settings/valueadded/JVGoogleFlipViewController.h"
 #include "features/settings/valueadded/JVSettingMoreServiceViewController.h"
 #include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
+#include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/log/JVLogger.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/base/account/JarvoSmartUser.h"
@@ -66,10 +67,16 @@ bool JVValueAddedServiceModuleImpl::openAlexaLink(const std::string& webUrl)
     auto user = JarvoSmartUser::sharedInstance();
     if (!user || !user->isLogin())
         return false;
-    auto code = JVAlexaLinkState::shared().accept(webUrl, user->uid());
-    if (!code) {
-        JVLogger_impl(2, "JVValueAddedServiceModule", __FILE__, __func__, __LINE__, "Alexa link refused");
-        return false;
+    // Without a code the link only asks for the linking screen (the device
+    // page's Alexa item sends nothing else).
+    const auto given = jv_valueForQueryKey(webUrl, "code");
+    std::optional<std::string> code;
+    if (given && !given->empty()) {
+        code = JVAlexaLinkState::shared().accept(webUrl, user->uid());
+        if (!code) {
+            JVLogger_impl(2, "JVValueAddedServiceModule", __FILE__, __func__, __LINE__, "Alexa link refused");
+            return false;
+        }
     }
     std::shared_ptr<JVAlexaLinkViewController> page;
     auto top = JV_TopViewController();
@@ -86,7 +93,8 @@ bool JVValueAddedServiceModuleImpl::openAlexaLink(const std::string& webUrl)
         nav->popToViewController(page, true);
     }
     page->loadViewIfNeeded();
-    page->bindCode(*code);
+    if (code)
+        page->bindCode(*code);
     return true;
 }
 

@@ -120,7 +120,7 @@ TEST_F(DeviceDetailRemovalCloudTest, AnOrdinaryMemberSeesNoRemovalAndNoManagerRo
     ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
     ASSERT_TRUE(page());
     EXPECT_EQ(page()->footerTitleKey(), "");
-    EXPECT_FALSE(showsId("device_detail_remove"));
+    EXPECT_FALSE(showsId("remove_dev"));
     EXPECT_FALSE(shows(jv_localized("menu_title_share")));
     EXPECT_FALSE(shows(jv_localized("check_firmware_update")));
     EXPECT_TRUE(shows("Help and feedback"));

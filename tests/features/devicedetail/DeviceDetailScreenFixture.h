@@ -189,7 +189,7 @@ protected:
     {
         // Dragged up until the button is wholly on the screen.
         auto onScreen = [] {
-            auto button = UITestDriver::findViewWithAccessibilityIdentifier("device_detail_remove");
+            auto button = UITestDriver::findViewWithAccessibilityIdentifier("remove_dev");
             if (!button)
                 return false;
             CGRect frame = button->convertRect_toView(button->bounds(), nullptr);
@@ -199,7 +199,7 @@ protected:
             UITestDriver::drag(CGPoint { 187, 560 }, CGPoint { 187, 160 });
             settle();
         }
-        auto button = UITestDriver::findViewWithAccessibilityIdentifier("device_detail_remove");
+        auto button = UITestDriver::findViewWithAccessibilityIdentifier("remove_dev");
         return button && static_cast<bool>(UITestDriver::tapView(*button));
     }
 

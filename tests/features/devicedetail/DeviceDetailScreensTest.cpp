@@ -6,7 +6,9 @@
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
 #include "features/devicedetail/network/JXDeviceDetailDetectingCell.h"
+#include "features/devicedetail/network/JVNetworkCommonTableViewCell.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "features/devicedetail/ui/JVDeviceDetailFooterView.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkHeaderView.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
@@ -18,6 +20,8 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -78,6 +82,9 @@ TEST_F(DeviceDetailScreensTest, SettingsOfADeviceAGroupAndASharedDevice)
 {
     openSettings(Value::dict({ { "devId", kLamp } }));
     EXPECT_TRUE(matches("settings_device"));
+    auto separator = jv_topBarSeparatorColor(*page());
+    ASSERT_TRUE(separator);
+    EXPECT_TRUE(separator->isEqual(*UIColor::clearColor())) << "no line under the bar";
     // The header's pen before its arrow: the name and picture can be edited.
     auto pen = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("details_header_pen"));
     ASSERT_TRUE(pen);
@@ -130,6 +137,68 @@ JV_REGISTER_CLASS(DetailOpened);
 
 // Which share route and which group editor a row opens follows the kind of
 // device or group the page is for.
+// The page's pieces where the design puts them: the header row's picture,
+// texts, pen, arrow and line; a row's title, value and arrow; the removal
+// button in the table's footer.
+TEST_F(DeviceDetailScreensTest, TheHeaderRowsAndFooterKeepTheirPlaces)
+{
+    openSettings(Value::dict({ { "devId", kLamp } }));
+    const double width = JV_ScreenWidth();
+    auto header = std::dynamic_pointer_cast<JVDeviceDetailHeaderTableViewCell>(
+        page()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(header);
+    header->layoutIfNeeded();
+    EXPECT_EQ(header->iconView()->frame(), CGRect::make(16, 16, 48, 48));
+    EXPECT_EQ(header->iconView()->layer()->cornerRadius(), 8);
+    EXPECT_TRUE(header->iconView()->clipsToBounds());
+    EXPECT_EQ(header->nameLabel()->font()->pointSize(), 20);
+    EXPECT_EQ(header->nameLabel()->frame().origin.x, 76);
+    EXPECT_NEAR(header->arrowView()->frame().maxX(), width - 15, 1e-6);
+    EXPECT_EQ(header->arrowView()->frame().origin.y, 33);
+    EXPECT_NEAR(header->penView()->frame().maxX(), header->arrowView()->frame().origin.x - 8, 1e-6);
+    EXPECT_EQ(header->penView()->frame().origin.y, 32);
+    EXPECT_LE(header->nameLabel()->frame().maxX(), header->penView()->frame().maxX() - 20 + 1e-6);
+    EXPECT_EQ(header->lineView()->frame(), CGRect::make(16, 80.5, width - 16, 0.5));
+    EXPECT_TRUE(header->lineView()->backgroundColor()->isEqual(*UIColor::colorWithHex(0xEDEDED)));
+
+    auto row = std::dynamic_pointer_cast<JVDeviceDetailItemCell>(
+        page()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)));
+    ASSERT_TRUE(row);
+    row->layoutIfNeeded();
+    EXPECT_TRUE(row->titleLabel()->textColor()->isEqual(*UIColor::colorWithHex(0x333333)));
+    EXPECT_NEAR(row->arrowView()->frame().maxX(), width - 15, 1e-6);
+
+    auto footer = std::dynamic_pointer_cast<JVDeviceDetailFooterView>(page()->tableView()->tableFooterView());
+    ASSERT_TRUE(footer) << "the removal lies in the table's footer";
+    EXPECT_EQ(footer->frame().size.height, 136);
+    ASSERT_TRUE(footer->button());
+    footer->layoutIfNeeded();
+    EXPECT_EQ(footer->button()->frame(), CGRect::make(0, 10, width, 48));
+    EXPECT_EQ(footer->button()->accessibilityIdentifier(), "remove_dev");
+    EXPECT_EQ(footer->button()->titleForState(UIControlStateNormal).value_or(""), jv_localized("cancel_connect"));
+    EXPECT_TRUE(footer->button()->titleColorForState(UIControlStateNormal)->isEqual(*UIColor::colorWithHex(0x81828B)));
+
+    JVDeviceDetailFooterView none(CGRect { 0, 0, width, JVDeviceDetailFooterView::kHeight }, "");
+    EXPECT_FALSE(none.button()) << "no title, no button";
+}
+
+// The network check's facts: the title on the left, the value 16 in from the
+// right edge, both 16 points.
+TEST(NetworkCommonCell, TheValueEndsSixteenInFromTheRight)
+{
+    auto cell = std::make_shared<JVNetworkCommonTableViewCell>();
+    cell->initView();
+    cell->setFrame({ 0, 0, 375, 50 });
+    cell->contentView()->setFrame({ 0, 0, 375, 50 });
+    cell->bindTitle_subTitle("IP address", "192.0.2.10");
+    cell->layoutIfNeeded();
+    EXPECT_NEAR(cell->valueLabel()->frame().maxX(), 375 - 16, 1e-6);
+    EXPECT_EQ(cell->titleLabel()->frame().origin.x, 16);
+    EXPECT_EQ(cell->valueLabel()->font()->pointSize(), 16);
+    EXPECT_TRUE(cell->valueLabel()->textColor()->isEqual(*UIColor::colorWithHex(0x81828B)));
+    EXPECT_LE(cell->titleLabel()->frame().maxX(), cell->valueLabel()->frame().origin.x);
+}
+
 TEST_F(DeviceDetailScreensTest, TheShareAndGroupRowsOpenWhatTheKindOfDeviceAsks)
 {
     // The share module gives its routes to the recorder for the test.

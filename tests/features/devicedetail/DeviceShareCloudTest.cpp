@@ -146,11 +146,30 @@ TEST_F(DeviceShareCloudTest, OwnerSharesTheLampAndTheReceiverRenamesAndGivesItBa
     CloudShareRelations shares(cloud->store());
     EXPECT_EQ(shares.relationsTo("guest-uid").front()["receiverRemark"].stringValue(), "Landlord ");
 
-    // Gives the lamp back, once the "Saved" note has gone.
+    // Gives the lamp back with a sideways swipe on its row, once the "Saved"
+    // note has gone: asked first, and the row goes on the spot.
     settle(3);
-    ASSERT_TRUE(tapId("received_device_0"));
-    ASSERT_TRUE(tapSending(jv_localized("Confirm"), "jarvo.m.sharing.sharer.remove.res", true));
+    auto table = detail->tableView();
+    auto lampRow = NSIndexPath::indexPathForRow_inSection(1, 0);
+    EXPECT_EQ(table->tableDelegate()->tableView_editingStyleForRowAtIndexPath(*table, lampRow),
+        std::optional(UITableViewCellEditingStyle::Delete));
+    EXPECT_EQ(table->tableDelegate()->tableView_titleForDeleteConfirmationButtonForRowAtIndexPath(*table, lampRow),
+        std::optional(jv_localized("jv_delete_share")));
+    const int rows = int(table->numberOfRowsInSection(0));
+    auto swipe = [&] {
+        table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, lampRow);
+        return until([&] { return shows(jv_localized("personal_device_receive_share_delete_tips")); });
+    };
+    const char* giveBack = "jarvo.m.sharing.sharer.remove.res";
+    std::size_t before = cloud->receivedCount(giveBack);
+    ASSERT_TRUE(swipe());
+    ASSERT_TRUE(tap(jv_localized("cancel")));
+    settle();
+    EXPECT_EQ(cloud->receivedCount(giveBack), before) << "cancelled: nothing sent";
+    ASSERT_TRUE(swipe());
+    ASSERT_TRUE(tapSending(jv_localized("jv_alert_confirm"), giveBack, true));
     ASSERT_TRUE(arrived([&] { return detail->detail()->devices.empty(); }));
+    EXPECT_EQ(table->numberOfRowsInSection(0), rows - 1) << "the row went, the header stays";
     EXPECT_TRUE(guestDevices().empty());
     EXPECT_TRUE(cloud->store().device(kLamp).has_value());
 }

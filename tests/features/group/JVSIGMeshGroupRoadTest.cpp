@@ -223,6 +223,65 @@ TEST_F(SIGMeshGroupRoadTest, NodesThatCannotJoinFailWithTheirCodesAndTheRunGoesO
     EXPECT_EQ(cloudMembers(groupId), (std::vector<std::string> { "node-1" })) << "only the node that joined";
 }
 
+// A node the phone reaches over Bluetooth joins through the phone, not its
+// gateway, even with no mesh login: here no proxy is up, so the manager
+// answers at once that it cannot, and the step ends on that answer. Leaving
+// goes the direct way only with a login, so without one the gateway takes
+// the node out.
+TEST_F(SIGMeshGroupRoadTest, ANodeInBluetoothReachJoinsThroughThePhoneAndLeavesThroughItsGatewayWithoutALogin)
+{
+    std::int64_t groupId = newGroup();
+    ASSERT_GT(groupId, 0);
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    ASSERT_FALSE(manager->isLogin());
+    startRun(groupId, {}, { "node-2" });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 30.0));
+    ASSERT_TRUE(outcome.failures.empty());
+    ASSERT_EQ(gateway->subscribers("c001"), (std::vector<std::string> { "0110" }));
+    road->close();
+
+    for (const char* id : { "node-1", "node-2" })
+        JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(id)->setIsMeshBleOnline(true);
+    startRun(groupId, {}, { "node-1" });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 30.0)) << "the manager's answer ends the step, not its time-out";
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].devId, "node-1");
+    EXPECT_NE(outcome.failures[0].code, kTimedOut);
+    EXPECT_EQ(gateway->subscribers("c001"), (std::vector<std::string> { "0110" })) << "the gateway was not asked";
+    EXPECT_EQ(cloudMembers(groupId), (std::vector<std::string> { "node-2" }));
+    road->close();
+
+    startRun(groupId, { "node-2" }, {});
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 30.0));
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_TRUE(gateway->subscribers("c001").empty()) << "no login: the gateway took it out";
+    EXPECT_TRUE(cloudMembers(groupId).empty());
+}
+
+// A direct answer counts only for the node in work and the road's address.
+TEST_F(SIGMeshGroupRoadTest, ADirectAnswerForAnotherNodeOrGroupDoesNotEndTheStep)
+{
+    std::int64_t groupId = newGroup();
+    ASSERT_GT(groupId, 0);
+    // node-5 is virtual: told nothing, it waits for an answer.
+    startRun(groupId, {}, { "node-5" });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return run->nodeInWork() && run->nodeInWork()->devId == "node-5"; }, 30.0));
+    NSRunLoop::runUntilIdle();
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    road->sigMeshManager_didHandleGroup(*manager, "c001", "0100", std::nullopt);
+    road->sigMeshManager_didHandleGroup(*manager, "c002", "0120", std::nullopt);
+    // A step ended would now be recorded in the cloud.
+    ASSERT_TRUE(callsAnswered());
+    EXPECT_FALSE(ended) << "another node's or group's answer";
+    ASSERT_TRUE(run->nodeInWork());
+    EXPECT_EQ(run->nodeInWork()->devId, "node-5");
+    EXPECT_TRUE(cloudMembers(groupId).empty());
+    road->sigMeshManager_didHandleGroup(*manager, "C001", "0120", std::nullopt);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 30.0));
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_EQ(cloudMembers(groupId), (std::vector<std::string> { "node-5" }));
+}
+
 TEST_F(SIGMeshGroupRoadTest, AClosedRoadGivesItsRolesBackAndHearsNoMoreAnswers)
 {
     std::int64_t groupId = newGroup();
@@ -296,6 +355,42 @@ TEST_F(SIGMeshGroupRoadTest, TheEditorCreatesAGroupByTapsAndItsNodeJoinsThroughT
     EXPECT_EQ((*stored)["name"].stringValue(), "BLE Mesh Group0");
     EXPECT_FALSE(root->presentedViewController());
     NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+}
+
+// Leaving a group with no member left offers to delete it; once the cloud
+// has, the editor goes at once and the group's panel under it too.
+TEST_F(SIGMeshGroupRoadTest, DeletingAnEmptiedGroupLeavesItsPanelForTheRoot)
+{
+    std::int64_t groupId = newGroup();
+    ASSERT_GT(groupId, 0);
+    JVModuleManager::resetFramework();
+    JVModule::registService(JVGroupHandleProtocolImpl::kClassName, JVGroupHandleProtocol::kProtocolName);
+    auto home = std::make_shared<UIViewController>();
+    auto stack = UINavigationController::initWithRootViewController(home);
+    root = stack;
+    window->setRootViewController(stack);
+    stack->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    JVModule::serviceOfProtocol<JVGroupHandleProtocol>()->presentSIGMeshGroupWithQueryData(
+        Value::dict({ { "groupId", std::to_string(groupId) }, { "productId", "lamp.p" }, { "groupName", "Lights" },
+            { "pcc", "1101" } }),
+        true);
+    settle();
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(stack->presentedViewController());
+    ASSERT_TRUE(nav);
+    auto page = std::dynamic_pointer_cast<JVSIGMeshAddGroupDeviceViewController>(nav->viewControllers().front());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return !page->isBusy(); }));
+    EXPECT_TRUE(page->selectDevices().empty());
+
+    page->jv_naviBackItemAction(nullptr);
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_nodevice")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("operation_delete")));
+    ASSERT_TRUE(until([&] { return !stack->presentedViewController(); })) << "the editor went";
+    settle();
+    EXPECT_EQ(stack->viewControllers().size(), 1u) << "and the group's panel under it";
+    EXPECT_FALSE(CloudHomeStore(cloud->store()).group(std::to_string(groupId)).has_value());
 }
 
 } // namespace

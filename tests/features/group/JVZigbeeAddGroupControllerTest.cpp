@@ -7,7 +7,10 @@
 
 #include "features/group/JVGroupHandleProtocolImpl.h"
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
+#include "features/group/standard/JVAddGroupDeviceCell.h"
 #include "features/group/standard/JVAddGroupResultView.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "features/group/zigbee/JVZigbeeAddGroupController.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
@@ -202,6 +205,61 @@ TEST_F(ZigbeeEditorTest, ASilentGatewaysNodesTimeOutAndAnotherGatewaysAnswerIsIg
     ASSERT_TRUE(page->resultView() && page->resultView()->isShowing());
     EXPECT_EQ(page->resultView()->failureAddList().size(), 2u);
     EXPECT_EQ(storedMembers(groupId).toJSON(), R"(["sub-1a"])") << "only the member that stayed";
+}
+
+// Seven failed devices: the card stands in a window of its own over the
+// app, lists every one (the list scrolls past five) with its home and room
+// and why, and fades out before its done block runs.
+TEST_F(ZigbeeEditorTest, TheResultCardListsEveryFailureInItsOwnWindowAndFadesOut)
+{
+    std::vector<JarvoSmartGroupDevListModel> added, removed;
+    for (int i = 0; i < 7; ++i) {
+        JarvoSmartGroupDevListModel entry;
+        entry.devId = i % 2 ? "sub-1b" : "sub-1a";
+        entry.name = "Node " + std::to_string(i);
+        (i < 2 ? removed : added).push_back(entry);
+    }
+    auto card = std::make_shared<JVAddGroupResultView>();
+    int done = 0;
+    card->showWithTitle("Some devices failed", added, removed, [&done] { ++done; });
+    settle();
+    ASSERT_TRUE(card->isShowing());
+    auto overlay = card->overlayWindow();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->windowLevel(), UIWindowLevelAlert);
+    EXPECT_TRUE(overlay->isKeyWindow());
+    EXPECT_NEAR(overlay->alpha(), 1, 1e-6) << "faded in";
+    EXPECT_EQ(card->superview().get(), overlay.get());
+
+    auto table = card->tableView();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 5);
+    EXPECT_EQ(table->frame().size.height, 449 - 114);
+    EXPECT_GT(table->contentSize().height, table->frame().size.height) << "the later devices are reached by scrolling";
+    EXPECT_EQ(card->titleLine()->frame(), CGRect::make(0, 57, 300, 1));
+
+    // The last one, scrolled to, shows its name, home and room and why.
+    auto last = NSIndexPath::indexPathForRow_inSection(4, 1);
+    table->scrollToRowAtIndexPath_atScrollPosition_animated(last, UITableViewScrollPosition::Bottom, false);
+    overlay->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<JVAddGroupResultCell>(table->cellForRowAtIndexPath(last));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->titleLabel()->text(), "Node 6");
+    EXPECT_EQ(cell->roomLabel()->text(), JVAddGroupDeviceCell::getRoomNameWithDevId("sub-1a"));
+    EXPECT_FALSE(cell->roomLabel()->text().empty());
+    EXPECT_EQ(cell->subTitleLabel()->text(), jv_localized("group_device_add_fail"));
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->iconView()->frame().size, CGSizeMake(48, 48));
+    EXPECT_LE(cell->titleLabel()->frame().maxX(), cell->subTitleLabel()->frame().origin.x - 8 + 1e-6);
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("group_result_confirm"));
+    EXPECT_FALSE(card->isShowing());
+    EXPECT_EQ(done, 0) << "not before the fade";
+    settle(JVAddGroupResultView::kFadeSeconds + 0.1);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(card->overlayWindow()) << "its window went with it";
+    EXPECT_FALSE(overlay->isKeyWindow());
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "features/messages/center/JVMessageTableHeader.h"
 #include "uikit/table/JVTableView.h"
 #include "features/messages/center/JVMessagePicture.h"
-#include "features/messages/center/JVPushSettingViewController.h"
+#include "features/messages/center/JVMessageSettingViewController.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDListViewController.h"
@@ -32,6 +32,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "features/messages/center/JVMCSettingInfoCell.h"
 #include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "uikit/table/JVTableViewCellItem.h"
@@ -45,6 +46,9 @@
 #include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSealedPictures.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/empty/JVEmptyView.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
@@ -70,11 +74,40 @@ TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)
 
     ASSERT_TRUE(tapTab(2));
     ASSERT_TRUE(until([&] { return shows("Version 2.0"); }));
+    EXPECT_TRUE(shows(jv_localized("message_center_notify").c_str())) << "the notices list's header";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "notices_tab"));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u) << "each tab loads once";
     ASSERT_TRUE(tapTab(0));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u);
+}
+
+// A list the cloud left empty shows the page's picture and text, not a row.
+TEST_F(MessageCenterScreens, AnEmptyListShowsItsPicture)
+{
+    cloud->messages().clearMessages(kUid);
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
+    auto page = centre->page(0);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return page->state().firstLoadDone(); }));
+    auto empty = std::dynamic_pointer_cast<JVEmptyView>(jv_emptyView(*page->view()));
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->isHidden());
+    EXPECT_GT(empty->alpha(), 0);
+    EXPECT_EQ(empty->title(), jv_localized("jv_no_news"));
+    auto picture = UIImage::imageNamed("jv_message_empty");
+    ASSERT_TRUE(picture) << "the picture is in the bundle";
+    ASSERT_TRUE(empty->image());
+    EXPECT_EQ(empty->image()->pngData().value_or(Bytes {}), picture->pngData().value_or(Bytes {}));
+    EXPECT_TRUE(page->itemScrollView()->isHidden()) << "the list gives way to the picture";
+    EXPECT_EQ(empty->frame().origin.y, JV_NaviBarHeight());
+
+    // A message arriving and a reload bring the list back.
+    addMessage("a9", 1, "dev-door", "Door opened again", "Door: contact", 1'700'000'000, false);
+    page->reload();
+    ASSERT_TRUE(until([&] { return shows("Door opened again"); }));
+    EXPECT_FALSE(page->itemScrollView()->isHidden());
+    EXPECT_TRUE(empty->isHidden());
 }
 
 namespace {
@@ -217,7 +250,7 @@ TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailed
 {
     ASSERT_FALSE(call("jarvo.m.msg.notice.switch.setting", Value::dict({ { "type", 1 }, { "close", true } })).error);
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.alarm.nodisturb.status", "SYSTEM_ERROR", "busy"));
-    auto page = show(std::make_shared<JVPushSettingViewController>());
+    auto page = show(std::make_shared<JVMessageSettingViewController>());
     ASSERT_TRUE(until([&] {
         for (const char* key : { "message_push_phone", "message_push_alarm", "message_push_family", "message_push_notice" })
             if (!page->stateOf(key))
@@ -246,11 +279,76 @@ TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailed
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting"), 0u);
 }
 
+// The opening reads and a write of this phone's pushes wait under the
+// loading indicator; this phone's switch changes only once the cloud took
+// it. Whether the periods apply has no switch here (their list has one).
+TEST_F(MessageCenterScreens, PushSettingsWaitForTheCloudUnderTheIndicator)
+{
+    const char* master = "jarvo.m.device.push.status.get";
+    cloud->injectFault(CloudFault::make(master, CloudFault::Kind::Hold));
+    auto page = std::make_shared<JVMessageSettingViewController>();
+    // Shown without a settle: the clock stays while the read is held.
+    window->setRootViewController(JVNavigationController::initWithRootViewController(page));
+    window->layoutIfNeeded();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    EXPECT_TRUE(JVProgressHUD::HUDForView(page->view())) << "the reads are on their way";
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_phone").has_value(); }));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page->view())) << "all answered";
+    EXPECT_FALSE(shows(jv_localized("message_push_nodisturb").c_str()));
+    auto summary = UITestDriver::findViewWithAccessibilityIdentifier("message_dnd_schedule");
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(shows(jv_localized("message_dnd_schedule").c_str()));
+
+    const char* write = "jarvo.m.device.push.status.switch";
+    ASSERT_EQ(page->stateOf("message_push_phone"), std::optional<bool>(true));
+    cloud->injectFault(CloudFault::make(write, CloudFault::Kind::Hold));
+    page->flip("message_push_phone", false);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    EXPECT_EQ(page->stateOf("message_push_phone"), std::optional<bool>(true)) << "not before the cloud took it";
+    EXPECT_TRUE(JVProgressHUD::HUDForView(page->view()));
+    EXPECT_TRUE(shows(jv_localized("jv_message_alarm_enable").c_str())) << "the other rows stay meanwhile";
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_phone") == std::optional<bool>(false); }));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page->view()));
+    EXPECT_FALSE(shows(jv_localized("jv_message_alarm_enable").c_str())) << "only this phone's row is left";
+
+    cloud->injectFault(CloudFault::serverError(write, "SYSTEM_ERROR", "busy"));
+    page->flip("message_push_phone", true);
+    ASSERT_TRUE(until([&] { return !JXProgressUtils::shownErrorText().empty(); }));
+    EXPECT_EQ(page->stateOf("message_push_phone"), std::optional<bool>(false)) << "a refused write changes nothing";
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page->view()));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+}
+
+// The periods' row: grey title and detail, the detail sized to its text
+// just before the arrow, at the screen's scale.
+TEST(MessageSettingInfoCell, TheDetailSitsBeforeTheArrowAtItsOwnSize)
+{
+    auto cell = std::make_shared<JVMCSettingInfoCell>();
+    cell->initView();
+    cell->setFrame({ 0, 0, 375, 56 });
+    cell->contentView()->setFrame({ 0, 0, 375, 56 });
+    for (const std::string detail : { "None", "On", "A much longer detail" }) {
+        cell->updateDetailText(detail);
+        cell->layoutIfNeeded();
+        auto d = cell->detailLabel()->frame();
+        auto a = cell->arrowView()->frame();
+        EXPECT_NEAR(d.maxX(), a.origin.x - 10, 1e-6) << detail;
+        EXPECT_NEAR(d.size.width, cell->detailLabel()->sizeThatFits(CGSize { 1000, 56 }).width, 1e-6) << detail;
+        EXPECT_NEAR(a.maxX(), 375 - 16, 1e-6);
+        EXPECT_LE(cell->textLbl()->frame().maxX(), d.origin.x) << detail;
+    }
+}
+
 // Flipped, back and again, the first write answered last and refused: the switch
 // follows the last flip, which the cloud holds, not the first one's undo.
 TEST_F(MessageCenterScreens, AnEarlierFlipRefusedLateDoesNotUndoTheLatest)
 {
-    auto page = show(std::make_shared<JVPushSettingViewController>());
+    auto page = show(std::make_shared<JVMessageSettingViewController>());
     ASSERT_TRUE(until([&] { return page->stateOf("message_push_family").has_value(); }));
     const bool was = *page->stateOf("message_push_family");
     const char* write = "jarvo.m.msg.notice.switch.setting";
@@ -274,7 +372,7 @@ TEST_F(MessageCenterScreens, AnEarlierFlipRefusedLateDoesNotUndoTheLatest)
 
 TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOthersInTheCloud)
 {
-    show(std::make_shared<JVPushSettingViewController>());
+    show(std::make_shared<JVMessageSettingViewController>());
     ASSERT_TRUE(until([&] { return shows("More"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("More"));
     ASSERT_TRUE(until([&] { return shows("Other pushes (offers and news)"); }));
@@ -297,8 +395,15 @@ TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOth
     EXPECT_TRUE(ordinary->isOn());
     EXPECT_EQ(cloud->received().size(), asked);
 
+    // The marketing switch changes once the cloud took it, under the indicator.
+    cloud->injectFault(CloudFault::make("jarvo.m.msg.notice.switch.setting", CloudFault::Kind::Hold));
     page->flip("jv_message_more_other_push", false);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    EXPECT_EQ(page->stateOf("jv_message_more_other_push"), std::optional<bool>(true));
+    EXPECT_TRUE(JVProgressHUD::HUDForView(page->view()));
+    cloud->releaseHeld();
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.setting") == 1; }));
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page->view()));
     auto written = cloud->receivedCalls("jarvo.m.msg.notice.switch.setting").back().params;
     EXPECT_EQ(written["type"].intValue(), 4);
     EXPECT_TRUE(written["close"].boolValue());
@@ -461,7 +566,7 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     ASSERT_FALSE(run([&](auto done, auto failed) {
         JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "0111110", done, failed);
     }));
-    auto settings = show(std::make_shared<JVPushSettingViewController>());
+    auto settings = show(std::make_shared<JVMessageSettingViewController>());
     ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
     ASSERT_TRUE(until([&] {
@@ -620,7 +725,7 @@ TEST_F(MessageCenterScreens, TheDevicePageGroupsByHomeAndSaysWhenThereAreNoDevic
 
 TEST(JVPushSettingRules, TheSummaryAndTheErrorFilter)
 {
-    using Page = JVPushSettingViewController;
+    using Page = JVMessageSettingViewController;
     struct Summary {
         long count;
         std::optional<bool> enabled;
@@ -650,7 +755,7 @@ TEST(JVPushSettingRules, TheSummaryAndTheErrorFilter)
 TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHideMore)
 {
     NSLocale::setCurrentLocaleIdentifier("en_GB");
-    auto page = show(std::make_shared<JVPushSettingViewController>());
+    auto page = show(std::make_shared<JVMessageSettingViewController>());
     ASSERT_TRUE(until([&] { return page->stateOf("message_push_phone") && page->stateOf("message_push_notice")
                                 && page->dndCount() >= 0; }));
     EXPECT_TRUE(shows("More"));
@@ -720,7 +825,7 @@ TEST_F(MessageCenterScreens, AWrittenPhoneOrNoticeSwitchLetsTheSplashRenewItsMar
 {
     SplashRecorder::refreshes() = 0;
     JVModule::registService(SplashRecorder::kClassName, JVSplashProtocol::kProtocolName);
-    auto page = show(std::make_shared<JVPushSettingViewController>());
+    auto page = show(std::make_shared<JVMessageSettingViewController>());
     ASSERT_TRUE(until([&] { return page->stateOf("message_push_notice") && page->stateOf("message_push_family"); }));
     struct Case {
         const char* key;
@@ -757,7 +862,7 @@ TEST_F(MessageCenterScreens, AWrittenPhoneOrNoticeSwitchLetsTheSplashRenewItsMar
 TEST_F(MessageCenterScreens, DeviceAlarmsTurnedOnReadTheDoNotDisturbStateAgain)
 {
     ASSERT_FALSE(call("jarvo.m.device.alarm.nodisturb.setting", Value::dict({ { "open", false } })).error);
-    auto page = show(std::make_shared<JVPushSettingViewController>());
+    auto page = show(std::make_shared<JVMessageSettingViewController>());
     ASSERT_TRUE(until([&] { return page->stateOf("message_push_alarm") && page->stateOf("message_push_nodisturb"); }));
     EXPECT_EQ(page->stateOf("message_push_nodisturb"), std::optional<bool>(false));
     page->flip("message_push_alarm", false);

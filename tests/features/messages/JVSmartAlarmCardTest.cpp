@@ -13,6 +13,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -83,7 +84,11 @@ TEST_F(AlarmCard, TheFirstAlarmShowsAndFurtherOnesOnlyCount)
     EXPECT_TRUE(shows("Door"));
     EXPECT_TRUE(shows("2023-11-14 23:13:20"));
     EXPECT_EQ(card->nums(), 2);
-    EXPECT_TRUE(shows("2 more alarms  \u203A"));
+    EXPECT_TRUE(shows("2 more alarms"));
+    // The count line's arrow is a picture, not a glyph after the text.
+    ASSERT_TRUE(card->arrowView()->image());
+    EXPECT_FALSE(card->arrowView()->isHidden());
+    EXPECT_EQ(card->moreLbl()->text(), "2 more alarms");
     // The close button is a picture named for a screen reader, not a cross text.
     auto close = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityLabel("Close"));
     ASSERT_TRUE(close);
@@ -99,7 +104,7 @@ TEST_F(AlarmCard, TheFirstAlarmShowsAndFurtherOnesOnlyCount)
     alarm("Back door opened", "dev-door");
     EXPECT_TRUE(card->isShow());
     EXPECT_TRUE(shows("Back door opened"));
-    EXPECT_FALSE(shows("2 more alarms  \u203A"));
+    EXPECT_FALSE(shows("2 more alarms"));
 }
 
 // The card pops in past its size and settles while the cover darkens in
@@ -134,6 +139,38 @@ TEST_F(AlarmCard, TheCardPopsInSettlesAndShrinksAwayOverFadingRows)
     EXPECT_TRUE(card->isShow()) << "shown until the shrinking ends";
     settle(JVSmokeAlarmView::kCloseSeconds + 0.1);
     EXPECT_FALSE(card->isShow());
+}
+
+// The details sit in a scrolling band of fixed height, so more lines than
+// it holds can still be reached; a tap on the count line's arrow leaves for
+// the alarm list.
+TEST_F(AlarmCard, TheDetailsScrollInTheirBandAndTheCountLinesArrowLeaves)
+{
+    alarm("Front door opened", "dev-door");
+    auto card = toast->alarmView();
+    ASSERT_TRUE(card->isShow());
+    settle(JVSmokeAlarmView::kPopSeconds * 2);
+    card->layoutIfNeeded();
+    const double scale = card->bounds().size.width / 375.0;
+    auto scroll = card->scrollView();
+    ASSERT_TRUE(scroll);
+    EXPECT_NEAR(scroll->frame().size.height, 177 * scale, 1e-6);
+    double lowest = 0;
+    for (const char* text : { "Door", "Opened", "Flat", "2023-11-14 23:13:20" }) {
+        auto value = UITestDriver::findViewWithText(text);
+        ASSERT_TRUE(value) << text;
+        EXPECT_TRUE(value->isDescendantOfView(scroll.get())) << text << " scrolls with the details";
+        lowest = std::max(lowest, scroll->convertRect_fromView(value->bounds(), value.get()).maxY());
+    }
+    EXPECT_GE(scroll->contentSize().height + 1e-6, lowest) << "the last row can be scrolled to";
+    EXPECT_NEAR(card->fadeView()->frame().maxY(), scroll->frame().maxY(), 1e-6) << "the fade lies on the band's foot";
+
+    alarm("Window opened", "dev-window");
+    ASSERT_FALSE(card->arrowView()->isHidden());
+    card->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapView(*card->arrowView()));
+    settle(JVSmokeAlarmView::kCloseSeconds + 0.1);
+    EXPECT_FALSE(card->isShow()) << "the arrow's tap closed the card for the list";
 }
 
 TEST_F(AlarmCard, AnAlarmArrivingWhileTheCardClosesIsShownAfterwards)

@@ -10,6 +10,8 @@
 #include "features/settings/feedback/FeedbackListViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "features/settings/feedback/FeedbackViewController.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "features/settings/privacy/JVUserNoticeUtil.h"
 #include "features/settings/privacy/JVUserNoticeView.h"
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
@@ -276,6 +278,29 @@ TEST_F(FeedbackScreens, NormalModeFromTheRouteReturnsBelowAndTheTalkListShowsIts
         ASSERT_TRUE(until([&] { return talk->messages().size() == std::size_t(1 + send); }));
         EXPECT_TRUE(talk->hasShow());
     }
+}
+
+// Typing past the box's foot: the box scrolls to the text's end, so the
+// caret and the last lines stay in view; short text stays at the top.
+TEST_F(FeedbackScreens, TypingPastTheBoxKeepsTheCaretInView)
+{
+    ASSERT_TRUE(open("jv_feedback", Value::dict({ { "key", "app:1" } })));
+    auto compose = top<FeedbackViewController>();
+    ASSERT_TRUE(compose);
+    auto box = compose->textScrollView();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(tapId("feedback_text"));
+    ASSERT_TRUE(UITestDriver::typeText("The lamp"));
+    settle();
+    EXPECT_EQ(box->contentOffset().y, 0) << "short text stays at the top";
+    for (int line = 0; line < 14; ++line) {
+        compose->textView()->insertText("\nline " + std::to_string(line));
+    }
+    settle();
+    const double content = box->contentSize().height;
+    EXPECT_GT(content, FeedbackViewController::kTextBoxHeight) << "the text outgrew its box";
+    EXPECT_GE(compose->textView()->frame().size.height, content);
+    EXPECT_NEAR(box->contentOffset().y, content - FeedbackViewController::kTextBoxHeight, 1e-6) << "its end in view";
 }
 
 TEST_F(FeedbackScreens, RefusedInputKeepsTheScreenAndTheText)

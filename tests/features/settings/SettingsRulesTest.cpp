@@ -3,6 +3,10 @@
 // the version text and the thread list's short date.
 #include <gtest/gtest.h>
 
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "tests/support/AppResources.h"
+
 #include <limits>
 
 #include "features/settings/JVAPPStoreHelper.h"
@@ -163,6 +167,18 @@ TEST(SettingsRules, SizeVersionAndDateTexts)
     EXPECT_EQ(FeedbackGroupViewCell::shortDate("2019-05-07"), std::optional<std::string>("05-07"));
     EXPECT_EQ(FeedbackGroupViewCell::shortDate("1700000000"), std::nullopt);
     EXPECT_EQ(FeedbackGroupViewCell::shortDate("2019/05/07 10:11"), std::nullopt);
+}
+
+// A feedback type's row points on with the list's arrow picture.
+TEST(SettingsRules, AFeedbackTypeRowShowsTheListArrow)
+{
+    testsupport::ScopedAppResources resources;
+    FeedbackTypeViewCell cell;
+    auto shown = cell.arrowView() ? cell.arrowView()->image() : nullptr;
+    auto expected = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jx_list_arrow_goto.png");
+    ASSERT_TRUE(shown && expected);
+    EXPECT_EQ(shown->pngData().value_or(Bytes {}), expected->pngData().value_or(Bytes {}));
+    EXPECT_EQ(cell.arrowView()->frame().size, CGSizeMake(7, 12));
 }
 
 } // namespace

@@ -23,9 +23,13 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/pickers/UIDatePicker.h"
+#include "platform/uikit/pickers/UIPickerView.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -37,6 +41,7 @@
 #include "tools/cloud/CloudTimerCalls.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewTextField.h"
 
 namespace {
 
@@ -319,6 +324,114 @@ TEST_F(TimerScreensTest, ANewTimerIsAddedThroughTheDetailScreenAndListed)
     EXPECT_TRUE(UITestDriver::findViewWithText("06:30") || UITestDriver::findViewWithText("06:30 AM"))
         << "the row's time, by the phone's 12- or 24-hour setting";
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("clock_timer_weekday") + "\nPower:Off "));
+}
+
+// The lamp stands eight hours ahead of the phone: a new timer starts at the
+// lamp's time of day and is saved with it untouched.
+TEST_F(TimerScreensTest, ANewTimerTakesTheDevicesTimeOfDay)
+{
+    NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("Etc/GMT-1"));
+    device(kLamp)->deviceModel()->setTimezoneId("Etc/GMT-9");
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return !list->emptyView()->isHidden(); }));
+    NSDateFormatter lampClock;
+    lampClock.setDateFormat("HH:mm");
+    lampClock.setLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
+    lampClock.setTimeZone(*NSTimeZone::timeZoneWithName("Etc/GMT-9"));
+    std::string before = lampClock.stringFromDate(NSDate::now());
+    list->newTimerButtonTap();
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVTimerDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(until([&] { return detail->isReady(); }));
+    std::string after = lampClock.stringFromDate(NSDate::now());
+    std::string started = detail->viewModel()->time();
+    EXPECT_TRUE(started == before || started == after) << started << " is not the lamp's " << before;
+    EXPECT_NE(started, [] {
+        NSDateFormatter phone;
+        phone.setDateFormat("HH:mm");
+        phone.setLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
+        return phone.stringFromDate(NSDate::now());
+    }()) << "not the phone's time of day";
+
+    jv_naviRightItemAction(*detail, nullptr);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == list; }));
+    auto kept = keptTimers();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["time"].stringValue(), started);
+}
+
+// The wheel, the note dialog and a value too long for its row, as a user
+// meets them on a 12-hour phone.
+TEST_F(TimerScreensTest, TheWheelTheNoteAndALongValue)
+{
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return !list->emptyView()->isHidden(); }));
+    list->newTimerButtonTap();
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVTimerDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(until([&] { return detail->isReady(); }));
+
+    auto picker = std::dynamic_pointer_cast<UIDatePicker>(UITestDriver::findViewWithAccessibilityIdentifier("timer_time_picker"));
+    ASSERT_TRUE(picker);
+    picker->setLocale(NSLocale("en_US"));
+    ASSERT_TRUE(picker->usesTwelveHourClock());
+    window->layoutIfNeeded();
+    auto wheels = picker->pickerView();
+    ASSERT_EQ(wheels->numberOfComponents(), 3);
+    wheels->selectRow_inComponent_animated(7, 0, false);
+    wheels->selectRow_inComponent_animated(5, 1, false);
+    wheels->selectRow_inComponent_animated(1, 2, false);
+    picker->wheelsChanged();
+    EXPECT_EQ(detail->viewModel()->time(), "19:05") << "7:05 PM travels as the 24-hour text";
+
+    auto note = [&]() -> std::shared_ptr<JVAlertViewTextField> {
+        if (!UITestDriver::tapViewWithAccessibilityIdentifier("timer_note"))
+            return nullptr;
+        settle();
+        return std::dynamic_pointer_cast<JVAlertViewTextField>(
+            UITestDriver::findViewWithAccessibilityIdentifier("timer_note_field"));
+    };
+    detail->viewModel()->setAliasName("Wake up");
+    auto field = note();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "Wake up") << "the dialog opens on the note";
+    field->setText("");
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("save")));
+    settle();
+    EXPECT_EQ(detail->viewModel()->aliasName(), "") << "an empty note is kept as typed";
+
+    field = note();
+    ASSERT_TRUE(field);
+    field->setText("Evening");
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    settle();
+    EXPECT_EQ(detail->viewModel()->aliasName(), "") << "cancel keeps the old note";
+
+    std::string longNote(
+        "A note long enough that it cannot stand beside its title on one line of the screen at all");
+    detail->viewModel()->setAliasName(longNote);
+    detail->tableView()->reloadData();
+    window->layoutIfNeeded();
+    auto row = UITestDriver::findViewWithAccessibilityIdentifier("timer_note");
+    ASSERT_TRUE(row);
+    auto shown = UITestDriver::findViewWithText(longNote);
+    ASSERT_TRUE(shown);
+    EXPECT_GT(row->frame().size.height, 44) << "the row grows";
+    auto title = UITestDriver::findViewWithText(jv_localized("jv_share_edit_alias"));
+    ASSERT_TRUE(title);
+    EXPECT_GE(shown->frame().origin.y, title->frame().origin.y + title->frame().size.height - 1)
+        << "the value moves below its title";
+    EXPECT_EQ(shown->frame().origin.x, 15);
+    detail->viewModel()->setAliasName("Short");
+    detail->tableView()->reloadData();
+    window->layoutIfNeeded();
+    row = UITestDriver::findViewWithAccessibilityIdentifier("timer_note");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->frame().size.height, 44) << "a value that fits keeps one line";
 }
 
 TEST_F(TimerScreensTest, ARefusedSwitchTurnsBackAndADeleteEmptiesTheList)

@@ -17,6 +17,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
+#include "platform/uikit/controls/UIVisualEffectView.h"
 
 namespace {
 
@@ -208,6 +209,22 @@ TEST_F(PhotoBrowserTest, OnlyCleanAddressesLoadAndSealedPicturesNeedAGoodKey)
     ASSERT_TRUE(browser);
     EXPECT_TRUE(browser->photoArray()[0]->imageDownloaded());
     EXPECT_FALSE(browser->photoArray()[0]->imageView()->image());
+}
+
+// Over its presenter the browser still hides the status bar, stays upright
+// and frosts its page badge.
+TEST_F(PhotoBrowserTest, TheBrowserTakesTheStatusBarAndStaysUpright)
+{
+    auto browser = present({ "https://p.test/1.png", "https://p.test/2.png" }, 0);
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(UIViewController::statusBarController(root, false), browser) << "the browser decides the status bar";
+    EXPECT_TRUE(browser->prefersStatusBarHidden());
+    EXPECT_FALSE(browser->shouldAutorotate());
+    EXPECT_EQ(browser->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+    browser->setShowIndexIndicator(true);
+    auto badge = browser->idxIndicator();
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(std::dynamic_pointer_cast<UIVisualEffectView>(badge->blurView())) << "a frosted badge";
 }
 
 TEST_F(PhotoBrowserTest, ASingleTapClosesTheBrowser)

@@ -96,6 +96,8 @@ JVDeviceBindHeaderCell::JVDeviceBindHeaderCell(const CGRect& frame)
     m_textLabel->setTextColor(UIColor::whiteColor());
     m_textLabel->setFont(UIFont::systemFontOfSize(14));
     m_textLabel->setTextAlignment(NSTextAlignment::Center);
+    // A wide key name shrinks to the tile's width rather than being cut.
+    m_textLabel->setAdjustsFontSizeToFitWidth(true);
     contentView()->addSubview(m_textLabel);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/group/linkage/bind/JVDeviceBindChooseActionEmptyCell.h"
 #include "features/group/linkage/bind/JVDeviceBindUtil.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -25,7 +26,6 @@ JV_REGISTER_CLASS(JVDeviceBindSegmentContentViewController);
 namespace {
 
 constexpr const char* kChooserRow = "JVDeviceBindChooseDeviceCell";
-constexpr const char* kChooserEmpty = "JVDeviceBindChooseActionEmptyCell";
 
 // A candidate row: a 48-point icon 18 from the left, the name 15 right of it.
 class JVDeviceBindChooseDeviceCell : public UITableViewCell {
@@ -50,7 +50,7 @@ public:
 
 double JVDeviceBindSegmentContentViewController::emptyViewHeight()
 {
-    return JV_ScreenHeight() - JV_NaviBarHeight();
+    return JVDeviceBindChooseActionEmptyCell::emptyViewHeight();
 }
 
 std::shared_ptr<UITableView> JVDeviceBindSegmentContentViewController::tableView()
@@ -62,8 +62,8 @@ std::shared_ptr<UITableView> JVDeviceBindSegmentContentViewController::tableView
         m_tableView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
         m_tableView->setContentInset({ 0, 0, JV_IsNotchScreen() ? 34.0 : 0.0, 0 });
         m_tableView->registerCellFactory(kChooserRow, [] { return std::make_shared<JVDeviceBindChooseDeviceCell>(); });
-        m_tableView->registerCellFactory(kChooserEmpty,
-            [] { return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, kChooserEmpty); });
+        m_tableView->registerCellFactory(JVDeviceBindChooseActionEmptyCell::kIdentifier,
+            [] { return std::make_shared<JVDeviceBindChooseActionEmptyCell>(); });
         m_tableView->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedFromThis<JVDeviceBindSegmentContentViewController>()));
         m_tableView->setDelegate(std::static_pointer_cast<UITableViewDelegate>(sharedFromThis<JVDeviceBindSegmentContentViewController>()));
     }
@@ -106,15 +106,7 @@ std::shared_ptr<UITableViewCell> JVDeviceBindSegmentContentViewController::table
     const NSIndexPath& path)
 {
     if (m_datas.empty()) {
-        auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kChooserEmpty, path);
-        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-        cell->setBackgroundColor(UIColor::colorWithHex(0xF7F7F7));
-        cell->imageView()->setImage(nullptr);
-        cell->textLabel()->setText(jv_localized("devicelist_nodevice"));
-        cell->textLabel()->setFont(UIFont::systemFontOfSize(12));
-        cell->textLabel()->setTextColor(UIColor::colorWithHex(0x8A8E91, 0.5));
-        cell->textLabel()->setTextAlignment(NSTextAlignment::Center);
-        return cell;
+        return table.dequeueReusableCellWithIdentifier_forIndexPath(JVDeviceBindChooseActionEmptyCell::kIdentifier, path);
     }
     auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kChooserRow, path);
     if (std::size_t(path.row()) >= m_datas.size())

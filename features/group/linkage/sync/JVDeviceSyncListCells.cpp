@@ -15,6 +15,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVDeviceSyncListCell);
+JV_REGISTER_CLASS(JVDeviceSyncSelectListCell);
 JV_REGISTER_CLASS(JVDeviceSyncListEmptyCell);
 JV_REGISTER_CLASS(JVDeviceSyncListHeaderView);
 
@@ -26,8 +27,8 @@ double screenScaled(double points) { return std::floor(JV_ScreenWidth() / 375.0 
 
 } // namespace
 
-JVDeviceSyncListCell::JVDeviceSyncListCell()
-    : UITableViewCell(UITableViewCellStyle::Default, kIdentifier)
+JVDeviceSyncListCell::JVDeviceSyncListCell(const char* identifier)
+    : UITableViewCell(UITableViewCellStyle::Default, identifier)
 {
     contentView()->setBackgroundColor(UIColor::whiteColor());
     m_maxLayoutWidth = JV_ScreenWidth() - screenScaled(120);
@@ -89,6 +90,28 @@ void JVDeviceSyncListCell::setHighlighted_animated(bool highlighted, bool animat
 void JVDeviceSyncListCell::setSelected_animated(bool selected, bool animated)
 {
     keepingColours([&] { UITableViewCell::setSelected_animated(selected, animated); });
+}
+
+JVDeviceSyncSelectListCell::JVDeviceSyncSelectListCell()
+    : JVDeviceSyncListCell(kIdentifier)
+{
+    m_mark = std::make_shared<UIImageView>();
+    m_mark->setFrame(CGRect::make(0, 0, 22, 22));
+}
+
+std::string JVDeviceSyncSelectListCell::markImageName(const JVDeviceSyncListModel& model)
+{
+    const char* image = model.isRelate ? "jv_device_sync_disable" : model.isSelected ? "jv_device_sync_select" : "jv_device_sync_normal";
+    return std::string("JVDeviceSyncModule.bundle/") + image;
+}
+
+void JVDeviceSyncSelectListCell::setSelectListModel(const JVDeviceSyncListModel& model)
+{
+    setListModel(model);
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setAccessoryType(UITableViewCellAccessoryType::None);
+    m_mark->setImage(UIImage::imageNamed(markImageName(model)));
+    setAccessoryView(m_mark);
 }
 
 JVDeviceSyncListEmptyCell::JVDeviceSyncListEmptyCell()

@@ -23,7 +23,10 @@ class JVDeviceSyncListCell : public UITableViewCell {
 public:
     static constexpr const char* kIdentifier = "JVDeviceSyncListCell";
 
-    JVDeviceSyncListCell();
+    JVDeviceSyncListCell()
+        : JVDeviceSyncListCell(kIdentifier)
+    {
+    }
     void setListModel(const JVDeviceSyncListModel& model);
     void layoutSubviews() override;
     // The content's subviews keep their own colours while highlighted or
@@ -35,6 +38,9 @@ public:
     std::shared_ptr<UILabel> nameLabel() const { return m_name; }
     std::shared_ptr<UILabel> roomLabel() const { return m_room; }
 
+protected:
+    explicit JVDeviceSyncListCell(const char* identifier);
+
 private:
     template<class Run> void keepingColours(Run run);
 
@@ -42,6 +48,23 @@ private:
     bool m_hasRoom { false };
     std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_name, m_room;
+};
+
+// A candidate of the sync chooser: the list's row, no highlight, and a mark
+// on the right for picked, not picked or already linked elsewhere.
+class JVDeviceSyncSelectListCell : public JVDeviceSyncListCell {
+    JV_CLASS(JVDeviceSyncSelectListCell, JVDeviceSyncListCell)
+public:
+    static constexpr const char* kIdentifier = "JVDeviceSyncSelectListCell";
+
+    JVDeviceSyncSelectListCell();
+    void setSelectListModel(const JVDeviceSyncListModel& model);
+    std::shared_ptr<UIImageView> markView() const { return m_mark; }
+    // The mark's picture for a candidate.
+    static std::string markImageName(const JVDeviceSyncListModel& model);
+
+private:
+    std::shared_ptr<UIImageView> m_mark;
 };
 
 class JVDeviceSyncListEmptyCell : public UITableViewCell {

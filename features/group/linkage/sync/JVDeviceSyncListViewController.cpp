@@ -28,27 +28,9 @@ JV_REGISTER_CLASS(JVDeviceSyncSelectListViewController);
 
 namespace {
 
-constexpr const char* kRow = "JVDeviceSyncListCell";
 constexpr double kAddButtonHeight = 56;
 // The smallest positive height: a header or footer that shows nothing.
 constexpr double kNoHeight = 0.001;
-
-std::shared_ptr<UITableViewCell> rowCell()
-{
-    return std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, kRow);
-}
-
-void fill(UITableViewCell& cell, const JVDeviceSyncListModel& model)
-{
-    cell.textLabel()->setText(model.deviceName);
-    cell.textLabel()->setFont(UIFont::systemFontOfSize(16));
-    cell.textLabel()->setTextColor(UIColor::colorWithHex(0x22242C));
-    cell.detailTextLabel()->setText(model.roomName);
-    cell.detailTextLabel()->setFont(UIFont::systemFontOfSize(13));
-    cell.detailTextLabel()->setTextColor(UIColor::colorWithHex(0xA2A3AA));
-    jv_setImageWithURL(cell.imageView(), model.iconURL, UIImage::imageNamed("JVSmartHouse.bundle/jv_home_device_empty"));
-}
-
 
 } // namespace
 
@@ -248,10 +230,12 @@ void JVDeviceSyncListViewController::tableView_commitEditingStyle_forRowAtIndexP
     JXProgressUtils::showMessag("", nullptr);
     std::weak_ptr<JVDeviceSyncListViewController> weak = sharedFromThis<JVDeviceSyncListViewController>();
     syncService()->delDeviceSync({ devId },
-        [weak](bool) {
+        [weak, devId](bool removed) {
             JXProgressUtils::hideHUDForView(nullptr, false);
             if (auto self = weak.lock()) {
                 self->m_busy = false;
+                if (removed)
+                    self->dropLinkedRow(devId);
                 self->loadLinks();
             }
         },
@@ -261,6 +245,24 @@ void JVDeviceSyncListViewController::tableView_commitEditingStyle_forRowAtIndexP
             if (auto self = weak.lock())
                 self->m_busy = false;
         });
+}
+
+// The row goes at once, before the list is read again; the last one gone
+// leaves the empty state, main row and all.
+void JVDeviceSyncListViewController::dropLinkedRow(const std::string& devId)
+{
+    auto at = std::find_if(m_linked.begin(), m_linked.end(), [&](const auto& row) { return row.devId == devId; });
+    if (at == m_linked.end())
+        return;
+    const long row = long(at - m_linked.begin());
+    m_linked.erase(at);
+    if (m_linked.empty()) {
+        tableView()->setScrollEnabled(false);
+        tableView()->reloadData();
+        return;
+    }
+    tableView()->deleteRowsAtIndexPaths_withRowAnimation({ NSIndexPath::indexPathForRow_inSection(row, 1) },
+        UITableViewRowAnimation::Left);
 }
 
 void JVDeviceSyncSelectListViewController::viewDidLoad()
@@ -274,7 +276,7 @@ void JVDeviceSyncSelectListViewController::viewDidLoad()
     const double top = JV_NaviBarHeight();
     table->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
     table->setBackgroundColor(UIColor::colorWithHex(0xF8F8F8));
-    table->registerCellFactory(kRow, rowCell);
+    table->registerCellFactory(JVDeviceSyncSelectListCell::kIdentifier, [] { return std::make_shared<JVDeviceSyncSelectListCell>(); });
     view()->addSubview(table);
     m_service = std::make_shared<JVDeviceSyncService>();
     JXProgressUtils::showMessag("", nullptr);
@@ -315,19 +317,13 @@ std::optional<std::string> JVDeviceSyncSelectListViewController::titleForEmptyVi
 std::shared_ptr<UITableViewCell> JVDeviceSyncSelectListViewController::tableView_cellForRowAtIndexPath(UITableView& table,
     const NSIndexPath& path)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kRow, path);
-    if (std::size_t(path.row()) >= m_items.size())
+    auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(JVDeviceSyncSelectListCell::kIdentifier, path);
+    auto row = std::dynamic_pointer_cast<JVDeviceSyncSelectListCell>(cell);
+    if (!row || std::size_t(path.row()) >= m_items.size())
         return cell;
-    const auto& item = m_items[std::size_t(path.row())];
-    fill(*cell, item);
-    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-    cell->setAccessibilityIdentifier("sync_choose_" + std::to_string(path.row()));
-    auto mark = std::make_shared<UIImageView>();
-    mark->setFrame(CGRect::make(0, 0, 22, 22));
-    const char* image = item.isRelate ? "jv_device_sync_disable" : item.isSelected ? "jv_device_sync_select" : "jv_device_sync_normal";
-    mark->setImage(UIImage::imageNamed(std::string("JVDeviceSyncModule.bundle/") + image));
-    cell->setAccessoryView(mark);
-    return cell;
+    row->setSelectListModel(m_items[std::size_t(path.row())]);
+    row->setAccessibilityIdentifier("sync_choose_" + std::to_string(path.row()));
+    return row;
 }
 
 void JVDeviceSyncSelectListViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)

@@ -72,6 +72,7 @@ private:
     std::string m_devId, m_mainDevId;
     std::vector<JVDeviceSyncListModel> m_linked;
     void loadEnded();
+    void dropLinkedRow(const std::string& devId);
 
     bool m_loaded { false };
     bool m_needLoading { true };

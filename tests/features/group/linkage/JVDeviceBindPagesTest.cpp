@@ -9,6 +9,8 @@
 
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/group/linkage/JVDeviceSyncModuleImpl.h"
+#include "features/group/linkage/bind/JVDeviceBindChooseActionEmptyCell.h"
+#include "features/group/linkage/bind/JVDeviceBindHeaderView.h"
 #include "features/group/linkage/bind/JVDeviceBindSelectKeyViewController.h"
 #include "features/group/linkage/bind/JVDeviceBindSelectListViewController.h"
 #include "features/group/linkage/bind/JVDeviceBindViewController.h"
@@ -20,6 +22,8 @@
 #include "platform/uikit/controls/UISwitch.h"
 #include "tests/features/group/linkage/LinkageSwitches.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
+#include "tests/support/AppResources.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudFault.h"
@@ -354,4 +358,38 @@ TEST_F(DeviceBindPagesTest, RenamingTakesOneToFifteenCharactersAndSavesTheGroupU
     EXPECT_EQ(group->tableViewHeader()->groupName(), "Treppe über Fl");
     EXPECT_EQ((*links.group((*saved)["id"].intValue()))["groupName"].stringValue(), "Treppe über Fl");
     EXPECT_EQ(rowsOf(*group).size(), 2u) << "the members stay";
+}
+
+// A chooser page with nothing to offer: one row as high as the screen under
+// the bar, the empty-list picture 30 above its middle, the text under it.
+TEST(DeviceBindChooserEmptyPage, ShowsThePictureAboveItsMiddle)
+{
+    testsupport::ScopedAppResources resources;
+    auto page = std::make_shared<JVDeviceBindSegmentContentViewController>();
+    page->loadViewIfNeeded();
+    auto table = page->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    auto cell = std::dynamic_pointer_cast<JVDeviceBindChooseActionEmptyCell>(
+        table->dataSource()->tableView_cellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(cell) << "the empty row is a cell of its own";
+    const double height = JVDeviceBindSegmentContentViewController::emptyViewHeight();
+    EXPECT_EQ(height, JV_ScreenHeight() - JV_NaviBarHeight());
+    cell->setFrame(CGRect::make(0, 0, 375, height));
+    cell->contentView()->setFrame(CGRect::make(0, 0, 375, height));
+    cell->layoutIfNeeded();
+    auto picture = cell->emptyImageView();
+    ASSERT_TRUE(picture->image()) << "jv_list_empty is in the bundle";
+    EXPECT_NEAR(picture->frame().midY(), height / 2 - 30, 1e-6);
+    EXPECT_NEAR(picture->frame().midX(), 375 / 2.0, 1e-6);
+    EXPECT_EQ(cell->emptyLabel()->text(), jv_localized("devicelist_nodevice"));
+    EXPECT_GE(cell->emptyLabel()->frame().origin.y, picture->frame().maxY());
+    EXPECT_NEAR(cell->emptyLabel()->alpha(), 0.5, 1e-6);
+    EXPECT_EQ(cell->selectionStyle(), UITableViewCellSelectionStyle::None);
+}
+
+TEST(DeviceBindCarouselKey, AWideNameShrinksToTheTile)
+{
+    JVDeviceBindHeaderCell key;
+    EXPECT_TRUE(key.textLabel()->adjustsFontSizeToFitWidth());
+    EXPECT_EQ(key.textLabel()->numberOfLines(), 1);
 }

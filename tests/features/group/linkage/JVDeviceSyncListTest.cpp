@@ -128,6 +128,27 @@ TEST_F(DeviceSyncListTest, TheLinkRowOpensTheListAndTheChooserLinksPickedDevices
     EXPECT_EQ(mark(0), mark(2)) << "both picked";
     EXPECT_NE(mark(0), mark(1)) << "picked and free";
     EXPECT_EQ(choose->picked(), (std::vector<std::string> { linkageapp::kStairs, "demo-lamp-0001" })) << "picked, unpicked, picked, in order";
+    // A candidate row is laid out as the list's own: the icon, its name and
+    // its room beside it, or the name level with the icon without a room.
+    for (int row : { 0, 1 }) {
+        auto cell = std::dynamic_pointer_cast<JVDeviceSyncSelectListCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("sync_choose_" + std::to_string(row)));
+        ASSERT_TRUE(cell) << "a candidate row is the chooser's own cell";
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->iconView()->frame(), CGRect::make(16, 12, 48, 48));
+        EXPECT_EQ(cell->nameLabel()->frame().origin.x, 16 + 48 + 12);
+        if (cell->roomLabel()->isHidden()) {
+            EXPECT_NEAR(cell->nameLabel()->frame().midY(), 12 + 24, 1e-6);
+        } else {
+            EXPECT_EQ(cell->nameLabel()->frame().origin.y, 16);
+            EXPECT_NEAR(cell->roomLabel()->frame().origin.y, cell->nameLabel()->frame().maxY() + 4, 1e-6);
+        }
+        EXPECT_EQ(cell->selectionStyle(), UITableViewCellSelectionStyle::None);
+        const auto before = cell->nameLabel()->backgroundColor();
+        cell->setHighlighted_animated(true, false);
+        EXPECT_EQ(cell->nameLabel()->backgroundColor() == nullptr, before == nullptr) << "colours kept";
+        cell->setHighlighted_animated(false, false);
+    }
 
     // A refused save keeps the chooser and the picks.
     cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.dev.sync.save", "SYNC_LIMIT", "a main device links at most 3 devices"));
@@ -235,10 +256,36 @@ TEST_F(DeviceSyncListTest, ASwipeUnlinksAndAFullListOnlySaysSo)
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
-    list->tableView_commitEditingStyle_forRowAtIndexPath(*list->tableView(), UITableViewCellEditingStyle::Delete,
+    // The row goes as soon as the cloud took the removal, before the list
+    // is read again.
+    const char* query = "jarvo.m.linkage.dev.sync.query";
+    auto table = list->tableView();
+    cloud->injectFault(CloudFault::make(query, CloudFault::Kind::Hold));
+    list->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
         NSIndexPath::indexPathForRow_inSection(0, 1));
-    ASSERT_TRUE(until([&] { return list->linked().size() == 2; }));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30)) << "read again after the removal";
+    EXPECT_EQ(list->linked().size(), 2u);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2) << "the row went on the spot";
+    cloud->releaseHeld();
+    ASSERT_TRUE(callsAnswered());
     EXPECT_EQ(links.linksOfMain(linkageapp::kHall).size(), 2u);
+
+    // The last links gone: the empty state before the list is read again.
+    for (int left = 2; left > 0; --left) {
+        cloud->injectFault(CloudFault::make(query, CloudFault::Kind::Hold));
+        list->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+            NSIndexPath::indexPathForRow_inSection(0, 1));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+        EXPECT_EQ(list->linked().size(), std::size_t(left - 1));
+        if (left == 1) {
+            EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+            window->layoutIfNeeded();
+            EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("sync_empty")) << "the empty state at once";
+        }
+        cloud->releaseHeld();
+        ASSERT_TRUE(callsAnswered());
+    }
+    EXPECT_TRUE(links.linksOfMain(linkageapp::kHall).empty());
 }
 
 TEST_F(DeviceSyncListTest, ALinkedRowOpensItsPairsAndASavedPairIsWhatTheCloudCarriesOut)

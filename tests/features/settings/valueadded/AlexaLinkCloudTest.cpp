@@ -118,6 +118,10 @@ TEST_F(AlexaLink, TheCodeThatComesBackWithTheStateLinksTheAccount)
     ASSERT_TRUE(page);
     EXPECT_EQ(page->currentType(), 0);
     EXPECT_TRUE(shows("Link with Alexa"));
+    auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("alexa_start_icon"));
+    ASSERT_TRUE(icon && icon->image());
+    EXPECT_EQ(icon->frame().size, icon->image()->size()) << "the icon at its picture's own size";
+    EXPECT_EQ(icon->frame().size, CGSizeMake(72, 72));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "alexa_link_start"));
 
     std::string state = start();
@@ -163,16 +167,20 @@ TEST_F(AlexaLink, RefusedLinksOpenNothingAndSendNothing)
     struct Case {
         const char* name;
         std::string query;
+        bool opens;
     } cases[] = {
-        { "forged state", "code=" + *code + "&state=0123456789abcdef0123456789abcdef" },
-        { "no state", "code=" + *code },
-        { "the code under another key", "amazonCode=" + *code + "&state=" + state },
-        { "no code", "state=" + state },
+        { "forged state", "code=" + *code + "&state=0123456789abcdef0123456789abcdef", false },
+        { "no state", "code=" + *code, false },
+        { "an empty code only opens the screen", "code=&state=" + state, true },
+        { "the code under another key only opens the screen", "amazonCode=" + *code + "&state=" + state, true },
+        { "no code only opens the screen", "state=" + state, true },
     };
     std::size_t before = cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(comeBack(c.query));
+        EXPECT_EQ(comeBack(c.query), c.opens);
+        settle();
+        EXPECT_EQ(top<JVAlexaLinkViewController>(), page) << "the screen stays the one open";
     }
     EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount"), before);
     EXPECT_EQ(page->currentType(), 0);
@@ -182,6 +190,20 @@ TEST_F(AlexaLink, RefusedLinksOpenNothingAndSendNothing)
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(comeBack("code=" + *code + "&state=" + state));
     EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount"), before);
+}
+
+// The device page's Alexa item opens the route with nothing: the linking
+// screen, once, however often it is asked.
+TEST_F(AlexaLink, TheRouteWithoutACodeOpensTheLinkingScreen)
+{
+    EXPECT_TRUE(open("jv_alexa_binding", Value::dict()));
+    settle();
+    auto page = top<JVAlexaLinkViewController>();
+    ASSERT_TRUE(page) << "the linking screen opened";
+    EXPECT_TRUE(open("jv_alexa_binding", Value::dict()));
+    settle();
+    EXPECT_EQ(top<JVAlexaLinkViewController>(), page) << "the one already open stays";
+    EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount"), 0u);
 }
 
 TEST_F(AlexaLink, ACodeAmazonNeverIssuedEndsFailedAndRetryStartsAgain)

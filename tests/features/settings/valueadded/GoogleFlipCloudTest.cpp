@@ -9,6 +9,9 @@
 #include "tests/features/settings/SettingsScreenFixture.h"
 
 #include "features/settings/valueadded/JVGoogleFlipViewController.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/text/NSParagraphStyle.h"
+#include "platform/uikit/text/NSAttributedString.h"
 #include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -67,6 +70,13 @@ TEST_F(GoogleFlip, ConsentHandsBackACodeThatLinksTheAccountWithTheLinksState)
     auto page = top<JVGoogleFlipViewController>();
     ASSERT_TRUE(page);
     EXPECT_TRUE(shows("Agree and link"));
+    // The permissions' lines stand 8 points apart, in the label's own look.
+    auto permissions = page->startContentLabel();
+    ASSERT_TRUE(permissions);
+    auto look = permissions->attributedText().attributesAtIndex(0);
+    ASSERT_TRUE(look.paragraphStyle);
+    EXPECT_EQ(look.paragraphStyle->lineSpacing(), 8);
+    EXPECT_EQ(permissions->attributedText().string(), jv_localized("google_flip_permission"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "google_flip_consent"));
     ASSERT_TRUE(tapSending("google_flip_confirm", "jarvo.proxy.authorization.code.generate"));
     ASSERT_TRUE(until([&] { return !answers.empty(); }));

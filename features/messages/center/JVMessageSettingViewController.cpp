@@ -1,4 +1,4 @@
-#include "features/messages/center/JVPushSettingViewController.h"
+#include "features/messages/center/JVMessageSettingViewController.h"
 
 #include <algorithm>
 
@@ -14,62 +14,65 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "uikit/table/JVSHTitleTableViewCell.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 
-JV_REGISTER_CLASS(JVPushSettingViewController);
+JV_REGISTER_CLASS(JVMessageSettingViewController);
 JV_REGISTER_CLASS(JVMCMoreSettingVC);
 
 namespace {
 
 constexpr const char* kMarketingKey = "jv_message_more_other_push";
+// A grouped table's smallest positive section header.
+constexpr double kSmallestHeight = 0.01;
 
 } // namespace
 
-std::vector<JVPushSettingViewController::Switch> JVPushSettingViewController::switches(Page page)
+std::vector<JVMessageSettingViewController::Switch> JVMessageSettingViewController::switches(Page page)
 {
     auto sdk = [] { return JarvoSmartSDK::sharedInstance(); };
     if (page == Page::More)
-        return { { kMarketingKey, [sdk](auto done, auto failed) { sdk()->getMarketingPushStatusWithSuccess(done, failed); },
+        return { { kMarketingKey, kMarketingKey, [sdk](auto done, auto failed) { sdk()->getMarketingPushStatusWithSuccess(done, failed); },
             [sdk](bool on, auto done, auto failed) { sdk()->setMarketingPushStatusWithStauts(on, done, failed); } } };
     return {
-        { "message_push_phone",
+        { "message_push_phone", "jv_message_push_enable",
             [sdk](auto done, auto failed) { sdk()->getPushStatusWithSuccess(done, failed); },
             [sdk](bool on, auto done, auto failed) { sdk()->setPushStatusWithStatus(on, done, failed); } },
-        { "message_push_alarm",
+        { "message_push_alarm", "jv_message_alarm_enable",
             [sdk](auto done, auto failed) { sdk()->getDevicePushStatusWithSuccess(done, failed); },
             [sdk](bool on, auto done, auto failed) { sdk()->setDevicePushStatusWithStauts(on, done, failed); } },
-        { "message_push_family",
+        { "message_push_family", "jv_message_family_enable",
             [sdk](auto done, auto failed) { sdk()->getFamilyPushStatusWithSuccess(done, failed); },
             [sdk](bool on, auto done, auto failed) { sdk()->setFamilyPushStatusWithStauts(on, done, failed); } },
-        { "message_push_notice",
+        { "message_push_notice", "jv_message_notice_enable",
             [sdk](auto done, auto failed) { sdk()->getNoticePushStatusWithSuccess(done, failed); },
             [sdk](bool on, auto done, auto failed) { sdk()->setNoticePushStatusWithStauts(on, done, failed); } },
-        { "message_push_nodisturb",
+        // Whether the periods apply; switched on the periods' own list.
+        { "message_push_nodisturb", "",
             [](auto done, auto failed) { JVDNDService::getDeviceDNDSettingSuccess(done, failed); },
             [](bool on, auto done, auto failed) { JVDNDService::setDeviceDNDSetting(on, done, failed); } },
     };
 }
 
-JVPushSettingViewController::JVPushSettingViewController(Page page)
+JVMessageSettingViewController::JVMessageSettingViewController(Page page)
     : m_page(page)
 {
     setHidesBottomBarWhenPushed(true);
 }
 
-void JVPushSettingViewController::viewDidLoad()
+void JVMessageSettingViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
     setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(
-                                        jv_localized(m_page == Page::More ? "jv_message_more_push_setting_title" : "message_settings")) });
+                                        jv_localized(m_page == Page::More ? "jv_message_more_push_setting_title" : "jv_message_push_title")) });
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("message_push");
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
-        m.cls("switch", JVMessageSettingSwitchCell::kClassName).cls("periods", JVSHTitleTableViewCell::kClassName)
+        m.cls("switch", JVMessageSettingSwitchCell::kClassName)
             .cls("info", JVMCSettingInfoCell::kClassName);
     },
         "JVMessageCenterModule");
@@ -78,7 +81,7 @@ void JVPushSettingViewController::viewDidLoad()
     readAll();
 }
 
-void JVPushSettingViewController::viewDidLayoutSubviews()
+void JVMessageSettingViewController::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
     CGRect bounds = view()->bounds();
@@ -86,17 +89,18 @@ void JVPushSettingViewController::viewDidLayoutSubviews()
     m_table->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
 }
 
-std::optional<bool> JVPushSettingViewController::stateOf(const std::string& key) const
+std::optional<bool> JVMessageSettingViewController::stateOf(const std::string& key) const
 {
     auto it = m_states.find(key);
     return it == m_states.end() ? std::nullopt : it->second;
 }
 
-void JVPushSettingViewController::readAll()
+void JVMessageSettingViewController::readAll()
 {
-    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    std::weak_ptr<JVMessageSettingViewController> weak = weakFromThis<JVMessageSettingViewController>();
     m_readErrors.clear();
     m_readsLeft = int(m_switches.size()) + (m_page == Page::Main ? 1 : 0);
+    JVProgressHUD::showHUDAddedTo(view());
     for (const auto& s : m_switches) {
         m_states[s.key] = std::nullopt;
         std::string key = s.key;
@@ -127,19 +131,20 @@ void JVPushSettingViewController::readAll()
     reloadRows();
 }
 
-void JVPushSettingViewController::readDone(std::optional<NSError> error)
+void JVMessageSettingViewController::readDone(std::optional<NSError> error)
 {
     if (error)
         m_readErrors.push_back(*error);
     reloadRows();
     if (--m_readsLeft > 0)
         return;
+    JVProgressHUD::hideAllHUDFor(view());
     for (const auto& e : filterSameErrorFromErrors(m_readErrors))
         JXProgressUtils::showError(e);
     m_readErrors.clear();
 }
 
-std::vector<NSError> JVPushSettingViewController::filterSameErrorFromErrors(const std::vector<NSError>& errors)
+std::vector<NSError> JVMessageSettingViewController::filterSameErrorFromErrors(const std::vector<NSError>& errors)
 {
     std::vector<NSError> kept;
     for (const auto& e : errors) {
@@ -151,7 +156,7 @@ std::vector<NSError> JVPushSettingViewController::filterSameErrorFromErrors(cons
     return kept;
 }
 
-std::string JVPushSettingViewController::dndSummary(long count, std::optional<bool> enabled)
+std::string JVMessageSettingViewController::dndSummary(long count, std::optional<bool> enabled)
 {
     if (count < 0)
         return "";
@@ -162,19 +167,19 @@ std::string JVPushSettingViewController::dndSummary(long count, std::optional<bo
     return jv_localized(*enabled ? "jv_message_alarm_dnd_schedule_on" : "jv_message_alarm_dnd_schedule_off");
 }
 
-void JVPushSettingViewController::refreshMarketingSplash()
+void JVMessageSettingViewController::refreshMarketingSplash()
 {
     if (auto splash = JVModule::serviceOfProtocol<JVSplashProtocol>())
         splash->refreshMarketingSplashSwitch();
 }
 
-void JVPushSettingViewController::openPeriods()
+void JVMessageSettingViewController::openPeriods()
 {
     auto nav = navigationController();
     if (!nav)
         return;
     auto list = std::make_shared<JVDNDListViewController>();
-    list->setDelegate(std::static_pointer_cast<JVMessageDNDListAddTimerDelegate>(sharedFromThis<JVPushSettingViewController>()));
+    list->setDelegate(std::static_pointer_cast<JVMessageDNDListAddTimerDelegate>(sharedFromThis<JVMessageSettingViewController>()));
     if (m_dndCount != 0) {
         nav->pushViewController(list, true);
         return;
@@ -192,46 +197,61 @@ void JVPushSettingViewController::openPeriods()
     nav->presentViewController(editor, true);
 }
 
-void JVPushSettingViewController::addTimerSuccess(const std::vector<JVDNDTimerModel>& periods)
+void JVMessageSettingViewController::addTimerSuccess(const std::vector<JVDNDTimerModel>& periods)
 {
     m_dndCount = long(periods.size());
     reloadRows();
 }
 
-void JVPushSettingViewController::removeTimerSuccess(const std::vector<JVDNDTimerModel>& periods)
+void JVMessageSettingViewController::removeTimerSuccess(const std::vector<JVDNDTimerModel>& periods)
 {
     m_dndCount = long(periods.size());
     reloadRows();
 }
 
-void JVPushSettingViewController::alarmDNDEnableStatusChanged(bool open)
+void JVMessageSettingViewController::alarmDNDEnableStatusChanged(bool open)
 {
     m_states["message_push_nodisturb"] = open;
     reloadRows();
 }
 
-void JVPushSettingViewController::flip(const std::string& key, bool on)
+void JVMessageSettingViewController::flip(const std::string& key, bool on)
 {
     auto before = stateOf(key);
     auto it = std::find_if(m_switches.begin(), m_switches.end(), [&](const Switch& s) { return s.key == key; });
     if (!before || it == m_switches.end())
         return;
-    m_states[key] = on;
+    // This phone's pushes and the marketing switch change only once the
+    // cloud took them; the others show at once.
+    const bool waits = key == "message_push_phone" || key == kMarketingKey;
+    if (waits)
+        JVProgressHUD::showHUDAddedTo(view());
+    else
+        m_states[key] = on;
     // Answers may come back out of order: only the latest flip's decides.
     std::uint64_t flip = ++m_flips[key];
     reloadRows();
-    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
-    it->write(on, [weak, key, on] {
+    std::weak_ptr<JVMessageSettingViewController> weak = weakFromThis<JVMessageSettingViewController>();
+    it->write(on, [weak, key, on, waits, flip] {
             auto self = weak.lock();
             if (!self)
                 return;
+            if (waits) {
+                JVProgressHUD::hideHUDFor(self->view());
+                if (self->m_flips[key] == flip) {
+                    self->m_states[key] = on;
+                    self->reloadRows();
+                }
+            }
             if (key == "message_push_phone" || key == "message_push_notice" || key == kMarketingKey)
                 self->refreshMarketingSplash();
             if (key == "message_push_alarm" && on)
                 self->rereadAlarmDoNotDisturb();
         },
-        [weak, key, before, flip](const NSError& error) {
+        [weak, key, before, flip, waits](const NSError& error) {
             if (auto self = weak.lock()) {
+                if (waits)
+                    JVProgressHUD::hideHUDFor(self->view());
                 if (self->m_flips[key] != flip)
                     return;
                 self->m_states[key] = before;
@@ -242,9 +262,9 @@ void JVPushSettingViewController::flip(const std::string& key, bool on)
 }
 
 // Alarms turned back on may bring periods in force the page has not seen.
-void JVPushSettingViewController::rereadAlarmDoNotDisturb()
+void JVMessageSettingViewController::rereadAlarmDoNotDisturb()
 {
-    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    std::weak_ptr<JVMessageSettingViewController> weak = weakFromThis<JVMessageSettingViewController>();
     JVDNDService::getDeviceDNDSettingSuccess(
         [weak](bool enabled) {
             auto self = weak.lock();
@@ -256,19 +276,19 @@ void JVPushSettingViewController::rereadAlarmDoNotDisturb()
         [](const NSError&) {});
 }
 
-JVMessageSettingSwitchCell::Row JVPushSettingViewController::rowOf(const Switch& s)
+JVMessageSettingSwitchCell::Row JVMessageSettingViewController::rowOf(const Switch& s)
 {
-    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    std::weak_ptr<JVMessageSettingViewController> weak = weakFromThis<JVMessageSettingViewController>();
     auto state = stateOf(s.key);
     std::string key = s.key;
-    return JVMessageSettingSwitchCell::Row { jv_localized(s.key), state.value_or(false), state.has_value(),
+    return JVMessageSettingSwitchCell::Row { jv_localized(s.title), state.value_or(false), state.has_value(),
         [weak, key](bool on) {
             if (auto self = weak.lock())
                 self->flip(key, on);
         } };
 }
 
-void JVPushSettingViewController::reloadRows()
+void JVMessageSettingViewController::reloadRows()
 {
     if (!m_table)
         return;
@@ -280,20 +300,25 @@ void JVPushSettingViewController::reloadRows()
     });
 }
 
-void JVPushSettingViewController::mainRows(JVTableViewMaker& m)
+void JVMessageSettingViewController::mainRows(JVTableViewMaker& m)
 {
-    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    std::weak_ptr<JVMessageSettingViewController> weak = weakFromThis<JVMessageSettingViewController>();
     auto on = [&](const char* key) { return stateOf(key).value_or(false); };
     m.section("push").headerHeight(16);
     for (const auto& s : m_switches) {
-        if (s.key != "message_push_phone" && !on("message_push_phone"))
+        if (s.title.empty() || (s.key != "message_push_phone" && !on("message_push_phone")))
             continue;
-        if (s.key == "message_push_nodisturb")
-            m.section("nodisturb").headerHeight(16);
+        // A section of its own for each switch.
+        if (s.key == "message_push_alarm")
+            m.section("alarm").headerHeight(16);
+        if (s.key == "message_push_family")
+            m.section("family").headerHeight(kSmallestHeight);
+        if (s.key == "message_push_notice")
+            m.section("notice").headerHeight(kSmallestHeight);
         m.cell("switch").height(56).rawModel(rowOf(s));
         if (s.key == "message_push_alarm" && on("message_push_alarm"))
             m.cell("info").height(56).accessibilityIdentifier("message_dnd_schedule")
-                .customData(Value::dict({ { "title", jv_localized("dnd_periods") },
+                .customData(Value::dict({ { "title", jv_localized("message_dnd_schedule") },
                     { "detail", dndSummary(m_dndCount, stateOf("message_push_nodisturb")) } }))
                 .selectBlock([weak](const auto&) {
                     if (auto self = weak.lock())
@@ -302,17 +327,19 @@ void JVPushSettingViewController::mainRows(JVTableViewMaker& m)
     }
     if (!on("message_push_phone") || !on("message_push_notice"))
         return;
-    m.section("more").headerHeight(16);
-    m.cell("periods").height(56).rawModel(jv_localized("jv_message_more")).selectBlock([weak](const auto&) {
+    m.section("more").headerHeight(kSmallestHeight);
+    m.cell("info").height(56).accessibilityIdentifier("message_push_more")
+        .customData(Value::dict({ { "title", jv_localized("jv_message_more") }, { "detail", "" } }))
+        .selectBlock([weak](const auto&) {
         if (auto self = weak.lock(); self && self->navigationController())
             self->navigationController()->pushViewController(std::make_shared<JVMCMoreSettingVC>(), true);
     });
 }
 
-void JVPushSettingViewController::moreRows(JVTableViewMaker& m)
+void JVMessageSettingViewController::moreRows(JVTableViewMaker& m)
 {
     // Ordinary pushes cannot be turned off: the faint switch springs back on.
-    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    std::weak_ptr<JVMessageSettingViewController> weak = weakFromThis<JVMessageSettingViewController>();
     m.section("normal").headerHeight(16);
     JVMessageSettingSwitchCell::Row normal { jv_localized("jv_message_more_normal_push"), true, true, [weak](bool) {
         if (auto self = weak.lock())
@@ -320,7 +347,7 @@ void JVPushSettingViewController::moreRows(JVTableViewMaker& m)
     } };
     normal.alphaValue = 0.1;
     m.cell("switch").height(56).rawModel(normal);
-    m.section("other").headerHeight(16);
+    m.section("other").headerHeight(kSmallestHeight);
     for (const auto& s : m_switches)
         m.cell("switch").height(56).rawModel(rowOf(s));
 }

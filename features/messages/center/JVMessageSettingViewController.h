@@ -1,10 +1,13 @@
 #pragma once
-// JVPushSettingViewController: the push settings ("push_setting"): this
-// phone's pushes, device alarms, home messages, notices and the
-// do-not-disturb master switch, each read from the cloud when the page
-// opens. A switch whose read failed stays off and disabled, and its error
-// is shown: it never claims "on" without the cloud. A flip shows at once;
-// a failed write puts the old state back and shows the error.
+// JVMessageSettingViewController: the push settings ("push_setting"): this
+// phone's pushes, device alarms, home messages and notices, each read from
+// the cloud when the page opens, under a loading indicator, with whether
+// the do-not-disturb periods apply (switched on their own list). A switch
+// whose read failed stays off and disabled, and its error is shown: it
+// never claims "on" without the cloud. A flip shows at once, but for this
+// phone's pushes and the marketing switch, which wait for the cloud under
+// the indicator; a failed write puts the old state back and shows the
+// error.
 //
 // With this phone's pushes off only that row shows. Under the device
 // alarms the do-not-disturb periods' row tells how many there are and
@@ -34,13 +37,15 @@
 class JVTableView;
 class JVTableViewMaker;
 
-class JVPushSettingViewController : public JXBaseViewController, public JVMessageDNDListAddTimerDelegate {
-    JV_CLASS(JVPushSettingViewController, JXBaseViewController)
+class JVMessageSettingViewController : public JXBaseViewController, public JVMessageDNDListAddTimerDelegate {
+    JV_CLASS(JVMessageSettingViewController, JXBaseViewController)
 public:
     using Done = std::function<void()>;
     using Failure = std::function<void(const NSError&)>;
     struct Switch {
+        // The state's key; the row's title key, none for a state with no row.
         std::string key;
+        std::string title;
         std::function<void(std::function<void(bool)>, Failure)> read;
         std::function<void(bool, Done, Failure)> write;
     };
@@ -48,7 +53,7 @@ public:
     // The rows of a page, in order; the cloud calls behind them.
     static std::vector<Switch> switches(Page page = Page::Main);
 
-    explicit JVPushSettingViewController(Page page = Page::Main);
+    explicit JVMessageSettingViewController(Page page = Page::Main);
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 
@@ -90,11 +95,11 @@ private:
     std::shared_ptr<JVTableView> m_table;
 };
 
-class JVMCMoreSettingVC : public JVPushSettingViewController {
-    JV_CLASS(JVMCMoreSettingVC, JVPushSettingViewController)
+class JVMCMoreSettingVC : public JVMessageSettingViewController {
+    JV_CLASS(JVMCMoreSettingVC, JVMessageSettingViewController)
 public:
     JVMCMoreSettingVC()
-        : JVPushSettingViewController(Page::More)
+        : JVMessageSettingViewController(Page::More)
     {
     }
 };
