@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -710,6 +711,12 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
     ASSERT_TRUE(*playback.ok) << playback.code;
     EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModePlayback);
+    // A resume belongs to a paused playback: refused, and nothing is sent.
+    Outcome early;
+    camera->resumePlayback(early.success(), early.failure());
+    ASSERT_TRUE(until([&] { return early.ok.has_value(); }));
+    EXPECT_FALSE(*early.ok);
+    EXPECT_EQ(early.code, JarvoSmartCameraPending::kNotPaused);
     // Talk is for the live picture: refused, and nothing is sent.
     Outcome talk;
     camera->startTalk(talk.success(), talk.failure());
@@ -747,6 +754,20 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     ASSERT_TRUE(until([&] { return empty.ok.has_value(); }));
     EXPECT_FALSE(*empty.ok);
     EXPECT_EQ(empty.code, -7);
+    // camsim reports requests in order: between this playback's start and its
+    // pause the camera heard no resume.
+    std::vector<std::string> ops;
+    auto pausedAt = ops.rend();
+    ASSERT_TRUE(s_camsim->pump([&] {
+        ops.clear();
+        for (const auto& r : s_camsim->reports("request"))
+            ops.push_back(r["op"].stringValue());
+        pausedAt = std::find(ops.rbegin(), ops.rend(), "playback.pause");
+        return pausedAt != ops.rend() && std::find(ops.rbegin(), pausedAt, "playback.resume") != pausedAt;
+    }));
+    auto startedAt = std::find(pausedAt, ops.rend(), "playback.start");
+    ASSERT_NE(startedAt, ops.rend());
+    EXPECT_EQ(std::find(pausedAt, startedAt, "playback.resume"), startedAt) << "a resume reached a flowing playback";
     camera->stopPlayback();
     EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModeNone);
     camera->disConnect();
