@@ -1118,6 +1118,14 @@ TEST_F(CameraObjectTest, ARecordingOfTheFrameworksOwnGoesIntoThePhotoLibraryOrFa
         { "allowed", PHAuthorizationStatus::Authorized, true },
         { "denied", PHAuthorizationStatus::Denied, false },
     };
+    // Another camera's recording runs in the same folder meanwhile: this
+    // camera's stop leaves it alone.
+    struct OtherRecording {
+        std::string path = JVCameraUtil::newRecordCachePath();
+        OtherRecording() { testsupport::writeFile(path, "another camera's frames"); }
+        ~OtherRecording() { JVCameraUtil::removeRecordCacheFile(path); }
+    } otherRecording;
+    const std::string& other = otherRecording.path;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PHPhotoLibrary::setAuthorizationStatus(c.permission);
@@ -1128,13 +1136,14 @@ TEST_F(CameraObjectTest, ARecordingOfTheFrameworksOwnGoesIntoThePhotoLibraryOrFa
         ASSERT_TRUE(*started.ok);
         int seen = observer->frames;
         ASSERT_TRUE(until([&] { return observer->frames >= seen + 15; }));
-        EXPECT_TRUE(until([&] { return cacheFiles() == 1; })) << "it records into the record cache";
+        EXPECT_TRUE(until([&] { return cacheFiles() == 2; })) << "it records into the record cache";
         camera->stopRecord(stopped.success(), stopped.failure());
         ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
         EXPECT_EQ(*stopped.ok, c.kept) << stopped.code;
         EXPECT_EQ(stopped.calls, 1);
         EXPECT_FALSE(camera->isRecording());
-        EXPECT_EQ(cacheFiles(), 0u) << "the cache is let go either way";
+        EXPECT_EQ(cacheFiles(), 1u) << "its cache file is let go either way";
+        EXPECT_TRUE(std::filesystem::exists(other)) << "the other recording's file stays";
         auto library = libraryAlbum();
         ASSERT_EQ(library.size(), before + (c.kept ? 1 : 0));
         if (!c.kept) {
