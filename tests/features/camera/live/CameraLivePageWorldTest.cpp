@@ -440,6 +440,15 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
     ASSERT_NO_FATAL_FAILURE(roundTrip());
     EXPECT_EQ(page->presenter()->dpManager()->valueForDP("178"), answered) << "no command went to the camera";
     EXPECT_EQ(ptz()["points"].count(), 1u);
+    // A point still sends the camera there while it cruises: going to a
+    // point changes no point.
+    camsim->control(kCamera, Value::dict({ { "tilt", -40 } }));
+    ASSERT_TRUE(until([&] { return ptz()["tilt"].intValue() == -40; }));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(snapshot.convertPoint_toView(snapshot.bounds().center(), nullptr)));
+    ASSERT_TRUE(until([&] { return ptz()["tilt"].intValue() == 15; })) << "the camera went to the point";
+    std::optional<Value> off;
+    page->presenter()->dpManager()->setValue_forDP(Value(false), "174", [&](const Value& v) { off = v; }, nullptr);
+    ASSERT_TRUE(until([&] { return off.has_value(); }));
 }
 
 TEST_F(CameraLivePageWorldTest, TheFirstPictureBringsTheGestureGuideOncePerInstall)
