@@ -37,7 +37,7 @@ void JVCameraViewController::updateSoundState()
     if (!m_soundBtn)
         return;
     bool muted = presenter()->isMuted();
-    if (auto picture = jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"))
+    if (auto picture = jv_ipc_panel_imageNamed(muted ? "jv_camera_tool_soundoff_normal" : "jv_camera_tool_soundon_normal"))
         m_soundBtn->setImage(picture, UIControlStateNormal);
     m_soundBtn->setAccessibilityIdentifier(muted ? "jarvo_ipc_speaker_off" : "jarvo_ipc_speaker_on");
     updateLandscapeControls();
@@ -48,7 +48,8 @@ void JVCameraViewController::updateHDState()
     if (!m_hdButton)
         return;
     bool hd = presenter()->isHD();
-    m_hdButton->setTitle(hd ? "HD" : "SD", UIControlStateNormal);
+    if (auto picture = jv_ipc_panel_imageNamed(hd ? "jv_camera_control_hd_normal" : "jv_camera_control_sd_normal"))
+        m_hdButton->setImage(picture, UIControlStateNormal);
     m_hdButton->setAccessibilityIdentifier(hd ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
     updateLandscapeControls();
 }
@@ -66,7 +67,7 @@ void JVCameraViewController::updateRecordState()
     if (!m_recordBtn)
         return;
     bool recording = presenter()->isRecording();
-    if (auto picture = jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_stop" : "jv_camera_tool_record"))
+    if (auto picture = jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_recordon_normal" : "jv_camera_tool_recordoff_normal"))
         m_recordBtn->setImage(picture, UIControlStateNormal);
     m_recordBtn->setAccessibilityIdentifier(recording ? "jarvo_ipc_record_on" : "jarvo_ipc_record_off");
     // A recording holds the other tools until it stops.
