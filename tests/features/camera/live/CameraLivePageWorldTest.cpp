@@ -30,6 +30,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tools/cloud/CloudFault.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/support/AppResources.h"
@@ -558,7 +559,40 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
     }));
     settle();
     EXPECT_EQ(sheet->tableView()->frame().size.height, 4 * JVCameraPTZFocusPointEditCell::kHeight) << "four rows high at least";
-    ASSERT_TRUE(UITestDriver::tapView(*sheet->cells()[0]->deleteButton()));
+
+    // The sheet's pencil renames through the cloud; its row shows the new
+    // name. A rename the cloud refuses leaves the row and says why.
+    auto renameOnSheet = [&](const std::string& name) {
+        // Once the last dialog has gone from over the sheet.
+        ASSERT_TRUE(until([&] { return UITestDriver::tapView(*sheet->cells()[0]->editButton()).has_value(); }));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_memory_point_name_update")) != nullptr; }));
+        ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Rename the memory point").has_value(); }));
+        std::shared_ptr<JVAlertViewTextField> field;
+        for (const auto& view : UITestDriver::findViewsWithText(sheet->cells()[0]->titleLabel()->text()))
+            if (auto text = std::dynamic_pointer_cast<JVAlertViewTextField>(view))
+                field = text;
+        ASSERT_TRUE(field) << "the field holds the row's name";
+        ASSERT_TRUE(UITestDriver::tapView(*field));
+        for (std::size_t i = 0, n = field->text().size(); i < n; ++i)
+            ASSERT_TRUE(UITestDriver::deleteBackward());
+        ASSERT_TRUE(UITestDriver::typeText(name));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+    };
+    ASSERT_NO_FATAL_FAILURE(renameOnSheet("Shed"));
+    ASSERT_TRUE(until([&] { return sheet->cells().size() == 1 && sheet->cells()[0]->titleLabel()->text() == "Shed"; }))
+        << "the row reloads with the cloud's answer";
+    std::optional<std::vector<JVCameraFocusPointModel>> kept;
+    page->presenter()->requestFocusPoints([&](const auto& points) { kept = points; }, nullptr);
+    ASSERT_TRUE(until([&] { return kept.has_value(); }));
+    ASSERT_EQ(kept->size(), 1u);
+    EXPECT_EQ(kept->front().name, "Shed") << "the cloud keeps it";
+    cloud.injectFault(CloudFault::serverError("jarvo.m.ipc.memory.point.rename", "SYSTEM_ERROR", "the cloud is busy"));
+    ASSERT_NO_FATAL_FAILURE(renameOnSheet("Barn"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("the cloud is busy") != nullptr; })) << "the refusal is said";
+    settle();
+    EXPECT_EQ(sheet->cells()[0]->titleLabel()->text(), "Shed");
+
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*sheet->cells()[0]->deleteButton()).has_value(); }));
     ASSERT_TRUE(until([&] { return ptz()["points"].count() == 0; }));
     ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
     ASSERT_TRUE(until([&] { return page->focusView()->focusPoints().empty(); }));
