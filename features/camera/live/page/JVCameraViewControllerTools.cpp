@@ -110,9 +110,12 @@ void JVCameraViewController::soundAction()
     if (!presenter()->isTwoWayTalk() && presenter()->isTalking())
         micLongPressActionOver();
     m_soundBtn->startLoading();
+    // The landscape twin waits too, so a second tap there sends nothing.
+    m_fsControlView->startLoadingControl(JVCameraControlSound);
     bool muted = !presenter()->isMuted();
     presenter()->enableMuted(muted, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         self.m_soundBtn->stopLoadingWithEnabled(self.m_controlsEnabled);
+        self.m_fsControlView->stopLoadingControl(JVCameraControlSound);
         self.updateSoundState();
         if (error)
             self.toast(describe(error), true);
@@ -125,8 +128,10 @@ void JVCameraViewController::hdAction()
     if (auto camera = presenter()->camera(); camera && camera->videoNum() < 2)
         return;
     m_hdButton->startLoading();
+    m_fsControlView->startLoadingControl(JVCameraControlHD);
     presenter()->enableHD(!presenter()->isHD(), weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         self.m_hdButton->stopLoadingWithEnabled(self.m_controlsEnabled);
+        self.m_fsControlView->stopLoadingControl(JVCameraControlHD);
         self.updateHDState();
         if (error)
             self.toast(describe(error), true);
@@ -218,8 +223,8 @@ void JVCameraViewController::showRecordingAlert(std::function<void(bool)> decide
         decided(true);
         return;
     }
-    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
-        jv_localized("ipc_video_end_recording"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("pps_video_shift_tip"), "", nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
         jv_localized("cancel"), weakly([decided](JVCameraViewController& self, const JVAlertView::Ptr&, long index) {
             if (index != 1) {
                 decided(false);

@@ -31,6 +31,7 @@
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tools/cloud/CloudFault.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/support/AppResources.h"
@@ -258,7 +259,7 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     page->jv_naviBackItemAction(nullptr);
     settle();
     EXPECT_EQ(nav->topViewController(), page) << "it asks before it leaves";
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_video_end_recording")) != nullptr; }))
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")) != nullptr; }))
         << UITestDriver::viewDump();
     // The alert takes its taps once it has come in.
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Confirm").has_value(); }));
@@ -272,6 +273,87 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     EXPECT_EQ(entrance->titleLabel()->text(), "Recording saved to the album");
     EXPECT_TRUE(entrance->imageView()->image()) << "a frame of the recording";
     ASSERT_TRUE(page->presenter()->camera() == nullptr);
+}
+
+// The definition switches on the camera, one request at a time: while
+// the camera has not answered, neither the button nor its landscape twin
+// sends another; the answer brings the other definition's picture. The
+// sound's landscape twin waits for its answer the same way.
+TEST_F(CameraLivePageWorldTest, TheDefinitionAndTheSoundSwitchOneRequestAtATimeInEitherLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_GE(page->presenter()->camera()->videoNum(), 2) << "camsim films in HD and SD";
+    // The picture has come and the page has said what the camera films in.
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= 10; }));
+    settle();
+    auto held = [&] { return camsim->control(kCamera, Value::dict())["held"].intValue(); };
+    struct LetGo {
+        CamSimProcess* camsim;
+        ~LetGo() { camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } })); }
+    } letGo { camsim.get() };
+    struct Case {
+        const char* op;
+        unsigned control;
+        std::function<std::shared_ptr<UIButton>()> button;
+        std::function<bool()> state;
+    } cases[] = {
+        { "clarity.set", JVCameraControlHD, [&] { return std::shared_ptr<UIButton>(page->hdButton()); },
+            [&] { return page->presenter()->isHD(); } },
+        { "audio", JVCameraControlSound, [&] { return std::shared_ptr<UIButton>(page->soundButton()); },
+            [&] { return !page->presenter()->isMuted(); } },
+    };
+    for (const auto& c : cases) {
+        for (bool landscape : { false, true }) {
+            SCOPED_TRACE(std::string(c.op) + (landscape ? " in landscape" : " upright"));
+            if (landscape != !page->isPortrait()) {
+                page->fullscreenAction();
+                settle();
+            }
+            auto button = landscape ? std::shared_ptr<UIButton>(page->fsControlView()->buttonForControl(c.control)) : c.button();
+            ASSERT_TRUE(until([&] { return button->isEnabled(); }));
+            const bool before = c.state();
+            camsim->control(kCamera, Value::dict({ { "holdAnswers", c.op } }));
+            ASSERT_TRUE(UITestDriver::tapView(*button));
+            ASSERT_TRUE(until([&] { return held() == 1; }));
+            EXPECT_FALSE(c.button()->isEnabled()) << "the bar's button spins";
+            EXPECT_FALSE(page->fsControlView()->buttonForControl(c.control)->isEnabled()) << "and so does its twin";
+            (void)UITestDriver::tapView(*button);
+            settle();
+            EXPECT_EQ(held(), 1) << "a second tap sent nothing";
+            camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } }));
+            ASSERT_TRUE(until([&] { return c.state() != before && button->isEnabled(); }));
+            if (c.control == JVCameraControlHD) {
+                EXPECT_EQ(page->hdButton()->accessibilityIdentifier(), c.state() ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
+                auto picture = jv_ipc_panel_imageNamed(c.state() ? "jv_camera_control_hd_normal" : "jv_camera_control_sd_normal");
+                auto shown = page->hdButton()->imageForState(UIControlStateNormal);
+                ASSERT_TRUE(picture && shown);
+                EXPECT_EQ(*shown->pngData(), *picture->pngData());
+            }
+        }
+        page->fullscreenAction();
+        settle();
+        ASSERT_TRUE(page->isPortrait());
+    }
+}
+
+// The cloud page plays from the cloud: the live link stays while the page
+// slides in and goes a moment later, ending the camera's session.
+TEST_F(CameraLivePageWorldTest, TheCloudPageTakesOverAndTheLiveLinkGoesAMomentLater)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    auto closed = [&] {
+        long n = 0;
+        for (const auto& r : camsim->reports("session"))
+            n += r["state"].stringValue() == "closed";
+        return n;
+    };
+    const long closedBefore = closed();
+    page->cloudAction();
+    EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateConnected) << "not at once";
+    ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+    EXPECT_STREQ(nav->topViewController()->className(), "JVCameraCloudViewController");
+    ASSERT_TRUE(until([&] { return page->presenter()->connectState() != JVCameraConnectStateConnected; }));
+    EXPECT_TRUE(camsim->pump([&] { return closed() > closedBefore; })) << "the camera's session ends";
 }
 
 // A recording asked for as the link goes leaves the record button resting
