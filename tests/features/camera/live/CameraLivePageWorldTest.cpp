@@ -699,6 +699,26 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
     EXPECT_TRUE(UITestDriver::findViewWithText("Panoramic"));
     EXPECT_TRUE(UITestDriver::findViewWithText("All day"));
 
+    // The mode sheet confirmed at once still tells the camera its mode: a
+    // camera deaf to it makes the write fail, and the sheet stays for a retry.
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "175" }) } }));
+    ASSERT_TRUE(UITestDriver::tapView(*cruise->modeCell()->cruiseMode()));
+    std::shared_ptr<JVCameraCruiseModeSettingViewController> modeSheet;
+    ASSERT_TRUE(until([&] {
+        modeSheet = std::dynamic_pointer_cast<JVCameraCruiseModeSettingViewController>(cruise->presentedViewController());
+        return modeSheet != nullptr;
+    }));
+    settle();
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*modeSheet->confirmButton()).has_value(); }));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_dp_save_fail")) != nullptr; }, 30))
+        << "a write went to the camera";
+    EXPECT_EQ(cruise->presentedViewController(), modeSheet);
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*modeSheet->confirmButton()).has_value(); }));
+    ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; })) << "written, it closes";
+    EXPECT_EQ(dp->valueForDP("175").stringValue(), "0") << "the mode is unchanged";
+
     // The schedule 22:00 to 06:00; the camera stops hearing the time mode.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
     ASSERT_TRUE(UITestDriver::tapView(*cruise->modeCell()->cruiseTimeMode()));
@@ -716,7 +736,7 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
     std::string named = jv_localized("ipc_cruise_time_mode_settings") + ": ";
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(named + jv_localized("ipc_dp_save_fail")) != nullptr; }, 30))
         << UITestDriver::viewDump();
-    EXPECT_EQ(cruise->presentedViewController(), sheet) << "it stays for another try";
+    ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; })) << "said, it closes";
     EXPECT_EQ(JVCameraCruiseWindow::fromDPValue(dp->valueForDP("177")), (JVCameraCruiseWindow { "22:00", "06:00" }))
         << "the window went first";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
@@ -725,8 +745,14 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
         return !alert || alert->isHidden();
     }));
 
-    // Heard again: only the mode is left to write, and the sheet closes.
+    // Heard again: the same schedule is written whole, and the sheet closes.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*cruise->modeCell()->cruiseTimeMode()).has_value(); }));
+    ASSERT_TRUE(until([&] {
+        sheet = std::dynamic_pointer_cast<JVCameraCruiseTimeModeSettingViewController>(cruise->presentedViewController());
+        return sheet && sheet->rows().size() == 2;
+    }));
+    settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Schedule"));
     sheet->timePicker()->setBeginTime_endTime("22:00", "06:00");
     ASSERT_TRUE(UITestDriver::tapView(*sheet->confirmButton()));

@@ -303,6 +303,8 @@ TEST_F(CameraPresenterWorldTest, TheCruiseIsWrittenPointByPointAndAFailedSecondW
     ASSERT_FALSE(allDay.failed->has_value());
     EXPECT_EQ(mode(), 0);
     EXPECT_EQ(current(), night) << "all day keeps the old window";
+    Ran same = run(0, day);
+    ASSERT_FALSE(same.failed->has_value()) << "all day again writes nothing";
 
     // The camera stops hearing the mode: the window goes, the mode's write fails and is named.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
