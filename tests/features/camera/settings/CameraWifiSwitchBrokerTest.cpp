@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "uikit/core/JVUIKitFunctions.h"
+
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiConnectAttempt.h"
@@ -581,6 +585,11 @@ TEST_F(CameraWifiSwitchBroker, BeforeAnyScanTheListHoldsOnlyANetworkTypedByHand)
 {
     auto clock = ManualClock::install(1798376709.0);
     WifiPageWindow screen("cam_mute", clock);
+    // A wider phone than the design's: the list's figures grow with it.
+    struct WideScreen {
+        WideScreen() { UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 414, 896)); }
+        ~WideScreen() { UIScreen::mainScreen()->reset(); }
+    } wide;
     auto list = std::make_shared<JarvoSmartCameraSwitchWifiListViewController>();
     list->setDevId("cam_mute");
     list->setWifiHelper(screen.page->wifiHelper());
@@ -596,6 +605,26 @@ TEST_F(CameraWifiSwitchBroker, BeforeAnyScanTheListHoldsOnlyANetworkTypedByHand)
     EXPECT_TRUE(list->isLoading()) << "the camera has not answered";
     ASSERT_EQ(list->datas().size(), 2u);
     EXPECT_EQ(handRows(), std::vector<std::string> { "Enter a network by name" });
+    // Rows and headers are sized for the screen's width, the header's title
+    // small and faded at its foot.
+    const double scale = 414.0 / 375;
+    ASSERT_EQ(JV_ScreenWidth(), 414);
+    for (long section = 0; section < 2; ++section) {
+        SCOPED_TRACE(section);
+        const auto& model = list->datas()[std::size_t(section)];
+        EXPECT_NEAR(model->headerHeight(), 42 * scale, 0.5);
+        for (const auto& row : model->rowModels)
+            EXPECT_NEAR(row->rowHeight(), 48 * scale, 0.5);
+        auto header = list->tableView_viewForHeaderInSection(*list->tableView(), section);
+        ASSERT_EQ(header->subviews().size(), 1u);
+        auto title = std::dynamic_pointer_cast<UILabel>(header->subviews()[0]);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), model->headerTitle().value_or(""));
+        EXPECT_NEAR(title->font()->pointSize(), 12 * scale, 0.5);
+        EXPECT_NEAR(title->textColor()->alpha(), 0.5 * JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor()->alpha(), 1e-6);
+        EXPECT_NEAR(title->frame().origin.x, 16 * scale, 0.5);
+        EXPECT_NEAR(title->frame().maxY(), model->headerHeight() - 8 * scale, 0.5);
+    }
     // A camera that sees no network: the wait ends and the typed entry still opens.
     list->wifihelper_didReceiveWifiList(*screen.page->wifiHelper(), JarvoSmartCameraWifiListModel {});
     NSRunLoop::runUntilIdle();
