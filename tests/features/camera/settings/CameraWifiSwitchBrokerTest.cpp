@@ -12,6 +12,9 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "features/pairing/JVActivatorProtocol.h"
+#include "features/panel/JVPanelMediator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
@@ -663,6 +666,91 @@ TEST_F(CameraWifiSwitchBroker, ATimeOutOffersTheAddDevicePageOrSaysItIsNotAvaila
     clock->advance(1);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(screen.nav->viewControllers().size(), 1u);
+}
+
+namespace {
+
+// The pairing module as the app registers it, reduced to its root page:
+// it pushes a page of its own on the navigation controller it is handed.
+class PairingRoot : public NSObject, public JVActivatorProtocol {
+public:
+    explicit PairingRoot(std::shared_ptr<UINavigationController> nav)
+        : m_nav(std::move(nav))
+    {
+    }
+    bool gotoCategoryViewController() override { return false; }
+    std::shared_ptr<UIViewController> manualActivatorViewController(const std::string&) override { return nullptr; }
+    void startScanVCName(const std::string&, std::function<void()>) override { }
+    void showUserGuideInVC(const std::string&, std::function<void(bool)> completion) override
+    {
+        if (completion)
+            completion(false);
+    }
+    bool goActivatorRootView(const std::string& parentPid, long section) override
+    {
+        calls.push_back(parentPid + "@" + std::to_string(section));
+        root = std::make_shared<UIViewController>();
+        m_nav->pushViewController(root, false);
+        return true;
+    }
+    void subDevicePrepareViewWithGatewayId(const std::string&, const std::string&) override { }
+
+    std::vector<std::string> calls;
+    std::shared_ptr<UIViewController> root;
+
+private:
+    std::shared_ptr<UINavigationController> m_nav;
+};
+
+} // namespace
+
+// With the pairing module there, the time-out's offer opens its root page,
+// and the password and connection pages leave the stack under it: back
+// from pairing lands on the network list.
+TEST_F(CameraWifiSwitchBroker, ATimeOutsOfferOpensPairingOverTheNetworkList)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    auto pairing = std::make_shared<PairingRoot>(screen.nav);
+    auto& mediator = JVPanelMediator::sharedInstance();
+    mediator.setIsJVModule(false);
+    mediator.registService(JVActivatorProtocol::kProtocolName, pairing);
+    struct PutBack {
+        ~PutBack()
+        {
+            JVPanelMediator::sharedInstance().unregistServiceOfProtocol(JVActivatorProtocol::kProtocolName);
+            JVPanelMediator::sharedInstance().setIsJVModule(true);
+        }
+    } putBack;
+    auto helper = screen.page->wifiHelper();
+    auto list = std::make_shared<JarvoSmartCameraSwitchWifiListViewController>();
+    list->setDevId("cam_mute");
+    list->setWifiHelper(helper);
+    screen.nav->pushViewController(list, false);
+    auto pwd = std::make_shared<JarvoSmartCameraSwitchWifiPwdViewController>();
+    pwd->setDevId("cam_mute");
+    pwd->setWifiHelper(helper);
+    pwd->setIsManual(true);
+    screen.nav->pushViewController(pwd, false);
+    auto connection = std::make_shared<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    connection->setDevId("cam_mute");
+    connection->start(helper, "Office");
+    screen.nav->pushViewController(connection, false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(publishesAnswered());
+    clock->advance(121);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(connection->attempt()->state(), JarvoSmartCameraSwitchWifiConnectAttempt::State::TimedOut);
+    const std::string offer = jv_localized("ipc_settings_switch_wf_connecting_timeout_config");
+    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText(offer)); })) << UITestDriver::viewDump();
+    ASSERT_TRUE(arrives([&] { return !pairing->calls.empty(); }));
+    EXPECT_EQ(pairing->calls, std::vector<std::string> { "@0" }) << "the categories, for no parent product";
+    NSRunLoop::runUntilIdle();
+    auto stack = screen.nav->viewControllers();
+    ASSERT_EQ(stack.size(), 4u);
+    EXPECT_EQ(stack[1], screen.page);
+    EXPECT_EQ(stack[2], list) << "the list stays under pairing";
+    EXPECT_EQ(stack[3], pairing->root);
 }
 
 TEST_F(CameraWifiSwitchBroker, APickedNightVisionIsWrittenAndShownOnceTheCameraReportsIt)
