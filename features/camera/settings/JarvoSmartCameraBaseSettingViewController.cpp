@@ -68,6 +68,8 @@ void JarvoSmartCameraBaseSettingViewController::viewDidLoad()
         UITableViewStyle::Grouped);
     m_tableView->setBackgroundColor(config->themeColor());
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    // The last row clears the screen's bottom edge.
+    m_tableView->setContentInset({ 0, 0, 20, 0 });
     m_tableView->registerClass<JarvoSmartCameraTableViewCell>(JarvoSmartCameraSettingRowModel::kBaseCell);
     m_tableView->registerClass<JarvoSmartCameraBadgeTableViewCell>("badgeCell");
     m_tableView->registerClass<JarvoSmartCameraCenterTitleCellTableViewCell>(JarvoSmartCameraCenterTitleRowModel::kOperationCell);
@@ -237,10 +239,25 @@ std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::tableView_vie
     return view;
 }
 
-std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::tableView_viewForFooterInSection(UITableView&, long)
+std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::tableView_viewForFooterInSection(UITableView&, long section)
 {
     auto view = std::make_shared<UIView>();
-    view->setBackgroundColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->themeColor());
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    view->setBackgroundColor(config->themeColor());
+    if (section < 0 || std::size_t(section) >= m_datas.size())
+        return view;
+    auto& s = m_datas[std::size_t(section)];
+    auto title = s->footerTitle();
+    if (!title || title->empty())
+        return view;
+    // The section sized its footer for this text.
+    auto label = std::make_shared<UILabel>();
+    label->setText(*title);
+    label->setFont(config->sectionHeaderFont());
+    label->setTextColor(config->subTextColor());
+    label->setNumberOfLines(0);
+    label->setFrame(CGRect { 16, 0, JV_ScreenWidth() - 32, s->footerHeight() });
+    view->addSubview(label);
     return view;
 }
 
@@ -258,7 +275,7 @@ JarvoSmartCameraCenterTitleCellTableViewCell::JarvoSmartCameraCenterTitleCellTab
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     m_label = std::make_shared<UILabel>();
-    m_label->setFont(UIFont::boldSystemFontOfSize(16));
+    m_label->setFont(UIFont::boldSystemFontOfSize(17));
     m_label->setTextAlignment(NSTextAlignment::Center);
     contentView()->addSubview(m_label);
 }

@@ -105,6 +105,12 @@ void UIButton::setImage(UIImagePtr image, unsigned state)
     refresh();
 }
 
+void UIButton::removeImageForState(unsigned state)
+{
+    m_images.erase(state);
+    refresh();
+}
+
 UIImagePtr UIButton::imageForState(unsigned state) const { return lookup(m_images, state).value_or(nullptr); }
 
 void UIButton::setBackgroundImage(UIImagePtr image, unsigned state)
@@ -141,7 +147,11 @@ void UIButton::refresh()
     auto image = currentImage();
     m_imageView->setImage(image);
     m_imageView->setHidden(!image);
-    m_imageView->setAlpha(isHighlighted() && m_dimsWhenHighlighted && !lookup(m_images, UIControlStateHighlighted) ? 0.6 : 1.0);
+    // Dimmed only when pressed without a pressed picture of its own (the
+    // normal one it falls back to is no such picture).
+    auto own = m_images.find(UIControlStateHighlighted);
+    bool ownPressedImage = own != m_images.end() && own->second;
+    m_imageView->setAlpha(isHighlighted() && m_dimsWhenHighlighted && !ownPressedImage ? 0.6 : 1.0);
     invalidateIntrinsicContentSize();
     setNeedsLayout();
     setNeedsDisplay();

@@ -39,6 +39,9 @@ public:
     void setAttributedTitle(std::optional<NSAttributedString> title, unsigned state);
     std::optional<NSAttributedString> attributedTitleForState(unsigned state) const;
     void setImage(UIImagePtr image, unsigned state);
+    // The state shows the picture it falls back to again (normal's, or a
+    // combined state's strongest part's).
+    void removeImageForState(unsigned state);
     UIImagePtr imageForState(unsigned state) const;
     void setBackgroundImage(UIImagePtr image, unsigned state);
     UIImagePtr backgroundImageForState(unsigned state) const;

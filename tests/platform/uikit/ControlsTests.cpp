@@ -79,6 +79,42 @@ TEST(UIButton, LaysOutImageThenTitleWithinInsets)
     EXPECT_DOUBLE_EQ(b->imageView()->frame().minX(), 10);
 }
 
+// A pressed button darkens its picture unless it has a pressed picture of
+// its own; a removed state's picture falls back to the normal one.
+TEST(UIButton, APressDimsThePictureItFallsBackTo)
+{
+    auto normal = UIImage::imageWithColor(UIColor::redColor(), { 20, 20 });
+    auto pressed = UIImage::imageWithColor(UIColor::blueColor(), { 20, 20 });
+    struct Case {
+        const char* what;
+        bool ownPressed, dims;
+        double alpha;
+    } cases[] = {
+        { "normal picture only", false, true, 0.6 },
+        { "a pressed picture of its own", true, true, 1 },
+        { "dimming turned off", false, false, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = std::make_shared<UIButton>(CGRectMake(0, 0, 44, 44));
+        b->setImage(normal, UIControlStateNormal);
+        if (c.ownPressed)
+            b->setImage(pressed, UIControlStateHighlighted);
+        b->setAdjustsImageWhenHighlighted(c.dims);
+        b->setHighlighted(true);
+        EXPECT_EQ(b->currentImage(), c.ownPressed ? pressed : normal);
+        EXPECT_NEAR(b->imageView()->alpha(), c.alpha, 1e-6);
+        b->setHighlighted(false);
+        EXPECT_NEAR(b->imageView()->alpha(), 1, 1e-6);
+    }
+    auto b = std::make_shared<UIButton>(CGRectMake(0, 0, 44, 44));
+    b->setImage(normal, UIControlStateNormal);
+    b->setImage(nullptr, UIControlStateHighlighted);
+    EXPECT_EQ(b->imageForState(UIControlStateHighlighted), nullptr) << "a state set to no picture shows none";
+    b->removeImageForState(UIControlStateHighlighted);
+    EXPECT_EQ(b->imageForState(UIControlStateHighlighted), normal);
+}
+
 TEST(UIButton, TouchUpInsideFiresAndOutsideDoesNot)
 {
     auto window = uikit_test::makeKeyWindow();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/uikit/animation/CAAnimationGroup.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/animation/CAPropertyAnimation.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/camera/CameraKitFixture.h"
@@ -244,6 +246,17 @@ TEST_F(ToolBarTest, TalkingSwapsTheIconsAndSendsARingEverySecond)
     auto second = talk->animateLayer2()->animationForKey("scale_opacity");
     ASSERT_TRUE(first && second);
     EXPECT_NEAR(second->beginTime() - CACurrentMediaTime(), 1, 1e-9) << "the second ring a second later";
+    // Each ring is one group: its grow and its fade under the one key.
+    for (const auto& ring : { first, second }) {
+        auto group = std::dynamic_pointer_cast<CAAnimationGroup>(ring);
+        ASSERT_TRUE(group);
+        std::vector<std::string> paths;
+        for (const auto& member : group->animations())
+            if (auto basic = std::dynamic_pointer_cast<CABasicAnimation>(member))
+                paths.push_back(basic->keyPath());
+        EXPECT_EQ(paths, (std::vector<std::string> { "transform.scale", "opacity" }));
+        EXPECT_DOUBLE_EQ(group->duration(), 2);
+    }
     clock->advance(0.6);
     EXPECT_EQ(talk->micImageView()->superview(), nullptr) << "after 0.5 s the microphone is gone";
     EXPECT_EQ(talk->stopImageView()->frame(), talk->imageContainer()->bounds());
@@ -284,6 +297,9 @@ TEST_F(ToolBarTest, TheOneWayBadgeShowsTheOneWayMicrophoneAndPulsesUntilStopped)
     EXPECT_NEAR(second->beginTime() - CACurrentMediaTime(), 1, 1e-9) << "the second ring a second later";
     clock->advance(0.5);
     EXPECT_NEAR(badge->animateLayer1()->presentationState().opacity, 0.4 * (1 - 0.5 / 2), 1e-6);
+    // Taking the ring's key away takes the whole ring: its fade too.
+    badge->animateLayer1()->removeAnimationForKey("scale_opacity");
+    EXPECT_FALSE(badge->animateLayer1()->hasAnimations());
     badge->stop();
     EXPECT_FALSE(badge->animateLayer1()->hasAnimations());
     EXPECT_FALSE(badge->animateLayer2()->hasAnimations());
@@ -439,8 +455,9 @@ TEST_F(ToolBarTest, TheOneWayBadgesRingsAlternateEverySecond)
     badge->removeFromSuperview();
 }
 
-// A pressed button is shaded by a faint black; the raised talk button of
-// the tool bar is not, since its talk view sits over it.
+// A pressed button is shaded by a faint black over its darkened picture;
+// the raised talk button of the tool bar is not, since its talk view sits
+// over it.
 TEST_F(ToolBarTest, PressedButtonsShadeExceptTheRaisedOne)
 {
     auto toolBar = std::make_shared<JVCameraToolBar>(CGRect::make(0, 0, 375, 86));
@@ -462,7 +479,14 @@ TEST_F(ToolBarTest, PressedButtonsShadeExceptTheRaisedOne)
             std::uint32_t pixel = shade->pixelAt(0, 0);
             EXPECT_NEAR(double(pixel >> 24), 0.1 * 255, 1) << "black at 10 %";
             EXPECT_EQ(pixel & 0xFFFFFFu, 0u);
-            EXPECT_FALSE(button.adjustsImageWhenHighlighted());
+            // Pressed, its picture darkens under the shade as well.
+            button.setHighlighted(true);
+            ASSERT_TRUE(button.currentImage());
+            EXPECT_EQ(button.currentImage(), button.imageForState(UIControlStateNormal)) << "the picture stays";
+            EXPECT_FALSE(button.imageView()->isHidden());
+            EXPECT_NEAR(button.imageView()->alpha(), 0.6, 1e-6);
+            button.setHighlighted(false);
+            EXPECT_DOUBLE_EQ(button.imageView()->alpha(), 1);
         }
     }
 }

@@ -18,7 +18,6 @@ void JVCameraBaseToolBar::rebuildButtons()
             continue;
         }
         auto button = std::make_shared<JVCameraToolBarButton>(CGRect {}, m_items[i]);
-        button->setAdjustsImageWhenHighlighted(false);
         button->setBackgroundImage(UIImage::imageWithColor(UIColor::colorWithWhite(0, 0.1)), UIControlStateHighlighted);
         m_buttons.push_back(button);
         addSubview(button);

@@ -1,5 +1,7 @@
 #include "uikit/camera/toolbar/JVCameraTalkAnimatingView.h"
 
+#include "platform/uikit/animation/CAAnimationGroup.h"
+
 #include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -26,7 +28,8 @@ UIImagePtr templateImage(const char* name)
 
 } // namespace
 
-// The grow-and-fade pair of one ring; two animations stand for the group.
+// One ring: a 2 s grow-and-fade group, repeating, under one key, so the
+// ring stops and goes as one.
 void jv_camera_talkPulse(CALayer& layer, double begin)
 {
     auto grow = CABasicAnimation::animationWithKeyPath("transform.scale");
@@ -35,13 +38,14 @@ void jv_camera_talkPulse(CALayer& layer, double begin)
     auto fade = CABasicAnimation::animationWithKeyPath("opacity");
     fade->setFromValue(0.4);
     fade->setToValue(0.0);
-    for (auto* a : { grow.get(), fade.get() }) {
+    for (auto* a : { grow.get(), fade.get() })
         a->setDuration(2);
-        a->setRepeatCount(std::numeric_limits<float>::max());
-        a->setBeginTime(begin);
-    }
-    layer.addAnimation(grow, "scale_opacity");
-    layer.addAnimation(fade, "scale_opacity.opacity");
+    auto group = CAAnimationGroup::animation();
+    group->setAnimations({ grow, fade });
+    group->setDuration(2);
+    group->setRepeatCount(std::numeric_limits<float>::max());
+    group->setBeginTime(begin);
+    layer.addAnimation(group, "scale_opacity");
 }
 
 JVCameraTalkAnimatingView::JVCameraTalkAnimatingView(const CGRect& frame) : UIView(frame)

@@ -43,7 +43,12 @@ void JVCameraToolBarButton::update()
         return;
     for (unsigned state : { unsigned(UIControlStateNormal), unsigned(UIControlStateHighlighted), unsigned(UIControlStateSelected),
              unsigned(UIControlStateDisabled) }) {
-        setImage(m_item->imageForState(state), state);
+        // A state the item has no picture for falls back to normal's, so a
+        // press darkens the picture rather than hiding it.
+        if (auto image = m_item->imageForState(state))
+            setImage(image, state);
+        else
+            removeImageForState(state);
         if (auto title = m_item->titleForState(state)) {
             setTitle(*title, state);
             setTitleColor(m_item->textColorForState(state), state);

@@ -115,6 +115,7 @@ public:
     void resetVideoFrame();
     void resetDateViewFrame();
     void resetTimeLineFrame();
+    void placeRecordingBadge(double width);
     bool shouldAutorotate() const override;
     // The video runs to the screen's foot.
     bool prefersHomeIndicatorAutoHidden() const override { return true; }

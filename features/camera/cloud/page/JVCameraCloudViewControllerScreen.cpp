@@ -69,6 +69,14 @@ void JVCameraCloudViewController::layoutForLandscap()
     view()->bringSubviewToFront(m_timeLine.get());
     view()->bringSubviewToFront(m_fsControl.get());
     m_fsControl->hideAllControl_animated(false, true);
+    placeRecordingBadge(W);
+}
+
+// The badge follows the screen's width as it turns.
+void JVCameraCloudViewController::placeRecordingBadge(double width)
+{
+    if (m_presenter && m_presenter->isRecording())
+        m_recordingView->showInView_postion(view(), { width / 2, JV_NaviBarHeight() + 23 });
 }
 
 void JVCameraCloudViewController::layoutForPortrait()
@@ -91,6 +99,7 @@ void JVCameraCloudViewController::layoutForPortrait()
     m_soundButton->setFrame({ 0, bottom - kStrip, kStrip, kStrip });
     m_soundButton->setHidden(false);
     m_fsControl->setHidden(true);
+    placeRecordingBadge(w);
 }
 
 void JVCameraCloudViewController::resetVideoFrame() { m_zoom->resetVideoFrame(isPortrait()); }

@@ -206,11 +206,7 @@ void JVCameraCruiseModeSettingViewController::select(std::size_t row)
 
 void JVCameraCruiseModeSettingViewController::comfirmBtnClicked()
 {
-    // The camera already cruises this way: nothing to write.
-    if (m_selectRow == m_cruiseMode) {
-        dismissVC();
-        return;
-    }
+    // Written even when unchanged: the camera takes the mode it is told.
     JVProgressHUD::showDefaultLoadingMessage("", view());
     std::weak_ptr<JVCameraCruiseModeSettingViewController> weak = sharedFromThis<JVCameraCruiseModeSettingViewController>();
     dpManager()->setValue_forDP(Value(std::to_string(m_selectRow)), JVCameraLiveDP::kCruiseMode,
@@ -348,8 +344,9 @@ void JVCameraCruiseTimeModeSettingViewController::setCruiseTimeMode_timeString(s
                 self->dismissVC();
                 return;
             }
+            // Said, then closed: the settings page shows what the camera holds.
             std::string why = error ? error->localizedDescription() : std::string();
             JXProgressUtils::showError(nameOfPoint(*failed) + ": " + why);
-            self->reloadDataSource();
+            self->dismissVC();
         });
 }

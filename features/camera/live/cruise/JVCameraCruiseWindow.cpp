@@ -56,13 +56,17 @@ std::optional<std::vector<std::pair<std::string, Value>>> writes(std::int64_t cu
     if (mode == kSchedule) {
         if (!window.isValid())
             return std::nullopt;
-        if (currentWindow != window)
-            out.emplace_back("177", Value(window.dpText()));
+        // The same schedule again changes nothing; any other change writes
+        // the window and then the mode, so the camera takes them together.
+        if (currentMode == kSchedule && currentWindow == window)
+            return out;
+        out.emplace_back("177", Value(window.dpText()));
     } else {
         mode = kAllDay;
+        if (currentMode == kAllDay)
+            return out;
     }
-    if (currentMode != mode)
-        out.emplace_back("176", Value(std::to_string(mode)));
+    out.emplace_back("176", Value(std::to_string(mode)));
     return out;
 }
 

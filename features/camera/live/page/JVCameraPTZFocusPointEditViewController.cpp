@@ -235,7 +235,10 @@ void JVCameraPTZFocusPointEditViewController::editBtnClickedOnCell(JVCameraPTZFo
                             p.name = name;
                     sheet.reloadRows();
                 }),
-                [](const NSError&) { });
+                // The row keeps its name; the user learns why it did not change.
+                self.weakly([](JVCameraPTZFocusPointEditViewController& sheet, const NSError& error) {
+                    JVCameraToastView::showError_inView(error.localizedDescription(), sheet.view());
+                }));
         }));
 }
 

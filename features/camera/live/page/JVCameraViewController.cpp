@@ -113,10 +113,9 @@ void JVCameraViewController::setupUI()
     m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
 
     m_hdButton = std::make_shared<JVCameraFuncLoadingButton>();
-    m_hdButton->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
-    m_hdButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_hdButton->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
-    m_hdButton->layer()->setCornerRadius(4);
+    if (auto sd = jv_ipc_panel_imageNamed("jv_camera_control_hd_normal"))
+        m_hdButton->setImage(sd, UIControlStateNormal);
+    m_hdButton->setAccessibilityIdentifier("jarvo_ipc_sd");
     m_hdButton->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.hdAction(); }),
         UIControlEventTouchUpInside);
     view()->addSubview(m_hdButton);
@@ -244,25 +243,26 @@ void JVCameraViewController::addSubV()
 void JVCameraViewController::addFuncBarView()
 {
     m_funcBarContainerView = std::make_shared<UIView>();
-    m_funcBarContainerView->setBackgroundColor(JV_HexColor(0x1A1A1A));
+    m_funcBarContainerView->setBackgroundColor(UIColor::blackColor());
     auto make = [&](const char* image, const char* title, const char* identifier, void (JVCameraViewController::*action)()) {
         auto button = jv_camera_funcButton(image, title, identifier);
         button->addTarget(weakly([action](JVCameraViewController& self, UIControl&) { (self.*action)(); }),
             UIControlEventTouchUpInside);
         return button;
     };
-    m_soundBtn = make("jv_camera_tool_sound", "ipc_panel_button_sound", "jarvo_ipc_speaker_off", &JVCameraViewController::soundAction);
-    m_snapBtn = make("jv_camera_tool_snapshot", "ipc_panel_button_screenshot", "jarvo_ipc_snapshot",
+    m_soundBtn = make("jv_camera_tool_soundon_normal", "ipc_panel_button_sound", "jarvo_ipc_speaker_off",
+        &JVCameraViewController::soundAction);
+    m_snapBtn = make("jv_camera_tool_snapshoot_normal", "ipc_panel_button_screenshot", "jarvo_ipc_snap",
         &JVCameraViewController::snapShootAction);
-    m_micBtn = make("jv_camera_tool_mic", "ipc_panel_button_speak", "jarvo_ipc_talk_off", &JVCameraViewController::micAction);
-    m_recordBtn = make("jv_camera_tool_record", "ipc_panel_button_record", "jarvo_ipc_record_off",
+    m_micBtn = make("jv_camera_oneWay_mic", "ipc_panel_button_speak", "jarvo_ipc_talk_off", &JVCameraViewController::micAction);
+    m_recordBtn = make("jv_camera_tool_recordoff_normal", "ipc_panel_button_record", "jarvo_ipc_record_off",
         &JVCameraViewController::recordAction);
     m_fullScreenBtn = std::make_shared<UIButton>();
     if (auto full = jv_ipc_panel_imageNamed("jv_camera_control_fullscreen_normal")) {
         m_fullScreenBtn->setImage(full, UIControlStateNormal);
         m_fullScreenBtn->setImage(jv_imageApplyingAlpha(*full, JVCameraFuncLoadingButton::kDisabledAlpha), UIControlStateDisabled);
     }
-    m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_fullscreen");
+    m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_full");
     m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
     m_fullScreenBtn->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.fullscreenAction(); }),
         UIControlEventTouchUpInside);
@@ -306,7 +306,7 @@ void JVCameraViewController::layoutViews()
         m_gradientBarForNavBar->setFrame({ 0, top, w, 44 });
         m_gradientBar->setFrame({ 0, top + host.height - 46, w, 46 });
         m_gradientBar->setHidden(false);
-        m_hdButton->setFrame({ 12, top + host.height - 34, 36, 24 });
+        m_hdButton->setFrame({ 0, top + host.height - 44, 56, 44 });
         m_wifiSignalLabel->setHidden(false);
         // As wide as its text, so the entries beside it get the rest and a gap.
         double signalWidth = m_wifiSignalLabel->text().empty()
@@ -320,8 +320,6 @@ void JVCameraViewController::layoutViews()
         std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
         for (int i = 0; i < 5; ++i)
             buttons[i]->setFrame({ cell * i, 0, cell, kFuncBarHeight });
-        // The last title keeps off the screen's edge (two lines if need be).
-        m_fullScreenBtn->setFrame({ cell * 4, 0, cell - 10, kFuncBarHeight });
         // The tabs take the rest of the screen under the function bar.
         double pagesTop = top + host.height + kFuncBarHeight;
         double pagesHeight = JV_ScreenHeight() - (top + 44) - picture.height - 44 - kFuncBarHeight

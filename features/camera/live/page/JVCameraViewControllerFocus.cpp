@@ -161,7 +161,8 @@ void JVCameraViewController::addFocusPointSuccessAnimating()
 
 void JVCameraViewController::focusOnPointAt(std::size_t index)
 {
-    if (index >= m_focusPoints.size() || focusPointsLocked())
+    // A cruise does not lock going to a point: the camera says what it does.
+    if (index >= m_focusPoints.size())
         return;
     presenter()->focusOnPoint(m_focusPoints[index], weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         if (error)

@@ -30,10 +30,20 @@ void JVCameraViewController::updateMicState()
     };
     if (presenter()->isTwoWayTalk()) {
         m_micBtn->addTarget(on(&JVCameraViewController::micAction), UIControlEventTouchUpInside);
+        if (auto picture = jv_ipc_panel_imageNamed(talking ? "jv_camera_twoWay_mic_selected" : "jv_camera_twoWay_mic_normal"))
+            m_micBtn->setImage(picture, UIControlStateNormal);
+        m_micBtn->setBackgroundImage(nullptr, UIControlStateHighlighted);
     } else {
         m_micBtn->addTarget(on(&JVCameraViewController::micLongPressActionStart), UIControlEventTouchDown);
         m_micBtn->addTarget(on(&JVCameraViewController::micLongPressActionOver),
             UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
+        if (auto picture = jv_ipc_panel_imageNamed("jv_camera_oneWay_mic"))
+            m_micBtn->setImage(picture, UIControlStateNormal);
+        // The button lights up faintly while held: one-way talk lasts the press.
+        CGSize size = m_micBtn->bounds().size;
+        if (size.width <= 0 || size.height <= 0)
+            size = { 1, 1 };
+        m_micBtn->setBackgroundImage(UIImage::imageWithColor(UIColor::colorWithWhite(1, 0.1), size), UIControlStateHighlighted);
     }
     m_micBtn->setAccessibilityIdentifier(talking ? "jarvo_ipc_talk_on" : "jarvo_ipc_talk_off");
     updateLandscapeControls();

@@ -37,7 +37,7 @@ void JVCameraViewController::updateSoundState()
     if (!m_soundBtn)
         return;
     bool muted = presenter()->isMuted();
-    if (auto picture = jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"))
+    if (auto picture = jv_ipc_panel_imageNamed(muted ? "jv_camera_tool_soundoff_normal" : "jv_camera_tool_soundon_normal"))
         m_soundBtn->setImage(picture, UIControlStateNormal);
     m_soundBtn->setAccessibilityIdentifier(muted ? "jarvo_ipc_speaker_off" : "jarvo_ipc_speaker_on");
     updateLandscapeControls();
@@ -48,7 +48,8 @@ void JVCameraViewController::updateHDState()
     if (!m_hdButton)
         return;
     bool hd = presenter()->isHD();
-    m_hdButton->setTitle(hd ? "HD" : "SD", UIControlStateNormal);
+    if (auto picture = jv_ipc_panel_imageNamed(hd ? "jv_camera_control_hd_normal" : "jv_camera_control_sd_normal"))
+        m_hdButton->setImage(picture, UIControlStateNormal);
     m_hdButton->setAccessibilityIdentifier(hd ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
     updateLandscapeControls();
 }
@@ -66,7 +67,7 @@ void JVCameraViewController::updateRecordState()
     if (!m_recordBtn)
         return;
     bool recording = presenter()->isRecording();
-    if (auto picture = jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_stop" : "jv_camera_tool_record"))
+    if (auto picture = jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_recordon_normal" : "jv_camera_tool_recordoff_normal"))
         m_recordBtn->setImage(picture, UIControlStateNormal);
     m_recordBtn->setAccessibilityIdentifier(recording ? "jarvo_ipc_record_on" : "jarvo_ipc_record_off");
     // A recording holds the other tools until it stops.
@@ -109,9 +110,12 @@ void JVCameraViewController::soundAction()
     if (!presenter()->isTwoWayTalk() && presenter()->isTalking())
         micLongPressActionOver();
     m_soundBtn->startLoading();
+    // The landscape twin waits too, so a second tap there sends nothing.
+    m_fsControlView->startLoadingControl(JVCameraControlSound);
     bool muted = !presenter()->isMuted();
     presenter()->enableMuted(muted, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         self.m_soundBtn->stopLoadingWithEnabled(self.m_controlsEnabled);
+        self.m_fsControlView->stopLoadingControl(JVCameraControlSound);
         self.updateSoundState();
         if (error)
             self.toast(describe(error), true);
@@ -124,8 +128,10 @@ void JVCameraViewController::hdAction()
     if (auto camera = presenter()->camera(); camera && camera->videoNum() < 2)
         return;
     m_hdButton->startLoading();
+    m_fsControlView->startLoadingControl(JVCameraControlHD);
     presenter()->enableHD(!presenter()->isHD(), weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         self.m_hdButton->stopLoadingWithEnabled(self.m_controlsEnabled);
+        self.m_fsControlView->stopLoadingControl(JVCameraControlHD);
         self.updateHDState();
         if (error)
             self.toast(describe(error), true);
@@ -217,8 +223,8 @@ void JVCameraViewController::showRecordingAlert(std::function<void(bool)> decide
         decided(true);
         return;
     }
-    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
-        jv_localized("ipc_video_end_recording"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("pps_video_shift_tip"), "", nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
         jv_localized("cancel"), weakly([decided](JVCameraViewController& self, const JVAlertView::Ptr&, long index) {
             if (index != 1) {
                 decided(false);

@@ -192,13 +192,14 @@ void JVCameraPresenter::startPlayback(Complete complete)
 void JVCameraPresenter::startPlayback(std::int64_t playTime, std::int64_t startTime, std::int64_t stopTime,
     Complete complete)
 {
-    clearVideo();
-    setPlaybackState(JVCameraPlaybackStateLoading);
     if (!m_camera) {
-        // Mended: a start that cannot begin reaches the caller.
+        // Mended: a start that cannot begin reaches the caller, and leaves
+        // the state as it was rather than loading for good.
         done(complete, jvsdk_errorWithErrorCode(-1, "the camera is gone"));
         return;
     }
+    clearVideo();
+    setPlaybackState(JVCameraPlaybackStateLoading);
     std::weak_ptr<JVCameraPresenter> weak = weak_from_this();
     m_camera->startPlaybackWithPlayTime(playTime, startTime, stopTime,
         [weak, playTime, complete] {
@@ -223,9 +224,11 @@ void JVCameraPresenter::startPlayback(std::int64_t playTime, std::int64_t startT
             auto self = weak.lock();
             if (!self)
                 return;
-            // Mended: the observer and the caller hear of the failed start
-            // (stored quietly, a page kept showing the loading status).
-            self->setPlaybackState(JVCameraPlaybackStateReady);
+            // Ready again, stored quietly: the pages start a playback on
+            // hearing "ready", so telling the observer would ask a camera
+            // that refuses again and again. The caller hears of the failure
+            // and shows it with its retry.
+            self->m_playbackState = JVCameraPlaybackStateReady;
             done(complete, error);
         });
 }

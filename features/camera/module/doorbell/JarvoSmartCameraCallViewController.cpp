@@ -1,5 +1,7 @@
 #include "features/camera/module/doorbell/JarvoSmartCameraCallViewController.h"
 
+#include <algorithm>
+
 #include "features/camera/module/doorbell/JVDoorbellMessages.h"
 #include "features/camera/module/doorbell/JVDoorbellRingTone.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -119,14 +121,22 @@ void JarvoSmartCameraCallViewController::viewDidLoad()
     if (m_device)
         m_device->addDelegate(sharedFromThis<JarvoSmartCameraCallViewController>(), JVDoorbellMessages::kCallProtocol);
 
-    m_videoContainer = std::make_shared<UIView>();
+    m_videoContainer = std::make_shared<UIScrollView>();
     m_videoContainer->setClipsToBounds(true);
-    auto doubleTap = std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
+    m_videoContainer->setBounces(false);
+    m_videoContainer->setShowsHorizontalScrollIndicator(false);
+    m_videoContainer->setShowsVerticalScrollIndicator(false);
+    m_videoContainer->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    m_videoContainer->setMinimumZoomScale(1);
+    m_videoContainer->setDelegate(weakFromThis<JarvoSmartCameraCallViewController>());
+    m_doubleTap = std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
         if (auto self = weak.lock())
             self->doubleTapAction();
     });
-    doubleTap->setNumberOfTapsRequired(2);
-    m_videoContainer->addGestureRecognizer(doubleTap);
+    m_doubleTap->setNumberOfTapsRequired(2);
+    // Until the bell's picture runs there is nothing to zoom.
+    m_doubleTap->setEnabled(false);
+    m_videoContainer->addGestureRecognizer(m_doubleTap);
     view()->addSubview(m_videoContainer);
     m_topShade = shade({ 0.5, 0 }, { 0.5, 1 });
     m_bottomShade = shade({ 0.5, 1 }, { 0.5, 0 });
@@ -267,18 +277,44 @@ void JarvoSmartCameraCallViewController::viewDidLayoutSubviews()
 
 void JarvoSmartCameraCallViewController::layoutVideo()
 {
-    auto video = m_camera ? m_camera->videoView() : nullptr;
-    if (!video || video->superview() != m_videoContainer)
-        return;
     CGRect b = view()->bounds();
     double w = b.size.width, h = b.size.height, videoHeight = w * 9 / 16;
-    // Enlarged: zoomed until the picture fills the screen's height.
-    double zoom = m_enlarged && videoHeight > 0 ? h / videoHeight : 1;
-    double vw = w * zoom, vh = videoHeight * zoom;
-    video->setFrame({ (w - vw) / 2, (h - vh) / 2, vw, vh });
-    // The renderer inside takes the video view's whole bounds.
+    // At the largest zoom the picture fills the screen's height.
+    if (videoHeight > 0)
+        m_videoContainer->setMaximumZoomScale(std::max(1.0, h / videoHeight));
+    auto video = m_camera ? m_camera->videoView() : nullptr;
+    if (!video || video->superview() != m_videoContainer) {
+        m_videoContainer->setContentSize(b.size);
+        return;
+    }
+    if (m_videoLaidOutFor == b.size && video->bounds().size.width == w)
+        return;
+    m_videoLaidOutFor = b.size;
+    // The picture's own size is unzoomed; the scroll view scales it.
+    video->setBounds({ 0, 0, w, videoHeight });
     for (const auto& renderer : video->subviews())
         renderer->setFrame(video->bounds());
+    m_videoContainer->setZoomScale(m_videoContainer->zoomScale());
+    scrollViewDidZoom(*m_videoContainer);
+}
+
+std::shared_ptr<UIView> JarvoSmartCameraCallViewController::viewForZoomingInScrollView(UIScrollView&)
+{
+    auto video = m_camera ? m_camera->videoView() : nullptr;
+    return video && video->superview() == m_videoContainer ? video : nullptr;
+}
+
+void JarvoSmartCameraCallViewController::scrollViewDidZoom(UIScrollView& scrollView)
+{
+    auto video = viewForZoomingInScrollView(scrollView);
+    if (!video)
+        return;
+    // Held at the screen's middle however far it is zoomed; sideways the
+    // zoomed picture scrolls.
+    CGSize size = scrollView.bounds().size;
+    CGRect zoomed = video->frame();
+    scrollView.setContentSize({ std::max(size.width, zoomed.size.width), size.height });
+    video->setCenter({ std::max(size.width, zoomed.size.width) / 2, size.height / 2 });
 }
 
 void JarvoSmartCameraCallViewController::show()
@@ -352,10 +388,12 @@ void JarvoSmartCameraCallViewController::startStream()
                     // Answer works from here on: a screen reader, like an
                     // eye, learns it from the bell's picture arriving.
                     me->m_videoContainer->setAccessibilityLabel(jv_localized("jv_accessibility_call_live_picture"));
-                    me->m_enlarged = true;
                     if (auto video = me->m_camera ? me->m_camera->videoView() : nullptr; video && !video->superview())
                         me->m_videoContainer->addSubview(video);
                     me->layoutVideo();
+                    me->m_doubleTap->setEnabled(true);
+                    me->m_videoContainer->setZoomScale(me->m_videoContainer->maximumZoomScale(), true);
+                    me->m_enlarged = true;
                 },
                 [weak](const NSError&) {
                     if (auto me = weak.lock())
@@ -371,6 +409,7 @@ void JarvoSmartCameraCallViewController::startStream()
 void JarvoSmartCameraCallViewController::streamFailed()
 {
     m_acceptButton->setEnabled(false);
+    m_doubleTap->setEnabled(false);
     m_videoContainer->setAccessibilityLabel("");
     m_errorLabel->setHidden(false);
     m_retryButton->setHidden(false);
@@ -378,10 +417,10 @@ void JarvoSmartCameraCallViewController::streamFailed()
 
 void JarvoSmartCameraCallViewController::doubleTapAction()
 {
-    if (!m_acceptButton->isEnabled())
+    if (!m_doubleTap->isEnabled())
         return;
+    m_videoContainer->setZoomScale(m_enlarged ? 1 : m_videoContainer->maximumZoomScale(), true);
     m_enlarged = !m_enlarged;
-    layoutVideo();
 }
 
 void JarvoSmartCameraCallViewController::acceptAction()

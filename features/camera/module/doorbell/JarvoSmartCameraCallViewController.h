@@ -29,13 +29,17 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JarvoSmartCamera;
 class JarvoSmartDevice;
 
-class JarvoSmartCameraCallViewController : public JXBaseViewController, public JarvoSmartDeviceDelegate {
+class JarvoSmartCameraCallViewController : public JXBaseViewController,
+                                           public JarvoSmartDeviceDelegate,
+                                           public UIScrollViewDelegate {
     JV_CLASS(JarvoSmartCameraCallViewController, JXBaseViewController)
 public:
     static constexpr double kHeartbeat = 10;
@@ -66,7 +70,9 @@ public:
 
     // What shows (tests and pictures).
     std::shared_ptr<JVCameraCallButton> acceptButton() const { return m_acceptButton; }
-    std::shared_ptr<UIView> videoContainer() const { return m_videoContainer; }
+    // Zooms the camera's picture: from 1 to the zoom at which it fills the
+    // screen's height (maximumZoomScale), by pinch or double tap.
+    std::shared_ptr<UIScrollView> videoContainer() const { return m_videoContainer; }
     std::shared_ptr<JVCameraCallButton> refuseButton() const { return m_refuseButton; }
     std::shared_ptr<JVCameraCallButton> hangUpButton() const { return m_hangUpButton; }
     std::shared_ptr<UILabel> tipLabel() const { return m_tipLabel; }
@@ -90,6 +96,8 @@ public:
     bool shouldAutorotate() const override { return false; }
 
     void device_didReceiveCustomMessage(JarvoSmartDevice& device, const JarvoSmartMQTTMessageModel& message) override;
+    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView& scrollView) override;
+    void scrollViewDidZoom(UIScrollView& scrollView) override;
 
 private:
     void startStream();
@@ -119,7 +127,10 @@ private:
     std::shared_ptr<NSTimer> m_durationTimer;
     double m_callStart { 0 };
     bool m_talking { false };
-    std::shared_ptr<UIView> m_videoContainer;
+    std::shared_ptr<UIScrollView> m_videoContainer;
+    std::shared_ptr<UITapGestureRecognizer> m_doubleTap;
+    // The screen size the video view was last laid out for.
+    CGSize m_videoLaidOutFor;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UILabel> m_tipLabel;
     std::shared_ptr<UILabel> m_nameLabel;

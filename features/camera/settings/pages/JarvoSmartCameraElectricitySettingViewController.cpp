@@ -17,11 +17,12 @@ namespace {
 using PowerPage = JarvoSmartCameraElectricitySettingViewController;
 } // namespace
 
-std::string PowerPage::electricityText(std::int64_t level)
+std::string PowerPage::electricityText(std::int64_t level, const std::string& powerMode)
 {
-    // An empty battery reads 0 %: the level says nothing of charging.
+    // An empty battery is charging only on the cable; without one it is
+    // simply empty, and the user must be told so.
     if (level <= 0)
-        return "0%";
+        return powerMode == "1" ? jv_localized("ipc_electric_power_charging") : "0%";
     std::int64_t rounded = (level + 4) / 10 * 10;
     if (rounded == 0)
         rounded = 5;
@@ -73,7 +74,10 @@ void PowerPage::initData()
     tableView()->reloadData();
 }
 
-std::string PowerPage::getElectricity() { return electricityText(jv_int(dpManager()->valueForDP(kBatteryDp))); }
+std::string PowerPage::getElectricity()
+{
+    return electricityText(jv_int(dpManager()->valueForDP(kBatteryDp)), jv_string(dpManager()->valueForDP(kPowerModeDp)).value_or(""));
+}
 
 std::string PowerPage::getPowerMode()
 {

@@ -28,7 +28,8 @@ public:
     static constexpr const char* kLowPowerDp = "147";
 
     // The charge shown for a level: to the nearest ten, 5 % for a low one.
-    static std::string electricityText(std::int64_t level);
+    // `powerMode`: data point 146, "1" on the cable.
+    static std::string electricityText(std::int64_t level, const std::string& powerMode);
 
     void viewDidLoad() override;
     void initData();

@@ -1,6 +1,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraSDCardSettingViewController.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "features/camera/settings/JarvoSmartCameraLocalizable.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
@@ -49,9 +50,12 @@ SDPage::~JarvoSmartCameraSDCardSettingViewController()
 
 SDPage::Capacity SDPage::capacityTexts(const Value& info)
 {
-    // The free figure is the camera's own: a difference of two rounded
-    // figures drifts, and the card keeps space of its own.
-    return { gigabytes(jv_uInt(info["totalSpace"])), gigabytes(jv_uInt(info["usedSpace"])), gigabytes(jv_uInt(info["freeSpace"])) };
+    // What is left is read off the two figures shown, so the three rows
+    // add up as the user reads them; the camera's own free figure is not shown.
+    std::string total = gigabytes(jv_uInt(info["totalSpace"])), used = gigabytes(jv_uInt(info["usedSpace"]));
+    char left[32];
+    std::snprintf(left, sizeof left, "%.2fG", double(std::strtof(total.c_str(), nullptr) - std::strtof(used.c_str(), nullptr)));
+    return { total, used, left };
 }
 
 std::shared_ptr<JarvoSmartSDCardManager> SDPage::sdCardManager()
@@ -86,12 +90,11 @@ void SDPage::requestSDCardStatus()
             }
         },
         [weak](const NSError& error) {
-            // The spinner goes with the failed read and the page shows what
-            // it knows: it would otherwise spin for good.
+            // The spinner goes with the failed read; without the card's
+            // state the page offers nothing to change.
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
                 JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
-                self->initData();
             }
         });
 }
@@ -123,8 +126,8 @@ void SDPage::checkSDCardStatus(unsigned status)
     switch (status) {
     case 2:
         showAlertWithTitle_needConfirm_complete(jv_localized("ipc_sdcard_state_abnormal_tip"), true,
-            // Formatting erases every recording: the abnormal card's offer is asked again.
-            then([](SDPage& p, bool confirmed) { confirmed ? p.formatAction() : p.leave(); }));
+            // The tip itself offers the format: agreeing formats at once.
+            then([](SDPage& p, bool confirmed) { confirmed ? p.formatSDCard() : p.leave(); }));
         break;
     case 3:
         showAlertWithTitle_needConfirm_complete(jv_localized("ipc_sdcard_state_capacity_insufficient_tip"), false,
@@ -367,10 +370,9 @@ void SDPage::formatSDCard()
                 self->getDeviceInfo();
             }
         },
-        [ended](const NSError& error) {
-            // The reason is shown: a card that cannot be formatted is not a network blip.
+        [ended](const NSError&) {
             if (auto self = ended())
-                JXProgressUtils::showWarning(jv_localized("fail") + ": " + error.localizedDescription(), self->view(), nullptr);
+                JXProgressUtils::showWarning(jv_localized("fail"), self->view(), nullptr);
         },
         [weak](int percent) {
             if (auto self = weak.lock(); self && self->m_loading)

@@ -138,7 +138,7 @@ void JarvoSmartCameraSwitchWifiListViewController::rebuildRows()
     auto networkRow = [](const std::string& ssid, std::int64_t signal, bool selected, bool manual) {
         auto row = Row::modelWithLeftText_rightText(ssid, manual ? std::nullopt : std::optional(JarvoSmartCameraSwitchWifiInput::signalText(signal)));
         row->setReuseIdentifier(JarvoSmartCameraSwitchWifiItemCell::kReuseIdentifier);
-        row->setRowHeight(48);
+        row->setRowHeight(JV_ScreenAdaptionLength(48));
         row->setExtData(Value::dict({ { "ssid", ssid }, { "signal", signal }, { "selected", selected }, { "manual", manual } }));
         return row;
     };
@@ -164,9 +164,30 @@ void JarvoSmartCameraSwitchWifiListViewController::rebuildRows()
     seen.push_back(manual);
     auto first = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_settings_switch_wf_current"), current);
     auto second = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_settings_switch_wf_list"), seen);
+    for (const auto& section : { first, second })
+        section->setHeaderHeight(JV_ScreenAdaptionLength(42));
     setDatas({ first, second });
     if (tableView())
         tableView()->reloadData();
+}
+
+std::shared_ptr<UIView> JarvoSmartCameraSwitchWifiListViewController::tableView_viewForHeaderInSection(UITableView&, long section)
+{
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    auto view = std::make_shared<UIView>();
+    view->setBackgroundColor(config->themeColor());
+    if (section < 0 || std::size_t(section) >= datas().size())
+        return view;
+    const auto& model = datas()[std::size_t(section)];
+    double height = model->headerHeight(), left = JV_ScreenAdaptionLength(16);
+    auto label = std::make_shared<UILabel>();
+    label->setText(model->headerTitle().value_or(""));
+    label->setFont(UIFont::systemFontOfSize(JV_ScreenAdaptionLength(12)));
+    label->setTextColor(config->textColor()->colorWithAlphaComponent(0.5));
+    double lineHeight = label->sizeThatFits({ JV_ScreenWidth() - 2 * left, height }).height;
+    label->setFrame({ left, height - JV_ScreenAdaptionLength(8) - lineHeight, JV_ScreenWidth() - 2 * left, lineHeight });
+    view->addSubview(label);
+    return view;
 }
 
 void JarvoSmartCameraSwitchWifiListViewController::choose(std::optional<JarvoSmartCameraWifiListItemModel> network)

@@ -40,6 +40,8 @@ public:
     // The refresh button: the camera scans again, unless a list is on its way.
     void refreshWifiList();
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
+    // Its own header: a small faded title at the header's foot, scaled to the screen.
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, long section) override;
     bool isLoading() const { return m_isLoading; }
     const std::vector<JarvoSmartCameraWifiListItemModel>& wifiData() const { return m_wifiData; }
 

@@ -769,6 +769,12 @@ void JarvoSmartCamera::resumePlayback(Success success, Failure failure)
         m_pending.drop("resume", JarvoSmartCameraPending::kStopped);
         return;
     }
+    // A resume of a flowing playback would restart the camera's stream at
+    // its own position, under the picture the page shows.
+    if (!m_playbackPaused) {
+        m_pending.drop("resume", JarvoSmartCameraPending::kNotPaused);
+        return;
+    }
     m_camera->resumePlayback();
     JVLOG(1, kModule, "camera resume playback: %s", m_devId.c_str());
 }

@@ -10,6 +10,7 @@ NSError JarvoSmartCameraPending::reasonError(long code)
         : code == kDisconnected            ? "disconnected"
         : code == kNotInThisMode           ? "not in this play mode"
         : code == kIncompleteSlice         ? "the time slice has no start or no end"
+        : code == kNotPaused               ? "the playback is not paused"
                                            : "not supported by any camera maker";
     return NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, text);
 }

@@ -36,6 +36,8 @@ public:
     static constexpr long kNotInThisMode = -30005;
     // A time slice without its start or its end.
     static constexpr long kIncompleteSlice = -30006;
+    // A resume of a playback that is not paused.
+    static constexpr long kNotPaused = -30007;
     static NSError reasonError(long code);
 
     void set(const std::string& key, Success success, Failure failure);

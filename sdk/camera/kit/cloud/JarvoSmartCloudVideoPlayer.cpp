@@ -8,39 +8,10 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/framework/JVCameraSDKManager.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
-#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 
 namespace {
-
-// An image into the camera's album: PNG and its small thumbnail.
-bool saveImageToAlbum(const std::string& devId, const UIImagePtr& image)
-{
-    if (!image)
-        return false;
-    auto& album = JarvoCameraPhotoStorage::sharedStorage();
-    auto item = album.makePhotoItemForCamera(devId, false);
-    auto png = image->pngData();
-    auto thumb = image->imageByResizingToSize({ image->size().width / 4, image->size().height / 4 })->jpegData(0.7);
-    return png && thumb && NSFileManager::writeAtomically(album.absolutePath(item.filePath), *png)
-        && NSFileManager::writeAtomically(album.absolutePath(item.thumbnail), *thumb) && album.saveItem(item);
-}
-
-// A whole recording into the album; the cache file is let go either way.
-bool saveVideoToAlbum(const std::string& devId, const std::string& path)
-{
-    auto& album = JarvoCameraPhotoStorage::sharedStorage();
-    auto item = album.makePhotoItemForCamera(devId, true);
-    std::error_code error;
-    std::filesystem::rename(path, album.absolutePath(item.filePath), error);
-    if (error) {
-        JVCameraUtil::removeRecordCacheFile(path);
-        return false;
-    }
-    album.calcVideoDurationTimeForItem(item);
-    return bool(album.saveItem(item));
-}
 
 // The framework calls its blocks unconditionally; a missing one is skipped.
 JVCamera::Response orNothing(JarvoSmartCloudVideoPlayer::Block block)
@@ -237,13 +208,12 @@ void JarvoSmartCloudVideoPlayer::startRecord()
     auto c = camera();
     if (!c)
         return;
-    std::string folder = JVCameraUtil::recordCacheDirectory();
-    std::string name = "jarvo_Record_" + std::to_string(std::int64_t(Clock::current().wallNow())) + ".mp4";
+    std::filesystem::path path = JVCameraUtil::newRecordCachePath();
     {
         std::lock_guard guard(m_lock);
-        m_recordVideoPath = folder + "/" + name;
+        m_recordVideoPath = path.string();
     }
-    c->startRecordWithFolderPath(folder, name);
+    c->startRecordWithFolderPath(path.parent_path().string(), path.filename().string());
 }
 
 void JarvoSmartCloudVideoPlayer::startRecordAtPath(const std::string& path)
@@ -268,18 +238,16 @@ int JarvoSmartCloudVideoPlayer::stopRecord()
     }
     if (path.empty())
         return result;
-    if (result != 0) {
-        JVCameraUtil::removeRecordCacheFile(path);
-        return result;
-    }
-    return saveVideoToAlbum(m_devId, path) ? 0 : kSaveFailed;
+    bool saved = result == 0 && JVCameraUtil::saveVideoToPhotoLibrary(path);
+    JVCameraUtil::removeRecordCacheFile(path);
+    return result != 0 ? result : saved ? 0 : kSaveFailed;
 }
 
 UIImagePtr JarvoSmartCloudVideoPlayer::snapShoot()
 {
     auto view = videoView();
     UIImagePtr image = view ? view->screenshot() : nullptr;
-    return saveImageToAlbum(m_devId, image) ? image : nullptr;
+    return image && JVCameraUtil::saveImageToPhotoLibrary(image) ? image : nullptr;
 }
 
 UIImagePtr JarvoSmartCloudVideoPlayer::snapShootAtPath_thumbnilPath(const std::string& path,

@@ -84,13 +84,15 @@ public:
     std::shared_ptr<JarvoSmartEAGLView> videoView();
     void enableMute(bool mute, std::function<void()> success, std::function<void(const NSError&)> failure);
     bool isMuted() const;
-    // Into the caches folder; stopRecord then saves it to the album.
+    // Into the record cache; stopRecord then saves it to the app's album of
+    // the photo library.
     void startRecord();
     // Into `path`; nothing is remembered or saved.
     void startRecordAtPath(const std::string& path);
-    // 0 when saved (or, after startRecordAtPath, when written); -10 when the album refused it.
+    // 0 when saved (or, after startRecordAtPath, when written); -10 when the photo library refused it.
     int stopRecord();
-    // The view's picture, saved to the album; nothing before a frame.
+    // The view's picture, saved to the photo library; nothing before a
+    // frame or when the library refuses it.
     UIImagePtr snapShoot();
     // PNG at `path`, and a small JPEG at `thumbnailPath` when given.
     UIImagePtr snapShootAtPath_thumbnilPath(const std::string& path, const std::string& thumbnailPath);

@@ -1,6 +1,8 @@
 #include "sdk/camera/kit/image/JVEncryptImageCache.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +13,7 @@
 #include "platform/foundation/SandboxPaths.h"
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/coder/JVImageAESCoder.h"
 
 namespace {
@@ -61,7 +64,25 @@ std::unique_ptr<JVEncryptImageCache> JVEncryptImageCache::initWithPath(const std
     return std::make_unique<JVEncryptImageCache>(path, memoryBytes);
 }
 
-UIImagePtr JVEncryptImageCache::imageFromData(const Bytes& bytes) { return bytes.empty() ? nullptr : UIImage::imageWithData(bytes); }
+UIImagePtr JVEncryptImageCache::imageFromData(const Bytes& bytes, double scale)
+{
+    if (bytes.empty())
+        return nullptr;
+    return UIImage::imageWithData(bytes, scale > 0 ? scale : UIScreen::mainScreen()->scale());
+}
+
+std::string JVEncryptImageCache::scalePathForKey(const std::string& key) const { return pathForKey(key) + ".scale"; }
+
+double JVEncryptImageCache::storedScaleForKey(const std::string& key) const
+{
+    auto slot = NSFileManager::defaultManager()->contentsAtPath(scalePathForKey(key));
+    if (!slot)
+        return 0;
+    std::string text(slot->begin(), slot->end());
+    char* end = nullptr;
+    double scale = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && std::isfinite(scale) && scale > 0 ? scale : 0;
+}
 
 JVEncryptImageCache::~JVEncryptImageCache() { NSNotificationCenter::defaultCenter().removeObserver(m_observing.get()); }
 
@@ -111,7 +132,7 @@ UIImagePtr JVEncryptImageCache::getImageForKey_withType(const std::string& key, 
         auto opened = JVImageAESCoder::decryptImageWithData_encryptKey(*bytes, *aesKey);
         image = opened ? *opened : nullptr;
     } else {
-        image = imageFromData(*bytes);
+        image = imageFromData(*bytes, storedScaleForKey(key));
     }
     if (image && (types & kMemory))
         setImage_imageData_forKey_withType(image, {}, key, kMemory);
@@ -160,6 +181,15 @@ void JVEncryptImageCache::setImage_imageData_forKey_withType(const UIImagePtr& i
         if (stored.empty())
             return;
         writeEntry(pathForKey(key), stored);
+        // The picture's scale beside its bytes, so a read from disk gives
+        // back the size in points it was stored with; none for bytes alone.
+        std::error_code error;
+        if (image) {
+            std::string scale = std::to_string(image->scale());
+            writeEntry(scalePathForKey(key), Bytes(scale.begin(), scale.end()));
+        } else {
+            std::filesystem::remove(scalePathForKey(key), error);
+        }
     }
 }
 

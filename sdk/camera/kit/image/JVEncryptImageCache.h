@@ -3,7 +3,9 @@
 // memory tier keeps decoded pictures, least recently used first out, bounded
 // by the bytes of their bitmaps (height × bytes per row) as well as by age
 // (12 hours), and emptied when the app goes to the background; the disk tier keeps one file per picture in
-// Caches/jv_encrypt_images/images, named by a hash of the cache key. A
+// Caches/jv_encrypt_images/images, named by a hash of the cache key, and
+// beside it ("<name>.scale") the scale the picture was stored at, which a
+// plain picture is read back at (else at the screen's). A
 // picture whose address has a key registered in JVImageAESCoder is written
 // to disk sealed under that key (as downloaded), never in the clear; it
 // is read back with the key registered at that time, so another key makes
@@ -60,8 +62,11 @@ public:
     void setMemoryLimit(std::size_t bytes);
     std::string pathForKey(const std::string& key) const;
     static std::size_t imageCost(const UIImage& image);
-    // Unsealed cached bytes as a picture, decoded at once for display.
-    static UIImagePtr imageFromData(const Bytes& bytes);
+    // Unsealed cached bytes as a picture, decoded at once for display, at
+    // `scale` pixels per point (none: the screen's).
+    static UIImagePtr imageFromData(const Bytes& bytes, double scale = 0);
+    // The scale kept in the entry's side slot; 0 without a usable one.
+    double storedScaleForKey(const std::string& key) const;
 
 private:
     struct Entry {
@@ -72,6 +77,7 @@ private:
     };
     void trimLocked();
     void writeEntry(const std::string& path, const Bytes& bytes) const;
+    std::string scalePathForKey(const std::string& key) const;
 
     std::string m_folder;
     std::size_t m_limit;

@@ -9,6 +9,7 @@
 #include "platform/foundation/NSURLSession.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/AnimatedImage.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "sdk/base/api/JVApiEnvironment.h"
 #include "sdk/camera/coder/JVImageAESCoder.h"
 
@@ -433,7 +434,7 @@ UIImagePtr JVEncryptWebImageOperation::decode(const std::optional<std::string>& 
         auto opened = JVImageAESCoder::decryptImageWithData_encryptKey(body, *key);
         return opened ? *opened : nullptr;
     }
-    UIImagePtr image = UIImage::imageWithData(body);
+    UIImagePtr image = UIImage::imageWithData(body, UIScreen::mainScreen()->scale());
     if (!image)
         return nullptr;
     switch (sniff(body)) {

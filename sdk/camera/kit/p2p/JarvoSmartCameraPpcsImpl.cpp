@@ -341,13 +341,12 @@ void JarvoSmartCameraPpcsImpl::stopTalk()
 
 void JarvoSmartCameraPpcsImpl::startRecord()
 {
-    std::string folder = JVCameraUtil::recordCacheDirectory();
-    std::string name = "jarvo_Record_" + std::to_string(std::int64_t(Clock::current().wallNow())) + ".mp4";
+    std::filesystem::path path = JVCameraUtil::newRecordCachePath();
     {
         std::lock_guard guard(m_lock);
-        m_recordVideoPath = folder + "/" + name;
+        m_recordVideoPath = path.string();
     }
-    int started = m_camera->startRecordWithFolderPath(folder, name);
+    int started = m_camera->startRecordWithFolderPath(path.parent_path().string(), path.filename().string());
     if (started != 0) {
         throwErrorEventWithFunction_errCode_userInfo("record", started);
         dispatchError(JarvoSmartCameraErrorStep::Record, started);
@@ -390,7 +389,9 @@ void JarvoSmartCameraPpcsImpl::stopRecord()
         dispatchError(JarvoSmartCameraErrorStep::Record, kSaveFailed);
     }
     JVLOG(1, "OtherModule", "record: %d", result);
-    JVCameraUtil::removeAllRecordCacheFiles();
+    // Only this recording's file: another camera's or a cloud player's may
+    // still be running in the same folder.
+    JVCameraUtil::removeRecordCacheFile(path);
 }
 
 UIImagePtr JarvoSmartCameraPpcsImpl::snapShoot()

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <mutex>
+#include <set>
 
 #include "foundation/crypto/NSDataJVCrypto.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/helpers/JVFileUtils.h"
 #include "platform/audio/AVAudioSession.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDate.h"
@@ -27,6 +29,15 @@ bool insertIntoAppAlbum(const Result<PHAsset>& asset)
         return false;
     auto album = JVCameraUtil::currentAppAssetCollection();
     return album && PHAssetChanges::insertAsset(*asset, *album);
+}
+
+// Record cache files handed out and not yet let go: a recording's file may
+// appear on disk only with its first frame.
+std::mutex g_recordNamesLock;
+std::set<std::string>& recordNamesInUse()
+{
+    static auto& names = *new std::set<std::string>;
+    return names;
 }
 
 } // namespace
@@ -56,19 +67,41 @@ std::string JVCameraUtil::recordCacheDirectory()
     std::string folder = JV_CacheDirectory() + "/recordCaches";
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // A folder that cannot be made (a file in its place) leaves the
+    // recordings in the caches folder itself rather than nowhere.
+    if (!fs::is_directory(folder, ec))
+        return JV_CacheDirectory();
     return folder;
+}
+
+std::string JVCameraUtil::newRecordCachePath()
+{
+    std::string folder = recordCacheDirectory();
+    std::string stem = "jarvo_Record_" + std::to_string(std::int64_t(Clock::current().wallNow()));
+    std::lock_guard guard(g_recordNamesLock);
+    auto& inUse = recordNamesInUse();
+    for (int n = 1;; ++n) {
+        std::string path = folder + "/" + stem + (n == 1 ? "" : "_" + std::to_string(n)) + ".mp4";
+        std::error_code ec;
+        if (!inUse.contains(path) && !fs::exists(path, ec)) {
+            inUse.insert(path);
+            return path;
+        }
+    }
 }
 
 void JVCameraUtil::removeAllRecordCacheFiles()
 {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(recordCacheDirectory(), ec))
-        if (entry.is_regular_file(ec))
-            fs::remove(entry.path(), ec);
+    // The folder may be the caches folder itself: only recordings go.
+    removeAllItemsInDirectory(recordCacheDirectory());
 }
 
 bool JVCameraUtil::removeRecordCacheFile(const std::string& path)
 {
+    {
+        std::lock_guard guard(g_recordNamesLock);
+        recordNamesInUse().erase(path);
+    }
     std::error_code ec;
     fs::path folder = fs::weakly_canonical(recordCacheDirectory(), ec);
     fs::path file = fs::weakly_canonical(path, ec);

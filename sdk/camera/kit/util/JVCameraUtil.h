@@ -27,9 +27,15 @@ public:
     // The user's caches folder, and a name inside it.
     static std::string libCachePath();
     static std::string getAtCachePath(const std::string& name);
-    // Created when missing.
+    // Created when missing; the caches folder when it cannot be made.
     static std::string recordCacheDirectory();
-    // Removes the files of the record cache; the folder stays.
+    // A new recording's file in the record cache, "jarvo_Record_<seconds>.mp4",
+    // with a count after the seconds when that name is taken (on disk or
+    // handed out and not let go), so recordings begun in one second keep a
+    // file each. Let go with removeRecordCacheFile.
+    static std::string newRecordCachePath();
+    // Removes the recordings of the record cache (names as
+    // removeAllItemsInDirectory takes them); the folder stays.
     static void removeAllRecordCacheFiles();
     // Removes one file, only when it lies inside the record cache.
     static bool removeRecordCacheFile(const std::string& path);

@@ -493,6 +493,45 @@ TEST_F(CameraAlbumPageTest, ASnapshotsTileIsDrawnFromThePhotoAndItsStoredThumbna
     EXPECT_EQ(again->imgView()->image()->pixelWidth(), int(kGridPictureSide));
 }
 
+// Held for a second, a tile starts the selection with itself chosen.
+TEST_F(CameraAlbumPageTest, ASecondsPressOnATileSelectsIt)
+{
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto small = UIImage::imageWithColor(UIColor::redColor(), { 64, 36 })->pngData();
+    ASSERT_TRUE(small);
+    for (int i = 0; i < 2; ++i) {
+        auto item = album.makePhotoItemForCamera(kCamera, false);
+        testsupport::writeFile(album.absolutePath(item.filePath), std::string(small->begin(), small->end()));
+        testsupport::writeFile(album.absolutePath(item.thumbnail), std::string(small->begin(), small->end()));
+        ASSERT_TRUE(album.saveItem(item));
+        advance(1.1); // a second apart: names of their own
+    }
+    ASSERT_NO_FATAL_FAILURE(open());
+    advance(1); // the loading indicator goes before the tiles take touches
+    ASSERT_EQ(page->resources().size(), 2u);
+    auto cells = page->collectionView()->visibleCells();
+    ASSERT_EQ(cells.size(), 2u);
+    auto pressed = std::dynamic_pointer_cast<JVCameraResourceItemCell>(cells[1]);
+    ASSERT_TRUE(pressed);
+    for (int i = 0; i < 50 && !UITestDriver::tapPointOfView(*pressed); ++i)
+        advance(0.1);
+    auto at = UITestDriver::tapPointOfView(*pressed);
+    ASSERT_TRUE(at) << at.error().localizedDescription();
+    auto hold = [&](double seconds) {
+        auto touch = UITestDriver::touchDown(*at);
+        ASSERT_TRUE(touch);
+        advance(seconds);
+        UITestDriver::touchUp(*touch);
+        settle();
+    };
+    const std::string key = pressed->itemKey();
+    ASSERT_NO_FATAL_FAILURE(hold(1.2));
+    ASSERT_TRUE(page->isInSelectionMode());
+    EXPECT_FALSE(page->bottomToolBar()->isHidden());
+    for (const auto& resource : page->resources())
+        EXPECT_EQ(resource.isSelected, resource.filePath == key) << resource.filePath;
+}
+
 TEST_F(CameraAlbumPageTest, ThePagerShowsASnapshotUnderItsDayAndTime)
 {
     // A snapshot of a fixed picture, saved as the camera pages save one.

@@ -553,6 +553,18 @@ TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEvery
     EXPECT_FALSE(page->fsControlView()->cameraButton()->isEnabled());
     EXPECT_FALSE(page->fsControlView()->soundButton()->isEnabled());
     EXPECT_TRUE(page->fsControlView()->recordButton()->isSelected()) << "the landscape record shows it runs";
+    // The badge stays centred on the screen as it turns, either way.
+    EXPECT_EQ(page->recordingView()->center().x, 375.0 / 2);
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
+    window->setFrame(CGRect::make(0, 0, 667, 375));
+    page->layoutForLandscap();
+    EXPECT_TRUE(page->recordingView()->isShowing());
+    EXPECT_EQ(page->recordingView()->center().x, 667.0 / 2) << "landscape";
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    page->layoutForPortrait();
+    EXPECT_EQ(page->recordingView()->center().x, 375.0 / 2) << "upright again";
+    EXPECT_EQ(page->recordingView()->center().y, JV_NaviBarHeight() + 23);
 
     testsupport::advanceSettled(*clock, 2.0, 0.1);
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record_on"));

@@ -45,7 +45,7 @@ TEST(CameraCruiseTables, TimesAreTwentyFourHourHoursAndMinutes)
     EXPECT_EQ(JVCameraCruiseWindow::fromDisplayText("08:00"), std::nullopt);
 }
 
-TEST(CameraCruiseTables, WritesAreWhatChangesWindowFirst)
+TEST(CameraCruiseTables, AnyChangeWritesTheWindowThenTheMode)
 {
     using Writes = std::vector<std::pair<std::string, Value>>;
     JVCameraCruiseWindow night { "22:00", "06:00" }, day { "08:00", "18:00" }, bad { "22:00", "6" };
@@ -57,7 +57,7 @@ TEST(CameraCruiseTables, WritesAreWhatChangesWindowFirst)
         std::optional<Writes> writes;
     } cases[] = {
         { 0, day, 1, night, Writes { { "177", Value(night.dpText()) }, { "176", Value("1") } } },
-        { 1, day, 1, night, Writes { { "177", Value(night.dpText()) } } },
+        { 1, day, 1, night, Writes { { "177", Value(night.dpText()) }, { "176", Value("1") } } },
         { 1, night, 1, night, Writes {} },
         { 1, night, 0, night, Writes { { "176", Value("0") } } },
         { 0, night, 0, day, Writes {} },

@@ -10,6 +10,7 @@
 #include "features/camera/live/presenter/JVCameraPresenterHolder.h"
 #include "platform/audio/JVAudioSource.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -507,6 +508,86 @@ TEST_F(CameraLivePage, PinchPanAndDoubleTapZoomTheVideoWithinItsArea)
     ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
     settle();
     EXPECT_NEAR(page->videoScaled(), fit, 1e-9);
+}
+
+// The function bar and the definition button are the panel's pictures on
+// black, no titles; each tool's picture follows its state, and the
+// microphone's follows the talk mode (a faint light behind it while a
+// one-way press holds it).
+TEST_F(CameraLivePage, TheToolsShowThePanelsPicturesForTheirStates)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto same = [](const UIImagePtr& shown, const char* name) {
+        auto wanted = jv_ipc_panel_imageNamed(name);
+        if (!shown || !wanted)
+            return ::testing::AssertionFailure() << name << (shown ? " is not in the bundle" : ": no picture shown");
+        auto a = shown->pngData(), b = wanted->pngData();
+        if (a && b && *a == *b)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not " << name;
+    };
+    struct Tool {
+        std::shared_ptr<UIButton> button;
+        const char* picture;
+        const char* identifier;
+    } tools[] = {
+        { page->snapButton(), "jv_camera_tool_snapshoot_normal", "jarvo_ipc_snap" },
+        { page->recordButton(), "jv_camera_tool_recordoff_normal", "jarvo_ipc_record_off" },
+        { page->fullScreenButton(), "jv_camera_control_fullscreen_normal", "jarvo_ipc_full" },
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.identifier);
+        EXPECT_TRUE(same(t.button->imageForState(UIControlStateNormal), t.picture));
+        EXPECT_EQ(t.button->accessibilityIdentifier(), t.identifier);
+        EXPECT_FALSE(t.button->titleForState(UIControlStateNormal).has_value()) << "a picture, no title";
+    }
+    auto bar = page->soundButton()->superview();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->backgroundColor()->argb(), 0xFF000000u);
+    EXPECT_EQ(bar->frame().size.height, 64);
+    for (const auto& button : bar->subviews())
+        EXPECT_DOUBLE_EQ(button->frame().size.width, bar->frame().size.width / 5);
+
+    auto hd = page->hdButton();
+    EXPECT_EQ(hd->frame(), CGRect::make(0, bar->frame().origin.y - 44, 56, 44)) << "on the picture's bottom-left corner";
+    EXPECT_FALSE(hd->titleForState(UIControlStateNormal).has_value());
+    // The camera's own reports, as it sends them on a change.
+    auto camera = page->presenter()->camera();
+    ASSERT_TRUE(camera);
+    for (bool isHD : { true, false }) {
+        SCOPED_TRACE(isHD ? "HD" : "SD");
+        page->presenter()->camera_didReceiveDefinitionState(*camera, isHD);
+        settle();
+        EXPECT_TRUE(same(hd->imageForState(UIControlStateNormal), isHD ? "jv_camera_control_hd_normal" : "jv_camera_control_sd_normal"));
+        EXPECT_EQ(hd->accessibilityIdentifier(), isHD ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
+    }
+
+    for (bool muted : { true, false, true }) {
+        SCOPED_TRACE(muted ? "muted" : "sounding");
+        page->presenter()->camera_didReceiveMuteState_playMode(*camera, muted, 1);
+        settle();
+        EXPECT_TRUE(same(page->soundButton()->imageForState(UIControlStateNormal),
+            muted ? "jv_camera_tool_soundoff_normal" : "jv_camera_tool_soundon_normal"));
+    }
+
+    auto& service = JarvoSmartCameraService::sharedService();
+    const auto mode = service.audioModeForCamera("live-cam");
+    struct PutBack {
+        std::int64_t mode;
+        ~PutBack() { JarvoSmartCameraService::sharedService().setAudioMode_forCamera(mode, "live-cam"); }
+    } putBack { mode };
+    auto mic = page->micButton();
+    service.setAudioMode_forCamera(1, "live-cam");
+    page->updateMicState();
+    EXPECT_TRUE(same(mic->imageForState(UIControlStateNormal), "jv_camera_oneWay_mic"));
+    auto light = mic->backgroundImageForState(UIControlStateHighlighted);
+    ASSERT_TRUE(light) << "one-way: lit while held";
+    EXPECT_NEAR(double(light->pixelAt(0, 0) >> 24), 0.1 * 255, 1) << "white at 10 %";
+    EXPECT_EQ(light->pixelAt(0, 0) & 0xFFFFFFu, 0xFFFFFFu);
+    service.setAudioMode_forCamera(2, "live-cam");
+    page->updateMicState();
+    EXPECT_TRUE(same(mic->imageForState(UIControlStateNormal), "jv_camera_twoWay_mic_normal"));
+    EXPECT_FALSE(mic->backgroundImageForState(UIControlStateHighlighted)) << "two-way: no light";
 }
 
 TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)

@@ -30,6 +30,8 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tools/cloud/CloudFault.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/support/AppResources.h"
@@ -257,7 +259,7 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     page->jv_naviBackItemAction(nullptr);
     settle();
     EXPECT_EQ(nav->topViewController(), page) << "it asks before it leaves";
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_video_end_recording")) != nullptr; }))
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")) != nullptr; }))
         << UITestDriver::viewDump();
     // The alert takes its taps once it has come in.
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Confirm").has_value(); }));
@@ -271,6 +273,87 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     EXPECT_EQ(entrance->titleLabel()->text(), "Recording saved to the album");
     EXPECT_TRUE(entrance->imageView()->image()) << "a frame of the recording";
     ASSERT_TRUE(page->presenter()->camera() == nullptr);
+}
+
+// The definition switches on the camera, one request at a time: while
+// the camera has not answered, neither the button nor its landscape twin
+// sends another; the answer brings the other definition's picture. The
+// sound's landscape twin waits for its answer the same way.
+TEST_F(CameraLivePageWorldTest, TheDefinitionAndTheSoundSwitchOneRequestAtATimeInEitherLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_GE(page->presenter()->camera()->videoNum(), 2) << "camsim films in HD and SD";
+    // The picture has come and the page has said what the camera films in.
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= 10; }));
+    settle();
+    auto held = [&] { return camsim->control(kCamera, Value::dict())["held"].intValue(); };
+    struct LetGo {
+        CamSimProcess* camsim;
+        ~LetGo() { camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } })); }
+    } letGo { camsim.get() };
+    struct Case {
+        const char* op;
+        unsigned control;
+        std::function<std::shared_ptr<UIButton>()> button;
+        std::function<bool()> state;
+    } cases[] = {
+        { "clarity.set", JVCameraControlHD, [&] { return std::shared_ptr<UIButton>(page->hdButton()); },
+            [&] { return page->presenter()->isHD(); } },
+        { "audio", JVCameraControlSound, [&] { return std::shared_ptr<UIButton>(page->soundButton()); },
+            [&] { return !page->presenter()->isMuted(); } },
+    };
+    for (const auto& c : cases) {
+        for (bool landscape : { false, true }) {
+            SCOPED_TRACE(std::string(c.op) + (landscape ? " in landscape" : " upright"));
+            if (landscape != !page->isPortrait()) {
+                page->fullscreenAction();
+                settle();
+            }
+            auto button = landscape ? std::shared_ptr<UIButton>(page->fsControlView()->buttonForControl(c.control)) : c.button();
+            ASSERT_TRUE(until([&] { return button->isEnabled(); }));
+            const bool before = c.state();
+            camsim->control(kCamera, Value::dict({ { "holdAnswers", c.op } }));
+            ASSERT_TRUE(UITestDriver::tapView(*button));
+            ASSERT_TRUE(until([&] { return held() == 1; }));
+            EXPECT_FALSE(c.button()->isEnabled()) << "the bar's button spins";
+            EXPECT_FALSE(page->fsControlView()->buttonForControl(c.control)->isEnabled()) << "and so does its twin";
+            (void)UITestDriver::tapView(*button);
+            settle();
+            EXPECT_EQ(held(), 1) << "a second tap sent nothing";
+            camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } }));
+            ASSERT_TRUE(until([&] { return c.state() != before && button->isEnabled(); }));
+            if (c.control == JVCameraControlHD) {
+                EXPECT_EQ(page->hdButton()->accessibilityIdentifier(), c.state() ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
+                auto picture = jv_ipc_panel_imageNamed(c.state() ? "jv_camera_control_hd_normal" : "jv_camera_control_sd_normal");
+                auto shown = page->hdButton()->imageForState(UIControlStateNormal);
+                ASSERT_TRUE(picture && shown);
+                EXPECT_EQ(*shown->pngData(), *picture->pngData());
+            }
+        }
+        page->fullscreenAction();
+        settle();
+        ASSERT_TRUE(page->isPortrait());
+    }
+}
+
+// The cloud page plays from the cloud: the live link stays while the page
+// slides in and goes a moment later, ending the camera's session.
+TEST_F(CameraLivePageWorldTest, TheCloudPageTakesOverAndTheLiveLinkGoesAMomentLater)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    auto closed = [&] {
+        long n = 0;
+        for (const auto& r : camsim->reports("session"))
+            n += r["state"].stringValue() == "closed";
+        return n;
+    };
+    const long closedBefore = closed();
+    page->cloudAction();
+    EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateConnected) << "not at once";
+    ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+    EXPECT_STREQ(nav->topViewController()->className(), "JVCameraCloudViewController");
+    ASSERT_TRUE(until([&] { return page->presenter()->connectState() != JVCameraConnectStateConnected; }));
+    EXPECT_TRUE(camsim->pump([&] { return closed() > closedBefore; })) << "the camera's session ends";
 }
 
 // A recording asked for as the link goes leaves the record button resting
@@ -440,6 +523,15 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
     ASSERT_NO_FATAL_FAILURE(roundTrip());
     EXPECT_EQ(page->presenter()->dpManager()->valueForDP("178"), answered) << "no command went to the camera";
     EXPECT_EQ(ptz()["points"].count(), 1u);
+    // A point still sends the camera there while it cruises: going to a
+    // point changes no point.
+    camsim->control(kCamera, Value::dict({ { "tilt", -40 } }));
+    ASSERT_TRUE(until([&] { return ptz()["tilt"].intValue() == -40; }));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(snapshot.convertPoint_toView(snapshot.bounds().center(), nullptr)));
+    ASSERT_TRUE(until([&] { return ptz()["tilt"].intValue() == 15; })) << "the camera went to the point";
+    std::optional<Value> off;
+    page->presenter()->dpManager()->setValue_forDP(Value(false), "174", [&](const Value& v) { off = v; }, nullptr);
+    ASSERT_TRUE(until([&] { return off.has_value(); }));
 }
 
 TEST_F(CameraLivePageWorldTest, TheFirstPictureBringsTheGestureGuideOncePerInstall)
@@ -549,7 +641,40 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
     }));
     settle();
     EXPECT_EQ(sheet->tableView()->frame().size.height, 4 * JVCameraPTZFocusPointEditCell::kHeight) << "four rows high at least";
-    ASSERT_TRUE(UITestDriver::tapView(*sheet->cells()[0]->deleteButton()));
+
+    // The sheet's pencil renames through the cloud; its row shows the new
+    // name. A rename the cloud refuses leaves the row and says why.
+    auto renameOnSheet = [&](const std::string& name) {
+        // Once the last dialog has gone from over the sheet.
+        ASSERT_TRUE(until([&] { return UITestDriver::tapView(*sheet->cells()[0]->editButton()).has_value(); }));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_memory_point_name_update")) != nullptr; }));
+        ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Rename the memory point").has_value(); }));
+        std::shared_ptr<JVAlertViewTextField> field;
+        for (const auto& view : UITestDriver::findViewsWithText(sheet->cells()[0]->titleLabel()->text()))
+            if (auto text = std::dynamic_pointer_cast<JVAlertViewTextField>(view))
+                field = text;
+        ASSERT_TRUE(field) << "the field holds the row's name";
+        ASSERT_TRUE(UITestDriver::tapView(*field));
+        for (std::size_t i = 0, n = field->text().size(); i < n; ++i)
+            ASSERT_TRUE(UITestDriver::deleteBackward());
+        ASSERT_TRUE(UITestDriver::typeText(name));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+    };
+    ASSERT_NO_FATAL_FAILURE(renameOnSheet("Shed"));
+    ASSERT_TRUE(until([&] { return sheet->cells().size() == 1 && sheet->cells()[0]->titleLabel()->text() == "Shed"; }))
+        << "the row reloads with the cloud's answer";
+    std::optional<std::vector<JVCameraFocusPointModel>> kept;
+    page->presenter()->requestFocusPoints([&](const auto& points) { kept = points; }, nullptr);
+    ASSERT_TRUE(until([&] { return kept.has_value(); }));
+    ASSERT_EQ(kept->size(), 1u);
+    EXPECT_EQ(kept->front().name, "Shed") << "the cloud keeps it";
+    cloud.injectFault(CloudFault::serverError("jarvo.m.ipc.memory.point.rename", "SYSTEM_ERROR", "the cloud is busy"));
+    ASSERT_NO_FATAL_FAILURE(renameOnSheet("Barn"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("the cloud is busy") != nullptr; })) << "the refusal is said";
+    settle();
+    EXPECT_EQ(sheet->cells()[0]->titleLabel()->text(), "Shed");
+
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*sheet->cells()[0]->deleteButton()).has_value(); }));
     ASSERT_TRUE(until([&] { return ptz()["points"].count() == 0; }));
     ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
     ASSERT_TRUE(until([&] { return page->focusView()->focusPoints().empty(); }));
@@ -574,6 +699,26 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
     EXPECT_TRUE(UITestDriver::findViewWithText("Panoramic"));
     EXPECT_TRUE(UITestDriver::findViewWithText("All day"));
 
+    // The mode sheet confirmed at once still tells the camera its mode: a
+    // camera deaf to it makes the write fail, and the sheet stays for a retry.
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "175" }) } }));
+    ASSERT_TRUE(UITestDriver::tapView(*cruise->modeCell()->cruiseMode()));
+    std::shared_ptr<JVCameraCruiseModeSettingViewController> modeSheet;
+    ASSERT_TRUE(until([&] {
+        modeSheet = std::dynamic_pointer_cast<JVCameraCruiseModeSettingViewController>(cruise->presentedViewController());
+        return modeSheet != nullptr;
+    }));
+    settle();
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*modeSheet->confirmButton()).has_value(); }));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_dp_save_fail")) != nullptr; }, 30))
+        << "a write went to the camera";
+    EXPECT_EQ(cruise->presentedViewController(), modeSheet);
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*modeSheet->confirmButton()).has_value(); }));
+    ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; })) << "written, it closes";
+    EXPECT_EQ(dp->valueForDP("175").stringValue(), "0") << "the mode is unchanged";
+
     // The schedule 22:00 to 06:00; the camera stops hearing the time mode.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
     ASSERT_TRUE(UITestDriver::tapView(*cruise->modeCell()->cruiseTimeMode()));
@@ -591,7 +736,7 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
     std::string named = jv_localized("ipc_cruise_time_mode_settings") + ": ";
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(named + jv_localized("ipc_dp_save_fail")) != nullptr; }, 30))
         << UITestDriver::viewDump();
-    EXPECT_EQ(cruise->presentedViewController(), sheet) << "it stays for another try";
+    ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; })) << "said, it closes";
     EXPECT_EQ(JVCameraCruiseWindow::fromDPValue(dp->valueForDP("177")), (JVCameraCruiseWindow { "22:00", "06:00" }))
         << "the window went first";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
@@ -600,8 +745,14 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
         return !alert || alert->isHidden();
     }));
 
-    // Heard again: only the mode is left to write, and the sheet closes.
+    // Heard again: the same schedule is written whole, and the sheet closes.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*cruise->modeCell()->cruiseTimeMode()).has_value(); }));
+    ASSERT_TRUE(until([&] {
+        sheet = std::dynamic_pointer_cast<JVCameraCruiseTimeModeSettingViewController>(cruise->presentedViewController());
+        return sheet && sheet->rows().size() == 2;
+    }));
+    settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Schedule"));
     sheet->timePicker()->setBeginTime_endTime("22:00", "06:00");
     ASSERT_TRUE(UITestDriver::tapView(*sheet->confirmButton()));

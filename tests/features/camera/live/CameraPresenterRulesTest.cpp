@@ -241,15 +241,17 @@ TEST_F(CameraPresenterRulesTest, PlaybackPathsThatEndBeforeTheCamera)
     presenter->setPlaybackTime(data.currentDayStartTime() + 90);
     EXPECT_EQ(presenter->timeLineInterval(), 90);
 
-    // A camera that is not connected: the start fails, and the observer
-    // and the caller hear it.
+    // A camera that is not connected: the start fails and the caller hears
+    // it; the state is ready again without the observer, which would
+    // start again on hearing "ready".
     data.setTimeSlices({ { 1000, 2000 }, { 3000, 4000 } });
     playbacks.clear();
     std::optional<std::optional<NSError>> started;
     presenter->startPlayback([&](const std::optional<NSError>& e) { started = e; });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return started.has_value(); }, 10));
     EXPECT_TRUE(started->has_value());
-    EXPECT_EQ(playbacks, (std::vector<unsigned> { 1, 3 }));
+    EXPECT_EQ(playbacks, (std::vector<unsigned> { 1 }));
+    EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStateReady);
     ASSERT_TRUE(presenter->currentTimeSlice());
     EXPECT_EQ(presenter->currentTimeSlice()->startTime, 1000);
 

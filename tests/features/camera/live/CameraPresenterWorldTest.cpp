@@ -303,6 +303,8 @@ TEST_F(CameraPresenterWorldTest, TheCruiseIsWrittenPointByPointAndAFailedSecondW
     ASSERT_FALSE(allDay.failed->has_value());
     EXPECT_EQ(mode(), 0);
     EXPECT_EQ(current(), night) << "all day keeps the old window";
+    Ran same = run(0, day);
+    ASSERT_FALSE(same.failed->has_value()) << "all day again writes nothing";
 
     // The camera stops hearing the mode: the window goes, the mode's write fails and is named.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
@@ -313,6 +315,56 @@ TEST_F(CameraPresenterWorldTest, TheCruiseIsWrittenPointByPointAndAFailedSecondW
     EXPECT_EQ(failed.error->code(), JarvoSmartCameraDPErrorTimeout);
     EXPECT_EQ(current(), day);
     EXPECT_EQ(mode(), 0);
+}
+
+// A start the camera refuses reaches the caller once and leaves the state
+// ready without telling the observer, which would start again on "ready"
+// (a camera that keeps refusing would be asked for ever).
+TEST_F(CameraPresenterWorldTest, ARefusedPlaybackStartIsToldToTheCallerAndNotToTheObserver)
+{
+    ASSERT_NO_FATAL_FAILURE(openConnected());
+    presenter->setCameraPresenterDelegate(reader);
+    presenter->setPlayMode(2);
+    std::vector<unsigned> states;
+    presenter->setPlaybackStateObserver([&](unsigned s) { states.push_back(s); });
+    presenter->getPlaybackData();
+    ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady
+                                || presenter->playbackState() == JVCameraPlaybackStateNoData; }));
+    if (presenter->playbackState() == JVCameraPlaybackStateNoData) {
+        presenter->getPreviousDayTimeSlices();
+        ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady; }));
+    }
+    auto starts = [&] {
+        long n = 0;
+        for (const auto& r : camsim->reports("request"))
+            n += r["op"].stringValue() == "playback.start";
+        return n;
+    };
+    const long before = starts();
+    camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array({ "playback.start" }) } }));
+    struct Allow {
+        CamSimProcess* camsim;
+        ~Allow() { camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array() } })); }
+    } allow { camsim.get() };
+    states.clear();
+    Done refused;
+    presenter->startPlayback(refused.block());
+    ASSERT_TRUE(until([&] { return refused.result.has_value(); }));
+    ASSERT_TRUE(refused.result->has_value()) << "the caller hears of the refusal";
+    EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStateReady);
+    EXPECT_EQ(states, std::vector<unsigned> { JVCameraPlaybackStateLoading }) << "the observer hears no second \"ready\"";
+    ASSERT_TRUE(camsim->pump([&] { return starts() > before; }));
+    testsupport::settleWork();
+    EXPECT_EQ(starts(), before + 1) << "asked once";
+
+    // Let again, the same start plays.
+    camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array() } }));
+    Done again;
+    presenter->startPlayback(again.block());
+    ASSERT_TRUE(until([&] { return again.result.has_value(); }));
+    EXPECT_TRUE(again.ok()) << again.result->value().description();
+    EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStatePlaying);
+    presenter->stopPlayback();
 }
 
 TEST_F(CameraPresenterWorldTest, PlaybackPlaysOnFromADaysLastSliceIntoTheNextRecordedDay)

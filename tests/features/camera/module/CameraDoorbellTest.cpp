@@ -470,6 +470,57 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     EXPECT_EQ(service.audioModeForCamera("bell_front"), 1) << "the talk mode from before the ring";
 }
 
+// The bell's picture zooms, on the clock, until it fills the screen's
+// height once it runs; a double tap zooms back to the whole picture and in
+// again, a pinch zooms within the same limits, and at every zoom the
+// picture stays at the screen's middle.
+TEST_F(Doorbell, ThePictureZoomsToTheScreensHeightAndBackOnADoubleTap)
+{
+    auto call = ringingCall();
+    ASSERT_NE(call, nullptr);
+    auto scroll = call->videoContainer();
+    auto video = call->camera()->videoView();
+    ASSERT_TRUE(video);
+    CGRect screen = call->view()->bounds();
+    double W = screen.size.width, H = screen.size.height, videoH = W * 9 / 16;
+    EXPECT_DOUBLE_EQ(scroll->minimumZoomScale(), 1);
+    EXPECT_DOUBLE_EQ(scroll->maximumZoomScale(), H / videoH);
+    settle();
+    auto expectZoom = [&](double zoom, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_NEAR(scroll->zoomScale(), zoom, 1e-6);
+        EXPECT_NEAR(video->frame().size.height, videoH * zoom, 0.01);
+        EXPECT_NEAR(video->frame().size.width, W * zoom, 0.01);
+        EXPECT_NEAR(video->center().y, H / 2, 0.01) << "held at the middle";
+    };
+    expectZoom(H / videoH, "the preview fills the height");
+    EXPECT_TRUE(call->isEnlarged());
+    EXPECT_NEAR(scroll->contentOffset().x, (W * H / videoH - W) / 2, 0.5) << "about the picture's middle";
+
+    CGPoint middle = *UITestDriver::tapPointOfView(*scroll);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(middle, 2));
+    clock->advance(0.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_GT(scroll->zoomScale(), 1) << "the way back is animated";
+    EXPECT_LT(scroll->zoomScale(), H / videoH);
+    settle();
+    expectZoom(1, "a double tap shows the whole picture");
+    EXPECT_FALSE(call->isEnlarged());
+
+    ASSERT_TRUE(UITestDriver::pinch(middle, 60, 90));
+    settle();
+    EXPECT_GT(scroll->zoomScale(), 1.2) << "two fingers zoom in";
+    EXPECT_NEAR(video->center().y, H / 2, 0.01);
+    ASSERT_TRUE(UITestDriver::pinch(middle, 60, 600));
+    settle();
+    EXPECT_NEAR(scroll->zoomScale(), H / videoH, 1e-6) << "no further than the screen's height";
+
+    ASSERT_TRUE(UITestDriver::tapAtPoint(middle, 2));
+    settle();
+    expectZoom(H / videoH, "a double tap zooms in again");
+    EXPECT_TRUE(call->isEnlarged());
+}
+
 TEST_F(Doorbell, HangingUpSendsOneStopAndRefusingSendsNothing)
 {
     auto call = ringingCall();

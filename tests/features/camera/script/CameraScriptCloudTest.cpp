@@ -4,7 +4,7 @@
 // cloud gave; the start answers with its play time and pause,
 // resume and stop answer empty; a recording of the playback into the
 // local album holds the clip with its length and answers with its
-// thumbnail, and a snapshot meanwhile lands there too; a recording whose save into the photo library fails (the
+// thumbnail, and a plain snapshot meanwhile lands in the photo library; a recording whose save into the photo library fails (the
 // player's -10) answers the module's 1501 and no longer counts as running.
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
@@ -33,6 +34,13 @@ protected:
     {
         JVRCTCameraPanelContext::sharedInstance().reset();
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+        // The app's album of the photo library takes the bundle's name.
+        testsupport::writeFile(dir.path() / "app.bundle" / "Info.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleName</key>"
+            "<string>KalvorSmart</string></dict></plist>\n");
+        m_mainBundle = NSBundle::mainBundle();
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((dir.path() / "app.bundle").string()));
+        PHPhotoLibrary::setPicturesDirectory(dir.path() / "Pictures");
         openPanel("", "");
         // The porch camera as the home's device list holds it.
         devicekit::resetKit();
@@ -51,6 +59,8 @@ protected:
     {
         run("call('destoryDevice', []);");
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPicturesDirectory({});
+        NSBundle::setMainBundle(m_mainBundle);
         JVRCTCameraPanelContext::sharedInstance().reset();
         devicekit::resetKit();
         CameraPanelBridgeFixture::TearDown();
@@ -127,6 +137,7 @@ protected:
     }
     // Lets the playback run on the platform clock until `done`.
     bool playUntil(const std::function<bool()>& done) { return testsupport::advanceUntil(*clock, done, 0.1, 200); }
+    std::shared_ptr<NSBundle> m_mainBundle;
     static bool hasFilledVideo(const std::string& folder)
     {
         std::error_code error;
@@ -160,7 +171,8 @@ TEST_F(CameraScriptCloudTest, ThePlaybackAnswersEachControlAndRecordsIntoTheAlbu
     run("call('jarvoIsRecording', []);");
     EXPECT_EQ(answered("jarvoIsRecording"), Value::array({ "ok", Value::array({ true }) }));
     ASSERT_TRUE(playUntil([&] { return hasFilledVideo(album); })) << "the recording fills its file";
-    // A snapshot of what plays (the picture on screen), meanwhile, into the album too.
+    // A snapshot of what plays (the picture on screen), meanwhile: the plain
+    // one into the app's album of the photo library, as a camera's.
     auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
     window->makeKeyAndVisible();
     auto video = manager->videoView();
@@ -168,13 +180,19 @@ TEST_F(CameraScriptCloudTest, ThePlaybackAnswersEachControlAndRecordsIntoTheAlbu
     video->setFrame(CGRect::make(0, 100, 375, 211));
     window->addSubview(video);
     ASSERT_TRUE(playUntil([&] { return video->screenshot() != nullptr; })) << "a picture on screen";
+    auto libraryFiles = [] {
+        auto album = JVCameraUtil::currentAppAssetCollection();
+        return album ? album->files().size() : 0u;
+    };
+    const std::size_t inLibrary = libraryFiles();
     run("calls = {}; call('jarvoSnapShoot', []);");
     EXPECT_EQ(answered("jarvoSnapShoot"), Value::array({ "ok", Value::array() }));
+    EXPECT_EQ(libraryFiles(), inLibrary + 1) << "the picture is in the photo library";
     std::size_t pictures = 0;
     for (const auto& day : JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string("camsim-porch-01")))
         for (const auto& item : day.dataItems)
             pictures += item.isVideo ? 0 : 1;
-    EXPECT_EQ(pictures, 1u) << "the picture is in the album";
+    EXPECT_EQ(pictures, 0u) << "and not in the camera's album";
     video->removeFromSuperview();
     window->setHidden(true);
     // A few seconds more, so the clip has a length.
@@ -210,17 +228,14 @@ TEST_F(CameraScriptCloudTest, ARecordingWhoseSaveFailsAnswersTheModulesCodeAndEn
     run("call('jarvoStartRecord', []);");
     EXPECT_EQ(answered("jarvoStartRecord"), Value::array({ "ok", Value::array() }));
     ASSERT_TRUE(playUntil([&] { return hasFilledVideo(JVCameraUtil::recordCacheDirectory()); }));
-    // The album cannot take the file: its folder would lie under a plain file.
-    auto blocker = dir.path() / "not-a-folder";
-    testsupport::writeFile(blocker, "x");
-    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((blocker / "documents").string());
+    // The photo library refuses the file: the user took the permission back.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Denied);
     run("call('jarvoStopRecord', []);");
     Value stopped = answered("jarvoStopRecord");
     ASSERT_EQ(stopped[0].stringValue(), "err") << stopped.toJSON();
     EXPECT_EQ(stopped[1][0]["code"].intValue(), JVRCTCameraManager::kCommonError) << "the player's -10 is not passed on";
     run("call('jarvoIsRecording', []);");
     EXPECT_EQ(answered("jarvoIsRecording"), Value::array({ "ok", Value::array({ false }) }));
-    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(dir.path().string());
     EXPECT_FALSE(hasFilledVideo(JVCameraUtil::recordCacheDirectory())) << "the unsaved clip is let go";
     EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources().empty()) << "and the album holds nothing";
 }

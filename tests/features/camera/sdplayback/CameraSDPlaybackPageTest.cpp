@@ -218,6 +218,43 @@ TEST_F(CameraSDPlaybackPageTest, TheDaysSlicesPlayAndAReleaseOnTheBarPlaysFromTh
     EXPECT_EQ(page->count(), 0);
 }
 
+// A camera that refuses to play its card: the page says the stream failed
+// and offers its retry, having asked once; the retry plays once the camera
+// lets it.
+TEST_F(CameraSDPlaybackPageTest, ARefusedStartIsSaidOnceWithItsRetry)
+{
+    auto starts = [&] {
+        long n = 0;
+        for (const auto& r : camsim->reports("request"))
+            n += r["op"].stringValue() == "playback.start";
+        return n;
+    };
+    camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array({ "playback.start" }) } }));
+    struct Allow {
+        CamSimProcess* camsim;
+        ~Allow() { camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array() } })); }
+    } allow { camsim.get() };
+    const long before = starts();
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] {
+        return page->statusView()->status() == JVCameraStatusViewStatusFailed
+            || page->presenter()->playbackState() == JVCameraPlaybackStateNoData;
+    })) << page->statusView()->status();
+    if (page->presenter()->playbackState() == JVCameraPlaybackStateNoData) {
+        page->presenter()->getPreviousDayTimeSlices();
+        ASSERT_TRUE(until([&] { return page->statusView()->status() == JVCameraStatusViewStatusFailed; }));
+    }
+    ASSERT_TRUE(camsim->pump([&] { return starts() > before; }));
+    settle();
+    EXPECT_TRUE(shows(jv_localized("ipc_status_stream_failed")));
+    EXPECT_EQ(starts(), before + 1) << "asked once, not again on every answer";
+
+    camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array() } }));
+    page->statusView_didTouchButtonInStatus(*page->statusView(), JVCameraStatusViewStatusFailed);
+    ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }))
+        << page->presenter()->playbackState();
+}
+
 TEST_F(CameraSDPlaybackPageTest, TheLivePagesEntryPlaysTheCardOverTheLivePagesOwnLink)
 {
     // The first-use guide would cover the entries.

@@ -337,6 +337,43 @@ TEST_F(CameraSettingCells, ThePagesToastAndWarningShowOnTheKeyWindow)
     window->setRootViewController(nullptr);
 }
 
+// The table leaves 20 points under its last row, a section's footer text
+// shows under it, and an action row's title is bold 17.
+TEST_F(CameraSettingCells, TheTableShowsFooterTextsAndClearsTheBottomEdge)
+{
+    UIScreen::mainScreen()->reset();
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto page = std::make_shared<JarvoSmartCameraBaseSettingViewController>();
+    window->setRootViewController(page);
+    window->layoutIfNeeded();
+    EXPECT_EQ(page->tableView()->contentInset().bottom, 20);
+    EXPECT_EQ(page->tableView()->contentInset().top, 0);
+    auto restart = JarvoSmartCameraCenterTitleRowModel::modelWithCenterTitleText("Restart the camera");
+    restart->setReuseIdentifier(JarvoSmartCameraCenterTitleRowModel::kOperationCell);
+    auto noted = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels("Device", { restart });
+    noted->setFooterTitle("The camera is away for a minute while it restarts");
+    auto plain = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels("More", { JarvoSmartCameraCenterTitleRowModel::modelWithCenterTitleText("Remove") });
+    page->setDatas({ noted, plain });
+    page->tableView()->reloadData();
+    window->layoutIfNeeded();
+    auto footer = page->tableView_viewForFooterInSection(*page->tableView(), 0);
+    ASSERT_TRUE(footer);
+    ASSERT_EQ(footer->subviews().size(), 1u);
+    auto text = std::dynamic_pointer_cast<UILabel>(footer->subviews()[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "The camera is away for a minute while it restarts");
+    EXPECT_EQ(text->frame().size.height, noted->footerHeight()) << "in the height the section measured for it";
+    EXPECT_TRUE(page->tableView_viewForFooterInSection(*page->tableView(), 1)->subviews().empty()) << "no text, no label";
+    EXPECT_TRUE(UITestDriver::findViewWithText("The camera is away for a minute while it restarts"));
+    auto cell = std::dynamic_pointer_cast<JarvoSmartCameraCenterTitleCellTableViewCell>(
+        page->tableView_cellForRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->centerTitleLabel()->font()->pointSize(), 17);
+    EXPECT_TRUE(cell->centerTitleLabel()->font()->isBold());
+    window->setRootViewController(nullptr);
+}
+
 TEST_F(CameraSettingCells, ATwoTextHeaderKeepsTheLeftTextWholeAndSqueezesTheRight)
 {
     struct Case {

@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "uikit/core/JVUIKitFunctions.h"
+
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "features/pairing/JVActivatorProtocol.h"
+#include "features/panel/JVPanelMediator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiConnectAttempt.h"
@@ -581,6 +588,11 @@ TEST_F(CameraWifiSwitchBroker, BeforeAnyScanTheListHoldsOnlyANetworkTypedByHand)
 {
     auto clock = ManualClock::install(1798376709.0);
     WifiPageWindow screen("cam_mute", clock);
+    // A wider phone than the design's: the list's figures grow with it.
+    struct WideScreen {
+        WideScreen() { UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 414, 896)); }
+        ~WideScreen() { UIScreen::mainScreen()->reset(); }
+    } wide;
     auto list = std::make_shared<JarvoSmartCameraSwitchWifiListViewController>();
     list->setDevId("cam_mute");
     list->setWifiHelper(screen.page->wifiHelper());
@@ -596,6 +608,26 @@ TEST_F(CameraWifiSwitchBroker, BeforeAnyScanTheListHoldsOnlyANetworkTypedByHand)
     EXPECT_TRUE(list->isLoading()) << "the camera has not answered";
     ASSERT_EQ(list->datas().size(), 2u);
     EXPECT_EQ(handRows(), std::vector<std::string> { "Enter a network by name" });
+    // Rows and headers are sized for the screen's width, the header's title
+    // small and faded at its foot.
+    const double scale = 414.0 / 375;
+    ASSERT_EQ(JV_ScreenWidth(), 414);
+    for (long section = 0; section < 2; ++section) {
+        SCOPED_TRACE(section);
+        const auto& model = list->datas()[std::size_t(section)];
+        EXPECT_NEAR(model->headerHeight(), 42 * scale, 0.5);
+        for (const auto& row : model->rowModels)
+            EXPECT_NEAR(row->rowHeight(), 48 * scale, 0.5);
+        auto header = list->tableView_viewForHeaderInSection(*list->tableView(), section);
+        ASSERT_EQ(header->subviews().size(), 1u);
+        auto title = std::dynamic_pointer_cast<UILabel>(header->subviews()[0]);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), model->headerTitle().value_or(""));
+        EXPECT_NEAR(title->font()->pointSize(), 12 * scale, 0.5);
+        EXPECT_NEAR(title->textColor()->alpha(), 0.5 * JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor()->alpha(), 1e-6);
+        EXPECT_NEAR(title->frame().origin.x, 16 * scale, 0.5);
+        EXPECT_NEAR(title->frame().maxY(), model->headerHeight() - 8 * scale, 0.5);
+    }
     // A camera that sees no network: the wait ends and the typed entry still opens.
     list->wifihelper_didReceiveWifiList(*screen.page->wifiHelper(), JarvoSmartCameraWifiListModel {});
     NSRunLoop::runUntilIdle();
@@ -634,6 +666,91 @@ TEST_F(CameraWifiSwitchBroker, ATimeOutOffersTheAddDevicePageOrSaysItIsNotAvaila
     clock->advance(1);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(screen.nav->viewControllers().size(), 1u);
+}
+
+namespace {
+
+// The pairing module as the app registers it, reduced to its root page:
+// it pushes a page of its own on the navigation controller it is handed.
+class PairingRoot : public NSObject, public JVActivatorProtocol {
+public:
+    explicit PairingRoot(std::shared_ptr<UINavigationController> nav)
+        : m_nav(std::move(nav))
+    {
+    }
+    bool gotoCategoryViewController() override { return false; }
+    std::shared_ptr<UIViewController> manualActivatorViewController(const std::string&) override { return nullptr; }
+    void startScanVCName(const std::string&, std::function<void()>) override { }
+    void showUserGuideInVC(const std::string&, std::function<void(bool)> completion) override
+    {
+        if (completion)
+            completion(false);
+    }
+    bool goActivatorRootView(const std::string& parentPid, long section) override
+    {
+        calls.push_back(parentPid + "@" + std::to_string(section));
+        root = std::make_shared<UIViewController>();
+        m_nav->pushViewController(root, false);
+        return true;
+    }
+    void subDevicePrepareViewWithGatewayId(const std::string&, const std::string&) override { }
+
+    std::vector<std::string> calls;
+    std::shared_ptr<UIViewController> root;
+
+private:
+    std::shared_ptr<UINavigationController> m_nav;
+};
+
+} // namespace
+
+// With the pairing module there, the time-out's offer opens its root page,
+// and the password and connection pages leave the stack under it: back
+// from pairing lands on the network list.
+TEST_F(CameraWifiSwitchBroker, ATimeOutsOfferOpensPairingOverTheNetworkList)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    auto pairing = std::make_shared<PairingRoot>(screen.nav);
+    auto& mediator = JVPanelMediator::sharedInstance();
+    mediator.setIsJVModule(false);
+    mediator.registService(JVActivatorProtocol::kProtocolName, pairing);
+    struct PutBack {
+        ~PutBack()
+        {
+            JVPanelMediator::sharedInstance().unregistServiceOfProtocol(JVActivatorProtocol::kProtocolName);
+            JVPanelMediator::sharedInstance().setIsJVModule(true);
+        }
+    } putBack;
+    auto helper = screen.page->wifiHelper();
+    auto list = std::make_shared<JarvoSmartCameraSwitchWifiListViewController>();
+    list->setDevId("cam_mute");
+    list->setWifiHelper(helper);
+    screen.nav->pushViewController(list, false);
+    auto pwd = std::make_shared<JarvoSmartCameraSwitchWifiPwdViewController>();
+    pwd->setDevId("cam_mute");
+    pwd->setWifiHelper(helper);
+    pwd->setIsManual(true);
+    screen.nav->pushViewController(pwd, false);
+    auto connection = std::make_shared<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    connection->setDevId("cam_mute");
+    connection->start(helper, "Office");
+    screen.nav->pushViewController(connection, false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(publishesAnswered());
+    clock->advance(121);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(connection->attempt()->state(), JarvoSmartCameraSwitchWifiConnectAttempt::State::TimedOut);
+    const std::string offer = jv_localized("ipc_settings_switch_wf_connecting_timeout_config");
+    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText(offer)); })) << UITestDriver::viewDump();
+    ASSERT_TRUE(arrives([&] { return !pairing->calls.empty(); }));
+    EXPECT_EQ(pairing->calls, std::vector<std::string> { "@0" }) << "the categories, for no parent product";
+    NSRunLoop::runUntilIdle();
+    auto stack = screen.nav->viewControllers();
+    ASSERT_EQ(stack.size(), 4u);
+    EXPECT_EQ(stack[1], screen.page);
+    EXPECT_EQ(stack[2], list) << "the list stays under pairing";
+    EXPECT_EQ(stack[3], pairing->root);
 }
 
 TEST_F(CameraWifiSwitchBroker, APickedNightVisionIsWrittenAndShownOnceTheCameraReportsIt)

@@ -11,9 +11,16 @@
 
 #include <mutex>
 
+#include <filesystem>
+
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/PHAssetCollection.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
+#include "sdk/camera/kit/cloud/JarvoSmartCloudVideoPlayer.h"
+#include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/sdk/camera/kit/CloudFrameRecorder.h"
@@ -153,9 +160,42 @@ TEST_F(CameraCloudManagerTest, NothingPlaysWithoutALiveAuthorityAndTheSecret)
     EXPECT_FALSE(frames->all().empty());
 }
 
-TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoTheAlbum)
+TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoThePhotoLibrary)
 {
-    testsupport::TempDir documents;
+    // The app's album of the photo library lies in folders of the test's;
+    // the camera's own album stays out of it.
+    testsupport::TempDir documents, bundle, pictures;
+    testsupport::writeFile(bundle / "Info.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleName</key>"
+        "<string>KalvorSmart</string></dict></plist>\n");
+    auto previousBundle = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
+    PHPhotoLibrary::setPicturesDirectory(pictures.path());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    struct PutBack {
+        std::shared_ptr<NSBundle> bundle;
+        ~PutBack()
+        {
+            PHPhotoLibrary::setPicturesDirectory({});
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            NSBundle::setMainBundle(bundle);
+            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
+        }
+    } putBack { previousBundle };
+    auto library = [] {
+        std::size_t videos = 0, stills = 0;
+        if (auto album = PHAssetCollection::fetchUserAlbumWithTitle("KalvorSmart"))
+            for (const auto& file : album->files())
+                (file.extension() == ".mp4" ? videos : stills)++;
+        return std::pair { videos, stills };
+    };
+    auto cacheFiles = [] {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(JVCameraUtil::recordCacheDirectory(), ec))
+            n += e.is_regular_file(ec);
+        return n;
+    };
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
     album.setDocumentsDirectory(documents.path().string());
     auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
@@ -166,7 +206,7 @@ TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoTheAlbum)
     ASSERT_EQ(timeLine(*manager, day).size(), 2u);
     ASSERT_TRUE(manager->videoView());
     EXPECT_FALSE(manager->snapShoot()) << "no picture before a frame";
-    EXPECT_TRUE(album.fetchAllResources("camsim-porch-01").empty()) << "and nothing saved";
+    EXPECT_EQ(library(), std::pair(std::size_t(0), std::size_t(0))) << "and nothing saved";
 
     std::int64_t start = day.startTime + 6 * 3600;
     std::vector<int> responses;
@@ -183,30 +223,38 @@ TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoTheAlbum)
     EXPECT_TRUE(manager->isMuted());
 
     // Started between two key frames: the file still holds all the time
-    // the button was down, and the album reads that length.
+    // the button was down.
+    const std::size_t cachedBefore = cacheFiles();
     manager->startRecord();
     advance(3.5);
     EXPECT_EQ(manager->stopRecord(), 0);
+    EXPECT_EQ(cacheFiles(), cachedBefore) << "the cache file is let go once saved";
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return manager->snapShoot() != nullptr; }, 10)) << "a picture once frames came";
-    auto days = album.fetchAllResources("camsim-porch-01");
-    ASSERT_EQ(days.size(), 1u);
-    int videos = 0, pictures = 0;
-    for (const auto& item : days[0].dataItems) {
-        (item.isVideo ? videos : pictures)++;
-        if (!item.isVideo)
-            continue;
-        std::string out = (documents / "probe.txt").string();
-        std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + album.absolutePath(item.filePath)
-            + "' > '" + out + "' 2>&1";
-        ASSERT_EQ(std::system(probe.c_str()), 0);
-        EXPECT_GE(std::stod(testsupport::readFile(out)), 3.5) << "from the key frame before the press on";
-        EXPECT_GE(item.durationTime, "00:03");
-        EXPECT_LE(item.durationTime, "00:05");
-    }
-    EXPECT_EQ(videos, 1);
-    EXPECT_GE(pictures, 1);
+    EXPECT_EQ(library().first, 1u);
+    EXPECT_GE(library().second, 1u);
+    if (auto saved = PHAssetCollection::fetchUserAlbumWithTitle("KalvorSmart"))
+        for (const auto& file : saved->files()) {
+            if (file.extension() != ".mp4")
+                continue;
+            std::string out = (documents / "probe.txt").string();
+            std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "' > '" + out
+                + "' 2>&1";
+            ASSERT_EQ(std::system(probe.c_str()), 0);
+            EXPECT_GE(std::stod(testsupport::readFile(out)), 3.5) << "from the key frame before the press on";
+        }
+    EXPECT_TRUE(album.fetchAllResources("camsim-porch-01").empty()) << "the camera's own album is for the pages' saves";
+
+    // Without the library's permission neither is kept, and the recording's
+    // cache file goes all the same.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Denied);
+    const auto before = library();
+    manager->startRecord();
+    advance(1.5);
+    EXPECT_EQ(manager->stopRecord(), JarvoSmartCloudVideoPlayer::kSaveFailed);
+    EXPECT_EQ(cacheFiles(), cachedBefore);
+    EXPECT_FALSE(manager->snapShoot()) << "a picture the library refused is not answered";
+    EXPECT_EQ(library(), before);
     manager->stopPlayCloudVideo();
-    album.setDocumentsDirectory({});
 }
 
 // A recorder holds the plan of the cameras on its channels: the state is

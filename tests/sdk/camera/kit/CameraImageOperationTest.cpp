@@ -10,6 +10,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/kit/image/JVEncryptWebImageSetter.h"
 #include "tests/sdk/camera/kit/ImageLoaderFixture.h"
 
@@ -410,4 +411,53 @@ TEST_F(CameraImageOperationTest, ARunningLoadHoldsABackgroundGrant)
         EXPECT_TRUE(NSRunLoop::runUntil([&] { return app->backgroundTaskCount() == before; }, 30));
     }
     std::swap(manager, slow);
+}
+
+// A plain picture is decoded at the screen's scale; the disk tier keeps
+// the scale it was stored at beside its bytes and reads it back at that
+// scale, and bytes stored without a picture read at the screen's.
+TEST_F(CameraImageOperationTest, PicturesComeAtTheScaleTheyWereStoredAtOrTheScreens)
+{
+    const double screen = UIScreen::mainScreen()->scale();
+    ASSERT_GT(screen, 1);
+    Bytes png = flatPng(0xFF336699, 30);
+    auto plain = [png](const JVEncryptWebImageRequest&, JVEncryptWebImageOperation::TransferEvents events) {
+        if (events.response(200, std::int64_t(png.size()))) {
+            events.data(png);
+            events.done(std::nullopt);
+        }
+        return std::function<void()>([] { });
+    };
+    auto answer = std::make_shared<LoadAnswer>();
+    auto operation = JVEncryptWebImageOperation::create({ cloud->url("/plain/picture.png") }, cache.get(), "", {},
+        [answer](UIImagePtr image, const std::string&, int source, int stage, const std::optional<NSError>&) {
+            answer->image = image, answer->source = source, answer->stage = stage, ++answer->calls;
+        },
+        plain);
+    ASSERT_TRUE(operation);
+    operation->start();
+    wait({ answer });
+    ASSERT_TRUE(answer->image);
+    EXPECT_EQ(answer->image->scale(), screen);
+    EXPECT_EQ(answer->image->size().width, 30 / screen) << "points, not pixels";
+
+    auto twice = UIImage::imageWithPixels(20, 20, std::vector<std::uint32_t>(400, 0xFF102030u), 2.0);
+    cache->setImage_imageData_forKey_withType(twice, {}, "encoded", JVEncryptImageCache::kDisk);
+    cache->setImage_imageData_forKey_withType(twice, *twice->pngData(), "as-downloaded", JVEncryptImageCache::kDisk);
+    cache->setImage_imageData_forKey_withType(nullptr, png, "bytes-alone", JVEncryptImageCache::kDisk);
+    struct Case {
+        const char* key;
+        double scale;
+    } cases[] = { { "encoded", 2.0 }, { "as-downloaded", 2.0 }, { "bytes-alone", screen } };
+    JVEncryptImageCache fresh((dir.path() / "images").string(), 1 << 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto read = fresh.getImageForKey_withType(c.key, JVEncryptImageCache::kDisk);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->scale(), c.scale);
+    }
+    // A slot that holds no number is no scale.
+    testsupport::writeFile(fresh.pathForKey("encoded") + ".scale", "wide");
+    EXPECT_EQ(fresh.storedScaleForKey("encoded"), 0);
+    EXPECT_EQ(fresh.getImageForKey_withType("encoded", JVEncryptImageCache::kDisk)->scale(), screen);
 }

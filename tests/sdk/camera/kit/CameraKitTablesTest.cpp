@@ -319,10 +319,64 @@ TEST(CameraRecordCache, TheCacheIsItsOwnFolderAndCleaningStaysInside)
     std::ofstream(folder + "/a.mp4") << "x";
     EXPECT_FALSE(JVCameraUtil::removeRecordCacheFile(outside));
     EXPECT_FALSE(JVCameraUtil::removeRecordCacheFile(folder + "/../keep-me.txt"));
+    std::ofstream(folder + "/jarvo_Record_7.mp4") << "x";
     JVCameraUtil::removeAllRecordCacheFiles();
-    EXPECT_FALSE(std::filesystem::exists(folder + "/a.mp4"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/jarvo_Record_7.mp4"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/a.mp4")) << "only recordings are cleaned";
     EXPECT_TRUE(std::filesystem::exists(outside));
     std::filesystem::remove(outside);
+    std::filesystem::remove(folder + "/a.mp4");
+}
+
+// Two recordings begun in one second get a file each, whether the first
+// has written anything yet or not; a name let go is free again.
+TEST(CameraRecordCache, RecordingsBegunInOneSecondKeepAFileEach)
+{
+    auto clock = ManualClock::install(1'700'000'000.0);
+    std::string first = JVCameraUtil::newRecordCachePath();
+    std::string second = JVCameraUtil::newRecordCachePath();
+    EXPECT_EQ(std::filesystem::path(first).filename(), "jarvo_Record_1700000000.mp4");
+    EXPECT_EQ(std::filesystem::path(first).parent_path(), JVCameraUtil::recordCacheDirectory());
+    EXPECT_NE(first, second) << "nothing on disk yet";
+    std::ofstream(second) << "x";
+    JVCameraUtil::removeRecordCacheFile(first);
+    EXPECT_EQ(JVCameraUtil::newRecordCachePath(), first) << "let go";
+    std::string third = JVCameraUtil::newRecordCachePath();
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second) << "on disk";
+    for (const auto& path : { first, second, third })
+        JVCameraUtil::removeRecordCacheFile(path);
+    EXPECT_FALSE(std::filesystem::exists(second));
+}
+
+// A record cache that cannot be made (a plain file where the folder goes)
+// leaves recordings in the caches folder, and its clean-up there takes
+// recordings only.
+TEST(CameraRecordCache, AFolderThatCannotBeMadeFallsBackToTheCaches)
+{
+    namespace fs = std::filesystem;
+    std::string folder = JVCameraUtil::recordCacheDirectory();
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::remove_all(entry.path());
+    fs::remove(folder);
+    std::ofstream(folder) << "in the way";
+    struct PutBack {
+        std::string folder;
+        ~PutBack()
+        {
+            fs::remove(folder);
+            fs::create_directories(folder);
+        }
+    } putBack { folder };
+    EXPECT_EQ(JVCameraUtil::recordCacheDirectory(), JV_CacheDirectory());
+    std::string kept = JV_CacheDirectory() + "/keep-me.txt", recording = JV_CacheDirectory() + "/jarvo_Record_9.mp4";
+    std::ofstream(kept) << "x";
+    std::ofstream(recording) << "x";
+    JVCameraUtil::removeAllRecordCacheFiles();
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_FALSE(fs::exists(recording));
+    EXPECT_TRUE(fs::exists(folder)) << "the file in the way is not the kit's to remove";
+    fs::remove(kept);
 }
 
 TEST(CameraPlaybackDate, DaysAreCalendarValuesInTheCurrentZone)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -710,6 +711,12 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
     ASSERT_TRUE(*playback.ok) << playback.code;
     EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModePlayback);
+    // A resume belongs to a paused playback: refused, and nothing is sent.
+    Outcome early;
+    camera->resumePlayback(early.success(), early.failure());
+    ASSERT_TRUE(until([&] { return early.ok.has_value(); }));
+    EXPECT_FALSE(*early.ok);
+    EXPECT_EQ(early.code, JarvoSmartCameraPending::kNotPaused);
     // Talk is for the live picture: refused, and nothing is sent.
     Outcome talk;
     camera->startTalk(talk.success(), talk.failure());
@@ -747,6 +754,20 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     ASSERT_TRUE(until([&] { return empty.ok.has_value(); }));
     EXPECT_FALSE(*empty.ok);
     EXPECT_EQ(empty.code, -7);
+    // camsim reports requests in order: between this playback's start and its
+    // pause the camera heard no resume.
+    std::vector<std::string> ops;
+    auto pausedAt = ops.rend();
+    ASSERT_TRUE(s_camsim->pump([&] {
+        ops.clear();
+        for (const auto& r : s_camsim->reports("request"))
+            ops.push_back(r["op"].stringValue());
+        pausedAt = std::find(ops.rbegin(), ops.rend(), "playback.pause");
+        return pausedAt != ops.rend() && std::find(ops.rbegin(), pausedAt, "playback.resume") != pausedAt;
+    }));
+    auto startedAt = std::find(pausedAt, ops.rend(), "playback.start");
+    ASSERT_NE(startedAt, ops.rend());
+    EXPECT_EQ(std::find(pausedAt, startedAt, "playback.resume"), startedAt) << "a resume reached a flowing playback";
     camera->stopPlayback();
     EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModeNone);
     camera->disConnect();
@@ -1097,6 +1118,14 @@ TEST_F(CameraObjectTest, ARecordingOfTheFrameworksOwnGoesIntoThePhotoLibraryOrFa
         { "allowed", PHAuthorizationStatus::Authorized, true },
         { "denied", PHAuthorizationStatus::Denied, false },
     };
+    // Another camera's recording runs in the same folder meanwhile: this
+    // camera's stop leaves it alone.
+    struct OtherRecording {
+        std::string path = JVCameraUtil::newRecordCachePath();
+        OtherRecording() { testsupport::writeFile(path, "another camera's frames"); }
+        ~OtherRecording() { JVCameraUtil::removeRecordCacheFile(path); }
+    } otherRecording;
+    const std::string& other = otherRecording.path;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PHPhotoLibrary::setAuthorizationStatus(c.permission);
@@ -1107,13 +1136,14 @@ TEST_F(CameraObjectTest, ARecordingOfTheFrameworksOwnGoesIntoThePhotoLibraryOrFa
         ASSERT_TRUE(*started.ok);
         int seen = observer->frames;
         ASSERT_TRUE(until([&] { return observer->frames >= seen + 15; }));
-        EXPECT_TRUE(until([&] { return cacheFiles() == 1; })) << "it records into the record cache";
+        EXPECT_TRUE(until([&] { return cacheFiles() == 2; })) << "it records into the record cache";
         camera->stopRecord(stopped.success(), stopped.failure());
         ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
         EXPECT_EQ(*stopped.ok, c.kept) << stopped.code;
         EXPECT_EQ(stopped.calls, 1);
         EXPECT_FALSE(camera->isRecording());
-        EXPECT_EQ(cacheFiles(), 0u) << "the cache is let go either way";
+        EXPECT_EQ(cacheFiles(), 1u) << "its cache file is let go either way";
+        EXPECT_TRUE(std::filesystem::exists(other)) << "the other recording's file stays";
         auto library = libraryAlbum();
         ASSERT_EQ(library.size(), before + (c.kept ? 1 : 0));
         if (!c.kept) {

@@ -17,6 +17,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraElectricitySettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/support/AppResources.h"
 #include "platform/uikit/pickers/UIPickerView.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "tests/support/ReferenceImage.h"
@@ -153,15 +154,21 @@ TEST_F(CameraBasicPowerPages, ASharedCameraOffersOnlyTheTalkMode)
     EXPECT_EQ(texts(*page), (std::vector<std::string> { "Talk mode=One way" }));
 }
 
-TEST(CameraBatteryText, LevelsRoundToTheNearestTenAndAnEmptyBatteryReadsZero)
+TEST(CameraBatteryText, LevelsRoundToTheNearestTenAndAnEmptyBatteryReadsChargingOnlyOnTheCable)
 {
+    testsupport::ScopedAppTexts texts;
     struct Case {
         std::int64_t level;
-        const char* text;
+        const char* mode;
+        std::string text;
     };
-    for (const auto& c : std::vector<Case> { { 0, "0%" }, { -3, "0%" }, { 1, "5%" }, { 3, "5%" }, { 5, "5%" }, { 6, "10%" }, { 15, "10%" },
-             { 16, "20%" }, { 47, "50%" }, { 96, "100%" }, { 100, "100%" }, { 130, "100%" } })
-        EXPECT_EQ(JarvoSmartCameraElectricitySettingViewController::electricityText(c.level), c.text) << c.level;
+    for (const auto& c : std::vector<Case> { { 0, "0", "0%" }, { -3, "0", "0%" }, { 0, "", "0%" },
+             { 0, "1", jv_localized("ipc_electric_power_charging") }, { -3, "1", jv_localized("ipc_electric_power_charging") },
+             { 1, "0", "5%" }, { 3, "1", "5%" }, { 5, "0", "5%" }, { 6, "0", "10%" }, { 15, "0", "10%" }, { 16, "1", "20%" },
+             { 47, "0", "50%" }, { 96, "0", "100%" }, { 100, "1", "100%" }, { 130, "0", "100%" } })
+        EXPECT_EQ(JarvoSmartCameraElectricitySettingViewController::electricityText(c.level, c.mode), c.text)
+            << c.level << " on " << c.mode;
+    EXPECT_NE(jv_localized("ipc_electric_power_charging"), "ipc_electric_power_charging");
 }
 
 TEST_F(CameraBasicPowerPages, TheLowBatteryLevelIsPickedWithinTheRangeAndWrittenOnConfirm)

@@ -1,8 +1,8 @@
 // The SD-card page through mosquitto with camsim as the camera: the
-// capacity texts as a table (the free figure is the camera's own), the page
+// capacity texts as a table (what is left read off the figures shown), the page
 // reading the card's state and capacity, a format whose progress camsim
 // reports step by step on the manual clock's 2 s polls ending in success
-// (the new capacity read) or in a failure that says why, a page closed
+// (the new capacity read) or in a failure that says so, a page closed
 // mid-format that asks the camera nothing more, the tips of a full, busy or
 // missing card, and the card taken out.
 
@@ -15,6 +15,7 @@
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 
 namespace {
@@ -97,7 +98,7 @@ bool spinnerShows(const std::shared_ptr<UIView>& view)
 
 } // namespace
 
-TEST(CameraSDCardTexts, TheFiguresAreGigabytesAndTheFreeOneIsTheCamerasOwn)
+TEST(CameraSDCardTexts, TheFiguresAreGigabytesAndWhatIsLeftIsTheShownDifference)
 {
     struct Case {
         const char* text;
@@ -105,8 +106,10 @@ TEST(CameraSDCardTexts, TheFiguresAreGigabytesAndTheFreeOneIsTheCamerasOwn)
         const char* used;
         const char* free;
     };
-    for (const auto& c : std::vector<Case> { { "31115346|1048576|29000000", "29.67G", "1.00G", "27.66G" },
+    // The camera's free figure is not what shows: 27.66G and 28.67G of it read alike.
+    for (const auto& c : std::vector<Case> { { "31115346|1048576|29000000", "29.67G", "1.00G", "28.67G" },
              { "31115346|1048576|30066770", "29.67G", "1.00G", "28.67G" }, { "0|0|0", "0.00G", "0.00G", "0.00G" },
+             { "31115346|31115346|0", "29.67G", "29.67G", "0.00G" }, { "2097152|1572864|524288", "2.00G", "1.50G", "0.50G" },
              { "1|2", "0.00G", "0.00G", "0.00G" }, { "junk", "0.00G", "0.00G", "0.00G" },
              { "-1048576|0|0", "0.00G", "0.00G", "0.00G" } }) {
         auto t = SDPage::capacityTexts(JarvoSmartCameraStorage::capacityOf(Value(c.text)));
@@ -120,7 +123,7 @@ TEST_F(CameraSDCardPage, TheCardsCapacityAndRecordingRowsComeFromTheCamera)
 {
     auto page = openCard();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "sdcard_page"));
-    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Total=29.67G", "Used=1.00G", "Free=27.66G", "Record to the card",
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Total=29.67G", "Used=1.00G", "Free=28.67G", "Record to the card",
                                 "Loop recording", "Record without sound", "Recording mode=On events", "Recording schedule",
                                 "Remove the card" }));
     EXPECT_TRUE(page->tableView()->tableFooterView()) << "the format button";
@@ -161,7 +164,7 @@ TEST_F(CameraSDCardPage, AFormatReportsItsProgressOnEachPollAndReadsTheEmptyCard
     clock->advance(1); // the box fades out
 }
 
-TEST_F(CameraSDCardPage, AFailedFormatSaysWhyAndReadsNothingMore)
+TEST_F(CameraSDCardPage, AFailedFormatSaysSoAndReadsNothingMore)
 {
     auto page = openCard();
     camsim->control(kCamera, Value::dict({ { "sdFormatFails", true } }));
@@ -169,8 +172,8 @@ TEST_F(CameraSDCardPage, AFailedFormatSaysWhyAndReadsNothingMore)
     page->formatSDCard();
     ASSERT_TRUE(arrives([&] { return page->firmwareLoadingView() && page->firmwareLoadingView()->ringProgress() == 0.25; }));
     poll(*clock, [&] { return page->firmwareLoadingView() == nullptr; });
-    EXPECT_NE(UITestDriver::viewDump(false).find("Failed: the storage reported format state 255"), std::string::npos)
-        << UITestDriver::viewDump(false);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("fail"))) << UITestDriver::viewDump(false);
+    EXPECT_EQ(UITestDriver::viewDump(false).find("format state 255"), std::string::npos) << "the reason is not the user's";
     EXPECT_EQ(card("117"), Value(255));
     EXPECT_EQ(page->sdCardInfo()["usedSpace"], Value(1048576)) << "no capacity read after a failure";
     clock->advance(3); // the box and the toast go
@@ -198,7 +201,7 @@ TEST_F(CameraSDCardPage, ClosingThePageMidFormatStopsItsPolls)
     clock->advance(1); // the box of the closed page fades out
 }
 
-TEST_F(CameraSDCardPage, AnUnreadableCardIsFormattedOnlyAfterTheUserAgreesTwice)
+TEST_F(CameraSDCardPage, AnUnreadableCardIsFormattedOnceTheUserAgreesToItsTip)
 {
     struct Case {
         const char* name;
@@ -207,8 +210,8 @@ TEST_F(CameraSDCardPage, AnUnreadableCardIsFormattedOnlyAfterTheUserAgreesTwice)
         bool formats;
         bool stays;
     };
-    for (const auto& c : std::vector<Case> { { "cancelled at once", "Cancel", nullptr, false, false },
-             { "agreed, then cancelled", "OK", "Cancel", false, true }, { "agreed twice", "OK", "OK", true, true } }) {
+    for (const auto& c : std::vector<Case> { { "cancelled", "Cancel", nullptr, false, false },
+             { "agreed", "OK", nullptr, true, true } }) {
         camsim->control(kCamera, Value::dict({ { "sdStatus", 2 } }));
         auto page = open<SDPage>();
         ASSERT_TRUE(arrives([] { return UITestDriver::findViewWithText("The SD card cannot be read. Format it?") != nullptr; }))
@@ -216,6 +219,8 @@ TEST_F(CameraSDCardPage, AnUnreadableCardIsFormattedOnlyAfterTheUserAgreesTwice)
         // An alert takes touches once it has come in.
         ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText(c.first)); })) << c.name;
         NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(UITestDriver::findViewWithText("Formatting erases every recording on the card. Go on?"))
+            << c.name << ": the tip was the question";
         if (c.second) {
             ASSERT_TRUE(arrives([] {
                 return UITestDriver::findViewWithText("Formatting erases every recording on the card. Go on?") != nullptr;
@@ -244,13 +249,16 @@ TEST_F(CameraSDCardPage, AnUnreadableCardIsFormattedOnlyAfterTheUserAgreesTwice)
     }
 }
 
-TEST_F(CameraSDCardPageNoStatus, AFailedStateReadStopsTheSpinnerAndShowsTheRows)
+TEST_F(CameraSDCardPageNoStatus, AFailedStateReadStopsTheSpinnerAndLeavesThePageEmpty)
 {
     auto page = open<SDPage>();
-    ASSERT_TRUE(arrives([&] { return row(*page, "Record to the card") != nullptr; })) << UITestDriver::viewDump(false);
-    EXPECT_FALSE(spinnerShows(page->view()));
-    EXPECT_NE(UITestDriver::viewDump(false).find("the device has no point sd_status"), std::string::npos)
+    ASSERT_TRUE(arrives([&] { return UITestDriver::viewDump(false).find("the device has no point sd_status") != std::string::npos; }))
         << UITestDriver::viewDump(false);
+    EXPECT_FALSE(spinnerShows(page->view()));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(row(*page, "Record to the card")) << "nothing to change without the card's state";
+    EXPECT_FALSE(row(*page, "Remove the card"));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_format")));
 }
 
 TEST_F(CameraSDCardPageNoCapacity, AFailedCapacityReadStopsTheSpinner)
