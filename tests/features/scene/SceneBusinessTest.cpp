@@ -387,6 +387,7 @@ TEST_F(SceneBusiness, OtherModulesFindRunAndLoadScenesThroughTheBusinessService)
 TEST_F(SceneBusiness, WithoutAHomeNothingIsAskedAndTheLoadFails)
 {
     scene("Evening");
+    std::size_t queries = cloud->receivedCount("jarvo.m.linkage.rule.query");
     for (bool combined : { false, true }) {
         SCOPED_TRACE(combined ? "combined" : "own list");
         Answer a = wait([&](auto done, auto failed) {
@@ -404,6 +405,7 @@ TEST_F(SceneBusiness, WithoutAHomeNothingIsAskedAndTheLoadFails)
     EXPECT_FALSE(JVSceneRecommendMatch::markShouldRefreshRecommend(0));
     EXPECT_TRUE(JVSLKVOperator::doubleValueForKey(JVSceneRecommendMatch::kTimestampKey).isNil());
     EXPECT_TRUE(store()->all().empty());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.query"), queries);
     EXPECT_EQ(matches(), 0);
 }
 

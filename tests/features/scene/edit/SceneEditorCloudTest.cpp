@@ -487,7 +487,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     settle();
     ASSERT_TRUE(tap("auto_delete"));
     EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneListViewContrller::kEventEditRule, "JV_EVENT_10000109" }));
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_delete"));
     ASSERT_TRUE(until([&] { return editor() == nullptr && !cloud->store().document("scene-rule", rule->sceneId); }));
     EXPECT_TRUE(UITestDriver::findViewWithText("Deleted")) << UITestDriver::viewDump();
     EXPECT_FALSE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
@@ -566,7 +566,7 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
     ASSERT_TRUE(tap("auto_delete"));
     EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneDeleteTableViewCell::kEventDeleteScene }));
     ASSERT_TRUE(cell->delLocalSceneService()) << "kept until it answers";
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_delete"));
     ASSERT_TRUE(until([&] { return closed == 1 && !cloud->store().document("scene-rule", rule->sceneId); }));
     settle();
     EXPECT_EQ(notices.heard, std::vector<std::string> { kNotificationSmartSceneListUpdate });
@@ -599,7 +599,7 @@ TEST_F(SceneEditorCloud, DeletingACollectedTemplateTakesItOutOfTheCollectionAndT
     cell->setDidDelete([&] { ++closed; });
     DeleteNotices notices;
     ASSERT_TRUE(tap("auto_delete"));
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_delete"));
     ASSERT_TRUE(until([&] { return closed == 1; }));
     settle();
     EXPECT_EQ(cloud->receivedCalls("jarvo.m.linkage.recom.rule.handle").back().params["action"].stringValue(), "remove");

@@ -21,6 +21,7 @@
 #include "modulekit/JVModule.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/local/JVSceneLocalSceneDescCell.h"
@@ -446,7 +447,7 @@ TEST_F(SceneGatewayLocal, ADeleteTakesTheSceneOutOfTheGatewayAndNamesOneThatKept
     int done = 0, failed = 0;
     service->deleteSceneWithSceneModel_success_failure(rule, [&] { ++done; }, [&](const NSError&) { ++failed; });
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1")) << UITestDriver::viewDump();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_delete")) << UITestDriver::viewDump();
     settle(0.05);
     ASSERT_TRUE(service->verificationView() && service->verificationView()->isShowing());
     ASSERT_TRUE(until([&] { return done + failed > 0; }));
@@ -567,6 +568,29 @@ TEST_F(SceneGatewayLocal, TheLocalNoteNamesItsKindAndItsTextAndMarkBothExplain)
     }
 }
 
+// The question is a bottom sheet whose confirm carries its own id; its
+// cancel ends the delete with neither block and the scene kept.
+TEST_F(SceneGatewayLocal, TheDeleteQuestionIsABottomSheetAndCancelKeepsTheScene)
+{
+    auto rule = created(Value::dict({ { "name", "Stays" }, { "actions", Value::array({ switchAction("zsub-1a", true) }) } }));
+    ASSERT_TRUE(rule);
+    auto service = std::make_shared<JVDelLocalSceneService>();
+    int answers = 0;
+    service->deleteSceneWithSceneModel_success_failure(rule, [&] { ++answers; }, [&](const NSError&) { ++answers; });
+    settle();
+    auto confirm = UITestDriver::findViewWithAccessibilityIdentifier("dialog_delete");
+    ASSERT_TRUE(confirm) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_alert_confirm")));
+    auto frame = confirm->convertRect_toView(confirm->bounds(), nullptr);
+    EXPECT_GT(frame.origin.y, 667.0 / 2) << "at the bottom of the screen, not centred";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Delete 'Stays'?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel"))) << UITestDriver::viewDump();
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("dialog_delete"));
+    EXPECT_EQ(answers, 0);
+    EXPECT_TRUE(cloud->store().document("scene-rule", rule->sceneId));
+}
+
 // A caller may leave out either block: the delete still runs to its end
 // and nothing calls a block that is not there.
 TEST_F(SceneGatewayLocal, ADeleteWithoutBlocksStillDeletes)
@@ -576,7 +600,7 @@ TEST_F(SceneGatewayLocal, ADeleteWithoutBlocksStillDeletes)
     auto service = std::make_shared<JVDelLocalSceneService>();
     service->deleteSceneWithSceneModel_success_failure(rule, nullptr, nullptr);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1")) << UITestDriver::viewDump();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_delete")) << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] { return !cloud->store().document("scene-rule", rule->sceneId); }));
     settle();
 
@@ -585,7 +609,7 @@ TEST_F(SceneGatewayLocal, ADeleteWithoutBlocksStillDeletes)
     empty->deleteSceneWithSceneModel_success_failure(nullptr, nullptr, nullptr);
     empty->deleteSmartScene();
     settle();
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_1"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("dialog_delete"));
 }
 
 } // namespace
