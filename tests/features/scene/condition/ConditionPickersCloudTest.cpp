@@ -893,6 +893,45 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     EXPECT_TRUE(top<JVGeofenceTypeSelectController>());
 }
 
+// With location services off a new geofence says so and opens nothing:
+// the app's own settings page could not turn them back on.
+TEST_F(ConditionPickers, ANewGeofenceWithLocationServicesOffSaysSoAndOpensNothing)
+{
+    JVSLKVOperator::setNumberValue(Value(true), "kHasShowGeofencePrivacyToast");
+    struct Restore {
+        ~Restore()
+        {
+            CLLocationManager::setLocationServicesEnabled(true);
+            CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+        }
+    } restore;
+    for (auto status : { CLAuthorizationStatus::AuthorizedAlways, CLAuthorizationStatus::AuthorizedWhenInUse }) {
+        SCOPED_TRACE(int(status));
+        CLLocationManager::setAuthorizationStatus(status);
+        CLLocationManager::setLocationServicesEnabled(false);
+        openEditor();
+        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tapText("Location"));
+        settle();
+        EXPECT_TRUE(top<JVEditSceneViewController>());
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_location_tips"))) << UITestDriver::viewDump();
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_location_details_step")));
+        ASSERT_TRUE(tapText(jv_localized("cancel_tip")));
+        settle();
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_location_tips")));
+        EXPECT_FALSE(top<JVGeofencePrivacyController>());
+        EXPECT_FALSE(top<JVGeofenceTypeSelectController>());
+        CLLocationManager::setLocationServicesEnabled(true);
+        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tapText("Location"));
+        settle();
+        if (status == CLAuthorizationStatus::AuthorizedAlways)
+            EXPECT_TRUE(top<JVGeofenceTypeSelectController>()) << "services back on";
+        else
+            EXPECT_TRUE(top<JVGeofencePrivacyController>()) << "services back on";
+    }
+}
+
 TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
 {
     openEditor();
