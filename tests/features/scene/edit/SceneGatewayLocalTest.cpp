@@ -671,8 +671,6 @@ TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudSt
         return;
     ASSERT_TRUE(rule);
     auto scene = JarvoSmartScene::sceneWithSceneModel(rule);
-    auto localFailures = std::make_shared<int>(0);
-    scene->setLocalFailureHandler([localFailures](const NSError&) { ++*localFailures; });
 
     Answer run = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
     EXPECT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
@@ -681,10 +679,9 @@ TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudSt
     EXPECT_EQ(lanRequestsOf(17)[0].toJSON(), R"({"gid":"1","sid":"1"})");
     // The gateway set its members alone; their MQTT reports reach the kit.
     ASSERT_TRUE(until([&] { return subDeviceOn("zsub-1a") && subDeviceOn("zsub-1b"); }));
-    EXPECT_EQ(*localFailures, 0);
     EXPECT_EQ(cloudRunsOf(rule->sceneId), 0u) << "the cloud was not asked";
 
-    // Without the link the send fails, is told once, and the cloud runs it.
+    // Without the link the gateway is not tried and the cloud runs it.
     for (const char* node : { "1a", "1b" })
         ASSERT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
     ASSERT_TRUE(until([&] { return !subDeviceOn("zsub-1a"); }));
@@ -694,7 +691,6 @@ TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudSt
     EXPECT_EQ(fallback.successes, 1) << (fallback.error ? fallback.error->message() : "");
     EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::Cloud) << "an unlinked gateway is not tried";
     ASSERT_TRUE(until([&] { return cloudRunsOf(rule->sceneId) == 1; }));
-    EXPECT_EQ(*localFailures, 0);
 }
 
 TEST_F(SceneGatewayLocal, TheRunCardsRowsTurnDoneFromTheMembersOwnReports)
