@@ -208,9 +208,9 @@ void JVSmartSceneIndexViewController::viewDidLoad()
     if (!biz->all().empty())
         handleSceneList(biz->all());
     refreshHomeContent();
-    // Quietly: the cards (or the empty tip) take their places at once,
-    // under no pulled-down header.
-    loadData();
+    // The first page pulls itself down a moment later; its refresh makes
+    // the first load, so the user sees the lists being fetched.
+    m_sceneVC->starRefreshing();
 }
 
 void JVSmartSceneIndexViewController::viewDidLayoutSubviews()

@@ -28,6 +28,7 @@
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailCell.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
+#include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 #include "features/scene/tab/JVSceneSiriShortcutCell.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
@@ -172,7 +173,7 @@ protected:
         nav->setViewControllers({ page }, false);
         settle();
         EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
-        settle();
+        EXPECT_TRUE(firstPullClosed(page));
         return page;
     }
 };
@@ -200,6 +201,50 @@ TEST_F(SceneTabScreens, TheTabShowsItsTitleAndBothPictures)
     EXPECT_EQ(chineseItems->front()->itemTitle(), "智能");
     EXPECT_TRUE(item->normalImage()) << "a tab with only a title stands apart from its neighbours";
     EXPECT_TRUE(item->selectedImage());
+}
+
+// The tab module's routes are its own whatever it finds: an unknown host
+// answers YES too, so no other module is asked.
+TEST_F(SceneTabScreens, TheTabModulesRoutesAreAlwaysTaken)
+{
+    struct Case {
+        const char* host;
+        Value params;
+        bool pushesRelated;
+    } cases[] = {
+        { "elsewhere", Value::dict(), false },
+        { JV_URL_SMARTSCENE_SMARTSCENE, Value::dict(), false },
+        { JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES, Value::dict({ { "devId", kLamp } }), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        nav->setViewControllers({ root }, false);
+        settle();
+        EXPECT_EQ(tabModule->handleRouteWithScheme(std::nullopt, c.host, "", c.params), std::optional<bool>(true));
+        settle();
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<JVSceneDeviceRelatedViewController>(nav->topViewController())), c.pushesRelated);
+    }
+}
+
+// Opening the tab pulls its first page down a moment later, and that pull
+// makes the first load; it closes once the lists came.
+TEST_F(SceneTabScreens, OpeningTheTabPullsTheFirstPageDownForItsFirstLoad)
+{
+    scene("Before");
+    std::size_t queries = cloud->receivedCount("jarvo.m.linkage.rule.query");
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
+    nav->setViewControllers({ page }, false);
+    NSRunLoop::runUntilIdle();
+    auto header = page->sceneVC()->refreshHeader();
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->isRefreshing()) << "not at once";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.query"), queries) << "the pull makes the first load";
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(header->isRefreshing());
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Before") != nullptr; }));
+    ASSERT_TRUE(firstPullClosed(page));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.query"), queries + 1);
 }
 
 TEST_F(SceneTabScreens, EmptyPagesShowTheirTips)
