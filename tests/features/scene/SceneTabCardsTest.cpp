@@ -27,6 +27,8 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/base/mqtt/JarvoSmartResponseMessageModel.h"
+#include "sdk/device/Service/JVMessageHandleService.h"
 #include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "modulekit/transition/JVSceneTransitionAnimation.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -599,6 +601,28 @@ TEST_F(SceneTabCards, TheTopBarFollowsHomesLeftAndJoinedWhileThePageShows)
     EXPECT_EQ(left->titleLabel()->text(), home->name());
 }
 
+// A rename of the shown home from another phone (the home's MQTT news)
+// retitles the bar while the tab shows; another home's news does not.
+TEST_F(SceneTabCards, ARenameOfTheShownHomeElsewhereRetitlesTheBarAtOnce)
+{
+    auto tab = showTab();
+    auto left = tab->leftNavView();
+    ASSERT_EQ(left->titleLabel()->text(), "Flat");
+    auto rename = [](std::int64_t id, const std::string& name) {
+        JarvoSmartResponseMessageModel message;
+        message.setProtocol(40);
+        message.setType("update");
+        message.setMessage(Value::dict({ { "id", id }, { "name", name } }));
+        JVMessageHandleService::sharedInstance()->handleMessage(message, "m/ug/" + std::to_string(id));
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+    };
+    rename(homeId + 1, "Not this one");
+    EXPECT_EQ(left->titleLabel()->text(), "Flat");
+    rename(homeId, "Cabin");
+    EXPECT_EQ(left->titleLabel()->text(), "Cabin");
+}
+
 TEST_F(SceneTabCards, TheTopBarShowsTheHomeOrTheAvatarAndItsButtonsMove)
 {
     auto tab = showTab();
@@ -627,7 +651,7 @@ TEST_F(SceneTabCards, TheTopBarShowsTheHomeOrTheAvatarAndItsButtonsMove)
     JVModule::moduleService()->unregistServiceOfProtocol(JVVoiceProtocol::kProtocolName);
 
     // The add button opens the guide of a new rule.
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_add"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("setscene_adddevice"));
     ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVAddSmartGuidViewController>(JV_TopViewController()) != nullptr; }))
         << UITestDriver::viewDump();
     nav->popToRootViewControllerAnimated(false);

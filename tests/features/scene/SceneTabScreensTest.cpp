@@ -1637,7 +1637,7 @@ TEST_F(SceneTabScreens, TheAddButtonTakesTheAddRouteOfThePageOnShow)
         RecordEvents events;
         tab->selectPage(c.page);
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_add"));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("setscene_adddevice"));
         ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVAddSmartGuidViewController>(JV_TopViewController()) != nullptr; }));
         EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { c.event });
         nav->popToRootViewControllerAnimated(false);

@@ -66,7 +66,7 @@ protected:
     {
         if (automation && !tap("scenepage_tab_autos"))
             return nullptr;
-        if (!tap("scenepage_add"))
+        if (!tap("setscene_adddevice"))
             return nullptr;
         auto guide = top<JVAddSmartGuidViewController>();
         EXPECT_TRUE(guide) << UITestDriver::viewDump();
@@ -450,7 +450,7 @@ TEST_F(SceneGuide, AMemberOfTheHomeCannotOpenTheGuide)
 {
     showLoadedTab();
     JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
-    ASSERT_TRUE(tap("scenepage_add"));
+    ASSERT_TRUE(tap("setscene_adddevice"));
     EXPECT_FALSE(top<JVAddSmartGuidViewController>()) << "the route refused";
     EXPECT_FALSE(JVAddSceneGuideManager::isInGuide());
 }
