@@ -457,7 +457,7 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     }).successes,
         1);
     ASSERT_EQ(details.size(), 2u);
-    EXPECT_EQ(JVLogDetailTableViewCell::messageOf(details[0]), "Done") << "the status, as the cloud gave no message";
+    EXPECT_EQ(JVLogDetailTableViewCell::messageOf(details[0]), "") << "no words of the app's own when the cloud gave none";
     log->showDetail(log->days()[0].logs[0].eventId, "Evening");
     ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
     settle();
