@@ -36,6 +36,7 @@
 #include "features/scene/log/JVSceneLogListCell.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/UIViewJVFrame.h"
 #include "uikit/refresh/JVRefreshAutoFooter.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
@@ -663,6 +664,51 @@ TEST_F(SceneTabScreens, ATemplatesPageListsItsHeadAndItsEntriesAsTwoCards)
     EXPECT_EQ(page->headView()->nameLabel()->text(), shown->name);
     EXPECT_EQ(page->rows().size(), 5u);
     EXPECT_EQ(page->rowTexts().front(), "Plug: Switch : On");
+}
+
+// A template without conditions still names both groups with the line
+// between them; its tasks start below the 36-point header, the task label
+// level with the first; the line keeps its ends as it grows, and the shop
+// button takes touches 10 points around it.
+TEST_F(SceneTabScreens, ATemplateWithoutConditionsKeepsItsGroupHeads)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_FALSE(recommended.empty());
+    auto shown = std::make_shared<JarvoSmartSceneModel>(*recommended[0]);
+    shown->conditions.clear();
+    ASSERT_FALSE(shown->actions.empty());
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", shown->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page && page->detailCell());
+    auto entries = page->detailCell();
+    ASSERT_FALSE(page->rows().empty());
+    EXPECT_DOUBLE_EQ(page->rows()[0]->frame().origin.y, 36) << "below the tasks' header";
+    std::shared_ptr<UILabel> conditions, tasks;
+    std::shared_ptr<UIImageView> line;
+    std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
+        if (auto label = std::dynamic_pointer_cast<UILabel>(v)) {
+            if (label->text() == jv_localized("scene_condition"))
+                conditions = label;
+            if (label->text() == jv_localized("scene_task"))
+                tasks = label;
+        }
+        if (auto image = std::dynamic_pointer_cast<UIImageView>(v); image && image->image() && image->image()->isResizable())
+            line = image;
+        for (const auto& sub : v->subviews())
+            walk(sub);
+    };
+    walk(entries);
+    ASSERT_TRUE(conditions && tasks && line);
+    EXPECT_DOUBLE_EQ(conditions->frame().midY(), 38);
+    EXPECT_DOUBLE_EQ(tasks->frame().midY(), 74);
+    EXPECT_EQ(line->image()->capInsets(), (UIEdgeInsets { 20, 0, 20, 0 }));
+    EXPECT_DOUBLE_EQ(line->frame().origin.y, conditions->frame().maxY() + 8);
+    EXPECT_DOUBLE_EQ(line->frame().maxY(), tasks->frame().origin.y - 8);
+    auto shop = page->rows()[0]->shopButton();
+    EXPECT_EQ(jv_hitExtend(*shop), (UIEdgeInsets { 10, 10, 10, 10 }));
 }
 
 TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
