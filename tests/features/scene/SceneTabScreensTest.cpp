@@ -387,6 +387,44 @@ TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
     EXPECT_EQ(own[2]->name, "A");
 }
 
+// The ordering screen is never a trap: without "done" (a failed load,
+// nothing left after a delete) "cancel" closes it; with "done" it is gone.
+TEST_F(SceneTabScreens, OrderingWithoutDoneOffersCancelThatClosesIt)
+{
+    auto only = scene("Only");
+    ASSERT_TRUE(only);
+    auto tab = showTab();
+    auto sort = openSort(tab, JV_URL_SMARTSCENE_JVSH_SCENE_EDIT);
+    ASSERT_TRUE(sort);
+    EXPECT_TRUE(sort->showsDone());
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scenesort_cancel")) << "it leaves through done";
+    sort->deleteScene(0);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK")) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return sort->order().empty(); }));
+    settle();
+    EXPECT_FALSE(sort->showsDone());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_cancel")) << UITestDriver::viewDump();
+    settle();
+    EXPECT_FALSE(presented(tab)) << "closed";
+
+    // A load the cloud refuses.
+    auto fault = CloudFault::make("jarvo.m.linkage.rule.query", CloudFault::Kind::DropConnection);
+    fault.times = 100;
+    cloud->injectFault(fault);
+    JarvoSmartSceneCacheService::sharedInstance()->clear();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JVSH_SCENE_EDIT, Value()));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() != nullptr; }));
+    settle();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(presented(tab));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_cancel")) << UITestDriver::viewDump();
+    settle();
+    EXPECT_FALSE(presented(tab));
+    cloud->clearFaults();
+}
+
 TEST_F(SceneTabScreens, OrderingDeletesAtOnceAndShowsTheEmptyViewWhenNoneIsLeft)
 {
     auto only = scene("Only");
