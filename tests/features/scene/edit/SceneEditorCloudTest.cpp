@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/uikit/layer/CAGradientLayer.h"
+
 #include <utility>
 
 #include <algorithm>
@@ -1484,6 +1486,64 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
     EXPECT_FALSE(JVSceneConditionCatalogue::shared()->last().has_value());
     EXPECT_FALSE(chooser->isShowing());
+}
+
+// The add-item panel greys a touched row until it is let go, fades its
+// list into white at its foot, and slides back down while the dim fades
+// before it leaves the window.
+TEST_F(SceneEditorCloud, TheAddItemPanelHighlightsFadesAndSlidesAway)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(chooser->isShowing());
+    auto fade = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_fade");
+    ASSERT_TRUE(fade);
+    EXPECT_DOUBLE_EQ(fade->frame().size.height, JVSceneAddItemTypeListAlert::kFadeHeight);
+    EXPECT_DOUBLE_EQ(fade->frame().maxY(), chooser->alertHeight()) << "at the panel's foot";
+    EXPECT_FALSE(fade->isUserInteractionEnabled());
+    auto gradient = fade->layer()->sublayers().empty() ? nullptr
+                                                        : std::dynamic_pointer_cast<CAGradientLayer>(fade->layer()->sublayers()[0]);
+    ASSERT_TRUE(gradient);
+    ASSERT_EQ(gradient->colors().size(), 2u);
+    EXPECT_DOUBLE_EQ(gradient->colors()[0]->alpha(), 0);
+    EXPECT_DOUBLE_EQ(gradient->colors()[1]->alpha(), 1);
+
+    auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_1");
+    ASSERT_TRUE(row);
+    auto grey = [&] {
+        auto c = row->layer()->presentationState().backgroundColor;
+        return c ? c->red() : -1.0;
+    };
+    CGRect frame = row->convertRect_toView(row->bounds(), nullptr);
+    auto down = UITestDriver::touchDown(frame.center());
+    ASSERT_TRUE(down);
+    auto touch = *down;
+    clock->advance(JVSceneAddItemTypeListAlert::kHighlightSeconds + 0.01);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NEAR(grey(), 0xF8 / 255.0, 1e-6);
+    // Dragged off the row and let go there: white again, nothing chosen.
+    UITestDriver::touchMove(touch, CGPoint { frame.midX(), frame.minY() - 200 });
+    UITestDriver::touchUp(touch);
+    clock->advance(JVSceneAddItemTypeListAlert::kHighlightSeconds + 0.01);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NEAR(grey(), 1.0, 1e-6);
+    ASSERT_TRUE(chooser->isShowing());
+
+    auto panel = row->superview() ? row->superview()->superview() : nullptr;
+    ASSERT_TRUE(panel);
+    double restingY = panel->frame().origin.y;
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_add_item_title"));
+    clock->advance(JVSceneAddItemTypeListAlert::kCloseSeconds / 2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(chooser->isShowing()) << "still on its way down";
+    double y = panel->layer()->presentationState().frame().origin.y;
+    EXPECT_GT(y, restingY);
+    EXPECT_LT(y, JV_ScreenHeight());
+    settle();
+    EXPECT_FALSE(chooser->isShowing());
+    EXPECT_FALSE(panel->window());
 }
 
 // A condition on a device that left the home: a watched point's row is
