@@ -49,6 +49,7 @@
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVFrame.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/controls/JVButton.h"
@@ -664,6 +665,8 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             detail->setTextAlignment(NSTextAlignment::Right);
         detail->setText(row.detail);
         control->addSubview(detail);
+        if (row.kind == Kind::ConditionHead)
+            addMatchTypeSwitch(*control, *detail);
         if (!row.swatch.empty() && twoLines) {
             // The colour the action sets, after its text.
             double room = measured ? textWidth - swatchRoom : width - left - right - swatchRoom;
@@ -729,6 +732,31 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         },
         UIControlEventTouchUpInside);
     return control;
+}
+
+// The match type's text with its small arrow after it; both, a little
+// beyond their outlines, open the choice of all or any.
+void JVEditSceneViewController::addMatchTypeSwitch(UIControl& control, UILabel& label)
+{
+    CGRect text = label.frame();
+    double textWidth = std::min(label.sizeThatFits({ text.size.width, text.size.height }).width, text.size.width);
+    auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_switch"));
+    arrow->setFrame(CGRect::make(text.origin.x + textWidth + 5, text.midY() - 2.5, 6, 5));
+    arrow->setAccessibilityIdentifier("setauto_changecondition_arrow");
+    control.addSubview(arrow);
+    auto hit = std::make_shared<UIControl>();
+    hit->setFrame(CGRect::make(text.origin.x, text.origin.y, textWidth + 5 + 6, text.size.height));
+    setJv_hitExtend(*hit, { 15, 0, 15, 10 });
+    hit->setAccessibilityIdentifier("setauto_changecondition");
+    hit->setAccessibilityLabel(label.text());
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    hit->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock(); self && !self->m_reordering)
+                self->chooseMatchType();
+        },
+        UIControlEventTouchUpInside);
+    control.addSubview(hit);
 }
 
 // The last row: the delete row, its button hidden for a rule never saved
@@ -885,9 +913,7 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
     using Kind = JVSceneEditRow::Kind;
     switch (row.kind) {
     case Kind::ConditionHead:
-        // A scene run by a tap shows no match type to change.
-        if (!row.detail.empty())
-            chooseMatchType();
+        // Only the match type's text and arrow change it; the row is inert.
         break;
     case Kind::ConditionEmpty:
         addCondition();

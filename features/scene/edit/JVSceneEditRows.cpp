@@ -245,7 +245,7 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
 {
     std::vector<Row> rows;
     Row head = planRow(Kind::ConditionHead, "condition_head", 70, "scene_condition_add");
-    head.title = jv_localized(model.isManualScene() && !model.conditions.empty() ? "scene_click_execute" : "jv_scene_if");
+    head.title = jv_localized(model.isManualScene() && !model.conditions.empty() ? "scene_click_execute" : "scene_condition");
     bool soleTapToRun = model.conditions.size() == 1 && model.conditions.front()
         && model.conditions.front()->entityType == JarvoSmartSceneConditionModel::kTapToRun;
     // A scene run by a tap has no match type and takes no other condition.

@@ -1392,9 +1392,27 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     settle();
 
     // The header's match type: a sheet, and the header follows the choice.
+    // Its text and arrow open it; the rest of the row does nothing.
     RecordEditorEvents events;
     auto matchType = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel()->matchType; };
+    auto arrow = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition_arrow"));
+    ASSERT_TRUE(arrow && arrow->image()) << "the switch arrow's picture";
+    EXPECT_EQ(arrow->frame().size, (CGSize { 6, 5 }));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_condition")));
     ASSERT_TRUE(tap("scene_condition_add"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all")) << "the row itself is inert";
+    {
+        auto hit = UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition");
+        ASSERT_TRUE(hit);
+        CGRect around = hit->convertRect_toView(hit->bounds(), nullptr);
+        // Just above its outline, within its widened area.
+        ASSERT_TRUE(UITestDriver::tapAtPoint(CGPoint { around.midX(), around.minY() - 8 }));
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all"));
+        ASSERT_TRUE(tap("condition_cancel"));
+        settle();
+    }
+    ASSERT_TRUE(tap("setauto_changecondition"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_match_type_sheet"));
     // Cancel changes nothing and counts nothing.
     ASSERT_TRUE(tap("condition_cancel"));
@@ -1404,12 +1422,12 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_FALSE(page->isChanged());
     EXPECT_TRUE(events.take().empty());
     // The value already set is still written and counted.
-    ASSERT_TRUE(tap("scene_condition_add"));
+    ASSERT_TRUE(tap("setauto_changecondition"));
     ASSERT_TRUE(tap("condition_one"));
     settle();
     EXPECT_EQ(matchType(), 1u);
     EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kMatchAny }));
-    ASSERT_TRUE(tap("scene_condition_add"));
+    ASSERT_TRUE(tap("setauto_changecondition"));
     ASSERT_TRUE(tap("condition_all"));
     settle();
     EXPECT_EQ(matchType(), 2u);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the condition and action catalogue's kind pictures into
-app/bundle/JVSmartSceneModule.bundle/images at 2x (36 x 36 points): a
-white mark on each kind's coloured disc, for weather, a member coming
-home, face recognition, a device's action and a notice. Run again after
-changing a shape."""
+"""Draws scene editor pictures into app/bundle/JVSmartSceneModule.bundle/images
+at 2x: the condition and action catalogue's kind pictures (36 x 36
+points, a white mark on each kind's coloured disc, for weather, a member
+coming home, face recognition, a device's action and a notice) and the
+condition header's match-type switch arrow (6 x 5 points, a small
+downward triangle in the header's ink). Run again after changing a shape."""
 import math
 import os
 import sys
@@ -87,5 +88,28 @@ def draw(colour, mark):
     return canvas
 
 
+def switch_arrow():
+    # 6 x 5 points: a triangle pointing down, the match type's ink.
+    width, height = 6 * SCALE, 5 * SCALE
+    canvas = Canvas(width, height)
+    rows = []
+    for py in range(height):
+        row = []
+        for px in range(width):
+            covered = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = (px + (sx + 0.5) / SAMPLES) / SCALE
+                    y = (py + (sy + 0.5) / SAMPLES) / SCALE
+                    # From the top edge's ends to the bottom's middle.
+                    half = 3 * (1 - y / 5)
+                    covered += 1 if abs(x - 3) <= half else 0
+            row.append((0x22, 0x24, 0x2C, round(255 * covered / (SAMPLES * SAMPLES))))
+        rows.append(row)
+    canvas.px = rows
+    return canvas
+
+
 for name, (colour, mark) in KINDS.items():
     draw(colour, mark).save(os.path.join(OUT, name + "@2x.png"))
+switch_arrow().save(os.path.join(OUT, "jv_scene_switch@2x.png"))
