@@ -672,8 +672,8 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             double room = measured ? textWidth - swatchRoom : width - left - right - swatchRoom;
             double textWidth = std::min(detail->sizeThatFits({ width, 20 }).width, room);
             auto swatch = std::make_shared<UIView>();
-            swatch->setFrame(CGRect::make(left + textWidth + 6, detail->frame().origin.y, 20, 20));
-            swatch->layer()->setCornerRadius(10);
+            swatch->setFrame(CGRect::make(left + textWidth + 6, detail->frame().origin.y + 1, 16, 16));
+            swatch->layer()->setCornerRadius(8);
             swatch->setBackgroundColor(jv_colorWithHexString(Value(row.swatch)));
             swatch->setAlpha(row.alpha);
             swatch->setAccessibilityIdentifier(row.identifier + "_swatch");
@@ -683,16 +683,23 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     if (row.kind == Kind::Style)
         addStylePreview(*control, row, width);
     if (!row.badge.empty()) {
+        // Under the action's line, in the text block: a dark tag whose text
+        // keeps 3 points from its sides.
         auto badge = std::make_shared<UILabel>();
         badge->setText(row.badge);
-        badge->setFont(UIFont::systemFontOfSize(11));
+        badge->setFont(UIFont::systemFontOfSize(12));
         badge->setTextColor(JV_HexColor(0xFFFFFF));
-        badge->setBackgroundColor(JV_HexColor(0xA2A3AA));
+        badge->setBackgroundColor(JV_HexColor(0x565768));
         badge->setTextAlignment(NSTextAlignment::Center);
-        badge->layer()->setCornerRadius(4);
+        badge->layer()->setCornerRadius(3);
         badge->setClipsToBounds(true);
-        double badgeWidth = std::max(48.0, badge->sizeThatFits({ width, 16 }).width + 10);
-        badge->setFrame(CGRect::make(width - right - badgeWidth, 14, badgeWidth, 16));
+        double room = measured ? textWidth : width - left - right;
+        double badgeWidth = std::min(room, badge->sizeThatFits({ width, JVSceneEditRows::kBadgeHeight }).width + 6);
+        double above = 0;
+        for (const auto& sub : control->subviews())
+            if (dynamic_cast<UILabel*>(sub.get()))
+                above = std::max(above, sub->frame().maxY());
+        badge->setFrame(CGRect::make(left, above + JVSceneEditRows::kBadgeGap, badgeWidth, JVSceneEditRows::kBadgeHeight));
         badge->setAccessibilityIdentifier(row.identifier + "_offline");
         control->addSubview(badge);
     }

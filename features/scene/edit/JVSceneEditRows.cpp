@@ -71,7 +71,9 @@ void measure(Row& r, double gap)
     double width = JVSceneEditRows::textWidth(r, JVSceneEditRows::rowWidth());
     double title = textHeight(r.title, 16, width);
     double detail = textHeight(r.detail, 14, width);
-    r.height = std::max(72.0, title + 30 + gap + detail);
+    // An offline device's badge takes a line of its own under the action.
+    double badge = r.badge.empty() ? 0 : JVSceneEditRows::kBadgeLine;
+    r.height = std::max(72.0, title + 30 + gap + detail + badge);
 }
 
 } // namespace

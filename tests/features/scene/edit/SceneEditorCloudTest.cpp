@@ -829,6 +829,26 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp a", "Power:On", "Offline" }));
     EXPECT_EQ(rowTexts("scene_action_1_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
+    {
+        // The badge sits in the text block under the action's line: a dark
+        // tag, clear of the title, inside the row.
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0");
+        auto badge = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_offline"));
+        ASSERT_TRUE(row && badge);
+        double below = 0;
+        for (const auto& sub : row->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label != badge)
+                below = std::max(below, label->frame().maxY());
+        EXPECT_DOUBLE_EQ(badge->frame().origin.y, below + 8);
+        EXPECT_DOUBLE_EQ(badge->frame().size.height, 14);
+        EXPECT_LE(badge->frame().maxY(), row->frame().size.height);
+        EXPECT_EQ(badge->font()->pointSize(), 12);
+        EXPECT_DOUBLE_EQ(badge->layer()->cornerRadius(), 3);
+        auto c = badge->backgroundColor();
+        ASSERT_TRUE(c);
+        EXPECT_NEAR(c->red(), 0x56 / 255.0, 1e-6);
+        EXPECT_NEAR(c->blue(), 0x68 / 255.0, 1e-6);
+    }
     // Rows the move did not touch keep their views and what they show.
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"), nameRow);
