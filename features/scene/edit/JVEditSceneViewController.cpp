@@ -624,7 +624,7 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines || row.detail.empty() ? 0 : 120),
             twoLines ? 24 : row.height));
     title->setAlpha(row.alpha);
-    title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(17)
+    title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(20)
                                                                                   : UIFont::systemFontOfSize(16));
     title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
                                                                                           : JV_HexColor(0x22242C));
@@ -637,6 +637,22 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         title->setFrame(CGRect::make(16, 0, width - 32, row.height));
     }
     title->setText(row.title);
+    if (row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty) {
+        // The dashed placeholder picture of the screen's width, its text
+        // centred on it, a little low.
+        const double screen = JV_ScreenWidth();
+        auto picture = std::make_shared<UIImageView>(UIImage::imageNamed(screen < 375 ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_small"
+                : screen > 375                                                         ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_plus"
+                                                                                       : "JVSmartSceneModule.bundle/images/jv_scene_action_empty"));
+        picture->setContentMode(UIViewContentMode::ScaleAspectFit);
+        picture->setFrame(CGRect::make(16, 0, std::max(0.0, width - 32), row.height));
+        picture->setAccessibilityIdentifier(row.identifier + "_picture");
+        control->addSubview(picture);
+        title->setFont(UIFont::systemFontOfSize(13));
+        title->setTextAlignment(NSTextAlignment::Center);
+        title->setNumberOfLines(2);
+        title->setFrame(CGRect::make(20, 3, std::max(0.0, width - 40), row.height));
+    }
     control->addSubview(title);
     if (row.kind == Kind::HomePageSwitch)
         addHomePageSwitch(*control, row, width);

@@ -1526,6 +1526,28 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     EXPECT_FALSE(chooser->isShowing());
 }
 
+// An empty section shows its dashed placeholder picture of the screen's
+// width with its words centred on it; the sections' heads are bold 20.
+TEST_F(SceneEditorCloud, EmptySectionsShowTheirPlaceholderPicture)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    for (const char* id : { "scene_condition_empty", "scene_action_empty" }) {
+        SCOPED_TRACE(id);
+        auto picture = std::dynamic_pointer_cast<UIImageView>(
+            UITestDriver::findViewWithAccessibilityIdentifier(std::string(id) + "_picture"));
+        ASSERT_TRUE(picture) << UITestDriver::viewDump();
+        EXPECT_TRUE(picture->image()) << "a file of the app bundle";
+        EXPECT_DOUBLE_EQ(picture->frame().origin.x, 16);
+        EXPECT_DOUBLE_EQ(picture->frame().size.width, JV_ScreenWidth() - 32 - 32) << "the card's width less 16 a side";
+    }
+    auto head = UITestDriver::findViewWithText(jv_localized("scene_condition"));
+    auto label = std::dynamic_pointer_cast<UILabel>(head);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->font()->pointSize(), 20);
+    EXPECT_TRUE(label->font()->isBold());
+}
+
 // The add-item panel greys a touched row until it is let go, fades its
 // list into white at its foot, and slides back down while the dim fades
 // before it leaves the window.
