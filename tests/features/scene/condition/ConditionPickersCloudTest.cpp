@@ -1602,6 +1602,29 @@ TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 } })).faceId, "5");
 }
 
+// In both modes the city picker tells a user whose location services are
+// off, the map (every region but the Chinese ones) above all.
+TEST_F(ConditionPickers, TheCityPickerSaysWhenLocationServicesAreOffInBothModes)
+{
+    struct Restore {
+        ~Restore() { CLLocationManager::setLocationServicesEnabled(true); }
+    } restore;
+    for (const char* region : { "EU", "AY" }) {
+        SCOPED_TRACE(region);
+        signInWithRegion(region);
+        CLLocationManager::setLocationServicesEnabled(false);
+        auto cities = std::make_shared<JVSelectCityViewController>();
+        nav->pushViewController(cities, false);
+        settle();
+        EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("city_map")), std::string(region) == "EU");
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_location_tips"))) << UITestDriver::viewDump();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        CLLocationManager::setLocationServicesEnabled(true);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
 {
     signInWithRegion("AY");
