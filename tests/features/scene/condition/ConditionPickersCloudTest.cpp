@@ -960,6 +960,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     EXPECT_EQ(c->entityType, 13);
     EXPECT_EQ(c->expr.toJSON(), R"([[[["$dp1","==",true],"condCalculate","$calObj"],"==",true]])");
     EXPECT_EQ(c->extraInfo["timeWindow"].intValue(), 60);
+    EXPECT_EQ(c->exprDisplay, "\"On\" Lasts for: 1min") << "the held row's text and the time";
 
     // Reopened: the held row shows its time and its wheel starts there; two
     // minutes replace the condition in place.
