@@ -637,6 +637,14 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         title->setFrame(CGRect::make(16, 0, width - 32, row.height));
     }
     title->setText(row.title);
+    if (row.kind == Kind::Style) {
+        // A half-clear rounded band, its title bold and further in.
+        control->setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
+        control->layer()->setCornerRadius(12);
+        title->setFont(UIFont::boldSystemFontOfSize(15));
+        CGRect frame = title->frame();
+        title->setFrame(CGRect::make(20, frame.origin.y, std::max(0.0, frame.maxX() - 20), frame.size.height));
+    }
     if (row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty) {
         // The dashed placeholder picture of the screen's width, its text
         // centred on it, a little low.

@@ -462,7 +462,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     name.height = nameRowHeight(model);
     sections.push_back({ "name", 20, { name } });
     Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");
-    style.title = jv_localized("jv_scene_style");
+    style.title = jv_localized("scene_style");
     style.swatch = model.displayColor;
     // An automation not bound to a panel has no icon.
     if (model.isManualScene() || sceneType == 1)

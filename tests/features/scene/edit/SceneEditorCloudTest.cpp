@@ -1548,6 +1548,28 @@ TEST_F(SceneEditorCloud, EmptySectionsShowTheirPlaceholderPicture)
     EXPECT_TRUE(label->font()->isBold());
 }
 
+// The style row is a half-clear rounded band titled in bold, further in.
+TEST_F(SceneEditorCloud, TheStyleRowIsAHalfClearRoundedBand)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_style");
+    ASSERT_TRUE(row) << UITestDriver::viewDump();
+    auto band = row->backgroundColor();
+    ASSERT_TRUE(band);
+    EXPECT_DOUBLE_EQ(band->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(band->red(), 1.0);
+    EXPECT_DOUBLE_EQ(row->layer()->cornerRadius(), 12);
+    std::shared_ptr<UILabel> title;
+    for (const auto& sub : row->subviews())
+        if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == jv_localized("scene_style"))
+            title = label;
+    ASSERT_TRUE(title) << "titled with its own key";
+    EXPECT_EQ(title->font()->pointSize(), 15);
+    EXPECT_TRUE(title->font()->isBold());
+    EXPECT_DOUBLE_EQ(title->frame().origin.x, 20);
+}
+
 // The add-item panel greys a touched row until it is let go, fades its
 // list into white at its foot, and slides back down while the dim fades
 // before it leaves the window.
