@@ -19,7 +19,7 @@ BRAND = "#FF4800"
 def dashed_card(width):
     def drawing(c):
         """No action yet, the row's width less 32 by 70 points: a pale card
-        with a dashed rim and a plus in its middle."""
+        with a dashed rim; the row's own words stand in its middle."""
         c.fill(rrect(0.5, 0.5, width - 0.5, 69.5, 8), rgba("#F7F8FA"))
         dash, gap = 6, 4
         x = 10.0
@@ -32,9 +32,6 @@ def dashed_card(width):
             for xx in (0.75, width - 0.75):
                 c.fill(rrect(xx - 0.5, y, xx + 0.5, min(y + dash, 60), 0.5), LINE, (xx - 2, y - 1, xx + 2, y + dash + 1))
             y += dash + gap
-        cx = width / 2
-        c.fill(rrect(cx - 8, 34, cx + 8, 36, 1), rgba("#C5C7CB"), (cx - 10, 30, cx + 10, 40))
-        c.fill(rrect(cx - 1, 27, cx + 1, 43, 1), rgba("#C5C7CB"), (cx - 3, 25, cx + 3, 45))
     return drawing
 
 

@@ -63,7 +63,6 @@ void JVHomeSceneStrip::run(const Value& model)
     auto scene = JarvoSmartScene::sceneWithSceneModel(record);
     if (!scene)
         return;
-    scene->setLocalFailureHandler([](const NSError& error) { JXProgressUtils::showError(error); });
     running().insert(scene);
     scene->executeSceneWithSuccess([scene] { running().erase(scene); },
         [scene](const NSError& error) {

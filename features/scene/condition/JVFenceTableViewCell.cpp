@@ -58,7 +58,19 @@ void JVFenceTableViewCell::alertPrivacyIfFirstUseGeofenceWithCompletion(std::fun
         });
 }
 
+bool JVFenceTableViewCell::locationServicesAvailable()
+{
+    if (CLLocationManager::locationServicesEnabled())
+        return true;
+    // The app's own settings cannot turn the services back on: say so.
+    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("jv_location_tips"), jv_localized("jv_location_details_step"), nullptr, JVAlertViewStyle::Alert, {},
+        jv_localized("cancel_tip"), nullptr);
+    return false;
+}
+
 bool JVFenceTableViewCell::checkLocationAuthorization()
 {
-    return CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways;
+    return CLLocationManager::locationServicesEnabled()
+        && CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways;
 }

@@ -27,6 +27,9 @@ public:
     static void alertPrivacyIfFirstUseGeofenceWithCompletion(std::function<void()> completion);
     // The app may use the location at all times.
     static bool checkLocationAuthorization();
+    // Location services are on; when they are off the user is told so and
+    // the answer is NO.
+    static bool locationServicesAvailable();
 
     const std::shared_ptr<UIView>& selectBackView();
 

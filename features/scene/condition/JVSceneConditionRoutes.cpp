@@ -51,7 +51,7 @@ void openNewGeofence(UINavigationController& nav)
     std::weak_ptr<UINavigationController> weak = std::dynamic_pointer_cast<UINavigationController>(nav.shared_from_this());
     JVFenceTableViewCell::alertPrivacyIfFirstUseGeofenceWithCompletion([weak] {
         auto nav = weak.lock();
-        if (!nav)
+        if (!nav || !JVFenceTableViewCell::locationServicesAvailable())
             return;
         // Without location at all times, the guidance first; it moves on
         // by itself once "Always" is granted.

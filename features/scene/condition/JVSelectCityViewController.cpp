@@ -50,14 +50,16 @@ bool JVSelectCityViewController::isChineseAccount()
 void JVSelectCityViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
+    // The theme's page colour, under the white rows or the map.
+    view()->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF5F6F7));
     if (!isChineseAccount()) {
         initMap();
         relocate();
+        // The map needs the position most: say when it cannot have it.
+        JVConditionSelectDPViewController::judgeLocationPermission();
         return;
     }
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_smart_positioning_selectcity")));
-    // The pickers' page grey, under the white rows.
-    view()->setBackgroundColor(JV_HexColor(0xF5F6F7));
     view()->addSubview(tableView());
     createSearch();
     placeholder("jv_smart_positioning");

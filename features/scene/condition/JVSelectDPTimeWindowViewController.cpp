@@ -106,8 +106,9 @@ std::shared_ptr<JarvoSmartSceneConditionModel> JVSelectDPTimeWindowViewControlle
         JXProgressUtils::showError(jv_localized("jv_scene_dp_invalid"));
         return nullptr;
     }
+    // The chosen row's own text, the held one ("On" lasts for), with the time.
     const auto& rows = m_dpModel.valueRangeJson;
-    const std::string valueText = rows[std::size_t(std::max<std::int64_t>(0, valueIndex()))][1].stringValue();
+    const std::string heldText = rows[std::size_t(std::max<std::int64_t>(0, m_userSelectIndex))][1].stringValue();
     auto c = std::make_shared<JarvoSmartSceneConditionModel>();
     c->entityType = 13;
     c->entityId = record->devId();
@@ -116,7 +117,7 @@ std::shared_ptr<JarvoSmartSceneConditionModel> JVSelectDPTimeWindowViewControlle
     Value comparison = Value::array({ Value("$dp" + c->entitySubIds), Value("=="), *value });
     Value wrapper = Value::array({ comparison, Value("condCalculate"), Value("$calObj") });
     c->expr = Value::array({ Value::array({ wrapper, Value("=="), Value(true) }) });
-    c->exprDisplay = m_dpModel.entityName + " : " + valueText + ", " + selectTimeDiscription();
+    c->exprDisplay = heldText + ": " + selectTimeDiscription();
     c->extraInfo = Value::dict({ { "timeWindow", m_seconds }, { "calType", "duration" } });
     return c;
 }

@@ -49,6 +49,7 @@
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVFrame.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/controls/JVButton.h"
@@ -623,7 +624,7 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines || row.detail.empty() ? 0 : 120),
             twoLines ? 24 : row.height));
     title->setAlpha(row.alpha);
-    title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(17)
+    title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(20)
                                                                                   : UIFont::systemFontOfSize(16));
     title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
                                                                                           : JV_HexColor(0x22242C));
@@ -636,6 +637,30 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         title->setFrame(CGRect::make(16, 0, width - 32, row.height));
     }
     title->setText(row.title);
+    if (row.kind == Kind::Style) {
+        // A half-clear rounded band, its title bold and further in.
+        control->setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
+        control->layer()->setCornerRadius(12);
+        title->setFont(UIFont::boldSystemFontOfSize(15));
+        CGRect frame = title->frame();
+        title->setFrame(CGRect::make(20, frame.origin.y, std::max(0.0, frame.maxX() - 20), frame.size.height));
+    }
+    if (row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty) {
+        // The dashed placeholder picture of the screen's width, its text
+        // centred on it, a little low.
+        const double screen = JV_ScreenWidth();
+        auto picture = std::make_shared<UIImageView>(UIImage::imageNamed(screen < 375 ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_small"
+                : screen > 375                                                         ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_plus"
+                                                                                       : "JVSmartSceneModule.bundle/images/jv_scene_action_empty"));
+        picture->setContentMode(UIViewContentMode::ScaleAspectFit);
+        picture->setFrame(CGRect::make(16, 0, std::max(0.0, width - 32), row.height));
+        picture->setAccessibilityIdentifier(row.identifier + "_picture");
+        control->addSubview(picture);
+        title->setFont(UIFont::systemFontOfSize(13));
+        title->setTextAlignment(NSTextAlignment::Center);
+        title->setNumberOfLines(2);
+        title->setFrame(CGRect::make(20, 3, std::max(0.0, width - 40), row.height));
+    }
     control->addSubview(title);
     if (row.kind == Kind::HomePageSwitch)
         addHomePageSwitch(*control, row, width);
@@ -664,13 +689,15 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             detail->setTextAlignment(NSTextAlignment::Right);
         detail->setText(row.detail);
         control->addSubview(detail);
+        if (row.kind == Kind::ConditionHead)
+            addMatchTypeSwitch(*control, *detail);
         if (!row.swatch.empty() && twoLines) {
             // The colour the action sets, after its text.
             double room = measured ? textWidth - swatchRoom : width - left - right - swatchRoom;
             double textWidth = std::min(detail->sizeThatFits({ width, 20 }).width, room);
             auto swatch = std::make_shared<UIView>();
-            swatch->setFrame(CGRect::make(left + textWidth + 6, detail->frame().origin.y, 20, 20));
-            swatch->layer()->setCornerRadius(10);
+            swatch->setFrame(CGRect::make(left + textWidth + 6, detail->frame().origin.y + 1, 16, 16));
+            swatch->layer()->setCornerRadius(8);
             swatch->setBackgroundColor(jv_colorWithHexString(Value(row.swatch)));
             swatch->setAlpha(row.alpha);
             swatch->setAccessibilityIdentifier(row.identifier + "_swatch");
@@ -680,16 +707,23 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     if (row.kind == Kind::Style)
         addStylePreview(*control, row, width);
     if (!row.badge.empty()) {
+        // Under the action's line, in the text block: a dark tag whose text
+        // keeps 3 points from its sides.
         auto badge = std::make_shared<UILabel>();
         badge->setText(row.badge);
-        badge->setFont(UIFont::systemFontOfSize(11));
+        badge->setFont(UIFont::systemFontOfSize(12));
         badge->setTextColor(JV_HexColor(0xFFFFFF));
-        badge->setBackgroundColor(JV_HexColor(0xA2A3AA));
+        badge->setBackgroundColor(JV_HexColor(0x565768));
         badge->setTextAlignment(NSTextAlignment::Center);
-        badge->layer()->setCornerRadius(4);
+        badge->layer()->setCornerRadius(3);
         badge->setClipsToBounds(true);
-        double badgeWidth = std::max(48.0, badge->sizeThatFits({ width, 16 }).width + 10);
-        badge->setFrame(CGRect::make(width - right - badgeWidth, 14, badgeWidth, 16));
+        double room = measured ? textWidth : width - left - right;
+        double badgeWidth = std::min(room, badge->sizeThatFits({ width, JVSceneEditRows::kBadgeHeight }).width + 6);
+        double above = 0;
+        for (const auto& sub : control->subviews())
+            if (dynamic_cast<UILabel*>(sub.get()))
+                above = std::max(above, sub->frame().maxY());
+        badge->setFrame(CGRect::make(left, above + JVSceneEditRows::kBadgeGap, badgeWidth, JVSceneEditRows::kBadgeHeight));
         badge->setAccessibilityIdentifier(row.identifier + "_offline");
         control->addSubview(badge);
     }
@@ -729,6 +763,31 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         },
         UIControlEventTouchUpInside);
     return control;
+}
+
+// The match type's text with its small arrow after it; both, a little
+// beyond their outlines, open the choice of all or any.
+void JVEditSceneViewController::addMatchTypeSwitch(UIControl& control, UILabel& label)
+{
+    CGRect text = label.frame();
+    double textWidth = std::min(label.sizeThatFits({ text.size.width, text.size.height }).width, text.size.width);
+    auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_switch"));
+    arrow->setFrame(CGRect::make(text.origin.x + textWidth + 5, text.midY() - 2.5, 6, 5));
+    arrow->setAccessibilityIdentifier("setauto_changecondition_arrow");
+    control.addSubview(arrow);
+    auto hit = std::make_shared<UIControl>();
+    hit->setFrame(CGRect::make(text.origin.x, text.origin.y, textWidth + 5 + 6, text.size.height));
+    setJv_hitExtend(*hit, { 15, 0, 15, 10 });
+    hit->setAccessibilityIdentifier("setauto_changecondition");
+    hit->setAccessibilityLabel(label.text());
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    hit->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock(); self && !self->m_reordering)
+                self->chooseMatchType();
+        },
+        UIControlEventTouchUpInside);
+    control.addSubview(hit);
 }
 
 // The last row: the delete row, its button hidden for a rule never saved
@@ -885,9 +944,7 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
     using Kind = JVSceneEditRow::Kind;
     switch (row.kind) {
     case Kind::ConditionHead:
-        // A scene run by a tap shows no match type to change.
-        if (!row.detail.empty())
-            chooseMatchType();
+        // Only the match type's text and arrow change it; the row is inert.
         break;
     case Kind::ConditionEmpty:
         addCondition();

@@ -35,6 +35,7 @@
 class JVButton;
 class JVSceneTransitionAnimation;
 class UIControl;
+class UILabel;
 class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
 class UIScrollView;
@@ -130,6 +131,7 @@ private:
     void remindSave();
     std::size_t actionRowCount() const;
     void addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width);
+    void addMatchTypeSwitch(UIControl& control, UILabel& label);
     void addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge);
     // Moves the action of the row `identifier` to the action whose first row
     // lies nearest to `y`; false when it stays.

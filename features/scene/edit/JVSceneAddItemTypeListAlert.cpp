@@ -7,6 +7,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -142,9 +143,14 @@ void JVSceneAddItemTypeListAlert::showOnKeyWindow()
     m_title->setFrame(CGRect::make(0, (kTitleHeight - 20) / 2, panelWidth, 20));
     layoutRows();
     std::weak_ptr<UIView> panel = m_panel;
-    UIView::animateWithDuration_animations(0.25, [panel, width, height, panelHeight] {
+    std::weak_ptr<UIView> dimmed = dim;
+    if (dim)
+        dim->setAlpha(0);
+    UIView::animateWithDuration_animations(0.25, [panel, dimmed, width, height, panelHeight] {
         if (auto p = panel.lock())
             p->setFrame(CGRect::make(15, height - panelHeight - 15, width - 30, panelHeight));
+        if (auto d = dimmed.lock())
+            d->setAlpha(1);
     });
 }
 
@@ -206,10 +212,38 @@ void JVSceneAddItemTypeListAlert::layoutRows()
                 self->choose(i);
         },
             UIControlEventTouchUpInside);
+        // A touched row greys a little until it is let go.
+        auto shade = [](bool touched) {
+            return [touched](UIControl& control) {
+                std::weak_ptr<UIView> row = control.weakFromThis<UIView>();
+                UIView::animateWithDuration_animations(kHighlightSeconds, [row, touched] {
+                    if (auto r = row.lock())
+                        r->setBackgroundColor(touched ? JV_HexColor(0xF8F8F8) : UIColor::whiteColor());
+                });
+            };
+        };
+        row->addTarget(shade(true), UIControlEventTouchDown | UIControlEventTouchDragEnter);
+        row->addTarget(shade(false),
+            UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel | UIControlEventTouchDragExit);
         m_list->addSubview(row);
         m_rows.push_back(row);
     }
     m_list->setContentSize({ width, double(list.size()) * kRowHeight + 40 });
+    // The list fades out into white at the panel's foot.
+    if (m_fade)
+        m_fade->removeFromSuperview();
+    m_fade = std::make_shared<UIView>();
+    m_fade->setUserInteractionEnabled(false);
+    m_fade->setFrame(CGRect::make(0, panelHeight - kFadeHeight, width, kFadeHeight));
+    auto gradient = std::make_shared<CAGradientLayer>();
+    gradient->setFrame(CGRect::make(0, 0, width, kFadeHeight));
+    gradient->setStartPoint({ 0.5, 0 });
+    gradient->setEndPoint({ 0.5, 1 });
+    gradient->setColors({ UIColor::colorWithRed(1, 1, 1, 0), UIColor::colorWithRed(1, 1, 1, 1) });
+    gradient->setLocations({ 0, 1 });
+    m_fade->layer()->addSublayer(gradient);
+    m_fade->setAccessibilityIdentifier("scene_add_item_fade");
+    m_panel->addSubview(m_fade);
 }
 
 void JVSceneAddItemTypeListAlert::choose(std::size_t row)
@@ -225,11 +259,34 @@ void JVSceneAddItemTypeListAlert::choose(std::size_t row)
 
 void JVSceneAddItemTypeListAlert::hideAlert()
 {
-    ++m_opening;
+    std::uint64_t closing = ++m_opening;
     m_choose = nullptr;
+    auto panel = std::move(m_panel);
     m_rows.clear();
     m_list.reset();
     m_title.reset();
-    m_panel.reset();
-    uncover();
+    m_fade.reset();
+    if (!panel || !isShowing()) {
+        uncover();
+        return;
+    }
+    // The panel slides back below the screen's edge while the dim fades;
+    // only then is the sheet taken off the window. Nothing is chosen from
+    // a panel on its way out.
+    panel->setUserInteractionEnabled(false);
+    double width = JV_ScreenWidth(), height = JV_ScreenHeight();
+    std::weak_ptr<JVSceneAddItemTypeListAlert> weak = sharedFromThis<JVSceneAddItemTypeListAlert>();
+    auto dim = subviews().empty() ? nullptr : subviews().front();
+    UIView::animateWithDuration_animations_completion(kCloseSeconds,
+        [panel, dim, width, height] {
+            CGRect frame = panel->frame();
+            panel->setFrame(CGRect::make(15, height, width - 30, frame.size.height));
+            if (dim)
+                dim->setAlpha(0);
+        },
+        [weak, closing](bool) {
+            // A new opening meanwhile has its own panel on the sheet.
+            if (auto self = weak.lock(); self && self->m_opening == closing)
+                self->uncover();
+        });
 }

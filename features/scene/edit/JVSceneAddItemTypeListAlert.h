@@ -27,6 +27,9 @@ public:
     using Choose = std::function<void(const JVSceneItemTypeModel& item)>;
     static constexpr double kRowHeight = 64;
     static constexpr double kTitleHeight = 56;
+    static constexpr double kCloseSeconds = 0.25;
+    static constexpr double kHighlightSeconds = 0.2;
+    static constexpr double kFadeHeight = 40;
 
     static std::shared_ptr<JVSceneAddItemTypeListAlert> sharedInstance();
 
@@ -56,6 +59,7 @@ private:
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UIScrollView> m_list;
     std::vector<std::shared_ptr<UIView>> m_rows;
+    std::shared_ptr<UIView> m_fade;
     // Bumped by every show and hide, so a late catalogue answer of an
     // earlier opening changes nothing on screen.
     std::uint64_t m_opening { 0 };

@@ -29,17 +29,17 @@ struct ItemKind {
 
 // By item type; the icons are the scene module's images.
 const ItemKind kItemKinds[] = {
-    { "scene_click_execute", "jv_condition_manual_icon" },
-    { "scene_weather_change", "jv_condition_weather_icon" },
-    { "jv_geofence_title", "jv_condition_location_icon" },
+    { "scene_click_execute", "jv_scene_tap_icon" },
+    { "scene_weather_change", "jv_scene_whether" },
+    { "scene_position_change", "jv_geofence_location" },
     { "timer", "jv_condition_timer_icon" },
     { "scene_device_status_change", "jv_condition_device_icon" },
-    { "scene_family_member_go", "jv_condition_member_icon" },
-    { "scene_recognize_face", "jv_condition_face_icon" },
-    { "scene_execute_device", "jv_action_device_icon" },
-    { "scene_execute_smart", "jv_action_smart_icon" },
-    { "scene_send_message", "jv_action_notice_icon" },
-    { "scene_delay", "jv_action_delay_icon" },
+    { "scene_family_member_go_home", "jv_scene_member_home" },
+    { "scene_recognize_face", "jv_scene_face_detect" },
+    { "scene_execute_device", "jv_scene_device_action" },
+    { "scene_execute_smart", "jv_scene_smart_action" },
+    { "scene_send_message", "jv_action_notify" },
+    { "scene_delay", "jv_action_delay" },
     { "jv_scene_more_conditions", "jv_condition_more_icon" },
 };
 
@@ -103,9 +103,6 @@ JVSceneEditManagerHelper::Items JVSceneEditManagerHelper::conditionsWith(
         auto m = entry(d.entityType == 11 ? JVSceneItemTypeModel::MemberHome : JVSceneItemTypeModel::Face);
         if (!d.iconUrl.empty())
             m.iconUrl = d.iconUrl;
-        // The editor's catalogue says where the member goes; the guide keeps the shorter name.
-        if (d.entityType == 11)
-            m.entityName = jv_localized("scene_family_member_go_home");
         m.dpModel = d;
         items.push_back(m);
     }

@@ -71,7 +71,9 @@ void measure(Row& r, double gap)
     double width = JVSceneEditRows::textWidth(r, JVSceneEditRows::rowWidth());
     double title = textHeight(r.title, 16, width);
     double detail = textHeight(r.detail, 14, width);
-    r.height = std::max(72.0, title + 30 + gap + detail);
+    // An offline device's badge takes a line of its own under the action.
+    double badge = r.badge.empty() ? 0 : JVSceneEditRows::kBadgeLine;
+    r.height = std::max(72.0, title + 30 + gap + detail + badge);
 }
 
 } // namespace
@@ -245,7 +247,7 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
 {
     std::vector<Row> rows;
     Row head = planRow(Kind::ConditionHead, "condition_head", 70, "scene_condition_add");
-    head.title = jv_localized(model.isManualScene() && !model.conditions.empty() ? "scene_click_execute" : "jv_scene_if");
+    head.title = jv_localized(model.isManualScene() && !model.conditions.empty() ? "scene_click_execute" : "scene_condition");
     bool soleTapToRun = model.conditions.size() == 1 && model.conditions.front()
         && model.conditions.front()->entityType == JarvoSmartSceneConditionModel::kTapToRun;
     // A scene run by a tap has no match type and takes no other condition.
@@ -460,7 +462,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     name.height = nameRowHeight(model);
     sections.push_back({ "name", 20, { name } });
     Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");
-    style.title = jv_localized("jv_scene_style");
+    style.title = jv_localized("scene_style");
     style.swatch = model.displayColor;
     // An automation not bound to a panel has no icon.
     if (model.isManualScene() || sceneType == 1)

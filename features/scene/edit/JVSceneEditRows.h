@@ -92,6 +92,9 @@ struct JVSceneEditSection {
 
 namespace JVSceneEditRows {
 
+// The offline badge's line under an action: 14 high, 8 above it.
+inline constexpr double kBadgeHeight = 14, kBadgeGap = 8, kBadgeLine = kBadgeHeight + kBadgeGap;
+
 // A weather condition's "extraInfo" as its picker reopens it: a missing
 // "tempUnit" from the user's unit (1 Celsius) or, failing that, from the
 // condition's own text; a missing "windSpeedUnit" "m/s".

@@ -1,5 +1,6 @@
 #include "features/scene/guide/JVAddSceneGuidContentViewController.h"
 
+#include "features/scene/guide/JVAddSceneGuidTableViewCell.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -115,10 +116,9 @@ void JVAddSceneGuidContentViewController::refreshTableView()
         const auto& section = m_sections[s];
         for (std::size_t r = 0; r < section.size(); ++r) {
             const auto& it = section[r];
-            bool available = m_type == 0 || actionCategoryAvailable(it);
-            auto row = std::make_shared<UIControl>();
-            row->setFrame(CGRect::make(0, y, width, kRowHeight));
-            row->setBackgroundColor(JV_HexColor(0xFFFFFF));
+            auto row = std::make_shared<JVAddSceneGuidTableViewCell>(CGRect::make(0, y, width, kRowHeight));
+            row->setAvailable(m_type == 0 || actionCategoryAvailable(it));
+            row->setCategoryModel(it);
             row->setAccessibilityIdentifier("guide_item_" + std::to_string(it.itemType));
             // One card per section: only its outer corners are round.
             unsigned corners = 0;
@@ -131,23 +131,6 @@ void JVAddSceneGuidContentViewController::refreshTableView()
                 row->layer()->setMaskedCorners(corners);
                 row->layer()->setMasksToBounds(true);
             }
-            auto icon = std::make_shared<UIImageView>(CGRect::make(16, (kRowHeight - 36) / 2, 36, 36));
-            if (it.iconUrl.find("http") != std::string::npos)
-                jv_setImageWithURL(icon, it.iconUrl, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
-            else
-                icon->setImage(UIImage::imageNamed(it.iconUrl));
-            row->addSubview(icon);
-            auto text = std::make_shared<UILabel>(CGRect::make(16 + 36 + 12, (kRowHeight - 20) / 2, width - 64 - 16 - 16 - 10, 20));
-            text->setText(it.entityName);
-            text->setFont(UIFont::systemFontOfSize(16));
-            text->setTextColor(JV_HexColor(0x02242C));
-            row->addSubview(text);
-            auto arrow = std::make_shared<UIImageView>(CGRect::make(width - 16 - 16, (kRowHeight - 16) / 2, 16, 16));
-            arrow->setImage(UIImage::imageNamed(available ? "DURezadIviverirArovudeVir.bundle/cell_view_arrow"
-                                                          : "JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
-            row->addSubview(arrow);
-            for (const auto& v : std::vector<std::shared_ptr<UIView>> { icon, text, arrow })
-                v->setAlpha(available ? 1.0 : 0.4);
             row->addTarget(
                 [weak, s, r](UIControl&) {
                     if (auto self = weak.lock())

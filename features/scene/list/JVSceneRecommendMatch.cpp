@@ -10,6 +10,9 @@ namespace {
 
 bool sendWhenDue(std::int64_t homeId, double limitSeconds)
 {
+    // Without a home nothing is sent, and so no time is kept for it.
+    if (homeId == 0)
+        return false;
     Value stored = JVSLKVOperator::doubleValueForKey(kTimestampKey);
     double at = stored.doubleValue();
     if (!due(JV_TimestampSEC(), stored.isNil() ? nullptr : &at, limitSeconds))
@@ -31,9 +34,9 @@ bool markShouldRefreshRecommend(std::int64_t homeId) { return sendWhenDue(homeId
 
 void refreshRecommend(std::int64_t homeId)
 {
-    JVSLKVOperator::setNumberValue(Value(JV_TimestampSEC()), kTimestampKey);
     if (homeId == 0)
         return;
+    JVSLKVOperator::setNumberValue(Value(JV_TimestampSEC()), kTimestampKey);
     JarvoSmartSceneManager::sharedInstance()->matchRecommendLibraryWithHomeId(homeId, [] {}, [](const NSError&) {});
 }
 

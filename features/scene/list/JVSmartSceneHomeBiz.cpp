@@ -6,6 +6,8 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/scene/condition/JVGeofenceReporter.h"
+#include "features/scene/condition/JVGeofenceUtil.h"
 #include "features/scene/list/JVSceneRecommendMatch.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/list/JVSmartSceneDelayOperator.h"
@@ -72,13 +74,49 @@ void JVSmartSceneHomeBiz::changed(const std::string& sceneId)
         m_onChange(sceneId);
 }
 
+namespace {
+
+// No home, no request: the cloud would be asked for home 0.
+bool refusedWithoutHome(std::int64_t home, const JVSmartSceneHomeBiz::Failure& failure)
+{
+    if (home != 0)
+        return false;
+    DispatchQueue::main()->async([failure] {
+        if (failure)
+            failure(JVSceneError::make("Error scene"));
+    });
+    return true;
+}
+
+// Templates stay on top of their sections whatever the cloud sent.
+JVSmartSceneHomeBiz::SceneList stickyTemplates(JVSmartSceneHomeBiz::SceneList scenes)
+{
+    for (const auto& scene : scenes)
+        if (scene)
+            scene->stickyOnTop = true;
+    return scenes;
+}
+
+// A fresh list of the home brings its watched fences in line with its
+// enabled automations: after a sign-in nothing else restores them.
+void followFences(std::int64_t home, const JVSmartSceneHomeBiz::SceneList& scenes, bool stale)
+{
+    if (!stale)
+        JVGeofenceReporter::reconcile(home, scenes);
+}
+
+} // namespace
+
 void JVSmartSceneHomeBiz::getSceneListWithHomeId_withSuccess_failure(std::int64_t home, Loaded success, Failure failure)
 {
+    if (refusedWithoutHome(home, failure))
+        return;
     std::uint64_t generation = ++m_generation;
     JVSceneRecommendMatch::markShouldRefreshRecommendInQuery(home);
     std::weak_ptr<JVSmartSceneHomeBiz> weak = weak_from_this();
     JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(home,
-        [weak, generation, success](const SceneList& scenes, bool) {
+        [weak, generation, success, home](const SceneList& scenes, bool stale) {
+            followFences(home, scenes, stale);
             auto self = weak.lock();
             if (self && generation == self->m_generation)
                 self->apply(scenes);
@@ -103,6 +141,8 @@ bool JVSmartSceneHomeBiz::showCached()
 void JVSmartSceneHomeBiz::getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(std::int64_t home,
     Loaded success, Failure failure)
 {
+    if (refusedWithoutHome(home, failure))
+        return;
     std::uint64_t generation = ++m_generation;
     std::uint64_t templates = ++m_templateGeneration;
     JVSceneRecommendMatch::markShouldRefreshRecommendInQuery(home);
@@ -111,17 +151,16 @@ void JVSmartSceneHomeBiz::getNormalAndRecommendedSceneListWithHomeId_withSuccess
     struct Join {
         std::optional<SceneList> own;
         std::optional<NSError> error;
-        // nullopt: that load failed, and what was shown stays.
-        std::optional<SceneList> collected, recommended;
+        // A failed template load leaves its sections empty: what they
+        // held may be another home's.
+        SceneList collected, recommended;
     };
     auto join = std::make_shared<Join>();
     auto settle = [weak, generation, templates, join, success, failure] {
         auto self = weak.lock();
         if (self && templates == self->m_templateGeneration && join->own) {
-            if (join->collected)
-                self->m_collected = *join->collected;
-            if (join->recommended)
-                self->m_recommended = *join->recommended;
+            self->m_collected = join->collected;
+            self->m_recommended = join->recommended;
             // A newer own list (loaded alone meanwhile) stays; the templates join it.
             self->apply(generation == self->m_generation ? *join->own : SceneList(self->m_own));
         }
@@ -129,8 +168,7 @@ void JVSmartSceneHomeBiz::getNormalAndRecommendedSceneListWithHomeId_withSuccess
             if (success) {
                 SceneList joined = *join->own;
                 for (const auto* part : { &join->recommended, &join->collected })
-                    if (*part)
-                        joined.insert(joined.end(), (*part)->begin(), (*part)->end());
+                    joined.insert(joined.end(), part->begin(), part->end());
                 success(joined);
             }
         } else if (failure) {
@@ -144,7 +182,7 @@ void JVSmartSceneHomeBiz::getNormalAndRecommendedSceneListWithHomeId_withSuccess
     auto collected = [manager, home, join, settle, tell] {
         manager->getCollectionSceneListWithHomeId(home,
             [join, settle](const SceneList& scenes) {
-                join->collected = scenes;
+                join->collected = stickyTemplates(scenes);
                 settle();
             },
             [tell, settle](const NSError& error) {
@@ -156,7 +194,7 @@ void JVSmartSceneHomeBiz::getNormalAndRecommendedSceneListWithHomeId_withSuccess
     auto recommended = [manager, home, join, collected, tell] {
         manager->getRecommendedSceneListWithHomeId(home,
             [join, collected](const SceneList& scenes) {
-                join->recommended = scenes;
+                join->recommended = stickyTemplates(scenes);
                 collected();
             },
             [tell, collected](const NSError& error) {
@@ -165,7 +203,8 @@ void JVSmartSceneHomeBiz::getNormalAndRecommendedSceneListWithHomeId_withSuccess
             });
     };
     manager->getSceneListWithHomeId(home,
-        [join, recommended](const SceneList& scenes, bool) {
+        [join, recommended, home](const SceneList& scenes, bool stale) {
+            followFences(home, scenes, stale);
             join->own = scenes;
             recommended();
         },
@@ -258,7 +297,12 @@ void JVSmartSceneHomeBiz::setAuto_enable_success_failure(const std::shared_ptr<J
     record->enabled = enable;
     changed(sceneId);
     std::weak_ptr<JVSmartSceneHomeBiz> weak = weak_from_this();
-    auto ok = [scene, done] {
+    auto ok = [scene, done, record, enable] {
+        // This phone watches the fences of enabled automations only.
+        if (enable)
+            JVGeofenceUtil().startMonitorWithConditionModels(record->conditions);
+        else
+            JVGeofenceUtil().removeMonitorWithActionModel(*record);
         if (done)
             done();
     };

@@ -18,7 +18,10 @@
 // record turns back and the refusal goes to the failure block. Templates
 // that fail to load leave their sections empty and are told as a toast;
 // only the home's own list decides success, and a load ends in exactly
-// one of its blocks. The order is sent once: a second request while one
+// one of its blocks. Home 0 fails at once without asking the cloud.
+// Templates are kept on top of their sections. A fresh own list brings
+// the home's watched fences in line with its enabled automations, and a
+// switch on this phone starts or stops its automation's fences. The order is sent once: a second request while one
 // is under way fails at once.
 //
 // Thread-safety: main thread; every operation ends in exactly one of its

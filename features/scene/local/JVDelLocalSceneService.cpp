@@ -8,6 +8,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/scene/Model/JVSceneError.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 JVLocalSceneEntries JVDelLocalSceneService::localEntries(const JarvoSmartSceneModel& scene)
@@ -61,11 +62,13 @@ void JVDelLocalSceneService::deleteSceneWithSceneModel_success_failure(std::shar
         title.replace(at, 2, "'" + m_sceneModel->name + "'");
     // The service lives while the question is open.
     auto self = shared_from_this();
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(title, jv_localized("jv_delete_scene_tips"),
-        jv_localized("cancel"), { jv_localized("jv_alert_confirm") }, [self](const JVAlertView::Ptr&, long index) {
-            if (index == 1)
-                self->deleteSmartScene();
-        });
+    // A bottom sheet; cancelling ends the operation with neither block.
+    auto sheet = JVAlertView::initWithTitle(title, jv_localized("jv_delete_scene_tips"), JVAlertViewStyle::ActionSheet,
+        {}, jv_localized("cancel"), [](const JVAlertView::Ptr&, long) {});
+    auto confirm = JVAlertAction::actionWithTitle_alertAciton(jv_localized("jv_alert_confirm"), [self] { self->deleteSmartScene(); });
+    confirm->setAccessibilityIdentifier("dialog_delete");
+    sheet->addAlertAction(confirm);
+    sheet->show();
 }
 
 void JVDelLocalSceneService::deleteSmartScene()

@@ -30,18 +30,8 @@ UIColorPtr failedColour() { return jv_colorWithHexString(Value("#FF584F")); }
 
 std::string JVLogDetailTableViewCell::messageOf(const JarvoSmartSceneLogDetailModel& action)
 {
-    if (!action.errorMsg.empty())
-        return action.errorMsg;
-    switch (action.execStatus) {
-    case 1:
-        return jv_localized("jv_scene_log_action_done");
-    case 3:
-        return jv_localized("jv_scene_log_action_not_sent");
-    case 4:
-        return jv_localized("jv_scene_log_action_cut");
-    default:
-        return jv_localized("jv_scene_log_action_failed");
-    }
+    // The cloud's word alone: without one the line stays empty.
+    return action.errorMsg;
 }
 
 JVLogDetailTableViewCell::Icon JVLogDetailTableViewCell::fetchIcon(const JarvoSmartSceneLogDetailModel& action)

@@ -43,7 +43,7 @@ public:
     // not done (failed, not sent, cut short).
     static bool isFailed(const JarvoSmartSceneLogDetailModel& action) { return action.execStatus != 1; }
     static bool isActionable(const JarvoSmartSceneLogDetailModel& action) { return isFailed(action) && !action.detail.empty(); }
-    // The cloud's message, or the status itself when the cloud gave none.
+    // The cloud's message; empty when it gave none.
     static std::string messageOf(const JarvoSmartSceneLogDetailModel& action);
 
     void setShowDetail(std::function<void()> block) { m_showDetail = std::move(block); }

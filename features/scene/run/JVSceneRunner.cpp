@@ -130,7 +130,6 @@ void JVSceneRunner::runWithKit(const std::shared_ptr<JarvoSmartSceneModel>& scen
     }
     if (m_roadFacts)
         object->setRoadFacts(*m_roadFacts);
-    object->setLocalFailureHandler([](const NSError& error) { JXProgressUtils::showError(error); });
     std::weak_ptr<JVSceneRunSheet> sheet = m_sheet;
     std::weak_ptr<JVSceneRunner> weak = weak_from_this();
     // The object lives until its one answer.

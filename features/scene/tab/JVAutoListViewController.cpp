@@ -79,8 +79,10 @@ void JVAutoListViewController::tapCard(std::size_t section, std::size_t row)
             auto self = weak.lock();
             if (!self)
                 return;
+            // The record the sheet was opened for: a reload meanwhile may
+            // have put another automation in that row.
             if (index == 1)
-                self->tapCorner(0, row);
+                self->editOwn(automation);
             else if (index == 2)
                 self->switchAutomation(automation, !enabled);
         });
@@ -93,8 +95,7 @@ void JVAutoListViewController::tapCorner(std::size_t section, std::size_t row)
         return;
     auto biz = JVSmartSceneHomeBiz::sharedInstance();
     if (section == 0) {
-        if (biz->editScene(automation))
-            jv_usageEvent(JVSceneListViewContrller::kEventEditRule);
+        editOwn(automation);
         return;
     }
     // A template starts a rule only with all its devices chosen.
@@ -103,6 +104,12 @@ void JVAutoListViewController::tapCorner(std::size_t section, std::size_t row)
         return;
     }
     biz->editScene(automation);
+}
+
+void JVAutoListViewController::editOwn(const std::shared_ptr<JarvoSmartSceneModel>& automation)
+{
+    if (JVSmartSceneHomeBiz::sharedInstance()->editScene(automation))
+        jv_usageEvent(JVSceneListViewContrller::kEventEditRule);
 }
 
 void JVAutoListViewController::tapSwitch(std::size_t row)

@@ -53,6 +53,7 @@ protected:
 
 private:
     void switchAutomation(const std::shared_ptr<JarvoSmartSceneModel>& automation, bool enable);
+    void editOwn(const std::shared_ptr<JarvoSmartSceneModel>& automation);
 
     std::weak_ptr<JVAutoListDataDelegate> m_delegate;
 };

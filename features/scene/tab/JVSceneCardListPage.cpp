@@ -14,6 +14,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "modulekit/transition/UIViewJVAnimation.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 
 
@@ -137,7 +138,9 @@ std::function<void()> JVSceneCardListPage::wireCard(UIControl& card, UIView& cor
         corner.setAccessibilityLabel(jv_localized(own ? "edit" : "add"));
     std::weak_ptr<JVSceneCardListPage> weak = weakFromThis<JVSceneCardListPage>();
     card.addTarget(
-        [weak, section, row](UIControl&) {
+        [weak, section, row](UIControl& tapped) {
+            // The card gives under the finger while what it opens comes.
+            jv_cardClickedAnimatedWithStart(tapped, nullptr, nullptr);
             if (auto self = weak.lock())
                 self->tapCard(section, row);
         },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -10,6 +11,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSceneIndexNaviBarLeftView);
@@ -78,6 +80,25 @@ void JVSceneIndexNaviBarLeftView::homeDidUpdateInfo(std::int64_t homeId, const s
         m_title->setText(name);
     setNeedsLayout();
     layoutIfNeeded();
+}
+
+void JVSceneIndexNaviBarLeftView::initHome()
+{
+    auto current = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
+    m_homeId = current ? current->homeId() : 0;
+    if (current && !current->name().empty())
+        m_title->setText(current->name());
+    // The object stays the one bound here; a later switch changes only the id.
+    if (m_home)
+        m_home->setDelegate(nullptr);
+    m_home = JarvoSmartHome::homeWithHomeId(m_homeId);
+    m_home->setDelegate(std::dynamic_pointer_cast<JarvoSmartHomeDelegate>(shared_from_this()));
+}
+
+void JVSceneIndexNaviBarLeftView::homeDidUpdateInfo(JarvoSmartHome& home)
+{
+    auto model = home.homeModel();
+    homeDidUpdateInfo(home.homeId(), model ? model->name() : std::string());
 }
 
 void JVSceneIndexNaviBarLeftView::tap()

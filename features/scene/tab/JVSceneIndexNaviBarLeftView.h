@@ -17,15 +17,21 @@
 #include <string>
 
 #include "platform/uikit/view/UIView.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 
 class UIImageView;
 class UILabel;
 class UITapGestureRecognizer;
 
-class JVSceneIndexNaviBarLeftView : public UIView {
+class JVSceneIndexNaviBarLeftView : public UIView, public JarvoSmartHomeDelegate {
     JV_CLASS(JVSceneIndexNaviBarLeftView, UIView)
 public:
     JVSceneIndexNaviBarLeftView();
+
+    // Titles the view with the current home and follows that home's news
+    // (a rename from another phone), while it is the one shown.
+    void initHome();
+    void homeDidUpdateInfo(JarvoSmartHome& home) override;
 
     void setButtonDidClicked(std::function<void()> block) { m_buttonDidClicked = std::move(block); }
     // Name mode; an empty name keeps the old title.
@@ -49,6 +55,7 @@ public:
 private:
     std::function<void()> m_buttonDidClicked;
     std::int64_t m_homeId { 0 };
+    std::shared_ptr<JarvoSmartHome> m_home;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UIImageView> m_arrow, m_icon;
     std::shared_ptr<UITapGestureRecognizer> m_tapGes, m_pushUserVCGes;

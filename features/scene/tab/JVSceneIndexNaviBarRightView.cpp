@@ -62,7 +62,7 @@ JVSceneIndexNaviBarRightView::JVSceneIndexNaviBarRightView(std::function<void()>
     m_add->setImage(add ? add->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr, UIControlStateNormal);
     if (auto theme = JVTheme::theme())
         m_add->setTintColor(theme->primary_button_bg_color());
-    m_add->setAccessibilityIdentifier("scenepage_add");
+    m_add->setAccessibilityIdentifier("setscene_adddevice");
     m_add->setAccessibilityLabel(jv_localized("add"));
     m_add->addTarget([this](UIControl&) { rightAction(); }, UIControlEventTouchUpInside);
     addSubview(m_add);

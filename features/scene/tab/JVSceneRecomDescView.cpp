@@ -22,6 +22,8 @@ JV_REGISTER_CLASS(JVSceneRecomDescView);
 namespace {
 
 constexpr double kStarSide = 17;
+// Wide enough for "5.0" in this bold 22-point face without cutting it.
+constexpr double kPointWidth = 44;
 
 std::shared_ptr<UILabel> whiteLabel(UIFontPtr font)
 {
@@ -73,7 +75,7 @@ JVSceneRecomStarView::JVSceneRecomStarView()
 {
     m_point = whiteLabel(UIFont::boldSystemFontOfSize(22));
     m_point->setNumberOfLines(1);
-    m_point->setFrame(CGRect::make(0, 0, 44, 22));
+    m_point->setFrame(CGRect::make(0, 0, kPointWidth, 22));
     addSubview(m_point);
 }
 
@@ -89,13 +91,22 @@ void JVSceneRecomStarView::setPoint(long long score)
         bool on = i < lit;
         auto star = std::make_shared<UIImageView>(UIImage::imageNamed(
             on ? "JVSmartSceneModule.bundle/images/jv_scene_light_star" : "JVSmartSceneModule.bundle/images/jv_scene_dark_star"));
-        // Evenly spread over what the label leaves of the 164 points.
-        double step = (164 - 52 - kStarSide) / (kStars - 1);
-        star->setFrame(CGRect::make(52 + i * step, (22 - kStarSide) / 2, kStarSide, kStarSide));
+        // Evenly spread from 8 points past the label to the view's end.
+        double first = kPointWidth + 8;
+        double step = (164 - first - kStarSide) / (kStars - 1);
+        star->setFrame(CGRect::make(first + i * step, (22 - kStarSide) / 2, kStarSide, kStarSide));
         addSubview(star);
         m_stars.push_back(star);
         m_lit.push_back(on);
     }
+}
+
+double JVSceneRecomDescView::buttonWidthFor(const std::string& title)
+{
+    auto probe = std::make_shared<UILabel>();
+    probe->setFont(UIFont::systemFontOfSize(16));
+    probe->setText(title);
+    return probe->sizeThatFits(CGSize { JV_ScreenWidth(), 30 }).width + 32;
 }
 
 double JVSceneRecomDescView::heightFor(const JarvoSmartSceneModel& scene)
@@ -148,12 +159,22 @@ std::shared_ptr<JVSceneRecomDescView> JVSceneRecomDescView::make(const JarvoSmar
     view->m_add->setTitle(title, UIControlStateNormal);
     view->m_add->titleLabel()->setFont(UIFont::boldSystemFontOfSize(16));
     view->m_add->setTitleColor(jv_colorWithHexString(Value(colour)), UIControlStateNormal);
-    view->m_add->setBackgroundColor(UIColor::whiteColor());
+    view->m_add->setBackgroundColor(jv_colorWithHexString(Value(colour)));
     view->m_add->layer()->setCornerRadius(15);
     view->m_add->layer()->setMasksToBounds(true);
     view->m_add->setAccessibilityIdentifier("recom_add");
-    double buttonWidth = view->m_add->titleLabel()->sizeThatFits(CGSize { width, 30 }).width + 32;
+    double buttonWidth = buttonWidthFor(title);
     view->m_add->setFrame(CGRect::make(width - 23 - buttonWidth, height - 26 - 30, buttonWidth, 30));
+    // White over the scene's colour, fading toward the bottom: a light pill
+    // tinted there, under a title in the scene's colour.
+    auto sheen = std::make_shared<CAGradientLayer>();
+    sheen->setFrame(CGRect::make(0, 0, buttonWidth, 30));
+    sheen->setStartPoint({ 0.5, 0 });
+    sheen->setEndPoint({ 0.5, 1 });
+    sheen->setColors({ UIColor::colorWithRed(1, 1, 1, 1.0), UIColor::colorWithRed(1, 1, 1, 0.7) });
+    sheen->setLocations({ 0, 1 });
+    sheen->setCornerRadius(15);
+    view->m_add->layer()->insertSublayerBelow(sheen, view->m_add->titleLabel()->layer().get());
     view->m_add->addTarget(
         [onAdd](UIControl&) {
             if (onAdd)

@@ -50,6 +50,8 @@ public:
     // The head's height for a template on this screen: the name and the
     // description at the screen's width less 48, and the fixed parts.
     static double heightFor(const JarvoSmartSceneModel& scene);
+    // The add button: its title in the regular 16-point font, and 16 on each side.
+    static double buttonWidthFor(const std::string& title);
     static std::shared_ptr<JVSceneRecomDescView> make(const JarvoSmartSceneModel& scene, std::function<void()> onAdd);
 
     const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }

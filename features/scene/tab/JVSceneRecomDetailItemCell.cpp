@@ -12,6 +12,7 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVFrame.h"
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVSceneRecomDetailItemCell);
@@ -64,6 +65,8 @@ JVSceneRecomDetailItemCell::JVSceneRecomDetailItemCell(double width)
     m_shop->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_shop_icon"), UIControlStateNormal);
     m_shop->setFrame(CGRect::make(width - 20 - kShop, (kHeight - kShop) / 2, kShop, kShop));
     m_shop->setAccessibilityIdentifier("recom_shop");
+    // A small picture: the finger may land a little beside it.
+    setJv_hitExtend(*m_shop, { 10, 10, 10, 10 });
     // The button is the row's own and ends with it.
     m_shop->addTarget([this](UIControl&) { shopClick(); }, UIControlEventTouchUpInside);
     addSubview(m_shop);

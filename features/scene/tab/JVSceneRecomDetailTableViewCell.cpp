@@ -63,16 +63,16 @@ void JVSceneRecomDetailTableViewCell::cellWillAppear()
         left->addSubview(label);
         return label;
     };
-    if (!scene->conditions.empty()) {
-        auto conditions = groupLabel("scene_condition", 38);
-        auto line = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_recom_down_line"));
-        double top = conditions->frame().maxY() + 8, bottom = actionsTop + kRow / 2 - 7.5 - 8;
-        line->setContentMode(UIViewContentMode::ScaleToFill);
-        line->setFrame(CGRect::make(kLeftColumn / 2 - 4, top, 8, std::max(0.0, bottom - top)));
-        left->addSubview(line);
-    }
-    if (!scene->actions.empty())
-        groupLabel("scene_task", scene->conditions.empty() ? 38 : actionsTop + kRow / 2);
+    // Both groups are named whether or not they hold entries; the actions
+    // start below their 36-point header, under the conditions.
+    auto conditions = groupLabel("scene_condition", 38);
+    auto tasks = groupLabel("scene_task", actionsTop + kRow / 2);
+    auto lineImage = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_recom_down_line");
+    auto line = std::make_shared<UIImageView>(
+        lineImage ? lineImage->resizableImageWithCapInsets(UIEdgeInsets { 20, 0, 20, 0 }) : nullptr);
+    double top = conditions->frame().maxY() + 8, bottom = tasks->frame().origin.y - 8;
+    line->setFrame(CGRect::make(kLeftColumn / 2 - 4, top, 8, std::max(0.0, bottom - top)));
+    left->addSubview(line);
     const double rowWidth = width - kLeftColumn - 12;
     double y = 0;
     for (const auto& c : scene->conditions) {
@@ -88,7 +88,7 @@ void JVSceneRecomDetailTableViewCell::cellWillAppear()
                 : c->entityName + (c->exprDisplay.empty() ? "" : ": " + c->exprDisplay));
         y += kRow;
     }
-    y = scene->conditions.empty() ? 0 : actionsTop;
+    y = actionsTop;
     for (const auto& a : scene->actions) {
         if (!a)
             continue;

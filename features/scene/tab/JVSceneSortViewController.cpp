@@ -56,8 +56,10 @@ void JVSceneSortViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
-    // The page leaves through "done" only.
-    setJv_topBarBackItem(*this, JVNavigationBarItem::eraserItem());
+    // The page leaves through "done"; while there is none (loading, a
+    // failed load, nothing left to order) "cancel" takes its place on the
+    // left, as a page sheet here cannot be pulled down.
+    setRightButtonWithShow(false);
     setJv_naviBarCenterItem(*this,
         JVNavigationBarItem::centerItem(jv_localized(m_automations ? "jv_automatic" : "scene_ui_one_click_excute")));
     m_table = std::make_shared<UITableView>(
@@ -86,8 +88,15 @@ void JVSceneSortViewController::setRightButtonWithShow(bool show)
     m_doneShown = show;
     if (!show) {
         setJv_naviBarRightItem(*this, JVNavigationBarItem::eraserItem());
+        if (!m_cancel) {
+            m_cancel = JVNavigationBarItem::itemWithTitle(jv_localized("cancel"));
+            m_cancel->setAccessibilityIdentifier("scenesort_cancel");
+            m_cancel->setTargetAction(sharedFromThis<JVSceneSortViewController>(), &JVSceneSortViewController::cancelItemAction);
+        }
+        setJv_topBarBackItem(*this, m_cancel);
         return;
     }
+    setJv_topBarBackItem(*this, JVNavigationBarItem::eraserItem());
     if (!m_save) {
         m_save = JVNavigationBarItem::itemWithTitle(jv_localized("done"));
         m_save->setAccessibilityIdentifier("scenesort_save");
@@ -96,6 +105,14 @@ void JVSceneSortViewController::setRightButtonWithShow(bool show)
         m_save->setTargetAction(sharedFromThis<JVSceneSortViewController>(), &JVSceneSortViewController::saveItemAction);
     }
     setJv_naviBarRightItem(*this, m_save);
+}
+
+void JVSceneSortViewController::cancelItemAction(JVNavigationBarItem&)
+{
+    if (auto nav = navigationController())
+        nav->dismissViewControllerAnimated(true);
+    else
+        dismissViewControllerAnimated(true);
 }
 
 void JVSceneSortViewController::loadData()

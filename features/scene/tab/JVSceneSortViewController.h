@@ -6,8 +6,9 @@
 // once (after its confirmation, gateways' own copies first); the order
 // waits for "done", which sends it once and closes the page; a refused
 // order is shown and the page stays, keeping the user's order. With no
-// rule of the kind the page shows its empty view and no "done". There is
-// no back item: the page leaves through "done".
+// rule of the kind the page shows its empty view and no "done". The page
+// leaves through "done"; while there is none (loading, a failed load,
+// nothing left) "cancel" on the left closes it.
 //
 // Thread-safety: main thread only.
 
@@ -75,6 +76,7 @@ public:
 
 private:
     void saveItemAction(JVNavigationBarItem& item);
+    void cancelItemAction(JVNavigationBarItem& item);
     void setRightButtonWithShow(bool show);
     void showRules(std::vector<std::shared_ptr<JarvoSmartSceneModel>> rules);
     void moveRule(std::size_t from, std::size_t to);
@@ -87,4 +89,5 @@ private:
     std::shared_ptr<JVEmptyView> m_empty;
     std::shared_ptr<JVDelLocalSceneService> m_delete;
     JVNavigationBarItemPtr m_save;
+    JVNavigationBarItemPtr m_cancel;
 };

@@ -68,11 +68,11 @@ std::optional<std::vector<std::string>> JVSmartSceneDefaultUISkinImpl::registMod
 std::optional<bool> JVSmartSceneDefaultUISkinImpl::handleRouteWithScheme(const std::optional<std::string>&,
     const std::string& host, const std::string&, const Value& params)
 {
+    // The route is this module's whatever it finds: no other module is
+    // asked after it.
     if (host == JV_URL_SMARTSCENE_SMARTSCENE) {
-        auto tabs = JVModule::tabService();
-        if (!tabs)
-            return false;
-        tabs->showTabWithModule(kClassName);
+        if (auto tabs = JVModule::tabService())
+            tabs->showTabWithModule(kClassName);
         return true;
     }
     if (host == JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES) {
@@ -84,7 +84,8 @@ std::optional<bool> JVSmartSceneDefaultUISkinImpl::handleRouteWithScheme(const s
             page->setEntity(group.stringValue(), JVSceneDeviceRelatedViewController::kGroup);
         else if (!device.isNilOrNull() && !device.stringValue().empty())
             page->setEntity(device.stringValue(), JVSceneDeviceRelatedViewController::kDevice);
-        return JVSceneScreens::push(page);
+        JVSceneScreens::push(page);
+        return true;
     }
-    return false;
+    return true;
 }

@@ -67,6 +67,7 @@ void JVSmartSceneIndexViewController::viewDidLoad()
     // The top bar: the home (or the user) on the left, the buttons on the right.
     m_leftNav = std::make_shared<JVSceneIndexNaviBarLeftView>();
     m_leftNav->setFrame(CGRect::make(0, 0, std::max(0.0, width - 64 - 112), 44));
+    m_leftNav->initHome();
     m_leftNav->setButtonDidClicked([] { JVHomeDataManager::sharedInstance()->showHomeManageView(); });
     m_rightNav = std::make_shared<JVSceneIndexNaviBarRightView>(
         [weak] {
@@ -208,9 +209,9 @@ void JVSmartSceneIndexViewController::viewDidLoad()
     if (!biz->all().empty())
         handleSceneList(biz->all());
     refreshHomeContent();
-    // Quietly: the cards (or the empty tip) take their places at once,
-    // under no pulled-down header.
-    loadData();
+    // The first page pulls itself down a moment later; its refresh makes
+    // the first load, so the user sees the lists being fetched.
+    m_sceneVC->starRefreshing();
 }
 
 void JVSmartSceneIndexViewController::viewDidLayoutSubviews()

@@ -149,28 +149,33 @@ void JarvoSmartScene::executeSceneWithSuccess(Done success, Failure failure)
     runLocally(plan, std::move(success), std::move(failure));
 }
 
+void JarvoSmartScene::executeNewLocalScene(const JarvoSmartSceneModel& record, Done success, Failure failure)
+{
+    JarvoSmartSceneModel local = record;
+    local.newLocalScene = true;
+    JVSceneRunPlan plan = JVSceneRunRoad::plan(local, nullptr, m_facts);
+    m_lastRoad = plan.road;
+    if (plan.road == JVSceneRunPlan::Road::Cloud)
+        return service()->exeuteSmartSceneWithParams(ruleIdParams(record), std::move(success), std::move(failure));
+    runLocally(plan, std::move(success), std::move(failure));
+}
+
 void JarvoSmartScene::runLocally(const JVSceneRunPlan& plan, Done success, Failure failure)
 {
     auto [done, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
     auto gateway = JarvoSmartDevice::deviceWithDeviceId(plan.gatewayId);
-    std::weak_ptr<JarvoSmartScene> weak = weak_from_this();
-    // A local send that fails is told, then the cloud runs the scene.
-    auto fallBack = [weak, done, failed](const NSError& cause) {
-        auto self = weak.lock();
-        if (!self)
-            return failed(JVSceneError::localSendFailed(cause));
-        if (self->m_localFailure)
-            self->m_localFailure(JVSceneError::localSendFailed(cause));
-        self->runInCloud(done, failed);
-    };
+    // A send that fails is the run's failure: the gateway may have run the
+    // scene all the same, so the cloud must not run it a second time.
+    auto lanFailed = [failed](const NSError& cause) { failed(JVSceneError::localSendFailed(cause)); };
     if (!gateway) {
-        fallBack(JVSceneError::make("the gateway is not in the device cache"));
+        // Nothing was sent: the cloud runs it.
+        runInCloud(done, failed);
         return;
     }
     switch (plan.road) {
     case JVSceneRunPlan::Road::GatewayLan:
         gateway->publishMessageInLanWithBody(Value::dict({ { "sid", plan.localSceneId }, { "gid", plan.localSceneId } }),
-            kLanGatewaySceneType, [done](const Value&) { done(); }, fallBack);
+            kLanGatewaySceneType, [done](const Value&) { done(); }, lanFailed);
         return;
     case JVSceneRunPlan::Road::GatewayLanAndCloud:
         // The gateway's part goes ahead; only the cloud's outcome is told.
@@ -180,11 +185,11 @@ void JarvoSmartScene::runLocally(const JVSceneRunPlan& plan, Done success, Failu
         return;
     case JVSceneRunPlan::Road::NewLocalLan:
         gateway->publishMessageInLanWithBody(Value::dict({ { "sceneId", plan.localSceneId } }), kLanNewLocalSceneType,
-            [done](const Value&) { done(); }, fallBack);
+            [done](const Value&) { done(); }, lanFailed);
         return;
     case JVSceneRunPlan::Road::NewLocalMqtt:
         gateway->publishCustomMessageWithData(Value::dict({ { "sceneId", plan.localSceneId } }),
-            kMqttNewLocalSceneProtocol, done, fallBack);
+            kMqttNewLocalSceneProtocol, done, failed);
         return;
     case JVSceneRunPlan::Road::Cloud:
         runInCloud(done, failed);

@@ -6,10 +6,11 @@
 //   auto scene = JarvoSmartScene::sceneWithSceneModel(model);   // nullptr without an id
 //   scene->executeSceneWithSuccess(done, failed);
 //
-// Running picks its road with JVSceneRunRoad. A local send that fails is
-// told to the local-failure handler (the screen shows it) and the scene
-// then runs in the cloud, so the caller hears the cloud's outcome; no run
-// writes into the cached records.
+// Running picks its road with JVSceneRunRoad. A LAN send that fails ends
+// the run with error 1501 ("system_error", the channel's cause kept): the
+// gateway may have run the scene all the same, so the cloud is not asked
+// to run it again. A gateway the kit does not hold sends nothing and the
+// cloud runs the scene. No run writes into the cached records.
 //
 // Thread-safety: call on the main thread; every operation ends in exactly
 // one of its blocks there.
@@ -61,6 +62,10 @@ public:
         std::uint64_t matchType, Done success, Failure failure);
     void deleteSceneWithSuccess(Done success, Failure failure);
     void executeSceneWithSuccess(Done success, Failure failure);
+    // Runs a record as a new local scene: on the gateway of its first
+    // device action (LAN 19 when linked, MQTT 403 otherwise), in the cloud
+    // when that action has no gateway.
+    void executeNewLocalScene(const JarvoSmartSceneModel& record, Done success, Failure failure);
     void enableSceneWithSuccess(Done success, Failure failure);
     void disableSceneWithSuccess(Done success, Failure failure);
     void triggerRecommendSceneWithHomeId(std::int64_t homeId, Done success, Failure failure);
@@ -68,8 +73,6 @@ public:
     void saveRecommendSceneWithHomeId(std::int64_t homeId, SceneSuccess success, Failure failure);
     void cancelRequest();
 
-    // Told when a local send failed before the cloud took over.
-    void setLocalFailureHandler(Failure handler) { m_localFailure = std::move(handler); }
     // The road facts (tests give their own).
     void setRoadFacts(JVSceneRunRoad::Facts facts) { m_facts = std::move(facts); }
     // The road of the last run.
@@ -84,7 +87,6 @@ private:
 
     std::shared_ptr<JarvoSmartSceneModel> m_sceneModel;
     std::shared_ptr<JVSceneService> m_service;
-    Failure m_localFailure;
     JVSceneRunRoad::Facts m_facts;
     JVSceneRunPlan::Road m_lastRoad { JVSceneRunPlan::Road::Cloud };
 };

@@ -167,7 +167,7 @@ void JVSceneService::getAllConditionListWithParams(const Value& params, std::int
 
 void JVSceneService::getConditionListWithParams(const Value& params, Raw success, Failure failure)
 {
-    requestWithApiName("jarvo.m.linkage.condition.env", params, "1.0", std::move(success), std::move(failure));
+    requestWithApiName("jarvo.m.linkage.condition.env", params, "2.0", std::move(success), std::move(failure));
 }
 
 void JVSceneService::getSmartSceneLogWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure)

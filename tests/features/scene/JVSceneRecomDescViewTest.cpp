@@ -10,6 +10,8 @@
 #include "features/scene/tab/JVSceneRecomDetailItemCell.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "tests/support/AppResources.h"
@@ -61,6 +63,60 @@ TEST(JVSceneRecomHead, TheHeadIsAtLeast200HighAndGrowsWithItsTexts)
     EXPECT_EQ(head->addButton()->titleLabel()->text(), "Add");
     UIScreen::mainScreen()->reset();
     jv_forgetNotchScreen();
+}
+
+// The add button is a light pill in the scene's colour: that colour
+// behind a white sheen fading from full to 0.7 downwards, under its title;
+// its width is the title in the regular font and 16 a side. The stars
+// begin 8 past the score and end at the view's 164 points.
+TEST(JVSceneRecomHead, TheAddButtonIsALightPillOverTheScenesColour)
+{
+    testsupport::ScopedAppResources resources;
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    JarvoSmartSceneModel scene;
+    scene.name = "All off";
+    scene.displayColor = "3366CC";
+    auto head = JVSceneRecomDescView::make(scene, nullptr);
+    auto add = head->addButton();
+    auto hex = [](const UIColorPtr& c) {
+        return c ? (unsigned(c->red() * 255 + 0.5) << 16) | (unsigned(c->green() * 255 + 0.5) << 8) | unsigned(c->blue() * 255 + 0.5)
+                 : 0u;
+    };
+    EXPECT_EQ(hex(add->backgroundColor()), 0x3366CCu);
+    std::shared_ptr<CAGradientLayer> sheen;
+    std::size_t sheenAt = 0, titleAt = 0;
+    const auto& layers = add->layer()->sublayers();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (auto g = std::dynamic_pointer_cast<CAGradientLayer>(layers[i]))
+            sheen = g, sheenAt = i;
+        if (layers[i] == add->titleLabel()->layer())
+            titleAt = i;
+    }
+    ASSERT_TRUE(sheen) << "a sheen over the colour";
+    EXPECT_LT(sheenAt, titleAt) << "under the title";
+    ASSERT_EQ(sheen->colors().size(), 2u);
+    EXPECT_EQ(hex(sheen->colors()[0]), 0xFFFFFFu);
+    EXPECT_DOUBLE_EQ(sheen->colors()[0]->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(sheen->colors()[1]->alpha(), 0.7);
+    EXPECT_EQ(sheen->startPoint(), (CGPoint { 0.5, 0 }));
+    EXPECT_EQ(sheen->endPoint(), (CGPoint { 0.5, 1 }));
+    EXPECT_DOUBLE_EQ(sheen->cornerRadius(), 15);
+    double width = add->frame().size.width;
+    EXPECT_DOUBLE_EQ(add->frame().size.width, width);
+    EXPECT_EQ(sheen->frame(), CGRect::make(0, 0, width, 30));
+    UILabel bold;
+    bold.setFont(UIFont::boldSystemFontOfSize(16));
+    bold.setText("Add");
+    EXPECT_LT(width, bold.sizeThatFits({ 375, 30 }).width + 32) << "measured in the regular font";
+
+    JVSceneRecomStarView stars;
+    stars.setPoint(50);
+    EXPECT_LE(stars.pointLabel()->intrinsicContentSize().width, stars.pointLabel()->frame().size.width) << "the score whole";
+    ASSERT_FALSE(stars.subviews().empty());
+    EXPECT_DOUBLE_EQ(stars.subviews()[1]->frame().origin.x, stars.pointLabel()->frame().maxX() + 8);
+    EXPECT_DOUBLE_EQ(stars.subviews().back()->frame().maxX(), 164);
+    UIScreen::mainScreen()->reset();
 }
 
 TEST(JVSceneRecomDetailItem, ADelayReadsAsHoursMinutesAndSecondsAndOtherActionsKeepTheirText)

@@ -9,6 +9,8 @@
 #include "features/scene/list/JVSceneRecommendMatch.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/list/JVSmartSceneDelayOperator.h"
+#include "features/scene/module/JVSmartSceneBizKitImpl.h"
+#include "features/scene/module/JVSmartSceneBizProtocol.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -328,6 +330,109 @@ TEST_F(SceneBusiness, ACustomMembersGrantedRulesAreKeptForLookups)
     ASSERT_EQ(load().successes, 1);
     settle();
     EXPECT_TRUE(sources->getChildScenes().empty());
+}
+
+// Other modules reach the scene business through its module's service:
+// lookups by id in what the app keeps, the run card, a home's own list.
+TEST_F(SceneBusiness, OtherModulesFindRunAndLoadScenesThroughTheBusinessService)
+{
+    JVModuleManager::sharedInstance()->registServiceForImpl(std::make_shared<JVSmartSceneBizKitImpl>());
+    auto service = JVModule::serviceOfProtocol<JVSmartSceneBizProtocol>();
+    ASSERT_TRUE(service);
+    auto tapToRun = scene("Evening");
+    auto rule = automation("Follow the plug");
+    ASSERT_TRUE(tapToRun && rule);
+    std::vector<std::string> loaded;
+    ASSERT_EQ(wait([&](auto done, auto failed) {
+        service->getSceneListWithHomeId_withSuccess_failure(homeId,
+            [&loaded, done](const JVSmartSceneBizProtocol::SceneList& list) {
+                for (const auto& s : list)
+                    loaded.push_back(s->name);
+                done();
+            },
+            failed);
+    }).successes, 1);
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(loaded, (std::vector<std::string> { "Evening", "Follow the plug" }));
+    EXPECT_EQ(service->getSceneListFromDataSource().size(), 2u);
+    auto kept = service->getSceneModelWithSceneId(tapToRun->sceneId);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept, store()->ownRule(tapToRun->sceneId)) << "the list's own record";
+    EXPECT_FALSE(service->getSceneModelWithSceneId(""));
+    EXPECT_FALSE(service->getSceneModelWithSceneId("rule-not-here"));
+    EXPECT_TRUE(service->isManualScene(*kept));
+    EXPECT_FALSE(service->isManualScene(*service->getSceneModelWithSceneId(rule->sceneId)));
+
+    struct Lookup {
+        std::string id;
+        std::string heard;
+    } lookups[] = { { "", "" }, { rule->sceneId, "Follow the plug" }, { "rule-not-here", "" } };
+    for (const auto& l : lookups) {
+        SCOPED_TRACE(l.id);
+        std::vector<std::string> heard;
+        service->modelWithSceneId_complete(l.id, [&](const auto& s) { heard.push_back(s ? s->name : ""); });
+        ASSERT_TRUE(until([&] { return !heard.empty(); }));
+        settle();
+        EXPECT_EQ(heard, (std::vector<std::string> { l.heard })) << "heard once";
+    }
+
+    service->executeScenen(kept);
+    ASSERT_TRUE(JVSceneRunner::shared()->latestSheet());
+    EXPECT_EQ(JVSceneRunner::shared()->latestSheet()->title(), "Evening");
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0 && cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+// Without a home the lists are not asked for (the cloud would hear
+// "gid": 0), and no re-match time is kept that would hold back the next.
+TEST_F(SceneBusiness, WithoutAHomeNothingIsAskedAndTheLoadFails)
+{
+    scene("Evening");
+    std::size_t queries = cloud->receivedCount("jarvo.m.linkage.rule.query");
+    for (bool combined : { false, true }) {
+        SCOPED_TRACE(combined ? "combined" : "own list");
+        Answer a = wait([&](auto done, auto failed) {
+            auto success = [done](const JVSmartSceneHomeBiz::SceneList&) { done(); };
+            if (combined)
+                store()->getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(0, success, failed);
+            else
+                store()->getSceneListWithHomeId_withSuccess_failure(0, success, failed);
+        });
+        settle();
+        EXPECT_EQ(a.successes, 0);
+        EXPECT_EQ(a.failures, 1);
+        EXPECT_TRUE(a.onMain);
+    }
+    EXPECT_FALSE(JVSceneRecommendMatch::markShouldRefreshRecommend(0));
+    EXPECT_TRUE(JVSLKVOperator::doubleValueForKey(JVSceneRecommendMatch::kTimestampKey).isNil());
+    EXPECT_TRUE(store()->all().empty());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.query"), queries);
+    EXPECT_EQ(matches(), 0);
+}
+
+// Templates stay on top of their sections whatever the cloud sent, and a
+// template list that fails leaves its section empty rather than showing
+// what an earlier load (perhaps of another home) held.
+TEST_F(SceneBusiness, TemplatesStayOnTopAndAFailedTemplateLoadEmptiesThem)
+{
+    ASSERT_EQ(load().successes, 1);
+    auto templates = store()->cachedRecomScenes();
+    auto autos = store()->cachedRecomAutos();
+    templates.insert(templates.end(), autos.begin(), autos.end());
+    ASSERT_EQ(templates.size(), 3u);
+    for (const auto& t : templates)
+        EXPECT_TRUE(t->stickyOnTop) << t->name;
+
+    auto fault = CloudFault::make("jarvo.m.linkage.recom.rule.list", CloudFault::Kind::DropConnection);
+    fault.times = 100;
+    cloud->injectFault(fault);
+    std::vector<NSError> told;
+    store()->setTemplateFailureHandler([&](const NSError& e) { told.push_back(e); });
+    ASSERT_EQ(load().successes, 1);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(store()->cachedRecomScenes().empty());
+    EXPECT_TRUE(store()->cachedRecomAutos().empty());
+    EXPECT_TRUE(JVSmartSceneDataSource::sharedInstance()->getRecommendScenes().empty());
+    cloud->clearFaults();
 }
 
 } // namespace scene_business

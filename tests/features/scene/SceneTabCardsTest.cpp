@@ -24,9 +24,12 @@
 #include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/list/JVSceneRecommendMatch.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/base/mqtt/JarvoSmartResponseMessageModel.h"
+#include "sdk/device/Service/JVMessageHandleService.h"
 #include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "modulekit/transition/JVSceneTransitionAnimation.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -599,6 +602,83 @@ TEST_F(SceneTabCards, TheTopBarFollowsHomesLeftAndJoinedWhileThePageShows)
     EXPECT_EQ(left->titleLabel()->text(), home->name());
 }
 
+// A rename of the shown home from another phone (the home's MQTT news)
+// retitles the bar while the tab shows; another home's news does not.
+TEST_F(SceneTabCards, ARenameOfTheShownHomeElsewhereRetitlesTheBarAtOnce)
+{
+    auto tab = showTab();
+    auto left = tab->leftNavView();
+    ASSERT_EQ(left->titleLabel()->text(), "Flat");
+    auto rename = [](std::int64_t id, const std::string& name) {
+        JarvoSmartResponseMessageModel message;
+        message.setProtocol(40);
+        message.setType("update");
+        message.setMessage(Value::dict({ { "id", id }, { "name", name } }));
+        JVMessageHandleService::sharedInstance()->handleMessage(message, "m/ug/" + std::to_string(id));
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+    };
+    rename(homeId + 1, "Not this one");
+    EXPECT_EQ(left->titleLabel()->text(), "Flat");
+    rename(homeId, "Cabin");
+    EXPECT_EQ(left->titleLabel()->text(), "Cabin");
+}
+
+// A tapped card gives under the finger: it shrinks and comes back, and
+// touches wait until it has, so a second tap cannot open it twice.
+TEST_F(SceneTabCards, ATappedCardPlaysItsPressOnBothPages)
+{
+    scene("Evening");
+    automation("Follow the plug");
+    auto tab = showTab();
+    for (const char* id : { "template_card_1_0", "auto_card_0" }) {
+        SCOPED_TRACE(id);
+        if (std::string(id) == "auto_card_0") {
+            tab->selectPage(1);
+            settle();
+        }
+        auto card = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        ASSERT_TRUE(card) << UITestDriver::viewDump();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(id));
+        EXPECT_FALSE(window->isUserInteractionEnabled()) << "touches wait for the press";
+        clock->advance(0.1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_LT(card->layer()->presentationState().transform.a, 1.0) << "pressed in";
+        settle(1);
+        EXPECT_TRUE(window->isUserInteractionEnabled());
+        EXPECT_DOUBLE_EQ(card->transform().a, 1.0) << "and back";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// The automation sheet edits the automation it was opened for, though a
+// reload meanwhile put another in its row.
+TEST_F(SceneTabCards, TheAutomationSheetEditsTheAutomationItWasOpenedFor)
+{
+    auto first = automation("Alpha rule");
+    auto second = automation("Beta rule");
+    ASSERT_TRUE(first && second);
+    auto tab = showTab();
+    tab->selectPage(1);
+    settle();
+    auto opened = store()->entry(false, 0, 0);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("auto_card_0"));
+    settle(1);
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("edit"))) << UITestDriver::viewDump();
+    // Another order arrives while the sheet is open.
+    std::vector<std::string> reversed { store()->entry(false, 0, 1)->sceneId, opened->sceneId };
+    ASSERT_EQ(wait([&](auto done, auto failed) { store()->sort(reversed, done, failed); }).successes, 1);
+    ASSERT_NE(store()->entry(false, 0, 0)->sceneId, opened->sceneId);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
+    ASSERT_TRUE(editorArrived());
+    auto editing = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(editing);
+    EXPECT_EQ(editing->sceneId, opened->sceneId);
+}
+
 TEST_F(SceneTabCards, TheTopBarShowsTheHomeOrTheAvatarAndItsButtonsMove)
 {
     auto tab = showTab();
@@ -627,7 +707,7 @@ TEST_F(SceneTabCards, TheTopBarShowsTheHomeOrTheAvatarAndItsButtonsMove)
     JVModule::moduleService()->unregistServiceOfProtocol(JVVoiceProtocol::kProtocolName);
 
     // The add button opens the guide of a new rule.
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_add"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("setscene_adddevice"));
     ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVAddSmartGuidViewController>(JV_TopViewController()) != nullptr; }))
         << UITestDriver::viewDump();
     nav->popToRootViewControllerAnimated(false);
@@ -689,7 +769,8 @@ TEST_F(SceneTabCards, ATemplatesPageListsItsEntriesWithIconsAndAShopButtonForThe
     tab->selectPage(1);
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("auto_template_card_1_0"));
-    settle();
+    // The card's press holds touches for a moment.
+    settle(1);
     auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
     ASSERT_TRUE(page);
     // Add with the plug still to choose: told so, and no editor.

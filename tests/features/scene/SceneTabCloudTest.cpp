@@ -111,9 +111,10 @@ TEST_F(SceneTabCloud, TheTabSplitsTheHomesRulesAndTemplatesOntoTwoPages)
     EXPECT_EQ(store()->entry(true, 1, 1)->name, "All on");
 }
 
-// A refresh while the cloud is down keeps what the tab showed: the cached
-// own list and the templates under "Suggested", not an empty section.
-TEST_F(SceneTabCloud, ARefreshWhileTheCloudIsDownKeepsTheSuggestedTemplates)
+// A refresh while the cloud is down keeps the cached own list; the
+// templates it could not load leave "Suggested" empty, as what they held
+// may be another home's.
+TEST_F(SceneTabCloud, ARefreshWhileTheCloudIsDownKeepsTheOwnListAndEmptiesTheTemplates)
 {
     scene("Lights on");
     ASSERT_EQ(load().successes, 1);
@@ -128,7 +129,7 @@ TEST_F(SceneTabCloud, ARefreshWhileTheCloudIsDownKeepsTheSuggestedTemplates)
     load();
     auto after = JVSceneLists::sections(store()->pages().scenes, true);
     EXPECT_EQ(names(after.own), (std::vector<std::string> { "Lights on" }));
-    EXPECT_EQ(names(after.recommended), (std::vector<std::string> { "All off", "All on" }));
+    EXPECT_TRUE(names(after.recommended).empty());
     cloud->clearFaults();
 }
 

@@ -19,6 +19,8 @@
 #include "features/scene/run/JVSceneActionView.h"
 #include "features/scene/run/JVSceneRunner.h"
 #include "features/scene/tab/JVSmartSceneDefaultUISkinImpl.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
+#include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -148,6 +150,18 @@ protected:
     }
 
     bool until(const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, 0.05, 30.0); }
+
+    // The tab's first page pulls itself down on opening; true once that
+    // first pull has closed again.
+    bool firstPullClosed(const std::shared_ptr<JVSmartSceneIndexViewController>& page)
+    {
+        bool closed = until([&] {
+            auto header = page->sceneVC()->refreshHeader();
+            return header && !header->isRefreshing();
+        });
+        settle(1);
+        return closed;
+    }
 
     // Waits, as a person does, until the editor that is opening has come:
     // it takes no touches while it grows out of its card.

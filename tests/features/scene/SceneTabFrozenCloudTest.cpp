@@ -53,6 +53,7 @@ TEST_F(SceneTabFrozenCloud, TheSpinnerStopsWithItsMessageAndTheLateFailureSaysNo
     nav->setViewControllers({ page }, false);
     settle();
     ASSERT_TRUE(until([] { return UITestDriver::findViewWithText("Lights on") != nullptr; }));
+    ASSERT_TRUE(firstPullClosed(page));
     scene("Lights off");
 
     // Pulled while the cloud hangs.

@@ -41,6 +41,7 @@ TEST_F(SceneTabMenu, TheMenuHangsUnderItsButtonWithTheSkinsIconsAndClosesFromOut
     nav->setViewControllers({ page }, false);
     settle();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Lights on") != nullptr; }));
+    ASSERT_TRUE(firstPullClosed(page));
     auto button = UITestDriver::findViewWithAccessibilityIdentifier("scenepage_menu");
     ASSERT_TRUE(button);
     auto menu = openMenu();

@@ -28,6 +28,7 @@
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailCell.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
+#include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 #include "features/scene/tab/JVSceneSiriShortcutCell.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
@@ -35,6 +36,7 @@
 #include "features/scene/log/JVSceneLogListCell.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/UIViewJVFrame.h"
 #include "uikit/refresh/JVRefreshAutoFooter.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
@@ -172,7 +174,7 @@ protected:
         nav->setViewControllers({ page }, false);
         settle();
         EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
-        settle();
+        EXPECT_TRUE(firstPullClosed(page));
         return page;
     }
 };
@@ -200,6 +202,50 @@ TEST_F(SceneTabScreens, TheTabShowsItsTitleAndBothPictures)
     EXPECT_EQ(chineseItems->front()->itemTitle(), "智能");
     EXPECT_TRUE(item->normalImage()) << "a tab with only a title stands apart from its neighbours";
     EXPECT_TRUE(item->selectedImage());
+}
+
+// The tab module's routes are its own whatever it finds: an unknown host
+// answers YES too, so no other module is asked.
+TEST_F(SceneTabScreens, TheTabModulesRoutesAreAlwaysTaken)
+{
+    struct Case {
+        const char* host;
+        Value params;
+        bool pushesRelated;
+    } cases[] = {
+        { "elsewhere", Value::dict(), false },
+        { JV_URL_SMARTSCENE_SMARTSCENE, Value::dict(), false },
+        { JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES, Value::dict({ { "devId", kLamp } }), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        nav->setViewControllers({ root }, false);
+        settle();
+        EXPECT_EQ(tabModule->handleRouteWithScheme(std::nullopt, c.host, "", c.params), std::optional<bool>(true));
+        settle();
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<JVSceneDeviceRelatedViewController>(nav->topViewController())), c.pushesRelated);
+    }
+}
+
+// Opening the tab pulls its first page down a moment later, and that pull
+// makes the first load; it closes once the lists came.
+TEST_F(SceneTabScreens, OpeningTheTabPullsTheFirstPageDownForItsFirstLoad)
+{
+    scene("Before");
+    std::size_t queries = cloud->receivedCount("jarvo.m.linkage.rule.query");
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
+    nav->setViewControllers({ page }, false);
+    NSRunLoop::runUntilIdle();
+    auto header = page->sceneVC()->refreshHeader();
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->isRefreshing()) << "not at once";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.query"), queries) << "the pull makes the first load";
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(header->isRefreshing());
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Before") != nullptr; }));
+    ASSERT_TRUE(firstPullClosed(page));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.query"), queries + 1);
 }
 
 TEST_F(SceneTabScreens, EmptyPagesShowTheirTips)
@@ -341,6 +387,44 @@ TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
     EXPECT_EQ(own[2]->name, "A");
 }
 
+// The ordering screen is never a trap: without "done" (a failed load,
+// nothing left after a delete) "cancel" closes it; with "done" it is gone.
+TEST_F(SceneTabScreens, OrderingWithoutDoneOffersCancelThatClosesIt)
+{
+    auto only = scene("Only");
+    ASSERT_TRUE(only);
+    auto tab = showTab();
+    auto sort = openSort(tab, JV_URL_SMARTSCENE_JVSH_SCENE_EDIT);
+    ASSERT_TRUE(sort);
+    EXPECT_TRUE(sort->showsDone());
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scenesort_cancel")) << "it leaves through done";
+    sort->deleteScene(0);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK")) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return sort->order().empty(); }));
+    settle();
+    EXPECT_FALSE(sort->showsDone());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_cancel")) << UITestDriver::viewDump();
+    settle();
+    EXPECT_FALSE(presented(tab)) << "closed";
+
+    // A load the cloud refuses.
+    auto fault = CloudFault::make("jarvo.m.linkage.rule.query", CloudFault::Kind::DropConnection);
+    fault.times = 100;
+    cloud->injectFault(fault);
+    JarvoSmartSceneCacheService::sharedInstance()->clear();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JVSH_SCENE_EDIT, Value()));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() != nullptr; }));
+    settle();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(presented(tab));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_cancel")) << UITestDriver::viewDump();
+    settle();
+    EXPECT_FALSE(presented(tab));
+    cloud->clearFaults();
+}
+
 TEST_F(SceneTabScreens, OrderingDeletesAtOnceAndShowsTheEmptyViewWhenNoneIsLeft)
 {
     auto only = scene("Only");
@@ -412,7 +496,7 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     }).successes,
         1);
     ASSERT_EQ(details.size(), 2u);
-    EXPECT_EQ(JVLogDetailTableViewCell::messageOf(details[0]), "Done") << "the status, as the cloud gave no message";
+    EXPECT_EQ(JVLogDetailTableViewCell::messageOf(details[0]), "") << "no words of the app's own when the cloud gave none";
     log->showDetail(log->days()[0].logs[0].eventId, "Evening");
     ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
     settle();
@@ -618,6 +702,51 @@ TEST_F(SceneTabScreens, ATemplatesPageListsItsHeadAndItsEntriesAsTwoCards)
     EXPECT_EQ(page->headView()->nameLabel()->text(), shown->name);
     EXPECT_EQ(page->rows().size(), 5u);
     EXPECT_EQ(page->rowTexts().front(), "Plug: Switch : On");
+}
+
+// A template without conditions still names both groups with the line
+// between them; its tasks start below the 36-point header, the task label
+// level with the first; the line keeps its ends as it grows, and the shop
+// button takes touches 10 points around it.
+TEST_F(SceneTabScreens, ATemplateWithoutConditionsKeepsItsGroupHeads)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_FALSE(recommended.empty());
+    auto shown = std::make_shared<JarvoSmartSceneModel>(*recommended[0]);
+    shown->conditions.clear();
+    ASSERT_FALSE(shown->actions.empty());
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", shown->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page && page->detailCell());
+    auto entries = page->detailCell();
+    ASSERT_FALSE(page->rows().empty());
+    EXPECT_DOUBLE_EQ(page->rows()[0]->frame().origin.y, 36) << "below the tasks' header";
+    std::shared_ptr<UILabel> conditions, tasks;
+    std::shared_ptr<UIImageView> line;
+    std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
+        if (auto label = std::dynamic_pointer_cast<UILabel>(v)) {
+            if (label->text() == jv_localized("scene_condition"))
+                conditions = label;
+            if (label->text() == jv_localized("scene_task"))
+                tasks = label;
+        }
+        if (auto image = std::dynamic_pointer_cast<UIImageView>(v); image && image->image() && image->image()->isResizable())
+            line = image;
+        for (const auto& sub : v->subviews())
+            walk(sub);
+    };
+    walk(entries);
+    ASSERT_TRUE(conditions && tasks && line);
+    EXPECT_DOUBLE_EQ(conditions->frame().midY(), 38);
+    EXPECT_DOUBLE_EQ(tasks->frame().midY(), 74);
+    EXPECT_EQ(line->image()->capInsets(), (UIEdgeInsets { 20, 0, 20, 0 }));
+    EXPECT_DOUBLE_EQ(line->frame().origin.y, conditions->frame().maxY() + 8);
+    EXPECT_DOUBLE_EQ(line->frame().maxY(), tasks->frame().origin.y - 8);
+    auto shop = page->rows()[0]->shopButton();
+    EXPECT_EQ(jv_hitExtend(*shop), (UIEdgeInsets { 10, 10, 10, 10 }));
 }
 
 TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
@@ -1592,7 +1721,7 @@ TEST_F(SceneTabScreens, TheAddButtonTakesTheAddRouteOfThePageOnShow)
         RecordEvents events;
         tab->selectPage(c.page);
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_add"));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("setscene_adddevice"));
         ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVAddSmartGuidViewController>(JV_TopViewController()) != nullptr; }));
         EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { c.event });
         nav->popToRootViewControllerAnimated(false);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "foundation/sdk/JVSDKFile.h"
+#include "foundation/sdk/NSBundleJVSDK.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
@@ -213,7 +214,10 @@ TEST_F(JarvoSmartSceneKit, AFailedListIsServedFromTheSealedCacheAndMarkedStale)
     EXPECT_TRUE(cache->loadSceneListFromDiskWithHomeId(homeId));
 }
 
-TEST_F(JarvoSmartSceneKit, LocalRoadsAndTheirFallBackToTheCloud)
+// A wholly local scene runs on its gateway alone; a failed send is the
+// run's failure (1501 "system_error", the channel's cause kept), never a
+// second run in the cloud, as the gateway may have run it all the same.
+TEST_F(JarvoSmartSceneKit, LocalRoadsAndWhenTheCloudRunsTheScene)
 {
     auto lan = std::make_shared<FakeLanLink>();
     JVLanDeviceLink::install(lan);
@@ -225,39 +229,39 @@ TEST_F(JarvoSmartSceneKit, LocalRoadsAndTheirFallBackToTheCloud)
         bool lanFails;
         int lanRequests;
         std::size_t cloudRuns;
-        int localFailures;
+        bool runFails;
     } cases[] = {
-        { "all local, linked", true, Value::array({ switchAction(kLamp, true, local) }), false, 1, 0, 0 },
-        { "all local, the send fails", true, Value::array({ switchAction(kLamp, true, local) }), true, 1, 1, 1 },
-        { "all local, not linked", false, Value::array({ switchAction(kLamp, true, local) }), false, 0, 1, 0 },
-        { "partly local", true, Value::array({ switchAction(kLamp, true, local), switchAction(kPlug, true) }), false, 1, 1, 0 },
-        { "partly local, the send fails unseen", true, Value::array({ switchAction(kLamp, true, local), switchAction(kPlug, true) }), true, 1, 1, 0 },
+        { "all local, linked", true, Value::array({ switchAction(kLamp, true, local) }), false, 1, 0, false },
+        { "all local, the send fails", true, Value::array({ switchAction(kLamp, true, local) }), true, 1, 0, true },
+        { "all local, not linked", false, Value::array({ switchAction(kLamp, true, local) }), false, 0, 1, false },
+        { "partly local", true, Value::array({ switchAction(kLamp, true, local), switchAction(kPlug, true) }), false, 1, 1, false },
+        { "partly local, the send fails unseen", true, Value::array({ switchAction(kLamp, true, local), switchAction(kPlug, true) }), true, 1, 1, false },
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         lan->linked = c.linked ? std::set<std::string> { kPlug } : std::set<std::string> {};
         lan->failWith = c.lanFails ? std::optional<NSError>(NSError("lan", 7, "timed out", "LAN_TIMEOUT")) : std::nullopt;
         lan->requests.clear();
         cloud->clearReceived();
         auto saved = created(Value::dict({ { "name", c.name }, { "actions", c.actions } }));
-        ASSERT_TRUE(saved) << c.name;
+        ASSERT_TRUE(saved);
         cloud->clearReceived();
         auto scene = JarvoSmartScene::sceneWithSceneModel(saved);
-        std::vector<NSError> localFailures;
-        scene->setLocalFailureHandler([&](const NSError& e) { localFailures.push_back(e); });
         Answer run = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
-        EXPECT_EQ(run.successes, 1) << c.name;
-        EXPECT_EQ(run.calls(), 1) << c.name;
-        ASSERT_EQ(int(lan->requests.size()), c.lanRequests) << c.name;
+        EXPECT_EQ(run.calls(), 1);
+        EXPECT_EQ(run.failures, c.runFails ? 1 : 0);
+        ASSERT_EQ(int(lan->requests.size()), c.lanRequests);
         if (c.lanRequests) {
             EXPECT_EQ(lan->requests[0].devId, kPlug);
             EXPECT_EQ(lan->requests[0].type, 17);
-            EXPECT_EQ(lan->requests[0].body, Value::dict({ { "sid", "12" }, { "gid", "12" } })) << c.name;
+            EXPECT_EQ(lan->requests[0].body, Value::dict({ { "sid", "12" }, { "gid", "12" } }));
         }
-        EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.trigger"), c.cloudRuns) << c.name;
-        ASSERT_EQ(int(localFailures.size()), c.localFailures) << c.name;
-        if (c.localFailures) {
-            EXPECT_EQ(localFailures[0].code(), 1501);
-            EXPECT_FALSE(localFailures[0].stringCode().empty()) << "the channel's cause is kept";
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.trigger"), c.cloudRuns);
+        if (c.runFails) {
+            ASSERT_TRUE(run.error);
+            EXPECT_EQ(run.error->code(), 1501);
+            EXPECT_TRUE(run.error->message().starts_with(jvsdk_localizedStringForKey("system_error"))) << run.error->message();
+            EXPECT_FALSE(run.error->stringCode().empty()) << "the channel's cause is kept";
         }
         ASSERT_TRUE(runsSettled());
     }
@@ -287,16 +291,36 @@ TEST_F(JarvoSmartSceneKit, ANewLocalSceneStartsOnItsGatewayByLanOrMqtt)
     EXPECT_EQ(lan->requests[0].body, Value::dict({ { "sceneId", "local-1" } }));
 
     // Not on the LAN: MQTT 403 to the gateway, which fails here (no
-    // broker), and the cloud takes over and answers.
+    // broker); the channel's failure is the run's, and the cloud is not asked.
     lan->linked.clear();
     lan->requests.clear();
-    std::vector<NSError> localFailures;
-    scene->setLocalFailureHandler([&](const NSError& e) { localFailures.push_back(e); });
+    cloud->clearReceived();
     Answer mqtt = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
     EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::NewLocalMqtt);
     EXPECT_TRUE(lan->requests.empty());
     EXPECT_EQ(mqtt.calls(), 1);
-    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.trigger"), localFailures.size());
+    EXPECT_EQ(mqtt.failures, 1);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.trigger"), 0u);
+
+    // A record handed in runs as a new local scene whatever it says, on the
+    // gateway of its first device action; without a gateway, in the cloud.
+    lan->linked = { "gw-1" };
+    auto plain = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "local-2" },
+        { "actions", Value::array({ switchAction("node-1", true) }) } }));
+    Answer direct = wait([&](auto done, auto failed) { scene->executeNewLocalScene(*plain, done, failed); });
+    EXPECT_EQ(direct.successes, 1);
+    EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::NewLocalLan);
+    ASSERT_EQ(lan->requests.size(), 1u);
+    EXPECT_EQ(lan->requests[0].type, 19);
+    EXPECT_EQ(lan->requests[0].body, Value::dict({ { "sceneId", "local-2" } }));
+    auto saved = created(Value::dict({ { "name", "No gateway" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(saved);
+    cloud->clearReceived();
+    Answer cloudRun = wait([&](auto done, auto failed) { scene->executeNewLocalScene(*saved, done, failed); });
+    EXPECT_EQ(cloudRun.successes, 1);
+    EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::Cloud);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.trigger"), 1u);
+    ASSERT_TRUE(runsSettled());
 }
 
 TEST_F(JarvoSmartSceneKit, RecommendedScenesNeedANumericIdAndAreMarked)

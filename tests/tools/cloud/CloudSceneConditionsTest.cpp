@@ -614,7 +614,7 @@ TEST_F(CloudConditions, TheWeatherWordsFollowTheCallersLanguage)
         { "expr", Value::array({ Value::array({ "$condition", "==", "rain" }) }) } });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang);
-        Value env = callIn(c.lang, "jarvo.m.linkage.condition.env", "1.0", Value::dict());
+        Value env = callIn(c.lang, "jarvo.m.linkage.condition.env", "2.0", Value::dict());
         ASSERT_TRUE(env["success"].boolValue()) << env.toJSON();
         std::vector<std::string> kinds, choices, codes;
         for (const auto& entry : env["result"].arrayValue())

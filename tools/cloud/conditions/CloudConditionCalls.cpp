@@ -137,7 +137,7 @@ Value cityAnswer(const CloudWeatherTable::City* city)
 void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<CloudSceneEngine>& engine)
 {
     // The weather's choices alone, for any signed-in account.
-    registerHomeStoreApi(cloud, "jarvo.m.linkage.condition.env", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.condition.env", { "2.0" }, [](CloudCallContext& call, CloudHomeStore&) {
         bool fahrenheit = call.params["showFahrenheit"].boolValue();
         const std::string lang = call.common["lang"].stringValue();
         Value env = Value::array();

@@ -15,6 +15,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "features/scene/guide/JVAddSceneGuidContentViewController.h"
 #include "features/scene/guide/JVAddSceneGuidHeadView.h"
+#include "features/scene/guide/JVAddSceneGuidTableViewCell.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
@@ -66,7 +67,7 @@ protected:
     {
         if (automation && !tap("scenepage_tab_autos"))
             return nullptr;
-        if (!tap("scenepage_add"))
+        if (!tap("setscene_adddevice"))
             return nullptr;
         auto guide = top<JVAddSmartGuidViewController>();
         EXPECT_TRUE(guide) << UITestDriver::viewDump();
@@ -377,6 +378,39 @@ TEST_F(SceneGuide, EveryCategorysNameFitsItsOneLineRow)
     EXPECT_EQ(checkPage(1), 4u) << "the four kinds of task";
 }
 
+// A touched category row darkens to black at a tenth over 0.2 s and turns
+// white again once released; the rows are the guide's own cells.
+TEST_F(SceneGuide, ATouchedCategoryRowDarkensUntilReleased)
+{
+    showLoadedTab();
+    auto guide = openGuide();
+    ASSERT_TRUE(guide);
+    auto cell = std::dynamic_pointer_cast<JVAddSceneGuidTableViewCell>(row(*guide, 0, 3));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->categoryModel().itemType, 3);
+    EXPECT_TRUE(cell->available());
+    auto shade = [&] {
+        auto c = cell->layer()->presentationState().backgroundColor;
+        return c ? std::pair { c->red(), c->alpha() } : std::pair { -1.0, -1.0 };
+    };
+    EXPECT_EQ(shade(), (std::pair { 1.0, 1.0 }));
+    CGRect frame = cell->convertRect_toView(cell->bounds(), nullptr);
+    auto touch = UITestDriver::touchDown(frame.center());
+    ASSERT_TRUE(touch);
+    clock->advance(JVAddSceneGuidTableViewCell::kHighlightSeconds / 2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_GT(shade().second, JVAddSceneGuidTableViewCell::kHighlightAlpha + 0.05) << "on its way";
+    clock->advance(JVAddSceneGuidTableViewCell::kHighlightSeconds);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NEAR(shade().first, 0, 1e-6);
+    EXPECT_NEAR(shade().second, JVAddSceneGuidTableViewCell::kHighlightAlpha, 1e-6);
+    UITestDriver::touchUp(*touch);
+    clock->advance(JVAddSceneGuidTableViewCell::kHighlightSeconds + 0.05);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(shade(), (std::pair { 1.0, 1.0 }));
+    settle();
+}
+
 TEST_F(SceneGuide, APanelsComposedActionInsideTheGuideBecomesItsTaskAndOpensTheEditor)
 {
     JVModuleManager::sharedInstance()->registService("JVSmartSceneProtocolImpl", JVSmartSceneProtocol::kProtocolName);
@@ -450,7 +484,7 @@ TEST_F(SceneGuide, AMemberOfTheHomeCannotOpenTheGuide)
 {
     showLoadedTab();
     JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
-    ASSERT_TRUE(tap("scenepage_add"));
+    ASSERT_TRUE(tap("setscene_adddevice"));
     EXPECT_FALSE(top<JVAddSmartGuidViewController>()) << "the route refused";
     EXPECT_FALSE(JVAddSceneGuideManager::isInGuide());
 }

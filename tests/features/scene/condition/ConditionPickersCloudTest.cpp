@@ -893,6 +893,45 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     EXPECT_TRUE(top<JVGeofenceTypeSelectController>());
 }
 
+// With location services off a new geofence says so and opens nothing:
+// the app's own settings page could not turn them back on.
+TEST_F(ConditionPickers, ANewGeofenceWithLocationServicesOffSaysSoAndOpensNothing)
+{
+    JVSLKVOperator::setNumberValue(Value(true), "kHasShowGeofencePrivacyToast");
+    struct Restore {
+        ~Restore()
+        {
+            CLLocationManager::setLocationServicesEnabled(true);
+            CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+        }
+    } restore;
+    for (auto status : { CLAuthorizationStatus::AuthorizedAlways, CLAuthorizationStatus::AuthorizedWhenInUse }) {
+        SCOPED_TRACE(int(status));
+        CLLocationManager::setAuthorizationStatus(status);
+        CLLocationManager::setLocationServicesEnabled(false);
+        openEditor();
+        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tapText("Location"));
+        settle();
+        EXPECT_TRUE(top<JVEditSceneViewController>());
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_location_tips"))) << UITestDriver::viewDump();
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_location_details_step")));
+        ASSERT_TRUE(tapText(jv_localized("cancel_tip")));
+        settle();
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_location_tips")));
+        EXPECT_FALSE(top<JVGeofencePrivacyController>());
+        EXPECT_FALSE(top<JVGeofenceTypeSelectController>());
+        CLLocationManager::setLocationServicesEnabled(true);
+        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tapText("Location"));
+        settle();
+        if (status == CLAuthorizationStatus::AuthorizedAlways)
+            EXPECT_TRUE(top<JVGeofenceTypeSelectController>()) << "services back on";
+        else
+            EXPECT_TRUE(top<JVGeofencePrivacyController>()) << "services back on";
+    }
+}
+
 TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
 {
     openEditor();
@@ -921,6 +960,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     EXPECT_EQ(c->entityType, 13);
     EXPECT_EQ(c->expr.toJSON(), R"([[[["$dp1","==",true],"condCalculate","$calObj"],"==",true]])");
     EXPECT_EQ(c->extraInfo["timeWindow"].intValue(), 60);
+    EXPECT_EQ(c->exprDisplay, "\"On\" Lasts for: 1min") << "the held row's text and the time";
 
     // Reopened: the held row shows its time and its wheel starts there; two
     // minutes replace the condition in place.
@@ -1561,6 +1601,29 @@ TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 }, { "type", "ROBOT" } })).type, JarvoFaceModel::Group)
         << "anything but PERSON is a group";
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 } })).faceId, "5");
+}
+
+// In both modes the city picker tells a user whose location services are
+// off, the map (every region but the Chinese ones) above all.
+TEST_F(ConditionPickers, TheCityPickerSaysWhenLocationServicesAreOffInBothModes)
+{
+    struct Restore {
+        ~Restore() { CLLocationManager::setLocationServicesEnabled(true); }
+    } restore;
+    for (const char* region : { "EU", "AY" }) {
+        SCOPED_TRACE(region);
+        signInWithRegion(region);
+        CLLocationManager::setLocationServicesEnabled(false);
+        auto cities = std::make_shared<JVSelectCityViewController>();
+        nav->pushViewController(cities, false);
+        settle();
+        EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("city_map")), std::string(region) == "EU");
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_location_tips"))) << UITestDriver::viewDump();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        CLLocationManager::setLocationServicesEnabled(true);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)

@@ -170,6 +170,36 @@ TEST_F(GeofenceCloud, SwitchingAnAutomationOffElsewhereDropsItsRegion)
     EXPECT_EQ(CLLocationManager::monitoredRegions()[0].identifier, std::to_string(homeId + 1) + "_fence-other");
 }
 
+// After a sign-in no fence is watched until the home's list loads; the
+// load brings them back, and the automation switch on this phone drops
+// and restores them.
+TEST_F(GeofenceCloud, TheHomesListWatchesItsFencesAndTheSwitchFollows)
+{
+    auto saved = created(Value::dict({ { "name", "Arrive home" }, { "matchType", 1 }, { "enabled", true },
+        { "conditions", Value::array({ fenceCondition("enter") }) }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(saved);
+    std::string region = std::to_string(homeId) + "_" + saved->conditions[0]->entityId;
+    // As signing out leaves it.
+    JVGeofenceUtil().removeAllMonitors();
+    ASSERT_TRUE(CLLocationManager::monitoredRegions().empty());
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_EQ(CLLocationManager::monitoredRegions().size(), 1u);
+    EXPECT_EQ(CLLocationManager::monitoredRegions()[0].identifier, region);
+
+    auto rule = store()->ownRule(saved->sceneId);
+    ASSERT_TRUE(rule);
+    Answer off = wait([&](auto done, auto failed) { store()->setAuto_enable_success_failure(rule, false, done, failed); });
+    ASSERT_EQ(off.successes, 1);
+    EXPECT_TRUE(CLLocationManager::monitoredRegions().empty()) << "switched off here";
+    ASSERT_EQ(load().successes, 1);
+    EXPECT_TRUE(CLLocationManager::monitoredRegions().empty()) << "a disabled automation is not watched";
+
+    Answer on = wait([&](auto done, auto failed) { store()->setAuto_enable_success_failure(rule, true, done, failed); });
+    ASSERT_EQ(on.successes, 1);
+    ASSERT_EQ(CLLocationManager::monitoredRegions().size(), 1u);
+    EXPECT_EQ(CLLocationManager::monitoredRegions()[0].identifier, region);
+}
+
 TEST(JVGeofenceRegions, ConditionsBecomeRegionsAndNamesSplitAtTheFirstUnderscore)
 {
     auto make = [](const Value& json) { return JarvoSmartSceneConditionModel::fromJSON(json); };

@@ -8,6 +8,8 @@
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "tests/support/AppResources.h"
 
 namespace edit_helper {
 
@@ -60,6 +62,39 @@ TEST(JVSceneEditManagerHelper, TheKindsOfEachList)
     EXPECT_EQ(grown[4].itemType, JVSceneItemTypeModel::Face);
     EXPECT_EQ(grown[5].itemType, JVSceneItemTypeModel::MemberHome);
     EXPECT_EQ(grown[5].dpModel.entitySubId, "12,13") << "the item that made it appear";
+}
+
+// Each kind wears its own picture of the scene module, and its name.
+TEST(JVSceneEditManagerHelper, EachKindHasItsPictureAndName)
+{
+    testsupport::ScopedAppResources resources;
+    auto helper = Helper::sharedInstance();
+    using T = JVSceneItemTypeModel;
+    struct Case {
+        std::int64_t type;
+        const char* picture;
+        const char* nameKey;
+    } cases[] = {
+        { T::TapToRun, "jv_scene_tap_icon", "scene_click_execute" },
+        { T::Weather, "jv_scene_whether", "scene_weather_change" },
+        { T::Location, "jv_geofence_location", "scene_position_change" },
+        { T::Timer, "jv_condition_timer_icon", "timer" },
+        { T::DeviceStatus, "jv_condition_device_icon", "scene_device_status_change" },
+        { T::MemberHome, "jv_scene_member_home", "scene_family_member_go_home" },
+        { T::Face, "jv_scene_face_detect", "scene_recognize_face" },
+        { T::DeviceAction, "jv_scene_device_action", "scene_execute_device" },
+        { T::SceneAction, "jv_scene_smart_action", "scene_execute_smart" },
+        { T::NoticeAction, "jv_action_notify", "scene_send_message" },
+        { T::DelayAction, "jv_action_delay", "scene_delay" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        auto e = helper->entry(c.type);
+        EXPECT_EQ(e.iconUrl, std::string("JVSmartSceneModule.bundle/images/") + c.picture);
+        EXPECT_TRUE(UIImage::imageNamed(e.iconUrl)) << "a file of the app bundle";
+        EXPECT_EQ(e.entityName, jv_localized(c.nameKey));
+        EXPECT_NE(e.entityName, c.nameKey) << "a text of the tables";
+    }
 }
 
 TEST(JVSceneEditManagerHelper, TheDefaultNameSaysWhatTheSceneDoes)

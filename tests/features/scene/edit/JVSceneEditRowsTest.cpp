@@ -326,6 +326,14 @@ TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
     for (const auto& row : actions)
         EXPECT_TRUE(row.arrow);
 
+    // A device not reachable: its badge takes a line of its own, 14 high
+    // and 8 below the action, so even short texts make the row grow.
+    gone->entityName = "Lamp";
+    auto offline = JVSceneEditRows::actionRows(model, 0);
+    ASSERT_EQ(offline.size(), 2u);
+    ASSERT_FALSE(offline[1].badge.empty());
+    EXPECT_GT(offline[1].height, 72 + JVSceneEditRows::kBadgeLine - 8) << "title, gaps, action and badge";
+
     auto weather = std::make_shared<JarvoSmartSceneConditionModel>();
     weather->entityType = 3;
     weather->entityName = "Shanghai";

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/uikit/layer/CAGradientLayer.h"
+
 #include <utility>
 
 #include <algorithm>
@@ -487,7 +489,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     settle();
     ASSERT_TRUE(tap("auto_delete"));
     EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneListViewContrller::kEventEditRule, "JV_EVENT_10000109" }));
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_delete"));
     ASSERT_TRUE(until([&] { return editor() == nullptr && !cloud->store().document("scene-rule", rule->sceneId); }));
     EXPECT_TRUE(UITestDriver::findViewWithText("Deleted")) << UITestDriver::viewDump();
     EXPECT_FALSE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
@@ -566,7 +568,7 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
     ASSERT_TRUE(tap("auto_delete"));
     EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneDeleteTableViewCell::kEventDeleteScene }));
     ASSERT_TRUE(cell->delLocalSceneService()) << "kept until it answers";
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_delete"));
     ASSERT_TRUE(until([&] { return closed == 1 && !cloud->store().document("scene-rule", rule->sceneId); }));
     settle();
     EXPECT_EQ(notices.heard, std::vector<std::string> { kNotificationSmartSceneListUpdate });
@@ -599,7 +601,7 @@ TEST_F(SceneEditorCloud, DeletingACollectedTemplateTakesItOutOfTheCollectionAndT
     cell->setDidDelete([&] { ++closed; });
     DeleteNotices notices;
     ASSERT_TRUE(tap("auto_delete"));
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_delete"));
     ASSERT_TRUE(until([&] { return closed == 1; }));
     settle();
     EXPECT_EQ(cloud->receivedCalls("jarvo.m.linkage.recom.rule.handle").back().params["action"].stringValue(), "remove");
@@ -827,6 +829,26 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp a", "Power:On", "Offline" }));
     EXPECT_EQ(rowTexts("scene_action_1_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
+    {
+        // The badge sits in the text block under the action's line: a dark
+        // tag, clear of the title, inside the row.
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0");
+        auto badge = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_offline"));
+        ASSERT_TRUE(row && badge);
+        double below = 0;
+        for (const auto& sub : row->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label != badge)
+                below = std::max(below, label->frame().maxY());
+        EXPECT_DOUBLE_EQ(badge->frame().origin.y, below + 8);
+        EXPECT_DOUBLE_EQ(badge->frame().size.height, 14);
+        EXPECT_LE(badge->frame().maxY(), row->frame().size.height);
+        EXPECT_EQ(badge->font()->pointSize(), 12);
+        EXPECT_DOUBLE_EQ(badge->layer()->cornerRadius(), 3);
+        auto c = badge->backgroundColor();
+        ASSERT_TRUE(c);
+        EXPECT_NEAR(c->red(), 0x56 / 255.0, 1e-6);
+        EXPECT_NEAR(c->blue(), 0x68 / 255.0, 1e-6);
+    }
     // Rows the move did not touch keep their views and what they show.
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"), nameRow);
@@ -1390,9 +1412,27 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     settle();
 
     // The header's match type: a sheet, and the header follows the choice.
+    // Its text and arrow open it; the rest of the row does nothing.
     RecordEditorEvents events;
     auto matchType = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel()->matchType; };
+    auto arrow = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition_arrow"));
+    ASSERT_TRUE(arrow && arrow->image()) << "the switch arrow's picture";
+    EXPECT_EQ(arrow->frame().size, (CGSize { 6, 5 }));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_condition")));
     ASSERT_TRUE(tap("scene_condition_add"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all")) << "the row itself is inert";
+    {
+        auto hit = UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition");
+        ASSERT_TRUE(hit);
+        CGRect around = hit->convertRect_toView(hit->bounds(), nullptr);
+        // Just above its outline, within its widened area.
+        ASSERT_TRUE(UITestDriver::tapAtPoint(CGPoint { around.midX(), around.minY() - 8 }));
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all"));
+        ASSERT_TRUE(tap("condition_cancel"));
+        settle();
+    }
+    ASSERT_TRUE(tap("setauto_changecondition"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_match_type_sheet"));
     // Cancel changes nothing and counts nothing.
     ASSERT_TRUE(tap("condition_cancel"));
@@ -1402,12 +1442,12 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_FALSE(page->isChanged());
     EXPECT_TRUE(events.take().empty());
     // The value already set is still written and counted.
-    ASSERT_TRUE(tap("scene_condition_add"));
+    ASSERT_TRUE(tap("setauto_changecondition"));
     ASSERT_TRUE(tap("condition_one"));
     settle();
     EXPECT_EQ(matchType(), 1u);
     EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kMatchAny }));
-    ASSERT_TRUE(tap("scene_condition_add"));
+    ASSERT_TRUE(tap("setauto_changecondition"));
     ASSERT_TRUE(tap("condition_all"));
     settle();
     EXPECT_EQ(matchType(), 2u);
@@ -1484,6 +1524,108 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
     EXPECT_FALSE(JVSceneConditionCatalogue::shared()->last().has_value());
     EXPECT_FALSE(chooser->isShowing());
+}
+
+// An empty section shows its dashed placeholder picture of the screen's
+// width with its words centred on it; the sections' heads are bold 20.
+TEST_F(SceneEditorCloud, EmptySectionsShowTheirPlaceholderPicture)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    for (const char* id : { "scene_condition_empty", "scene_action_empty" }) {
+        SCOPED_TRACE(id);
+        auto picture = std::dynamic_pointer_cast<UIImageView>(
+            UITestDriver::findViewWithAccessibilityIdentifier(std::string(id) + "_picture"));
+        ASSERT_TRUE(picture) << UITestDriver::viewDump();
+        EXPECT_TRUE(picture->image()) << "a file of the app bundle";
+        EXPECT_DOUBLE_EQ(picture->frame().origin.x, 16);
+        EXPECT_DOUBLE_EQ(picture->frame().size.width, JV_ScreenWidth() - 32 - 32) << "the card's width less 16 a side";
+    }
+    auto head = UITestDriver::findViewWithText(jv_localized("scene_condition"));
+    auto label = std::dynamic_pointer_cast<UILabel>(head);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->font()->pointSize(), 20);
+    EXPECT_TRUE(label->font()->isBold());
+}
+
+// The style row is a half-clear rounded band titled in bold, further in.
+TEST_F(SceneEditorCloud, TheStyleRowIsAHalfClearRoundedBand)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_style");
+    ASSERT_TRUE(row) << UITestDriver::viewDump();
+    auto band = row->backgroundColor();
+    ASSERT_TRUE(band);
+    EXPECT_DOUBLE_EQ(band->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(band->red(), 1.0);
+    EXPECT_DOUBLE_EQ(row->layer()->cornerRadius(), 12);
+    std::shared_ptr<UILabel> title;
+    for (const auto& sub : row->subviews())
+        if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == jv_localized("scene_style"))
+            title = label;
+    ASSERT_TRUE(title) << "titled with its own key";
+    EXPECT_EQ(title->font()->pointSize(), 15);
+    EXPECT_TRUE(title->font()->isBold());
+    EXPECT_DOUBLE_EQ(title->frame().origin.x, 20);
+}
+
+// The add-item panel greys a touched row until it is let go, fades its
+// list into white at its foot, and slides back down while the dim fades
+// before it leaves the window.
+TEST_F(SceneEditorCloud, TheAddItemPanelHighlightsFadesAndSlidesAway)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(chooser->isShowing());
+    auto fade = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_fade");
+    ASSERT_TRUE(fade);
+    EXPECT_DOUBLE_EQ(fade->frame().size.height, JVSceneAddItemTypeListAlert::kFadeHeight);
+    EXPECT_DOUBLE_EQ(fade->frame().maxY(), chooser->alertHeight()) << "at the panel's foot";
+    EXPECT_FALSE(fade->isUserInteractionEnabled());
+    auto gradient = fade->layer()->sublayers().empty() ? nullptr
+                                                        : std::dynamic_pointer_cast<CAGradientLayer>(fade->layer()->sublayers()[0]);
+    ASSERT_TRUE(gradient);
+    ASSERT_EQ(gradient->colors().size(), 2u);
+    EXPECT_DOUBLE_EQ(gradient->colors()[0]->alpha(), 0);
+    EXPECT_DOUBLE_EQ(gradient->colors()[1]->alpha(), 1);
+
+    auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_1");
+    ASSERT_TRUE(row);
+    auto grey = [&] {
+        auto c = row->layer()->presentationState().backgroundColor;
+        return c ? c->red() : -1.0;
+    };
+    CGRect frame = row->convertRect_toView(row->bounds(), nullptr);
+    auto down = UITestDriver::touchDown(frame.center());
+    ASSERT_TRUE(down);
+    auto touch = *down;
+    clock->advance(JVSceneAddItemTypeListAlert::kHighlightSeconds + 0.01);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NEAR(grey(), 0xF8 / 255.0, 1e-6);
+    // Dragged off the row and let go there: white again, nothing chosen.
+    UITestDriver::touchMove(touch, CGPoint { frame.midX(), frame.minY() - 200 });
+    UITestDriver::touchUp(touch);
+    clock->advance(JVSceneAddItemTypeListAlert::kHighlightSeconds + 0.01);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NEAR(grey(), 1.0, 1e-6);
+    ASSERT_TRUE(chooser->isShowing());
+
+    auto panel = row->superview() ? row->superview()->superview() : nullptr;
+    ASSERT_TRUE(panel);
+    double restingY = panel->frame().origin.y;
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_add_item_title"));
+    clock->advance(JVSceneAddItemTypeListAlert::kCloseSeconds / 2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(chooser->isShowing()) << "still on its way down";
+    double y = panel->layer()->presentationState().frame().origin.y;
+    EXPECT_GT(y, restingY);
+    EXPECT_LT(y, JV_ScreenHeight());
+    settle();
+    EXPECT_FALSE(chooser->isShowing());
+    EXPECT_FALSE(panel->window());
 }
 
 // A condition on a device that left the home: a watched point's row is

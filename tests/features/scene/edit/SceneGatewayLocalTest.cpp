@@ -21,6 +21,7 @@
 #include "modulekit/JVModule.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/local/JVSceneLocalSceneDescCell.h"
@@ -446,7 +447,7 @@ TEST_F(SceneGatewayLocal, ADeleteTakesTheSceneOutOfTheGatewayAndNamesOneThatKept
     int done = 0, failed = 0;
     service->deleteSceneWithSceneModel_success_failure(rule, [&] { ++done; }, [&](const NSError&) { ++failed; });
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1")) << UITestDriver::viewDump();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_delete")) << UITestDriver::viewDump();
     settle(0.05);
     ASSERT_TRUE(service->verificationView() && service->verificationView()->isShowing());
     ASSERT_TRUE(until([&] { return done + failed > 0; }));
@@ -567,6 +568,29 @@ TEST_F(SceneGatewayLocal, TheLocalNoteNamesItsKindAndItsTextAndMarkBothExplain)
     }
 }
 
+// The question is a bottom sheet whose confirm carries its own id; its
+// cancel ends the delete with neither block and the scene kept.
+TEST_F(SceneGatewayLocal, TheDeleteQuestionIsABottomSheetAndCancelKeepsTheScene)
+{
+    auto rule = created(Value::dict({ { "name", "Stays" }, { "actions", Value::array({ switchAction("zsub-1a", true) }) } }));
+    ASSERT_TRUE(rule);
+    auto service = std::make_shared<JVDelLocalSceneService>();
+    int answers = 0;
+    service->deleteSceneWithSceneModel_success_failure(rule, [&] { ++answers; }, [&](const NSError&) { ++answers; });
+    settle();
+    auto confirm = UITestDriver::findViewWithAccessibilityIdentifier("dialog_delete");
+    ASSERT_TRUE(confirm) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_alert_confirm")));
+    auto frame = confirm->convertRect_toView(confirm->bounds(), nullptr);
+    EXPECT_GT(frame.origin.y, 667.0 / 2) << "at the bottom of the screen, not centred";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Delete 'Stays'?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel"))) << UITestDriver::viewDump();
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("dialog_delete"));
+    EXPECT_EQ(answers, 0);
+    EXPECT_TRUE(cloud->store().document("scene-rule", rule->sceneId));
+}
+
 // A caller may leave out either block: the delete still runs to its end
 // and nothing calls a block that is not there.
 TEST_F(SceneGatewayLocal, ADeleteWithoutBlocksStillDeletes)
@@ -576,7 +600,7 @@ TEST_F(SceneGatewayLocal, ADeleteWithoutBlocksStillDeletes)
     auto service = std::make_shared<JVDelLocalSceneService>();
     service->deleteSceneWithSceneModel_success_failure(rule, nullptr, nullptr);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1")) << UITestDriver::viewDump();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_delete")) << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] { return !cloud->store().document("scene-rule", rule->sceneId); }));
     settle();
 
@@ -585,7 +609,7 @@ TEST_F(SceneGatewayLocal, ADeleteWithoutBlocksStillDeletes)
     empty->deleteSceneWithSceneModel_success_failure(nullptr, nullptr, nullptr);
     empty->deleteSmartScene();
     settle();
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_1"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("dialog_delete"));
 }
 
 } // namespace
@@ -647,8 +671,6 @@ TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudSt
         return;
     ASSERT_TRUE(rule);
     auto scene = JarvoSmartScene::sceneWithSceneModel(rule);
-    auto localFailures = std::make_shared<int>(0);
-    scene->setLocalFailureHandler([localFailures](const NSError&) { ++*localFailures; });
 
     Answer run = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
     EXPECT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
@@ -657,10 +679,9 @@ TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudSt
     EXPECT_EQ(lanRequestsOf(17)[0].toJSON(), R"({"gid":"1","sid":"1"})");
     // The gateway set its members alone; their MQTT reports reach the kit.
     ASSERT_TRUE(until([&] { return subDeviceOn("zsub-1a") && subDeviceOn("zsub-1b"); }));
-    EXPECT_EQ(*localFailures, 0);
     EXPECT_EQ(cloudRunsOf(rule->sceneId), 0u) << "the cloud was not asked";
 
-    // Without the link the send fails, is told once, and the cloud runs it.
+    // Without the link the gateway is not tried and the cloud runs it.
     for (const char* node : { "1a", "1b" })
         ASSERT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
     ASSERT_TRUE(until([&] { return !subDeviceOn("zsub-1a"); }));
@@ -670,7 +691,6 @@ TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudSt
     EXPECT_EQ(fallback.successes, 1) << (fallback.error ? fallback.error->message() : "");
     EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::Cloud) << "an unlinked gateway is not tried";
     ASSERT_TRUE(until([&] { return cloudRunsOf(rule->sceneId) == 1; }));
-    EXPECT_EQ(*localFailures, 0);
 }
 
 TEST_F(SceneGatewayLocal, TheRunCardsRowsTurnDoneFromTheMembersOwnReports)
