@@ -75,16 +75,18 @@ TEST_F(JVPushCatchUpTest, MissedPushesArePostedWithTheirTimeWhereNotificationsSh
         JVPushCatchUp::fetchMissedPushes();
         ASSERT_TRUE(callsAnswered());
         EXPECT_EQ(cloud->receivedCount(kFetch), fetches + (c.posted ? 1 : 0));
-        if (!c.posted) {
-            EXPECT_TRUE(shownTitles().empty());
-            continue;
-        }
+        // This case's push only: an earlier case's post may land late.
         auto posted = [&] {
             for (const auto& t : shownTitles())
                 if (t.ends_with("]" + title))
                     return t;
             return std::string();
         };
+        if (!c.posted) {
+            ASSERT_TRUE(testsupport::settleWork());
+            EXPECT_EQ(posted(), "");
+            continue;
+        }
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return !posted().empty(); }, 10));
         EXPECT_EQ(posted().front(), '[') << "the time before the title: " << posted();
         // Fetched, the cloud holds it no more.
