@@ -1,10 +1,13 @@
 // A memory card's capacity as the camera reports it, "total|used|free" in
 // KB: any text reads as three whole counts or as nothing, and the page's
-// figures are plain gigabytes whose free one is the camera's own.
+// figures are plain gigabytes whose free one is the total less the used.
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "features/camera/settings/pages/JarvoSmartCameraSDCardSettingViewController.h"
@@ -56,9 +59,11 @@ int cameraSDCapacity(const std::uint8_t* data, std::size_t size)
     for (const auto* t : { &texts.total, &texts.used, &texts.free })
         JV_FUZZ_CHECK(std::regex_match(*t, figure));
     if (readable) {
-        char free[40];
-        std::snprintf(free, sizeof free, "%.2fG", double(*count(parts[2])) / 1024.0 / 1024.0);
-        JV_FUZZ_CHECK(texts.free == free);
+        // What is left is the total less the used, as the two rows read,
+        // never below nothing; the camera's own free figure is not shown.
+        auto figure = [](const std::string& t) { return std::strtold(t.c_str(), nullptr); };
+        long double left = std::max<long double>(0, figure(texts.total) - figure(texts.used));
+        JV_FUZZ_CHECK(std::fabs(figure(texts.free) - left) < 0.011L);
     } else {
         JV_FUZZ_CHECK(texts.total == "0.00G" && texts.used == "0.00G" && texts.free == "0.00G");
     }
