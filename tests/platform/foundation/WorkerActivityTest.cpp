@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -119,12 +120,30 @@ TEST(WorkerActivityTest, AWokenTaskCountsFromItsWakeNotFromItsThreadRunningOn)
         DispatchQueue::global()->async([stage, task = c.task] {
             *stage = 1;
             task(stage);
-            *stage = 2;
+            // Unless the test already let it go.
+            int blocked = 1;
+            if (!stage->compare_exchange_strong(blocked, 2))
+                return;
             while (*stage != 3)
                 std::this_thread::yield();
         });
-        ASSERT_TRUE(NSRunLoop::runUntil([&] { return *stage == 1 && WorkerActivity::tasksInHand() == 0; }, 10))
-            << "blocked, it holds nothing";
+        // However a check ends, the task ends: a spinning one would hold the
+        // pool for the tests after.
+        struct LetGo {
+            std::shared_ptr<std::atomic<int>> stage;
+            ~LetGo() { *stage = 3; }
+        } letGo { stage };
+        // Without running the main queue, whose turn the sync waits for.
+        auto blocked = [&] {
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < end) {
+                if (*stage == 1 && WorkerActivity::tasksInHand() == 0)
+                    return true;
+                std::this_thread::yield();
+            }
+            return false;
+        };
+        ASSERT_TRUE(blocked()) << "blocked, it holds nothing";
         c.wake();
         EXPECT_EQ(WorkerActivity::tasksInHand(), 1u) << "woken, it counts before it runs on";
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return *stage == 2; }, 10));
