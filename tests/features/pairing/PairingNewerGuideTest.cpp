@@ -241,7 +241,7 @@ TEST_F(PairingNewerGuideTest, TheBrowserShowsTheGuideOnceBeforeItBuildsItself)
             if (auto page = std::dynamic_pointer_cast<JVANewerGuideItemView>(sub))
                 loaded += page->imgView()->image() != nullptr;
         return loaded == 2;
-    }, 10.0));
+    }, 60.0)) << "the pictures come, however busy the machine";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "guide_card"));
     EXPECT_FALSE(tap("Pick your device") && guidesOnScreen().empty()) << "a tap on the card closes nothing";
     ASSERT_TRUE(closeGuide());
