@@ -247,6 +247,8 @@ TEST_F(ClassicDevicePages, TheChimeIsSavedOnTheWayBackAndAnOfflineCameraKeepsThe
     page->timeView()->plusAction();
     page->timeView()->plusAction();
     EXPECT_EQ(page->second(), 7);
+    // What the page asked on its way in has been answered first.
+    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0u; }));
     // Offline: said, and the page stays with the choice.
     model()->setIsOnline(false);
     page->backItemClicked();
