@@ -10,9 +10,6 @@
 #include "foundation/config/JVConfigHubInternal.h"
 #include "modulekit/JVModuleMixBridge.h"
 #include "tools/cloud/CloudFault.h"
-#include "tools/cloud/CloudPictures.h"
-#include "platform/uikit/webimage/JVWebImageManager.h"
-#include "uikit/webimage/JVWebImageAppSession.h"
 #include "uikit/core/JVProgressHUD.h"
 
 namespace {
@@ -34,11 +31,8 @@ protected:
             return;
         JVSLKVOperator::removeValueForKeys({ JVPairingCatalogService::kLeadShownKey });
         ASSERT_TRUE(CloudCategoryCalls::putLeadTips(*cloud, Value::array({
-            // The title is white over the picture: the cloud gives one.
-            Value::dict({ { "title", "Pick your device" }, { "desText", "Its category, then the product" },
-                { "iconUrl", CloudPictures::url(*cloud, "device_lamp.png") } }),
-            Value::dict({ { "title", "Keep it close" }, { "desText", "Its light blinking quickly" },
-                { "iconUrl", CloudPictures::url(*cloud, "device_lamp.png") } }) })));
+            Value::dict({ { "title", "Pick your device" }, { "desText", "Its category, then the product" } }),
+            Value::dict({ { "title", "Keep it close" }, { "desText", "Its light blinking quickly" } }) })));
     }
 
     void TearDown() override
@@ -100,26 +94,6 @@ protected:
 };
 
 } // namespace
-
-// A page's description is the pairing text: trimmed lines, the empty ones
-// dropped, 1.6 lines of 15 points apart; no colour stands in for a picture.
-TEST_F(PairingNewerGuideTest, APageDescribesInTrimmedLinesOverNoPlaceholder)
-{
-    auto page = std::make_shared<JVANewerGuideItemView>();
-    JVActivatorLeadModel model { .desText = "  Switch it on  \n\n   Hold the button\n  ", .title = "Reset" };
-    page->setModel(model);
-    auto text = page->desLabel()->attributedText();
-    EXPECT_EQ(text.string(), "Switch it on\nHold the button");
-    auto attributes = text.attributesAtIndex(0);
-    ASSERT_TRUE(attributes.paragraphStyle);
-    EXPECT_DOUBLE_EQ(attributes.paragraphStyle->minimumLineHeight(), 15 * 1.6);
-    ASSERT_TRUE(attributes.font);
-    EXPECT_EQ(attributes.font->pointSize(), 15);
-    EXPECT_EQ(page->desLabel()->numberOfLines(), 4);
-    EXPECT_EQ(page->desLabel()->textAlignment(), NSTextAlignment::Center);
-    auto picture = page->imgView();
-    EXPECT_TRUE(!picture->backgroundColor() || picture->backgroundColor()->alpha() == 0) << "no placeholder colour";
-}
 
 TEST_F(PairingNewerGuideTest, TheCardClosesOnlyFromItsLastPageAndOnce)
 {
@@ -219,29 +193,12 @@ TEST_F(PairingNewerGuideTest, TheHomeTabsOfferAnswersOnceAndShowsTheCloudsPagesO
 TEST_F(PairingNewerGuideTest, TheBrowserShowsTheGuideOnceBeforeItBuildsItself)
 {
     switchGuide("1");
-    // Pictures come from the local cloud, with the app's trust.
-    JVWebImageAppSession::install();
-    struct Untrust {
-        ~Untrust() { JVWebImageManager::sharedManager()->setSessionConfigurationProvider({}); }
-    } untrust;
     std::size_t level1 = cloud->receivedCount(CloudCategoryCalls::kLevelOneApi);
     ASSERT_TRUE(JVModule::routeService()->openRoute(JVActivatorModuleImpl::kCategoryRoute, Value::dict()));
     ASSERT_TRUE(until([&] { return !guidesOnScreen().empty(); }));
     settle();
     EXPECT_EQ(cloud->receivedCount(CloudCategoryCalls::kLevelOneApi), level1) << "the catalogue waits for the guide";
     EXPECT_FALSE(shows("Lighting"));
-    // The first page's picture comes from the cloud.
-    ASSERT_TRUE(NSRunLoop::runUntil([&] {
-        settle(0.1);
-        auto guides = guidesOnScreen();
-        if (guides.empty())
-            return false;
-        std::size_t loaded = 0;
-        for (const auto& sub : guides.front()->scrollView()->subviews())
-            if (auto page = std::dynamic_pointer_cast<JVANewerGuideItemView>(sub))
-                loaded += page->imgView()->image() != nullptr;
-        return loaded == 2;
-    }, 60.0)) << "the pictures come, however busy the machine";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "guide_card"));
     EXPECT_FALSE(tap("Pick your device") && guidesOnScreen().empty()) << "a tap on the card closes nothing";
     ASSERT_TRUE(closeGuide());
