@@ -89,26 +89,7 @@ Result<std::filesystem::path> JVAppLauncherEntry::install(const Items& items)
     auto path = JVDeviceHomeShortcut::entriesDirectory() / kFileName;
     if (readAll(path) == entryText)
         return path;
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec)
-        return std::unexpected(failure(2, "cannot make " + path.parent_path().string() + ": " + ec.message()));
-    // Written whole, then put in place: a launcher never reads half an entry.
-    auto partial = path;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << entryText;
-        out.close();
-        if (!out) {
-            std::filesystem::remove(partial, ec);
-            return std::unexpected(failure(3, "cannot write " + path.string()));
-        }
-    }
-    std::filesystem::rename(partial, path, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        return std::unexpected(failure(3, "cannot write " + path.string()));
-    }
+    if (auto written = JVDeviceHomeShortcut::writeWhole(path, entryText.data(), entryText.size()); !written)
+        return std::unexpected(failure(written.error().code(), written.error().message()));
     return path;
 }

@@ -51,7 +51,7 @@ const char* pictureExtension(const Bytes& data)
     return nullptr;
 }
 
-Status writeFile(const std::filesystem::path& path, const void* data, std::size_t size)
+Status writeFileWhole(const std::filesystem::path& path, const void* data, std::size_t size)
 {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -112,7 +112,7 @@ void fetchIcon(const std::string& url, const std::filesystem::path& stem, std::f
                 return done(appIconPath());
             auto path = stem;
             path += extension;
-            if (!writeFile(path, data.data(), data.size()))
+            if (!writeFileWhole(path, data.data(), data.size()))
                 return done(appIconPath());
             done(path.string());
         })->resume();
@@ -188,8 +188,13 @@ void JVDeviceHomeShortcut::create(const std::shared_ptr<JarvoSmartDeviceModel>& 
     fetchIcon(device->iconUrl(), stem, [entry, entryPath, finish](std::string icon) mutable {
         entry.icon = std::move(icon);
         std::string text = entry.text();
-        if (auto written = writeFile(entryPath, text.data(), text.size()); !written)
+        if (auto written = writeFileWhole(entryPath, text.data(), text.size()); !written)
             return finish(std::unexpected(written.error()));
         finish(entryPath);
     });
+}
+
+Status JVDeviceHomeShortcut::writeWhole(const std::filesystem::path& path, const void* data, std::size_t size)
+{
+    return writeFileWhole(path, data, size);
 }

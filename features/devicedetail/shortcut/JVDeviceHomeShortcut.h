@@ -45,6 +45,9 @@ public:
     static JVHomeShortcutLaunch launch();
     static void setLaunch(std::optional<JVHomeShortcutLaunch> launch);
     static std::filesystem::path entriesDirectory();
+    // Writes a launcher file whole, then puts it in place: a launcher never
+    // reads half an entry. Makes the folder first.
+    static Status writeWhole(const std::filesystem::path& path, const void* data, std::size_t size);
     // The entry file of a device id; empty for an id too long for a file name.
     static std::filesystem::path entryPathFor(const std::string& devId);
     static std::string panelURL(const std::string& scheme, const std::string& devId);
