@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "foundation/helpers/JVFigureText.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 
 namespace JVClassicSettingTexts {
@@ -115,11 +116,7 @@ std::array<std::string, 3> capacityTexts(const Value& info)
     float total = toGigabytes(info["totalSpace"]);
     float used = toGigabytes(info["usedSpace"]);
     std::string totalText = gigabytes(total), usedText = gigabytes(used);
-    // What the two rows above say, taken one from the other, so the three
-    // rows always add up as read; a card claiming more used than it holds
-    // has nothing left rather than less than nothing.
-    float remaining = std::max(0.0f, std::strtof(totalText.c_str(), nullptr) - std::strtof(usedText.c_str(), nullptr));
-    return { totalText, usedText, gigabytes(remaining) };
+    return { totalText, usedText, jv_figure_left(totalText, usedText, "G") };
 }
 
 std::optional<std::pair<int, int>> hourMinute(const std::string& time)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/helpers/JVFigureText.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 
 namespace JVBaseStationStorageRules {
@@ -70,13 +71,7 @@ std::array<std::string, 3> capacityTexts(const Value& info)
     std::uint64_t total = kilobytes(info["totalSpace"]);
     std::uint64_t used = std::min(kilobytes(info["usedSpace"]), total);
     std::string totalText = gigabytes(total), usedText = gigabytes(used);
-    // The rest is what the two rows above say, one taken from the other, so
-    // the rows add up as read; used never exceeds the total, so it is never
-    // below nothing.
-    float rest = std::max(0.0f, std::strtof(totalText.c_str(), nullptr) - std::strtof(usedText.c_str(), nullptr));
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2fG", double(rest));
-    return { totalText, usedText, text };
+    return { totalText, usedText, jv_figure_left(totalText, usedText, "G") };
 }
 
 } // namespace JVBaseStationStorageRules

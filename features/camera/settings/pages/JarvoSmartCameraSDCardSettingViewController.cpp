@@ -11,6 +11,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraDPArrowRow.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOptionPicker.h"
 #include "features/camera/settings/pages/JarvoSmartCameraPageWrite.h"
+#include "foundation/helpers/JVFigureText.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -50,41 +51,12 @@ SDPage::~JarvoSmartCameraSDCardSettingViewController()
         m_loading->hide();
 }
 
-std::string SDPage::difference(const std::string& total, const std::string& used)
-{
-    // In hundredths, as the figures are written: a float would lose the
-    // last digits of a large card, and a card that says it used more than
-    // it holds has nothing left, not a negative figure.
-    auto hundredths = [](const std::string& figure) {
-        std::uint64_t whole = 0;
-        int decimals = -1;
-        for (char c : figure) {
-            if (c == '.') {
-                decimals = 0;
-            } else if (c >= '0' && c <= '9' && decimals < 2) {
-                whole = whole * 10 + std::uint64_t(c - '0');
-                if (decimals >= 0)
-                    ++decimals;
-            }
-        }
-        for (decimals = std::max(decimals, 0); decimals < 2; ++decimals)
-            whole *= 10;
-        return whole;
-    };
-    std::uint64_t t = hundredths(total), u = hundredths(used);
-    std::uint64_t left = t > u ? t - u : 0;
-    char text[40];
-    std::snprintf(text, sizeof text, "%llu.%02lluG", static_cast<unsigned long long>(left / 100),
-        static_cast<unsigned long long>(left % 100));
-    return text;
-}
-
 SDPage::Capacity SDPage::capacityTexts(const Value& info)
 {
     // What is left is read off the two figures shown, so the three rows
     // add up as the user reads them; the camera's own free figure is not shown.
     std::string total = gigabytes(jv_uInt(info["totalSpace"])), used = gigabytes(jv_uInt(info["usedSpace"]));
-    return { total, used, JarvoSmartCameraSDCardSettingViewController::difference(total, used) };
+    return { total, used, jv_figure_left(total, used, "G") };
 }
 
 std::shared_ptr<JarvoSmartSDCardManager> SDPage::sdCardManager()

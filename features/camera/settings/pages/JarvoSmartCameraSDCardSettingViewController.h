@@ -35,9 +35,6 @@ public:
     // The three figures of a capacity read ("totalSpace", "usedSpace",
     // "freeSpace" in KB) in GB with two decimals.
     static Capacity capacityTexts(const Value& info);
-    // The free figure the two written ones leave ("29.67G" less "1.00G"),
-    // never below "0.00G".
-    static std::string difference(const std::string& total, const std::string& used);
 
     ~JarvoSmartCameraSDCardSettingViewController() override;
     void viewDidLoad() override;

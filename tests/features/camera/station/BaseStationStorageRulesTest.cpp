@@ -73,6 +73,8 @@ TEST(BaseStationStorageRules, TheCapacityShowsGigabytesAndTheRestIsTheDifference
         // 29.674 G less 1.000 G: the printed 29.67 - 1.00, not the 28.674 of the raw figures.
         { info(31115346, 1048576, 29000000), { "29.67G", "1.00G", "28.67G" } },
         { info(2103443, 1052770, 0), { "2.01G", "1.00G", "1.01G" } },
+        // A disk past a float's seven digits: the rest still adds up to the digits shown.
+        { info(976562512000080LL, 12000080, 990000000), { "931322560.00G", "11.44G", "931322548.56G" } },
         { Value::dict({}), { "0.00G", "0.00G", "0.00G" } }, // a capacity text that did not split
         { info(0, 0, 0), { "0.00G", "0.00G", "0.00G" } },
         // Figures that cannot hold: nothing above the total, nothing negative.
