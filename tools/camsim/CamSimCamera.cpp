@@ -313,7 +313,7 @@ void CamSimCamera::sendControl(Session& session, std::uint16_t id, std::uint8_t 
     std::string json = message.toJSON();
     body.insert(body.end(), json.begin(), json.end());
     Bytes sealed = session.wire->seal(kControl, session.id, body);
-    if (kind == 1) {
+    if (kind == kAnswer) {
         if (session.answers.size() >= 64)
             session.answers.erase(session.answers.begin());
         session.answers[id] = sealed;
@@ -329,7 +329,7 @@ void CamSimCamera::handleSealed(Session& session, const WirePacket& packet, std:
     session.lastHeardMs = nowMs;
     switch (packet.type) {
     case kControl: {
-        if (plain->size() < 3 || (*plain)[2] != 0)
+        if (plain->size() < 3 || (*plain)[2] != kRequest)
             return;
         std::uint16_t id = readU16(plain->data());
         if (auto cached = session.answers.find(id); cached != session.answers.end()) {
@@ -340,12 +340,15 @@ void CamSimCamera::handleSealed(Session& session, const WirePacket& packet, std:
             plain->size() - 3));
         if (request && request->isDictionary() && m_heldRequests.keep(session.id, id, *request)) {
             m_reporter(Value::dict({ { "report", "held" }, { "op", (*request)["op"].stringValue() } }));
+            // As a camera busy with a slow op: the app stops sending it
+            // again and waits for the answer.
+            sendControl(session, id, kWorking, Value::dict(), nowMs);
             return;
         }
         Value answer = request && request->isDictionary()
             ? runRequest(session, *request, nowMs)
             : Value::dict({ { "code", -9 }, { "message", "the request is not a JSON object" } });
-        sendControl(session, id, 1, answer, nowMs);
+        sendControl(session, id, kAnswer, answer, nowMs);
         return;
     }
     case kTalk: {
@@ -537,7 +540,7 @@ void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
         sendUnit(session, unit, state.timeMs, playing, nowMs);
     if (playing && session.playback.playMs >= session.playback.stopMs) {
         session.playback = {};
-        sendControl(session, session.nextEventId++, 2,
+        sendControl(session, session.nextEventId++, kEvent,
             Value::dict({ { "event", "playback.finish" }, { "status", 0 } }), nowMs);
         if (session.nextEventId == 0)
             session.nextEventId = 0x8000;
@@ -682,7 +685,7 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
     if (command.contains("event")) {
         for (auto& [id, s] : m_sessions)
             if (s->up)
-                sendControl(*s, s->nextEventId++, 2, Value::dict({ { "event", command["event"].stringValue() } }),
+                sendControl(*s, s->nextEventId++, kEvent, Value::dict({ { "event", command["event"].stringValue() } }),
                     nowMs);
     }
     m_sdPoints.control(command);
@@ -730,7 +733,7 @@ void CamSimCamera::releaseHeld(const Value& how, std::int64_t nowMs)
             continue;
         Value answer = refusal ? Value::dict({ { "code", *refusal }, { "message", "refused after it was held" } })
                                : runRequest(*it->second, held.request, nowMs);
-        sendControl(*it->second, held.id, 1, answer, nowMs);
+        sendControl(*it->second, held.id, kAnswer, answer, nowMs);
     }
 }
 
@@ -752,7 +755,7 @@ bool CamSimCamera::movingObject(const Value& box, const std::string& at, std::in
         return false;
     for (auto& [id, s] : m_sessions)
         if (s->up)
-            sendControl(*s, s->nextEventId++, 2, Value::dict({ { "event", "motion" } }), nowMs);
+            sendControl(*s, s->nextEventId++, kEvent, Value::dict({ { "event", "motion" } }), nowMs);
     return true;
 }
 

@@ -19,6 +19,9 @@ enum PacketType : std::uint8_t {
     kLookup = 0x40, kLookupAnswer = 0x41,
 };
 
+// A control message's kind: its third byte.
+enum ControlKind : std::uint8_t { kRequest = 0, kAnswer = 1, kEvent = 2, kWorking = 3 };
+
 struct WirePacket {
     std::uint8_t type { 0 };
     std::uint32_t session { 0 };

@@ -432,6 +432,10 @@ void JVLinkClient::handleControl(const JVLinkControl& control)
             m_handlers.event(control.message);
         return;
     }
+    if (control.kind == JVLinkControl::Kind::Working) {
+        requestWorking(control.id);
+        return;
+    }
     if (control.kind != JVLinkControl::Kind::Answer)
         return;
     auto it = m_requests.find(control.id);
@@ -475,19 +479,17 @@ void JVLinkClient::request(Value message, std::function<void(int code, const Val
     std::uint16_t id = m_nextRequest++;
     if (m_nextRequest >= 0x8000)
         m_nextRequest = 1;
-    m_requests[id] = PendingRequest { std::move(message), 0, std::move(done) };
+    m_requests[id] = PendingRequest { std::move(message), 0, false, std::move(done), ++m_requestSerial };
     sendRequest(id);
 }
 
 void JVLinkClient::sendRequest(std::uint16_t id)
 {
     auto it = m_requests.find(id);
-    if (it == m_requests.end() || m_state != State::Up)
+    if (it == m_requests.end() || m_state != State::Up || it->second.working)
         return;
     if (it->second.tries >= kRequestTries) {
-        auto done = std::move(it->second.done);
-        m_requests.erase(it);
-        done(JVLinkCode::kTimeout, Value());
+        failRequest(id, it->second.serial);
         return;
     }
     ++it->second.tries;
@@ -497,6 +499,29 @@ void JVLinkClient::sendRequest(std::uint16_t id)
         if (auto self = weak.lock())
             self->sendRequest(id);
     });
+}
+
+void JVLinkClient::requestWorking(std::uint16_t id)
+{
+    auto it = m_requests.find(id);
+    if (it == m_requests.end() || it->second.working)
+        return;
+    it->second.working = true;
+    std::weak_ptr<JVLinkClient> weak = weak_from_this();
+    m_queue->after(kWorkingSeconds, [weak, id, serial = it->second.serial] {
+        if (auto self = weak.lock())
+            self->failRequest(id, serial);
+    });
+}
+
+void JVLinkClient::failRequest(std::uint16_t id, std::uint64_t serial)
+{
+    auto it = m_requests.find(id);
+    if (it == m_requests.end() || it->second.serial != serial)
+        return;
+    auto done = std::move(it->second.done);
+    m_requests.erase(it);
+    done(JVLinkCode::kTimeout, Value());
 }
 
 void JVLinkClient::sendTalk(std::uint64_t timeMs, const Bytes& opus)

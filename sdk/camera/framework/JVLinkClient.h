@@ -54,6 +54,9 @@ public:
     static constexpr double kCandidateSeconds = 2.0;
     static constexpr double kRequestRetrySeconds = 0.3;
     static constexpr int kRequestTries = 8;
+    // How long a request the camera said it is working on waits for its
+    // answer, from the first Working.
+    static constexpr double kWorkingSeconds = 30.0;
     static constexpr double kKeepAliveSeconds = 1.0;
     static constexpr double kSilenceSeconds = 5.0;
     // How long a proven Refuse waits for a Challenge that checks: two
@@ -94,7 +97,10 @@ private:
     struct PendingRequest {
         Value message;
         int tries { 0 };
+        bool working { false };
         std::function<void(int, const Value&)> done;
+        // Tells this request from a later one that took its id.
+        std::uint64_t serial { 0 };
     };
     JVLinkClient(std::shared_ptr<DispatchQueue> queue, Handlers handlers);
     void sendLookup();
@@ -110,6 +116,8 @@ private:
     void handleControl(const JVLinkControl& control);
     void finishConnect(int code);
     void sendRequest(std::uint16_t id);
+    void requestWorking(std::uint16_t id);
+    void failRequest(std::uint16_t id, std::uint64_t serial);
     void tick();
     void endSession(int code, bool notify);
     void closeTransports();
@@ -138,6 +146,7 @@ private:
     JVLinkReassembler m_reassembler;
     std::map<std::uint16_t, PendingRequest> m_requests;
     std::uint16_t m_nextRequest { 1 };
+    std::uint64_t m_requestSerial { 0 };
     double m_lastHeard { 0 };
     double m_lastSent { 0 };
     double m_lastKeyRequest { -100 };

@@ -26,7 +26,7 @@ Result<JVLinkControl> JVLinkControl::parse(std::span<const std::uint8_t> body)
         return bad("control message of " + std::to_string(body.size()) + " bytes has no id and kind");
     JVLinkControl control;
     control.id = jvlink::getU16(body.data());
-    if (body[2] > 2)
+    if (body[2] > 3)
         return bad("control message kind " + std::to_string(body[2]) + " is unknown");
     control.kind = Kind(body[2]);
     auto parsed = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(body.data() + 3), body.size() - 3));

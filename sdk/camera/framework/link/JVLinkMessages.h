@@ -18,7 +18,9 @@
 #include "platform/foundation/Value.h"
 
 struct JVLinkControl {
-    enum class Kind : std::uint8_t { Request = 0, Answer = 1, Event = 2 };
+    // Working: the camera has the request in hand and answers it later (a
+    // slow op); the client stops sending it again and waits longer.
+    enum class Kind : std::uint8_t { Request = 0, Answer = 1, Event = 2, Working = 3 };
     std::uint16_t id { 0 };
     Kind kind { Kind::Request };
     Value message;

@@ -193,6 +193,62 @@ TEST_F(CameraLinkTest, ConnectToACameraThatNeverAnswersEndsAtTenSeconds)
     EXPECT_EQ(future.get(), JVLinkCode::kTimeout);
 }
 
+TEST_F(CameraLinkTest, ARequestTheCameraIsWorkingOnWaitsPastTheRetriesForItsAnswer)
+{
+    auto clock = ManualClock::install();
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    ASSERT_EQ(await([&](auto done) { o.camera->startPreviewWithClarityMode(4, done); }), 0);
+    ASSERT_TRUE(waitFrames(*o.recorder, 2));
+    // Moves the clock while the pictures keep coming, so the session is
+    // never silent however far it goes.
+    auto moveHearing = [&](double seconds) {
+        for (double moved = 0; moved < seconds; moved += 0.5) {
+            std::size_t frames = o.recorder->frameCount();
+            clock->advance(0.5);
+            if (!waitFrames(*o.recorder, frames + 1))
+                return false;
+        }
+        testsupport::settleWork();
+        return true;
+    };
+    struct Case {
+        const char* name;
+        double heldFor;
+        bool letGo;
+        Value release;
+        int code;
+    };
+    const Case cases[] = {
+        { "answered long after the retries would have ended", 10.0, true, true, 0 },
+        { "refused once let go", 3.0, true, -7, -7 },
+        // Let go only once the app gave up: the late refusal changes nothing.
+        { "never answered", JVLinkClient::kWorkingSeconds + 0.5, false, -7, JVLinkCode::kTimeout },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t held = s_camsim->reports("held").size();
+        s_camsim->control("cam_std", Value::dict({ { "holdAnswers", "audio" } }));
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        auto code = std::make_shared<std::atomic<int>>(1);
+        o.camera->setMute(true, [calls, code](int answer) {
+            ++*calls;
+            *code = answer;
+        });
+        ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("held").size() > held; }));
+        testsupport::settleWork();
+        ASSERT_TRUE(moveHearing(c.heldFor));
+        EXPECT_EQ(s_camsim->reports("held").size(), held + 1) << "not sent again once the camera said it works on it";
+        EXPECT_EQ(calls->load(), c.letGo ? 0 : 1) << "waiting for the camera only while its time lasts";
+        s_camsim->control("cam_std", Value::dict({ { "releaseAnswers", c.release } }));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return calls->load() > 0; }, 60));
+        testsupport::settleWork();
+        EXPECT_EQ(calls->load(), 1);
+        EXPECT_EQ(code->load(), c.code);
+    }
+    o.camera->disconnect();
+}
+
 TEST_F(CameraLinkTest, ADelayedLinkAnswersEachRequestOnceThoughItWasSentAgain)
 {
     auto o = open("JVCS-000001", "pw-std");

@@ -127,7 +127,10 @@ TEST(LinkPacketTest, ControlAndMediaBodiesRoundTripAndRefuseJunk)
     EXPECT_EQ(back->kind, JVLinkControl::Kind::Answer);
     EXPECT_EQ(back->message["code"].intValue(), -7);
     EXPECT_FALSE(JVLinkControl::parse(Bytes { 0, 1 }).has_value());
-    EXPECT_FALSE(JVLinkControl::parse(Bytes { 0, 1, 3, '{', '}' }).has_value());
+    auto working = JVLinkControl::parse(Bytes { 0, 1, 3, '{', '}' });
+    ASSERT_TRUE(working.has_value());
+    EXPECT_EQ(working->kind, JVLinkControl::Kind::Working);
+    EXPECT_FALSE(JVLinkControl::parse(Bytes { 0, 1, 4, '{', '}' }).has_value()) << "an unknown kind";
     EXPECT_FALSE(JVLinkControl::parse(bytesFromString(std::string("\x00\x01\x00[1]", 6))).has_value());
 
     JVLinkVideoFragment f { 9, 1'700'000'000'123, JVLinkVideoFragment::KeyFrame, 1, 3, Bytes { 7, 7 } };
