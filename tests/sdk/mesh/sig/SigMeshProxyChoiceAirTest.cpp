@@ -159,19 +159,28 @@ TEST_F(SigMeshProxyChoiceAirTest, OneCandidateAtATimeBecomesTheProxy)
     auto heard = hearNodes(2, 2);
     ASSERT_EQ(heard.size(), 2u);
     startManager(2);
+    // Frames wait on the test's clock: the manager's own scan hears nobody,
+    // and the connecting stretch lasts until the clock moves, however fast
+    // or slow the machine runs the air.
+    for (const char* node : { "sigmesh0", "sigmesh1" })
+        ASSERT_TRUE(world->control("link " + sigCentral() + " " + node + " clockdelay=300"));
     manager->startScanWithScanType(1, airMeshRecord());
-    ASSERT_TRUE(world->until([&] { return manager->isConnecting(); }));
+    world->settle(0.1);
+    ASSERT_FALSE(manager->isConnecting());
+    manager->didDiscoverSIGMeshDevice(heard["sigmesh0"]);
+    world->settle(0.1);
     auto first = manager->proxyNode();
     ASSERT_TRUE(first);
-    ASSERT_TRUE(manager->isConnecting()) << "looked at before the proxy link came up";
-    std::string other = proxyIdentifier(first) == "sigmesh0" ? "sigmesh1" : "sigmesh0";
+    EXPECT_EQ(proxyIdentifier(first), "sigmesh0");
+    ASSERT_TRUE(manager->isConnecting());
+    ASSERT_FALSE(manager->isLogin());
 
     // The other node's advertisement while the first one is being connected, then while logged in.
-    manager->didDiscoverSIGMeshDevice(heard[other]);
+    manager->didDiscoverSIGMeshDevice(heard["sigmesh1"]);
     EXPECT_EQ(manager->proxyNode().get(), first.get()) << "a second candidate while connecting";
     ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
     EXPECT_EQ(manager->proxyNode().get(), first.get());
-    manager->didDiscoverSIGMeshDevice(heard[other]);
+    manager->didDiscoverSIGMeshDevice(heard["sigmesh1"]);
     world->settle(0.1);
     EXPECT_EQ(manager->proxyNode().get(), first.get()) << "a candidate while logged in";
     EXPECT_TRUE(manager->isLogin());
