@@ -1540,6 +1540,18 @@ TEST_F(SceneTabScreens, TheEditSheetOffersBothOrderingsAndCountsItsOpening)
     EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSmartSceneHomeBiz::kEventEditMenu });
 }
 
+// The business object's own way to the add guide counts its opening once.
+TEST_F(SceneTabScreens, TheAddSmartRouteOpensTheGuideAndCountsIt)
+{
+    auto tab = showTab();
+    RecordEvents events;
+    ASSERT_TRUE(JVSmartSceneHomeBiz::gotoAddScene());
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVAddSmartGuidViewController>(JV_TopViewController()) != nullptr; }));
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSmartSceneHomeBiz::kEventAddSmart });
+    nav->popToRootViewControllerAnimated(false);
+    closePresented(tab);
+}
+
 TEST_F(SceneTabScreens, ARefusedRouteCountsNothing)
 {
     scene("Lights on");
