@@ -432,5 +432,10 @@ void JVSmartSceneHomeBiz::executeScene(const std::shared_ptr<JarvoSmartSceneMode
 
 bool JVSmartSceneHomeBiz::editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene)
 {
-    return scene && std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
+    if (!scene)
+        return false;
+    // The record the app keeps for the id is the one to edit: a card or a
+    // page may hold a copy from before the last load.
+    auto kept = scene->sceneId.empty() ? nullptr : JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(scene->sceneId);
+    return std::make_shared<JVSmartSceneProtocolImpl>()->editScene(kept ? kept : scene);
 }

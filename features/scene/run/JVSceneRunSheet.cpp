@@ -142,6 +142,7 @@ void JVSceneRunSheet::start(const std::string& title, const std::vector<std::sha
     m_begin.reset();
     m_cloudStarted.reset();
     m_cloudError.reset();
+    m_assumedSet.clear();
     tick();
     std::weak_ptr<JVSceneRunSheet> weak = weak_from_this();
     m_timer = NSTimer::scheduledTimer(1.0, true, [weak] {
@@ -193,6 +194,8 @@ bool JVSceneRunSheet::holds(const std::string& devId, const Value& target, const
     if (!state)
         return false;
     if (state->capability == kNoReportCapability)
+        return true;
+    if (std::find(m_assumedSet.begin(), m_assumedSet.end(), devId) != m_assumedSet.end())
         return true;
     if (!target.isDictionary() || target.count() == 0)
         return false;
@@ -324,6 +327,26 @@ void JVSceneRunSheet::sendFailed(const std::string& entityId)
             row.status = JVSceneRunRow::NoResponse;
             any = true;
         }
+    if (any)
+        changed();
+}
+
+void JVSceneRunSheet::assumeSet(const std::string& devId)
+{
+    if (std::find(m_assumedSet.begin(), m_assumedSet.end(), devId) == m_assumedSet.end())
+        m_assumedSet.push_back(devId);
+    bool any = false;
+    for (auto& row : m_rows) {
+        bool mine = row.watchesDevice() ? row.action->entityId == devId
+                                        : row.watchesGroup() && std::find(row.members.begin(), row.members.end(), devId) != row.members.end();
+        // A row still waiting for its delay is judged when its turn comes.
+        if (!mine || (row.status != JVSceneRunRow::Running && row.status != JVSceneRunRow::NoResponse))
+            continue;
+        if (alreadyDone(row)) {
+            row.status = JVSceneRunRow::Done;
+            any = true;
+        }
+    }
     if (any)
         changed();
 }

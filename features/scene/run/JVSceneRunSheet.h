@@ -91,6 +91,9 @@ public:
     // The phone could not send an action to this device or group: its
     // rows still running fail.
     void sendFailed(const std::string& entityId);
+    // The run reached a device that never reports it (a mesh node behind
+    // the cloud): its rows count as done once their delays have passed.
+    void assumeSet(const std::string& devId);
     // Stops the clock; the rows stay as they are.
     void stop();
 
@@ -139,5 +142,6 @@ private:
     // nullopt until the cloud answered; then whether the run started.
     std::optional<bool> m_cloudStarted;
     std::optional<NSError> m_cloudError;
+    std::vector<std::string> m_assumedSet;
     std::function<void()> m_onChange;
 };

@@ -164,7 +164,7 @@ void JVSceneRunner::cloudRunSucceeded(const JarvoSmartSceneModel& scene)
         for (const auto& devId : scene.devList) {
             auto state = devices ? devices(devId) : std::nullopt;
             if (state && state->deviceType == 6)
-                m_sheet->report(devId, Value::dict({ { "1", "1" } }));
+                m_sheet->assumeSet(devId);
         }
         for (const auto& action : scene.actions)
             if (action && action->actionExecutor == "irIssue")

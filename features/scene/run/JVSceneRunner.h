@@ -10,10 +10,12 @@
 // (JVSmartSceneLocalLanExecutor), a recommended template is triggered for
 // the current home, and the rest runs in the cloud. Device, group and mesh
 // reports reach the latest sheet while it ticks; the cloud's answer
-// settles the rows that no device confirms. A failed local send is shown,
-// and the scene then runs in the cloud, so the caller still hears exactly
-// one answer. A run that switched a cached automation posts
-// kNotificationAutoChangedWhenExe, so the automation list reloads.
+// settles the rows that no device confirms (mesh nodes and infrared codes
+// count as set once the cloud ran them). An action the LAN road could not
+// send fails its row and is not run again in the cloud; a gateway's failed
+// start fails the run. The caller hears exactly one answer. A cloud run
+// that switched a cached automation posts kNotificationAutoChangedWhenExe,
+// so the automation list reloads.
 //
 //   JVSceneRunner::shared()->setPresenter([](auto sheet) { JVSceneActionView::show(sheet); });
 //   JVSceneRunner::shared()->run(model, done, failed);

@@ -305,6 +305,27 @@ TEST_F(JVSceneRunSheetTest, AFailedSendFailsItsDevicesRow)
     EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::NoResponse, RowStatus::Done }));
 }
 
+// A mesh node never reports what the cloud ran: once the run is known to
+// have reached it, its rows are done now or when their delay has passed,
+// with no report; another device's row still waits for its own.
+TEST_F(JVSceneRunSheetTest, ADeviceThatNeverReportsCountsAsSetOnceTheRunReachedIt)
+{
+    devices["node"] = online();
+    devices["plug"] = online();
+    start({ lampOn("node"), delay(0, 5), lampOn("node"), lampOn("plug") });
+    sheet->cloudAnswered(std::nullopt);
+    sheet->assumeSet("node");
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::Done, RowStatus::Waiting, RowStatus::Waiting }));
+    clock->advance(5);
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::Done, RowStatus::Done, RowStatus::Running }));
+    clock->advance(10);
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::Done, RowStatus::Done, RowStatus::NoResponse }));
+    // A new run forgets it.
+    start({ lampOn("node") });
+    clock->advance(10);
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::NoResponse }));
+}
+
 TEST_F(JVSceneRunSheetTest, TheSheetNeverWritesIntoTheScenesRecordsAndStopsItsClock)
 {
     devices["lamp"] = online();

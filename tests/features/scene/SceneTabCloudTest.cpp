@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "features/home/tab/JVHomeSceneStrip.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "features/scene/run/JVActionTableViewCell.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
@@ -630,6 +631,72 @@ TEST_F(SceneTabCloud, ARecommendedSceneRunsThroughTheHomesRecommendationTrigger)
     EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue()) << "the cloud ran the template for the home";
     EXPECT_TRUE(cloudDevice(kPlug).dps["1"].boolValue());
     EXPECT_EQ(runsInCloudOf(*cloud, "recom-" + allOn->sceneId), 1u);
+}
+
+// What the cloud's start of a run settles on the card: a mesh node and an
+// infrared code, which report nothing back, count as set; a run that turns
+// on an automation that is off tells the lists to reload. A refused run
+// settles nothing as done and tells nothing.
+TEST_F(SceneTabCloud, ACloudRunSettlesTheRowsThatNeverReportAndSaysWhenItSwitchedAnAutomation)
+{
+    auto rule = scene("Evening");
+    ASSERT_TRUE(rule);
+    auto off = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "auto-off" }, { "name", "Night" }, { "enabled", false } }));
+    auto on = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "auto-on" }, { "name", "Day" }, { "enabled", true } }));
+    JVSmartSceneDataSource::sharedInstance()->resetScenes({ off, on });
+    JVSceneRunSheet::DeviceState node;
+    node.deviceType = 6;
+    node.dps = Value::dict({ { "1", false } });
+    JVSceneRunSheet::DeviceState remote;
+    remote.dps = Value::dict();
+    JVSceneRunner::shared()->setDeviceLookup([node, remote](const std::string& id) -> std::optional<JVSceneRunSheet::DeviceState> {
+        if (id == "mesh-node")
+            return node;
+        if (id == "tv-remote")
+            return remote;
+        return std::nullopt;
+    });
+    std::size_t posts = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationAutoChangedWhenExe,
+        [&posts](const NSNotification&) { ++posts; }, nullptr, DispatchQueue::main());
+    auto handed = [](const std::string& id, const char* switched) {
+        return JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", id }, { "name", "Evening" },
+            { "actions", Value::array({ switchAction("mesh-node", true),
+                             Value::dict({ { "actionExecutor", "irIssue" }, { "entityId", "tv-remote" },
+                                 { "executorProperty", Value::dict({ { "201", "power" } }) } }),
+                             Value::dict({ { "actionExecutor", "ruleEnable" }, { "entityId", switched } }) }) } }));
+    };
+    struct Case {
+        const char* what;
+        std::string sceneId;
+        const char* switched;
+        bool runs;
+        std::size_t posts;
+    } cases[] = {
+        { "turns an automation on", rule->sceneId, "auto-off", true, 1 },
+        { "turns on one that is on", rule->sceneId, "auto-on", true, 0 },
+        { "refused by the cloud", "no-such-rule", "auto-off", false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        posts = 0;
+        Answer run = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(handed(c.sceneId, c.switched), d, f); });
+        ASSERT_EQ(run.successes, c.runs ? 1 : 0) << (run.error ? run.error->message() : "");
+        EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Kit);
+        auto sheet = JVSceneRunner::shared()->latestSheet();
+        ASSERT_TRUE(sheet);
+        ASSERT_EQ(sheet->rows().size(), 3u);
+        for (const auto& row : sheet->rows())
+            EXPECT_EQ(row.status == JVSceneRunRow::Done, c.runs) << row.action->actionExecutor;
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(posts, c.posts);
+        // No report came; past the ten seconds the rows stay as they are.
+        settle(11);
+        for (const auto& row : sheet->rows())
+            EXPECT_EQ(row.status == JVSceneRunRow::Done, c.runs) << row.action->actionExecutor << " after 10 s";
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
 }
 
 TEST_F(SceneTabCloud, TheHomeStripsCardRunsItsSceneWithTheRunCard)

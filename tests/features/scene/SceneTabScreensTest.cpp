@@ -17,6 +17,7 @@
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
@@ -1538,6 +1539,35 @@ TEST_F(SceneTabScreens, TheEditSheetOffersBothOrderingsAndCountsItsOpening)
     EXPECT_FALSE(presented(tab));
     EXPECT_FALSE(UITestDriver::findViewWithText("Edit automations"));
     EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSmartSceneHomeBiz::kEventEditMenu });
+}
+
+// A copy from before the last load opens the record the app keeps for its
+// id, as the list shows it now.
+TEST_F(SceneTabScreens, EditingAnOlderCopyOpensTheKeptRecord)
+{
+    auto rule = scene("Lights on");
+    ASSERT_TRUE(rule);
+    showTab();
+    auto kept = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId);
+    ASSERT_TRUE(kept);
+    auto older = kept->copyRecord();
+    older->name = "Lights of yesterday";
+    ASSERT_TRUE(store()->editScene(older));
+    ASSERT_TRUE(editorArrived());
+    EXPECT_TRUE(UITestDriver::findViewWithText("Lights on")) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Lights of yesterday"));
+}
+
+// The business object's own way to the add guide counts its opening once.
+TEST_F(SceneTabScreens, TheAddSmartRouteOpensTheGuideAndCountsIt)
+{
+    auto tab = showTab();
+    RecordEvents events;
+    ASSERT_TRUE(JVSmartSceneHomeBiz::gotoAddScene());
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVAddSmartGuidViewController>(JV_TopViewController()) != nullptr; }));
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSmartSceneHomeBiz::kEventAddSmart });
+    nav->popToRootViewControllerAnimated(false);
+    closePresented(tab);
 }
 
 TEST_F(SceneTabScreens, ARefusedRouteCountsNothing)

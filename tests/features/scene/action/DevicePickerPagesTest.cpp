@@ -27,7 +27,10 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
+#include "tools/cloud/CloudFault.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
 #include "uikit/table/JVTableView.h"
 #include "tests/support/AppResources.h"
@@ -258,6 +261,68 @@ TEST_F(DevicePickerScreen, EachPageIsKeyedByItsRoomWithGroupsFirstOnlyOnTheAllDe
     } cases[] = { { "the plug offered", { lamp, plug }, 1 }, { "only the lamp offered", { lamp }, 0 }, { "none", {}, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(source.getLockDeviceListWithRoomId(*kitchen, c.offered).size(), c.kept) << c.name;
+}
+
+// Face cameras have no room pages: every room is empty, though the lock
+// list of the same devices keeps the room's own.
+TEST_F(DevicePickerScreen, FaceCamerasAreListedOnlyOnTheAllDevicesPage)
+{
+    CloudHomeStore homes(cloud->store());
+    auto kitchen = homes.createRoom(homeId, "Kitchen");
+    ASSERT_TRUE(kitchen);
+    auto room = homes.room(*kitchen);
+    room->set("devIds", Value::array({ kPlug }));
+    ASSERT_TRUE(homes.putRoom(*room));
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(until([&] { return loaded > 0; }));
+    settle();
+    auto plug = JarvoSmartDevice::deviceWithDeviceId(kPlug);
+    ASSERT_TRUE(plug && plug->deviceModel());
+    // The actions' list, loaded first, knows the plug in its room.
+    JVSceneSelectDeviceDataSource actions;
+    actions.setDeviceType(0);
+    actions.setHomeId(homeId);
+    int done = 0;
+    actions.updateDeviceComplete([&] { ++done; }, [&](const NSError& error) { ADD_FAILURE() << error.message(); ++done; });
+    ASSERT_TRUE(until([&] { return done > 0; }));
+    ASSERT_EQ(actions.devicesAtRoomIndex(1).size(), 1u) << "the plug on the kitchen's page for an action";
+
+    struct Case {
+        std::uint64_t kind;
+        std::size_t kitchenRows;
+    } cases[] = { { 3, 0 }, { 4, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        JVSceneSelectDeviceDataSource source;
+        source.setDeviceType(c.kind);
+        source.setHomeId(homeId);
+        source.buildConditionDevicePages({ plug->deviceModel() });
+        EXPECT_EQ(source.roomsShowArray(), (std::vector<std::string> { jv_localized("all_dev"), "Kitchen" }));
+        ASSERT_EQ(source.devicesAtRoomIndex(0).size(), 1u) << "the all-devices page";
+        EXPECT_EQ(source.devicesAtRoomIndex(0)[0]->model->devId(), kPlug);
+        EXPECT_EQ(source.devicesAtRoomIndex(1).size(), c.kitchenRows);
+    }
+}
+
+// A list the cloud refuses says why and leaves the picker loading, with no
+// pages and no tabs.
+TEST_F(DevicePickerScreen, AFailedListSaysWhyAndShowsNoPages)
+{
+    showTab();
+    newRule(true);
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.dev.group.list", "SYSTEM_BUSY", "Devices are resting"));
+    JVSmartSceneUtil::gotoSelectActionDevice();
+    settle();
+    auto picker = top<JVSceneSelectDeviceViewController>();
+    ASSERT_TRUE(picker) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Devices are resting") != nullptr; })) << UITestDriver::viewDump();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.dev.group.list"), 1u);
+    EXPECT_TRUE(picker->hasLoadingView()) << "still loading";
+    EXPECT_FALSE(picker->pagingView());
+    EXPECT_TRUE(picker->segment()->titles().empty());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
 }
 
 // The picker's two refusals: a group without a device says it has none, an

@@ -21,6 +21,7 @@
 #include "features/scene/action/JVSelectNotifyManager.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "platform/foundation/NSObject.h"
@@ -274,6 +275,41 @@ TEST_F(SceneActionTables, ACountdownActionCarriesItsSeconds)
         EXPECT_EQ(action->executorProperty["2"], Value(5400));
         ASSERT_TRUE(action->extraProperty["countdown"].isNumber());
         EXPECT_EQ(action->extraProperty["countdown"].intValue(), 5400);
+    }
+}
+
+// What the editor and the run card show of a countdown action: hours,
+// minutes and seconds, each only when there is one, "0" seconds for none;
+// the second form, whose picker sets hours and minutes, shows no seconds.
+TEST_F(SceneActionTables, ACountdownActionSaysItsTimeInTheUnitsThatAreThere)
+{
+    const std::string h = jv_localized("jv_countdown_hour"), m = jv_localized("jv_countdown_minute"),
+                      sec = jv_localized("jv_countdown_second");
+    struct Case {
+        const char* form;
+        std::int64_t seconds;
+        std::string shown;
+    } cases[] = {
+        { "countdown", 3661, "1" + h + "1" + m + "1" + sec },
+        { "countdown", 60, "1" + m },
+        { "countdown", 3600, "1" + h },
+        { "countdown", 59, "59" + sec },
+        { "countdown", 0, "0" + sec },
+        { "countdown1", 3661, "1" + h + "1" + m },
+        { "countdown1", 0, "0" + sec },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + std::to_string(c.seconds));
+        auto f = std::make_shared<JarvoSmartSceneFeatureModel>();
+        f->functionName = "Countdown";
+        f->devId = "lamp";
+        auto dp = tablePoint(c.form, 0, 86400, 1, 0);
+        dp->schemaSelectedValue = c.seconds;
+        dp->selectedRow = 0;
+        f->dataPoints = { dp };
+        auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*f, "Lamp");
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->actionDisplayNew["2"], Value::array({ Value("Countdown"), Value(c.shown) }));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 #include "features/scene/action/JVNoticePurchaseCard.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "features/scene/action/JVSelectNotifyCell.h"
@@ -39,6 +40,8 @@
 #include "foundation/log/JVLogLibraryHost.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "tools/cloud/CloudDomainCalls.h"
+#include "tools/cloud/CloudFault.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "uikit/web/JXBaseWebViewController.h"
 
@@ -135,6 +138,74 @@ TEST_F(SceneActionCloud, TheLampsBrightnessPickedAt35PercentIsSavedAndRunAsItsRa
     ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["2"].intValue() == 356; })) << cloudDevice(kLamp).dps.toJSON();
     // The run card settles on this test's cloud, not on the next test's.
     settle(12);
+}
+
+// A device action tapped in the editor opens its function list with the
+// value dialog of its own point already up, started from the stored value.
+// Save puts the new value in the action's place, Cancel leaves it; either
+// brings the editor back. A point the device no longer has opens nothing.
+TEST_F(SceneActionCloud, AnEditedDeviceActionOpensItsOwnDialogAndIsReplacedWhereItStands)
+{
+    showTab();
+    newRule(true);
+    addAction("Operate a device");
+    openFunctions(kLamp);
+    ASSERT_TRUE(tapText("bright"));
+    stepSliderTo(35);
+    saveDialog();
+    ASSERT_TRUE(tap("choose_function_next"));
+    ASSERT_TRUE(editor());
+    auto session = JVSceneEditManager::sharedInstance();
+    session->addAction(JarvoSmartSceneActionFactory::createDelayActionWithHours("0", "1", "0"), -1);
+    settle();
+    auto actions = [&] { return session->currentSceneModel()->actions; };
+    ASSERT_EQ(actions().size(), 2u);
+    ASSERT_EQ(actions()[0]->executorProperty, Value::dict({ { "2", 356 } }));
+
+    struct Case {
+        const char* name;
+        double moveTo;
+        bool save;
+        std::int64_t stored;
+    } cases[] = {
+        { "cancelled", 80, false, 356 },
+        { "saved at 60 percent", 60, true, 10 + 60 * 990 / 100 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto delay = actions()[1];
+        ASSERT_TRUE(tap("scene_action_0"));
+        ASSERT_TRUE(until([&] { return sliderPage() != nullptr; })) << "the dialog opened by itself\n" << UITestDriver::viewDump();
+        auto list = top<JVSelectFeatureViewController>();
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->isEditingDp());
+        EXPECT_NEAR(sliderPage()->slider()->value(), 35, 1e-3) << "the stored value";
+        stepSliderTo(c.moveTo);
+        ASSERT_TRUE(tap(c.save ? "choose_devicedp_confirm" : "choose_devicedp_cancel"));
+        ASSERT_TRUE(until([&] { return editor() != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_EQ(actions().size(), 2u) << "replaced, not added";
+        EXPECT_EQ(actions()[0]->actionExecutor, "dpIssue");
+        EXPECT_EQ(actions()[0]->entityId, kLamp);
+        EXPECT_EQ(actions()[0]->executorProperty, Value::dict({ { "2", c.stored } }));
+        EXPECT_EQ(actions()[1], delay) << "the delay keeps its place";
+        if (c.save) {
+            // The saved value is the one the list opens on next.
+            ASSERT_TRUE(tap("scene_action_0"));
+            ASSERT_TRUE(until([&] { return sliderPage() != nullptr; }));
+            EXPECT_NEAR(sliderPage()->slider()->value(), 60, 1e-3);
+            ASSERT_TRUE(tap("choose_devicedp_cancel"));
+            ASSERT_TRUE(until([&] { return editor() != nullptr; }));
+        }
+    }
+
+    // The stored point is gone from the device: the list opens, no dialog.
+    actions()[0]->executorProperty = Value::dict({ { "99", 1 } });
+    ASSERT_TRUE(tap("scene_action_0"));
+    ASSERT_TRUE(until([&] { return top<JVSelectFeatureViewController>() && top<JVSelectFeatureViewController>()->loaded(); }));
+    settle(1);
+    EXPECT_FALSE(sliderPage()) << UITestDriver::viewDump();
+    EXPECT_TRUE(top<JVSelectFeatureViewController>()) << "nothing brought the editor back";
+    EXPECT_EQ(actions()[0]->executorProperty, Value::dict({ { "99", 1 } }));
 }
 
 TEST_F(SceneActionCloud, APointAnAutomationWatchesStaysFreeForASecondConditionOnIt)
@@ -376,6 +447,74 @@ TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQ
     EXPECT_EQ(cloud->receivedCount("jarvo.m.mobile.voice.times.count"), asked + 1);
     ASSERT_TRUE(tap("send_phone"));
     EXPECT_TRUE(picker->callSelected());
+}
+
+// Buying phone calls without a page address asks the domain list for one.
+// A list that fails says why; a list without the calls' page says the
+// purchase is not available. Neither opens a page or leaves the loading up.
+TEST_F(SceneActionCloud, BuyingCallsWithoutAPageSaysWhyWhenTheDomainListGivesNone)
+{
+    struct Services {
+        ~Services()
+        {
+            JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+            JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+            JVLogLibraryHost::install(nullptr);
+        }
+    } services;
+    JVModule::registService(JVDomainQueryProtocolImpl::kClassName, JVDomainQueryProtocol::kProtocolName);
+    auto owner = cloud->store().account("owner-uid");
+    ASSERT_TRUE(owner);
+    JVLogLibraryHost::install(std::make_shared<NoticeDomainHost>(owner->regionCode));
+    JarvoUser::sharedInstance()->setMobile("13800000000");
+    struct Unbind {
+        ~Unbind() { JarvoUser::sharedInstance()->setMobile(""); }
+    } unbind;
+
+    auto rule = automation("Call me");
+    ASSERT_TRUE(rule);
+    showTab(true);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }));
+    ASSERT_TRUE(tap("auto_edit_0") && editorArrived());
+    addAction("Send a notice");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_phone") != nullptr; }))
+        << UITestDriver::viewDump();
+    auto picker = top<JVSelectNotifyViewController>();
+    ASSERT_TRUE(picker);
+    auto call = picker->notifyManager()->model(1);
+    ASSERT_TRUE(call);
+
+    struct Case {
+        const char* name;
+        bool listFails;
+        std::string said;
+    } cases[] = {
+        { "the domain list fails", true, "Domains are resting" },
+        { "no page for calls", false, jv_localized("scene_buy_unavailable") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+        CloudDomainCalls::setDomains(*cloud, owner->regionCode,
+            Value::dict({ { "mobile_alarm", Value::array({ Value::dict({ { "appDomain", "shop.example.com" }, { "appPort", "443" },
+                                                 { "uri", "/sms" }, { "key", "smsAlarm_transit" } }) }) } }));
+        if (c.listFails)
+            cloud->injectFault(CloudFault::serverError(JVDomainQueryRequest::kDomainApi, "SYSTEM_BUSY", "Domains are resting"));
+        std::size_t asked = cloud->receivedCount(JVDomainQueryRequest::kDomainApi);
+        call->serviceInfoUrl.clear();
+        ASSERT_TRUE(tap("send_phone"));
+        ASSERT_EQ(picker->perchaseType(), 1u) << "no calls left: the card";
+        ASSERT_TRUE(bool(UITestDriver::tapViewWithText("Buy")));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(c.said) != nullptr; })) << UITestDriver::viewDump();
+        EXPECT_EQ(cloud->receivedCount(JVDomainQueryRequest::kDomainApi), asked + 1);
+        EXPECT_EQ(top<JVSelectNotifyViewController>(), picker) << "no page opened";
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_loading"))) << "the loading message is gone";
+        EXPECT_EQ(call->serviceInfoUrl, "");
+        EXPECT_FALSE(picker->callSelected());
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        cloud->clearFaults();
+    }
 }
 
 // A row is 103 high until it is checked with a second line taller than that leaves room for.

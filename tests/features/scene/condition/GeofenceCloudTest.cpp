@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <GeographicLib/Geodesic.hpp>
 
 #include "features/scene/condition/JVGeofenceCondition.h"
@@ -250,4 +252,27 @@ TEST(JVGeofenceRegions, ConditionsBecomeRegionsAndNamesSplitAtTheFirstUnderscore
     EXPECT_FALSE(JVGeofenceCondition::geoTitle(c));
     JVGeofenceCondition::setGeoRadius(c, 150);
     EXPECT_EQ(JVGeofenceCondition::geoRadius(c), 150);
+}
+
+// Leaving a home drops that home's regions only: a name is the home's when
+// it starts with its id and "_", not when the id appears anywhere in it.
+TEST_F(GeofenceCloud, RemovingTheHomesRegionsLeavesOtherHomesThatShareItsDigits)
+{
+    const std::string home = std::to_string(homeId);
+    std::vector<std::string> names = { home + "_fence-a", "3" + home + "_fence-b", "7_" + home, "7_fence" + home + "_c",
+        home + "_fence-d" };
+    auto manager = std::make_shared<CLLocationManager>();
+    for (const auto& name : names)
+        manager->startMonitoringForRegion({ name, { kLat, kLon }, 100, true, false });
+    ASSERT_EQ(CLLocationManager::monitoredRegions().size(), names.size());
+    JVGeofenceUtil().removeCurrentHomeMonitors();
+    std::vector<std::string> left;
+    for (const auto& region : CLLocationManager::monitoredRegions())
+        left.push_back(region.identifier);
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = { "3" + home + "_fence-b", "7_" + home, "7_fence" + home + "_c" };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    JVGeofenceUtil().removeAllMonitors();
+    EXPECT_TRUE(CLLocationManager::monitoredRegions().empty());
 }
