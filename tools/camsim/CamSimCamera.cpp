@@ -339,10 +339,11 @@ void CamSimCamera::handleSealed(Session& session, const WirePacket& packet, std:
         auto request = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(plain->data() + 3),
             plain->size() - 3));
         if (request && request->isDictionary() && m_heldRequests.keep(session.id, id, *request)) {
-            m_reporter(Value::dict({ { "report", "held" }, { "op", (*request)["op"].stringValue() } }));
             // As a camera busy with a slow op: the app stops sending it
-            // again and waits for the answer.
+            // again and waits for the answer. Sent before the report, so a
+            // test that reads the report finds it on its way.
             sendControl(session, id, kWorking, Value::dict(), nowMs);
+            m_reporter(Value::dict({ { "report", "held" }, { "op", (*request)["op"].stringValue() } }));
             return;
         }
         Value answer = request && request->isDictionary()
