@@ -72,10 +72,12 @@ void JVEmptyView::jv_emptyViewShouldLayout()
                 sub->removeFromSuperview();
             addSubview(m_actionContainer);
         }
-        double containerHeight = 8;
-        CGRect c = m_actionContainer->frame();
-        m_actionContainer->setFrame(CGRect::make(c.minX(), c.minY(), c.width(), containerHeight));
+        // The row is as tall as its tallest view and lies inside the empty
+        // view, so every part of each action takes a tap.
         double tallest = 0;
+        for (auto& action : *m_actions)
+            tallest = std::max(tallest, action->frame().height());
+        double containerHeight = tallest > 0 ? tallest : 8;
         double right = 0;
         UIView* previous = nullptr;
         for (auto& action : *m_actions) {
@@ -84,12 +86,12 @@ void JVEmptyView::jv_emptyViewShouldLayout()
             CGRect a = action->frame();
             double left = previous ? previous->frame().maxX() + m_actionSpace : 0;
             action->setFrame(CGRect::make(left, containerHeight / 2 - a.height() / 2, a.width(), a.height()));
-            tallest = std::max(tallest, a.height());
             right = action->frame().maxX();
             previous = action.get();
         }
         double top = bottom + tallest / 2 - containerHeight / 2 + m_actionOffset.y;
         m_actionContainer->setFrame(CGRect::make(width / 2 - right / 2, top, right, containerHeight));
+        bottom = std::max(bottom, m_actionContainer->frame().maxY());
     } else if (m_actionContainer) {
         m_actionContainer->removeFromSuperview();
         m_actionContainer.reset();

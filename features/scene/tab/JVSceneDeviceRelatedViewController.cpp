@@ -1,12 +1,20 @@
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 
+#include "features/scene/guide/JVAddSmartViewController.h"
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/list/UIImageJVSceneDefaultSkin.h"
+#include "features/scene/module/JVSceneScreens.h"
+#include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
 #include "features/scene/list/JVSceneCardLook.h"
 #include "features/scene/tab/JVSceneRelatedSceneCollectionCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CALayer.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -18,9 +26,11 @@
 #include "uikit/empty/JVEmptyView.h"
 
 JV_REGISTER_CLASS(JVSceneDeviceRelatedViewController);
-JV_INSTANCE_VARIABLES(JVSceneDeviceRelatedViewController, m_empty, m_collection)
+JV_INSTANCE_VARIABLES(JVSceneDeviceRelatedViewController, m_empty, m_collection, m_addSmart)
 
 namespace {
+
+constexpr double kAddSmartHeight = 36, kAddSmartMinWidth = 120, kAddSmartPadding = 30;
 
 // Condition kinds that name a device: data point, PIR, a device's
 // numeric and enum values.
@@ -88,6 +98,7 @@ void JVSceneDeviceRelatedViewController::viewDidLoad()
     m_empty = std::make_shared<JVEmptyView>();
     m_empty->setImage(jv_scene_default_skin_imageNamed("jv_empty_no_add"));
     m_empty->setTitle(jv_localized("jv_scene_no_related_scenes"));
+    makeAddSmartButton();
     initData();
     initView();
     reloadList();
@@ -133,7 +144,8 @@ void JVSceneDeviceRelatedViewController::initData()
             name = model->name();
         }
     }
-    if (!found || m_entityId.empty())
+    m_entityFound = found && !m_entityId.empty();
+    if (!m_entityFound)
         JXProgressUtils::showError(jv_localized("scene_not_find_dev_info"));
     setTitle(name);
     if (m_entityId.empty())
@@ -180,7 +192,42 @@ void JVSceneDeviceRelatedViewController::reloadList()
         return;
     }
     m_collection->setHidden(true);
+    // A new rule starts here only for one who may make it, and only from a
+    // device or group that is there.
+    bool offer = m_entityFound && JVSmartSceneModuleImpl::mayManageRules();
+    m_empty->setActionArr(offer ? std::make_shared<std::vector<std::shared_ptr<UIView>>>(
+                                      std::vector<std::shared_ptr<UIView>> { m_addSmart })
+                                : nullptr);
     jv_showEmptyView(*view(), false);
+}
+
+void JVSceneDeviceRelatedViewController::makeAddSmartButton()
+{
+    m_addSmart = UIButton::buttonWithType(UIButtonType::Custom);
+    m_addSmart->setTitle(jv_localized("jv_add_smart"), UIControlStateNormal);
+    m_addSmart->titleLabel()->setFont(UIFont::boldSystemFontOfSize(14));
+    m_addSmart->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    auto theme = JVTheme::theme();
+    m_addSmart->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+    m_addSmart->layer()->setCornerRadius(kAddSmartHeight / 2);
+    m_addSmart->setAccessibilityIdentifier("related_add_smart");
+    double width = m_addSmart->titleLabel()->sizeThatFits({ JV_ScreenWidth(), kAddSmartHeight }).width + 2 * kAddSmartPadding;
+    m_addSmart->setFrame(CGRect::make(0, 0, std::min(std::max(width, kAddSmartMinWidth), JV_ScreenWidth() - 32), kAddSmartHeight));
+    std::weak_ptr<JVSceneDeviceRelatedViewController> weak = weakFromThis<JVSceneDeviceRelatedViewController>();
+    m_addSmart->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->presentAddSmart();
+        },
+        UIControlEventTouchUpInside);
+}
+
+void JVSceneDeviceRelatedViewController::presentAddSmart()
+{
+    // Presented in a stack of its own: its cards push the guide there, and
+    // a save in the editor closes the whole stack back to this page.
+    auto chooser = std::make_shared<JVAddSmartViewController>();
+    JVSceneScreens::present(chooser);
 }
 
 const JVSceneLists::SceneList* JVSceneDeviceRelatedViewController::listOf(long section) const

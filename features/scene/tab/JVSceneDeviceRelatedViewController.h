@@ -10,6 +10,10 @@
 // back. The device settings page's scenes row and the route
 // "jv_scene_device_related_scenes" open it.
 //
+// With nothing related, the empty view offers one who may change the
+// home's rules "Add a smart": the add-smart page, presented, whose cards
+// open the guide of a scene or an automation.
+//
 // The store is asked for the home's list only when it holds none yet (the
 // Smart tab not visited since sign-in).
 //
@@ -25,6 +29,7 @@
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVEmptyView;
+class UIButton;
 
 class JVSceneDeviceRelatedViewController : public JXBaseViewController,
                                            public UICollectionViewDataSource,
@@ -60,6 +65,9 @@ public:
     JVSceneLists::SceneList rules() const;
     const std::shared_ptr<UICollectionView>& collectionView() const { return m_collection; }
     const std::shared_ptr<JVEmptyView>& emptyView() const { return m_empty; }
+    // The empty view's way to a new rule; shown only with the empty view.
+    const std::shared_ptr<UIButton>& addSmartButton() const { return m_addSmart; }
+    void presentAddSmart();
 
     // A tap on a card: runs a tap-to-run scene, opens an automation.
     void tapRule(std::size_t index);
@@ -78,6 +86,7 @@ private:
     void initData();
     void initView();
     void reloadList();
+    void makeAddSmartButton();
     // The section's list: the scenes come first when there are any.
     const JVSceneLists::SceneList* listOf(long section) const;
     std::shared_ptr<JarvoSmartSceneModel> ruleAt(const NSIndexPath& indexPath) const;
@@ -91,4 +100,6 @@ private:
     JVSceneLists::SceneList m_automationList;
     std::shared_ptr<UICollectionView> m_collection;
     std::shared_ptr<JVEmptyView> m_empty;
+    std::shared_ptr<UIButton> m_addSmart;
+    bool m_entityFound { false };
 };

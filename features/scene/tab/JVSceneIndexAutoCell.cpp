@@ -77,7 +77,10 @@ void JVSceneIndexAutoCell::layoutSubviews()
     m_face.count()->setFrame(CGRect::make(10, 13 + nameHeight, nameWidth, 14));
     CGRect toggle = CGRect::make(b.size.width - 10 - 48, b.size.height - 17 - 29, 48, 29);
     m_switch->setFrame(toggle);
-    m_logic->setFrame(CGRect::make(10, toggle.midY() - 18, JVSceneAutoLogicView::dynamicViewWidth(), 36));
+    // The sheet's card has no switch to line up with: its strip sits 17
+    // above the bottom edge.
+    double stripY = m_style == Style::Recommendation ? b.size.height - kRecommendationStripBottom - 36 : toggle.midY() - 18;
+    m_logic->setFrame(CGRect::make(10, stripY, JVSceneAutoLogicView::dynamicViewWidth(), 36));
 }
 
 std::shared_ptr<UIView> JVSceneIndexAutoCell::editImageView() const { return m_face.corner(); }

@@ -36,6 +36,9 @@ public:
 
     explicit JVSceneIndexAutoCell(Style style = Style::Own);
 
+    // Gap under the icon strip of a recommendation card.
+    static constexpr double kRecommendationStripBottom = 17;
+
     // Sets everything the card shows from the record, the switch from its
     // `enabled`.
     void setSceneModel(const std::shared_ptr<JarvoSmartSceneModel>& scene);

@@ -346,6 +346,36 @@ TEST_F(SceneTabCards, TheRecommendationSheetsCardsWearItsCornerAndArrowPictures)
     EXPECT_EQ(tabCard->logicView()->slots()[1]->iconImageView()->image(), jv_scene_default_skin_imageNamed("jv_scene_arrow"));
 }
 
+// The icon strip of a tab card lines up with the card's switch (hidden on
+// a template); the sheet's card has no switch, and its strip sits 17 above
+// the card's bottom edge.
+TEST(SceneTabCardLayout, AnAutomationCardsStripSitsByTheSwitchOrAboveTheBottomOnTheSheet)
+{
+    struct Case {
+        JVSceneIndexAutoCell::Style style;
+        const char* what;
+        double stripBottomGap;
+    } cases[] = {
+        { JVSceneIndexAutoCell::Style::Own, "own", 17 + 29 / 2.0 - 18 },
+        { JVSceneIndexAutoCell::Style::Template, "the tab's template", 17 + 29 / 2.0 - 18 },
+        { JVSceneIndexAutoCell::Style::Recommendation, "the sheet's", 17 },
+    };
+    auto rule = std::make_shared<JarvoSmartSceneModel>();
+    rule->name = "Movie night";
+    rule->conditions = { std::make_shared<JarvoSmartSceneConditionModel>() };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto card = std::make_shared<JVSceneIndexAutoCell>(c.style);
+        card->setFrame(CGRect::make(0, 0, 343, 124));
+        card->setSceneModel(rule);
+        card->layoutIfNeeded();
+        CGRect strip = card->logicView()->frame();
+        EXPECT_DOUBLE_EQ(strip.size.height, 36);
+        EXPECT_DOUBLE_EQ(strip.origin.x, card->autoContentLabel()->frame().origin.x) << "under the name";
+        EXPECT_DOUBLE_EQ(124 - strip.maxY(), c.stripBottomGap);
+    }
+}
+
 // The camera grid button follows the home's cameras while the page
 // shows: one added shows it, its removal hides it, without leaving the tab.
 TEST_F(SceneTabCards, TheCameraButtonFollowsCamerasAddedAndRemovedWhileThePageShows)

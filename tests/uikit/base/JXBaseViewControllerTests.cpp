@@ -201,6 +201,11 @@ TEST_F(BaseTest, EmptyViewLayoutFollowsItsParts)
     EXPECT_DOUBLE_EQ(empty->subtitleLabel()->center().x, 177.5) << "the subtitle's x offset is subtracted";
     CGRect tallest = b->convertRect_toView(b->bounds(), empty.get());
     EXPECT_DOUBLE_EQ(tallest.minY(), empty->subtitleLabel()->frame().maxY() + 14);
+    // The actions lie inside the view: a tap near an action's bottom edge
+    // reaches it.
+    EXPECT_DOUBLE_EQ(empty->frame().size.height, tallest.maxY());
+    b->setUserInteractionEnabled(true);
+    EXPECT_EQ(empty->hitTest(b->convertPoint_toView({ 50, 38 }, empty.get()), nullptr), b);
 
     empty->setTitle("");
     empty->jv_emptyViewShouldLayout();

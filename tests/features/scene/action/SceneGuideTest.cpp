@@ -28,6 +28,7 @@
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
@@ -355,6 +356,69 @@ TEST_F(SceneGuide, ATapToRunGuideHandsTheEditorItsConditionAndTaskAndTheSaveClos
     auto rule = *cloudRuleNamed("Guided lamp");
     EXPECT_EQ(rule["actions"][0]["entityId"].stringValue(), kLamp);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Guided lamp") != nullptr; }));
+}
+
+// A device's page with no rule of its own offers the add-smart page; the
+// rule made through it is saved, the presented stack goes as one and the
+// device's page lists the new rule. One who may not change the home's
+// rules is offered nothing.
+TEST_F(SceneGuide, ADevicesPageWithoutRulesOffersTheAddSmartPageAndListsWhatItMade)
+{
+    showLoadedTab();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES,
+        Value::dict({ { "devId", kLamp } })));
+    settle();
+    auto related = top<JVSceneDeviceRelatedViewController>();
+    ASSERT_TRUE(related) << UITestDriver::viewDump();
+    ASSERT_TRUE(related->rules().empty());
+    auto offer = UITestDriver::findViewWithAccessibilityIdentifier("related_add_smart");
+    ASSERT_TRUE(offer) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Add a smart"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("No scenes or automations use it yet")) << "under the empty view's words";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "related_add_smart"));
+
+    ASSERT_TRUE(tap("related_add_smart"));
+    auto chooser = top<JVAddSmartViewController>();
+    ASSERT_TRUE(chooser) << UITestDriver::viewDump();
+    auto chooserStack = chooser->navigationController();
+    ASSERT_TRUE(chooserStack);
+    EXPECT_TRUE(chooserStack->presentingViewController()) << "presented in a stack of its own";
+    ASSERT_TRUE(tap("add_scene"));
+    auto guide = top<JVAddSmartGuidViewController>();
+    ASSERT_TRUE(guide) << UITestDriver::viewDump();
+    EXPECT_EQ(guide->navigationController(), chooserStack);
+    ASSERT_TRUE(tap("guide_item_0"));
+    ASSERT_TRUE(UITestDriver::tapView(*row(*guide, 1, 7)));
+    settle();
+    openFunctions(kLamp);
+    ASSERT_TRUE(tapText("switch_led"));
+    ASSERT_TRUE(tapOption("On"));
+    saveDialog();
+    ASSERT_TRUE(tap("choose_function_next"));
+    guide.reset();
+    chooser.reset();
+    chooserStack.reset();
+    ASSERT_TRUE(editor()) << UITestDriver::viewDump();
+    saveAs("From the lamp's page");
+    // The editor and the add-smart page close together, back to the lamp.
+    EXPECT_FALSE(nav->presentedViewController()) << UITestDriver::viewDump();
+    EXPECT_EQ(top<JVSceneDeviceRelatedViewController>(), related);
+    ASSERT_TRUE(until([&] { return related->rules().size() == 1; })) << UITestDriver::viewDump();
+    EXPECT_EQ(related->rules()[0]->name, "From the lamp's page");
+    EXPECT_FALSE(related->collectionView()->isHidden());
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+
+    // A member sees the plug's empty page without the offer.
+    JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES,
+        Value::dict({ { "devId", kPlug } })));
+    settle();
+    auto plugs = top<JVSceneDeviceRelatedViewController>();
+    ASSERT_TRUE(plugs);
+    ASSERT_TRUE(plugs->rules().empty());
+    EXPECT_TRUE(UITestDriver::findViewWithText("No scenes or automations use it yet")) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("related_add_smart"));
 }
 
 TEST_F(SceneGuide, EveryCategorysNameFitsItsOneLineRow)
