@@ -245,6 +245,21 @@ void JVSmartSceneHomeBiz::refreshSceneList(bool withTemplates)
     });
 }
 
+void JVSmartSceneHomeBiz::homeChanged()
+{
+    // Answers still on their way are the last home's, and so are the
+    // lists: until the new home's come, it shows what was kept of it, or
+    // nothing, never the other home's rules under its name (a failed load
+    // would have left them there).
+    ++m_generation;
+    ++m_templateGeneration;
+    m_collected.clear();
+    m_recommended.clear();
+    JVSmartSceneDataSource::sharedInstance()->resetChildScenes({});
+    if (!showCached())
+        apply({});
+}
+
 void JVSmartSceneHomeBiz::observeReloadNotifications()
 {
     if (m_observing)
@@ -259,8 +274,13 @@ void JVSmartSceneHomeBiz::observeReloadNotifications()
     };
     auto& center = NSNotificationCenter::defaultCenter();
     auto owner = shared_from_this();
-    for (const char* name : { kNotificationSmartSceneListUpdate, JVSmartHouseHomeBiz::kHomeIdDidChanged })
-        center.addObserver(owner, name, later(true), nullptr, DispatchQueue::main());
+    center.addObserver(owner, kNotificationSmartSceneListUpdate, later(true), nullptr, DispatchQueue::main());
+    center.addObserver(owner, JVSmartHouseHomeBiz::kHomeIdDidChanged, [weak](const NSNotification&) {
+        if (auto self = weak.lock()) {
+            self->homeChanged();
+            self->refreshSceneList(true);
+        }
+    }, nullptr, DispatchQueue::main());
     for (const char* name : { kNotificationAutoChangedWhenExe, kNotificationGroupRemoved, kNotificationGatewayRemoved,
              kNotificationGatewayListAdded })
         center.addObserver(owner, name, later(false), nullptr, DispatchQueue::main());

@@ -161,6 +161,8 @@ private:
     void changed(const std::string& sceneId);
     void observeReloadNotifications();
     void refreshSceneList(bool withTemplates);
+    // Another home is current: the lists shown were the last one's.
+    void homeChanged();
 
     std::function<std::int64_t()> m_homeId;
     SceneList m_own, m_collected, m_recommended, m_all;

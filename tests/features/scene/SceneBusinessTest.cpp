@@ -253,6 +253,46 @@ TEST_F(SceneBusiness, ABurstOfChangesEndsInOneReloadOfTheKindAskedLast)
     EXPECT_EQ(reloads, (std::vector<bool> { false, true })) << "a home change asks for the templates too";
 }
 
+// Another home made current never shows the last one's rules under its
+// name: not before its own list comes, nor when that load fails.
+TEST_F(SceneBusiness, AHomeChangeDropsTheLastHomesListsThoughTheNewOnesFailToLoad)
+{
+    struct Tab : JVSmartSceneHomeBizDelegate {
+        void sceneListShouldRefresh() override { }
+        void sceneListShouldRefreshWithoutRecomScene() override { }
+    };
+    auto tab = std::make_shared<Tab>();
+    store()->setDelegate(tab);
+    auto rule = scene("Evening");
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(load().successes, 1);
+    auto listed = [&] {
+        const auto& all = store()->all();
+        return std::any_of(all.begin(), all.end(), [&](const auto& s) { return s && s->sceneId == rule->sceneId; });
+    };
+    ASSERT_TRUE(listed());
+    ASSERT_FALSE(store()->all().size() == 1) << "the templates are listed too";
+    const std::int64_t first = homeId;
+    auto makeCurrent = [&](std::int64_t home) {
+        homeId = home;
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(home);
+        NSNotificationCenter::defaultCenter().post(JVSmartHouseHomeBiz::kHomeIdDidChanged);
+        NSRunLoop::runUntilIdle();
+    };
+    // A home this user holds no rights in: the cloud refuses its list.
+    makeCurrent(first + 999);
+    EXPECT_TRUE(store()->all().empty()) << "at once, before any answer";
+    EXPECT_FALSE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
+    EXPECT_EQ(load().failures, 1);
+    EXPECT_TRUE(store()->all().empty()) << "a failed load leaves nothing of the other home";
+    // Back home: its kept list shows at once.
+    makeCurrent(first);
+    EXPECT_TRUE(listed());
+    ASSERT_EQ(load().successes, 1);
+    EXPECT_TRUE(listed());
+    settle();
+}
+
 // The scene manager's reports: a switch elsewhere goes to the tab at once,
 // the record following; a saved rule asks the tab to reload half a second
 // later; anything else is nothing.
