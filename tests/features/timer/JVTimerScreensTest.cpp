@@ -255,6 +255,46 @@ TEST_F(TimerScreensTest, TheRepeatModeScreenHandsItsLoopsBackOnTheWayBack)
     }
 }
 
+// Flipping a row's switch dims or brightens all its texts before the list
+// hears of it, with the timer's id and the new state.
+TEST_F(TimerScreensTest, AFlippedRowIsDimmedBeforeTheListIsTold)
+{
+    struct Listener : JVTimerListViewDelagate {
+        std::vector<std::pair<std::int64_t, bool>> told;
+        std::vector<double> alphaWhenTold;
+        void reloadData() override {}
+        void timerOnOffAt(TimerTableViewCell& cell, std::int64_t timerId, bool onOff) override
+        {
+            told.emplace_back(timerId, onOff);
+            alphaWhenTold.push_back(cell.appendixLabel()->alpha());
+            alphaWhenTold.push_back(cell.onTimeLabel()->alpha());
+        }
+    };
+    JVTimer timer;
+    timer.timerId = 77;
+    timer.h = "06";
+    timer.m = "45";
+    timer.loops = JVTimer::kEveryDay;
+    timer.status = true;
+    auto cell = std::make_shared<TimerTableViewCell>();
+    auto listener = std::make_shared<Listener>();
+    cell->setDelegate(listener);
+    cell->setUp(timer, "Power:On ", true, false, true);
+    cell->setFrame(CGRect::make(0, 0, 375, 80));
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    root->view()->addSubview(cell);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapView(*cell->timerSwitch()));
+    ASSERT_TRUE(UITestDriver::tapView(*cell->timerSwitch()));
+    EXPECT_EQ(listener->told, (std::vector<std::pair<std::int64_t, bool>> { { 77, false }, { 77, true } }));
+    ASSERT_EQ(listener->alphaWhenTold.size(), 4u);
+    EXPECT_NEAR(listener->alphaWhenTold[0], 0.7, 1e-6);
+    EXPECT_NEAR(listener->alphaWhenTold[1], 0.7, 1e-6);
+    EXPECT_NEAR(listener->alphaWhenTold[2], 1.0, 1e-6);
+    EXPECT_NEAR(listener->alphaWhenTold[3], 1.0, 1e-6);
+}
+
 // The second layout of a timer row: the time and the repeat text, no note.
 TEST_F(TimerScreensTest, TheShortTimerRowShowsTheTimeAndTheRepeatText)
 {
