@@ -10,14 +10,6 @@
 
 namespace {
 
-std::string lowerHex(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'F')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 NSError downloadFailed(const std::string& why)
 {
     return jvsdk_errorWithErrorCode(JVOTAFirmwareDownload::kDownloadFailed, why);
@@ -27,7 +19,7 @@ NSError downloadFailed(const std::string& why)
 
 bool JVOTAFirmwareDownload::digestMatches(const Bytes& file, const std::string& md5)
 {
-    return md5.size() == 32 && jvsdk_md5String(file) == lowerHex(md5);
+    return md5.size() == 32 && jvsdk_md5String(file) == md5;
 }
 
 void JVOTAFirmwareDownload::fetch(const std::string& url, const std::string& md5,

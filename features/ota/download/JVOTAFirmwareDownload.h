@@ -3,8 +3,8 @@
 // from the cloud's storage over HTTPS with the SDK's session (its trust and
 // host settings, the certificate verified as for every cloud call) and
 // hands over the bytes only when their MD5 digest is the one the firmware
-// list names. The digest is compared without regard to letter case: the
-// list's hex may come in either case.
+// list names. The list gives the digest as lower-case hex and it is
+// compared exactly: an upper-case digest never matches.
 //
 //   JVOTAFirmwareDownload::fetch(model.url, model.md5, [](const Bytes& image) { send(image); },
 //       [](const NSError& e) { fail(e); });
@@ -27,6 +27,6 @@ public:
 
     static void fetch(const std::string& url, const std::string& md5, std::function<void(const Bytes&)> success,
         std::function<void(const NSError&)> failure);
-    // The file's digest against the expected hex, letter case aside.
+    // The file's lower-case hex digest against the expected one, exactly.
     static bool digestMatches(const Bytes& file, const std::string& md5);
 };

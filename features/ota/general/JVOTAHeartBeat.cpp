@@ -1,5 +1,6 @@
 #include "features/ota/general/JVOTAHeartBeat.h"
 
+#include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace {
@@ -60,8 +61,11 @@ bool JVOTAHeartBeat::isBeating() const
 void JVOTAHeartBeat::tick()
 {
     std::int64_t elapsed = wholeSecondsNow() - m_lastTime;
+    JVLOG(1, "OtherModule", "heart beat current time interval: %lld waiting time: %lld", (long long)elapsed,
+        (long long)m_waitingTime);
     if (elapsed < m_waitingTime)
         return;
+    JVLOG(1, "OtherModule", "heart beat timeout");
     // The completion may drop the last reference to this countdown.
     auto keep = shared_from_this();
     auto completion = m_completion;

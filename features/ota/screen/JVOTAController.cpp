@@ -52,6 +52,11 @@ void JVOTAController::viewDidLoad()
     setProgress(std::nullopt);
 }
 
+UIStatusBarStyle JVOTAController::preferredStatusBarStyle() const
+{
+    return m_theme == 1 ? UIStatusBarStyle::LightContent : UIStatusBarStyle::Default;
+}
+
 void JVOTAController::initView()
 {
     m_scrollView = std::make_shared<UIScrollView>();

@@ -43,6 +43,8 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    // Light text on the dark theme's bar.
+    UIStatusBarStyle preferredStatusBarStyle() const override;
 
     unsigned theme() const { return m_theme; }
     void setContentTitle(const std::string& text);

@@ -47,7 +47,9 @@ void TimerTableViewCell::build()
     m_hour12Type->setHidden(true);
     m_onTimeLabel = label(18, primary);
     m_repeatModeLabel = label(11, sub);
+    m_repeatModeLabel->setAdjustsFontSizeToFitWidth(true);
     m_operateLabel = label(11, sub);
+    m_operateLabel->setAdjustsFontSizeToFitWidth(true);
     m_appendixLabel = label(11, sub);
     m_appendixLabel->setNumberOfLines(0);
     m_appendixLabel->setLineBreakMode(NSLineBreakMode::ByCharWrapping);

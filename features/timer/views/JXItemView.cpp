@@ -107,6 +107,7 @@ std::shared_ptr<UILabel> JXItemView::centerLabel()
         m_centerLabel->setFont(UIFont::systemFontOfSize(18));
         m_centerLabel->setTextColor(UIColor::colorWithHex(0x303030));
         m_centerLabel->setTextAlignment(NSTextAlignment::Center);
+        m_centerLabel->setAdjustsFontSizeToFitWidth(true);
     }
     return m_centerLabel;
 }
@@ -120,6 +121,7 @@ std::shared_ptr<UILabel> JXItemView::rightLabel()
         m_rightLabel->setFont(UIFont::systemFontOfSize(15));
         m_rightLabel->setTextColor(UIColor::colorWithHex(0xA2A3AA));
         m_rightLabel->setTextAlignment(NSTextAlignment::Right);
+        m_rightLabel->setAdjustsFontSizeToFitWidth(true);
     }
     return m_rightLabel;
 }
@@ -229,6 +231,8 @@ double JXItemView::widthOf(const std::string& text, const std::shared_ptr<UILabe
 double JXItemView::heihtWithLeftText(const std::string& leftText, const std::string& rightText)
 {
     auto right = rightLabel();
+    // A text measured for wrapping keeps its size.
+    right->setAdjustsFontSizeToFitWidth(false);
     auto left = leftLabel();
     left->setText(leftText);
     double leftWidth = widthOf(leftText, left), rightWidth = widthOf(rightText, right);
@@ -244,6 +248,7 @@ double JXItemView::heihtWithLeftText(const std::string& leftText, const std::str
 void JXItemView::setRightTextWithLineBreak(const std::string& text)
 {
     auto right = rightLabel();
+    right->setAdjustsFontSizeToFitWidth(false);
     auto left = leftLabel();
     double screen = JV_ScreenWidth();
     double leftWidth = widthOf(left->text(), left);

@@ -267,4 +267,43 @@ TEST_F(OTABLEControllerTest, ANextTrySendsTheRenewedListNotTheFirstCopy)
     settle(1);
 }
 
+// While a file goes out the back item only warns; once it has ended the
+// screen can be left. A device neither online nor reachable over the mesh
+// is not checked: a manual check says so, an automatic one says nothing.
+TEST_F(OTABLEControllerTest, TheBackItemWarnsWhileSendingAndAnUnreachableDeviceIsNotChecked)
+{
+    auto screen = openAs(1);
+    ASSERT_TRUE(screen) << UITestDriver::viewDump();
+    ASSERT_NO_FATAL_FAILURE(startFromButton());
+    ASSERT_TRUE(until([&] { return kit->sent.size() == 1; })) << UITestDriver::viewDump();
+    jv_naviBackItemAction(*screen, nullptr);
+    settle();
+    EXPECT_TRUE(shows("jv_ota_ble_back_tip")) << UITestDriver::viewDump();
+    EXPECT_EQ(nav->topViewController(), screen) << "the transfer keeps the screen";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle(1);
+    kit->sent.back().failed(NSError("CoreBLEErrorDomain", 401, "disconnected"));
+    settle();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle(1);
+    jv_naviBackItemAction(*screen, nullptr);
+    ASSERT_TRUE(until([&] { return nav->topViewController() != screen; })) << "nothing sends: the screen goes";
+    EXPECT_FALSE(shows("jv_ota_ble_back_tip"));
+
+    auto record = JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel();
+    record->setIsMeshBleOnline(false);
+    record->setIsOnline(false);
+    ASSERT_FALSE(record->isOnline());
+    std::size_t lists = cloud.receivedCount("jarvo.m.device.upgrade.info") + cloud.receivedCount("s.m.upgrade.info");
+    service->checkFirmwareUpgrade(record, false, 0);
+    settle(1);
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "") << "an automatic check says nothing";
+    service->checkFirmwareUpgrade(record, true, 0);
+    settle(1);
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("bluemesh_device_disconnect_tip"));
+    EXPECT_EQ(cloud.receivedCount("jarvo.m.device.upgrade.info") + cloud.receivedCount("s.m.upgrade.info"), lists)
+        << "no list is asked for";
+    EXPECT_FALSE(std::dynamic_pointer_cast<JVOTAGeneralController>(nav->topViewController()));
+}
+
 } // namespace

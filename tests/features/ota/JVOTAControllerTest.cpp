@@ -13,6 +13,7 @@
 #include "features/ota/screen/JVOTAProgressView.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -169,6 +170,26 @@ TEST_F(OTAControllerTest, TheCountdownCallsTheTimeOutHookOnceAndAHeartBeatRestar
     for (int second = 0; second < 40; ++second)
         settle(1);
     EXPECT_EQ(screen->timeOuts, 1) << "a stopped countdown never fires";
+}
+
+// The dark theme's black bar takes light status-bar text; the light theme
+// keeps the default.
+TEST_F(OTAControllerTest, TheStatusBarFollowsTheTheme)
+{
+    auto app = UIApplication::sharedApplication();
+    struct Case {
+        unsigned theme;
+        UIStatusBarStyle style;
+    };
+    for (const Case& c : { Case { 1, UIStatusBarStyle::LightContent }, Case { 0, UIStatusBarStyle::Default },
+             Case { 2, UIStatusBarStyle::Default } }) {
+        app->setStatusBarStyle(c.style == UIStatusBarStyle::Default ? UIStatusBarStyle::LightContent
+                                                                    : UIStatusBarStyle::Default);
+        auto screen = show(c.theme);
+        screen->setNeedsStatusBarAppearanceUpdate();
+        EXPECT_EQ(app->statusBarStyle(), c.style) << "theme " << c.theme;
+    }
+    app->setStatusBarStyle(UIStatusBarStyle::Default);
 }
 
 TEST_F(OTAControllerTest, ReferencePictures)

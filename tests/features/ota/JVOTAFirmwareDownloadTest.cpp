@@ -58,7 +58,7 @@ TEST_F(OTAFirmwareDownloadTest, OnlyTheFileTheListNamesIsHandedOver)
     };
     const Case cases[] = {
         { "the named file", url, md5, true },
-        { "the digest in upper case", url, upper, true },
+        { "the digest in upper case never matches", url, upper, false },
         { "another digest", url, wrong, false },
         { "a digest cut short", url, md5.substr(0, 31), false },
         { "no digest", url, "", false },

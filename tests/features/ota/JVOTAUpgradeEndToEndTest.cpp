@@ -12,6 +12,10 @@
 #include "features/ota/service/JVOTAGeneralService.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
+#include "foundation/sdk/JVSDKNotification.h"
+#include "sdk/device/Service/JVBLEOnlineStatus.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/ota/OTAWorldFixture.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -338,4 +342,104 @@ TEST_F(OTAUpgradeEndToEnd, AManualCheckSaysItsFailureOrThatNothingIsNewer)
     settle(1);
     EXPECT_FALSE(std::dynamic_pointer_cast<JVOTAGeneralController>(nav->topViewController()));
     EXPECT_FALSE(JVProgressHUD::hideHUDForKeyWindow());
+}
+
+// A dual-mode lamp is offered an upgrade unasked only while it is online
+// through the cloud; one it reaches over Bluetooth alone is not.
+TEST_F(OTAUpgradeEndToEnd, ADualModeDeviceIsOfferedOnlyWhenOnlineThroughTheCloud)
+{
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel();
+    model->setDeviceType(1);
+    model->setCapability((1u << 0) | (1u << 10));
+    JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(kOTALamp, true);
+    struct Clear {
+        ~Clear() { JVBLEOnlineStatus::sharedInstance()->clear(); }
+    } clear;
+    model->setIsOnline(false);
+    ASSERT_TRUE(model->isOnline()) << "reachable over Bluetooth";
+    ASSERT_FALSE(JVBLEOnlineStatus::sharedInstance()->isBLECloudOnline(kOTALamp));
+    service = std::make_shared<JVOTAGeneralProtocolImpl>();
+    service->checkFirmwareUpgrade(model, false, 0);
+    auto first = std::dynamic_pointer_cast<JVOTAGeneralService>(service->service());
+    ASSERT_TRUE(first) << "a dual-mode device is the cloud's to upgrade";
+    ASSERT_TRUE(until([&] { return !first->isWaiting(); }));
+    EXPECT_EQ(first->type(), JVOTAUpgradeType::Offer);
+    EXPECT_FALSE(first->alertView()) << "not online through the cloud: no offer";
+
+    model->setIsOnline(true);
+    service->checkFirmwareUpgrade(model, false, 0);
+    ASSERT_TRUE(until([&] { return shows("firmware_has_upgrade_title"); })) << UITestDriver::viewDump();
+}
+
+// An offer on screen goes when the device reports a finished upgrade.
+TEST_F(OTAUpgradeEndToEnd, AnOfferGoesWhenTheDeviceReportsItsUpgradeDone)
+{
+    service = std::make_shared<JVOTAGeneralProtocolImpl>();
+    service->checkFirmwareUpgrade(JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel(), false, 0);
+    ASSERT_TRUE(until([&] { return shows("firmware_has_upgrade_title"); })) << UITestDriver::viewDump();
+    auto general = std::dynamic_pointer_cast<JVOTAGeneralService>(service->service());
+    ASSERT_TRUE(general && general->alertView());
+    // As the SDK posts the device's upgrade state from the broker.
+    JVSDKNotification::jvsdk_postNotificationName_object(kNotificationFirmwareUpgrade,
+        JVNotificationPayload::make(Value::dict({ { "devId", kOTALamp }, { "firmwareType", 0 }, { "status", 2 } })));
+    settle(1);
+    EXPECT_TRUE(shows("firmware_has_upgrade_title")) << "an upgrade under way leaves the offer";
+    JVSDKNotification::jvsdk_postNotificationName_object(kNotificationFirmwareUpgrade,
+        JVNotificationPayload::make(Value::dict({ { "devId", kOTALamp }, { "firmwareType", 0 }, { "status", 3 } })));
+    ASSERT_TRUE(until([&] { return !shows("firmware_has_upgrade_title"); })) << UITestDriver::viewDump();
+    EXPECT_FALSE(general->alertView()->isShowing());
+}
+
+// An NB-IoT device reports no percentages: 30 once started, 95 once it
+// says it upgrades, whatever numbers come after.
+TEST_F(OTAUpgradeEndToEnd, AnNBIoTDeviceShowsFixedSteps)
+{
+    lamp->setUpgradePlay(DeviceSimProfile::UpgradePlay { "silent", 40 });
+    JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel()->setDeviceType(3);
+    auto screen = openUpgradeScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_NO_FATAL_FAILURE(startFromButton());
+    ASSERT_TRUE(until([&] { return screen->isRunning() && screen->progress().has_value(); })) << UITestDriver::viewDump();
+    EXPECT_EQ(screen->progress(), std::optional<double>(30)) << "started";
+    auto report = [&](const char* name, Value body) {
+        body.set("devId", kOTALamp);
+        body.set("firmwareType", 0);
+        JVSDKNotification::jvsdk_postNotificationName_object(name, JVNotificationPayload::make(body));
+        settle();
+    };
+    // As the SDK posts the device's reports from the broker.
+    report(kNotificationFirmwareUpgradeProgress, Value::dict({ { "progress", 60 } }));
+    EXPECT_EQ(screen->progress(), std::optional<double>(30)) << "a percentage moves nothing";
+    report(kNotificationFirmwareUpgrade, Value::dict({ { "status", 2 } }));
+    EXPECT_EQ(screen->progress(), std::optional<double>(95)) << "upgrading";
+    report(kNotificationFirmwareUpgradeProgress, Value::dict({ { "progress", 40 } }));
+    EXPECT_EQ(screen->progress(), std::optional<double>(95));
+}
+
+// An upgrade of a device that is offline is refused before anything is
+// asked of it; a dual-mode device names its own road.
+TEST_F(OTAUpgradeEndToEnd, AnOfflineDeviceIsNotStarted)
+{
+    struct Case {
+        std::uint64_t capability;
+        const char* alert;
+    };
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel();
+    for (const Case& c : { Case { 1u << 0, "equipment_network_error" },
+             Case { (1u << 0) | (1u << 10), "dualmode_equipment_network_error" } }) {
+        SCOPED_TRACE(c.alert);
+        model->setCapability(c.capability);
+        model->setIsOnline(true);
+        auto screen = openUpgradeScreen();
+        ASSERT_TRUE(screen);
+        model->setIsOnline(false);
+        ASSERT_NO_FATAL_FAILURE(startFromButton());
+        ASSERT_TRUE(until([&] { return shows(c.alert); })) << UITestDriver::viewDump();
+        EXPECT_FALSE(screen->isRunning());
+        EXPECT_TRUE(screen->showsUpgradeButton());
+        EXPECT_EQ(cloudModule(0)["upgradeStatus"].intValue(), 1) << "nothing started";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle(1);
+    }
 }

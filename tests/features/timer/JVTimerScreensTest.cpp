@@ -255,6 +255,46 @@ TEST_F(TimerScreensTest, TheRepeatModeScreenHandsItsLoopsBackOnTheWayBack)
     }
 }
 
+// Flipping a row's switch dims or brightens all its texts before the list
+// hears of it, with the timer's id and the new state.
+TEST_F(TimerScreensTest, AFlippedRowIsDimmedBeforeTheListIsTold)
+{
+    struct Listener : JVTimerListViewDelagate {
+        std::vector<std::pair<std::int64_t, bool>> told;
+        std::vector<double> alphaWhenTold;
+        void reloadData() override {}
+        void timerOnOffAt(TimerTableViewCell& cell, std::int64_t timerId, bool onOff) override
+        {
+            told.emplace_back(timerId, onOff);
+            alphaWhenTold.push_back(cell.appendixLabel()->alpha());
+            alphaWhenTold.push_back(cell.onTimeLabel()->alpha());
+        }
+    };
+    JVTimer timer;
+    timer.timerId = 77;
+    timer.h = "06";
+    timer.m = "45";
+    timer.loops = JVTimer::kEveryDay;
+    timer.status = true;
+    auto cell = std::make_shared<TimerTableViewCell>();
+    auto listener = std::make_shared<Listener>();
+    cell->setDelegate(listener);
+    cell->setUp(timer, "Power:On ", true, false, true);
+    cell->setFrame(CGRect::make(0, 0, 375, 80));
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    root->view()->addSubview(cell);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapView(*cell->timerSwitch()));
+    ASSERT_TRUE(UITestDriver::tapView(*cell->timerSwitch()));
+    EXPECT_EQ(listener->told, (std::vector<std::pair<std::int64_t, bool>> { { 77, false }, { 77, true } }));
+    ASSERT_EQ(listener->alphaWhenTold.size(), 4u);
+    EXPECT_NEAR(listener->alphaWhenTold[0], 0.7, 1e-6);
+    EXPECT_NEAR(listener->alphaWhenTold[1], 0.7, 1e-6);
+    EXPECT_NEAR(listener->alphaWhenTold[2], 1.0, 1e-6);
+    EXPECT_NEAR(listener->alphaWhenTold[3], 1.0, 1e-6);
+}
+
 // The second layout of a timer row: the time and the repeat text, no note.
 TEST_F(TimerScreensTest, TheShortTimerRowShowsTheTimeAndTheRepeatText)
 {
@@ -277,6 +317,9 @@ TEST_F(TimerScreensTest, TheShortTimerRowShowsTheTimeAndTheRepeatText)
     EXPECT_EQ(cell->timerSwitch()->timerIndex, 42);
     EXPECT_FALSE(cell->timerSwitch()->isOn());
     EXPECT_NEAR(cell->repeatModeLabel()->alpha(), 0.7, 1e-6) << "an off timer's texts are dimmed";
+    EXPECT_TRUE(cell->repeatModeLabel()->adjustsFontSizeToFitWidth()) << "a long repeat text shrinks into its line";
+    EXPECT_TRUE(cell->operateLabel()->adjustsFontSizeToFitWidth());
+    EXPECT_FALSE(cell->appendixLabel()->adjustsFontSizeToFitWidth()) << "the appendix wraps instead";
 }
 
 TEST_F(TimerScreensTest, ANewTimerIsAddedThroughTheDetailScreenAndListed)
@@ -493,6 +536,151 @@ TEST_F(TimerScreensTest, AnEarlierFlipRefusedLateDoesNotUndoTheLatest)
     EXPECT_FALSE(list->timers()[0].status);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
+}
+
+// A refused load or delete says so and leaves the list as it was; a delete
+// takes out the timer it was asked for, from the middle or an end.
+TEST_F(TimerScreensTest, RefusedLoadsAndDeletesSaySoAndDeletesTakeTheRightRow)
+{
+    addTimers(4);
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->timers().size() == 4; }));
+    auto table = list->timerListView();
+    auto ids = [&] {
+        std::vector<std::int64_t> out;
+        for (const auto& t : list->timers())
+            out.push_back(t.timerId);
+        return out;
+    };
+    auto before = ids();
+    auto dismiss = [&] {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    };
+
+    cloud->injectFault(CloudFault::serverError("s.m.linkage.timer.get.v2", "SERVER_BUSY", "busy"));
+    list->loadData();
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == jv_localized("timer_data_load_failure"); }))
+        << JXProgressUtils::shownErrorText();
+    EXPECT_EQ(ids(), before) << "the timers shown stay";
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_FALSE(list->addTimerBtn()->isHidden());
+    dismiss();
+
+    auto remove = [&](long row) {
+        list->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+            NSIndexPath::indexPathForRow_inSection(row, 0));
+    };
+    cloud->injectFault(CloudFault::serverError("s.m.linkage.timer.remove", "SERVER_BUSY", "busy"));
+    remove(1);
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == jv_localized("timer_delete_failure"); }))
+        << JXProgressUtils::shownErrorText();
+    EXPECT_EQ(ids(), before) << "the swiped timer comes back";
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(keptTimers().size(), 4u);
+    dismiss();
+
+    struct Case {
+        const char* what;
+        long row;
+    };
+    for (const Case& c : { Case { "a middle row", 1 }, Case { "the last row", 2 }, Case { "the first row", 0 } }) {
+        SCOPED_TRACE(c.what);
+        auto expected = ids();
+        expected.erase(expected.begin() + c.row);
+        remove(c.row);
+        ASSERT_TRUE(until([&] { return list->timers().size() == expected.size(); }));
+        EXPECT_EQ(ids(), expected);
+        EXPECT_EQ(table->numberOfRowsInSection(0), long(expected.size()));
+        EXPECT_EQ(keptTimers().size(), expected.size());
+        EXPECT_TRUE(list->emptyView()->isHidden());
+    }
+}
+
+// Opened for a group, the list reads the group's timers and the detail
+// screen saves to the group.
+TEST_F(TimerScreensTest, AGroupsListShowsAndSavesTheGroupsTimers)
+{
+    CloudHomeStore homes(cloud->store());
+    auto made = homes.createGroup(Value::dict({ { "name", "Lights" }, { "productId", "lamp.p" }, { "homeId", homeId },
+        { "devIds", Value::array({ kLamp, kPlug }) }, { "type", 0 } }));
+    ASSERT_TRUE(made);
+    std::string groupId = *made;
+    addTimers(1);
+    auto service = std::make_shared<JVCloudTimerService>();
+    JVTimer evening;
+    evening.h = "19";
+    evening.m = "30";
+    evening.loops = JVTimer::kEveryDay;
+    evening.dps = Value::dict({ { "1", false } });
+    Answer added = wait([&](auto d, auto f) { service->timerAddGroupId(groupId, evening, false, std::nullopt, d, f); });
+    ASSERT_EQ(added.successes, 1) << (added.error ? added.error->message() : "");
+
+    auto root = std::make_shared<UIViewController>();
+    nav = JVNavigationController::initWithRootViewController(root);
+    window->setRootViewController(nav);
+    settle();
+    JVTimerProtocolImpl timers;
+    ASSERT_TRUE(timers.goToAlarmListActivity(
+        Value::dict({ { "gwId", kLamp }, { "devId", kLamp }, { "groupId", groupId }, { "config", lampPoints() } })));
+    settle();
+    auto list = std::dynamic_pointer_cast<JVTimerListViewController>(nav->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->timers().size() == 1; }));
+    EXPECT_EQ(list->timers()[0].time, "19:30") << "the group's timer, not the lamp's";
+
+    list->tableView_didSelectRowAtIndexPath(*list->timerListView(), NSIndexPath::indexPathForRow_inSection(0, 0));
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVTimerDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(until([&] { return detail->isReady(); }));
+    detail->viewModel()->setTime("20:15");
+    jv_naviRightItemAction(*detail, nullptr);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == list; }));
+    Value sent = cloud->receivedCalls("jarvo.m.timer.update").back().params;
+    EXPECT_EQ(sent["bizId"], Value(groupId));
+    EXPECT_EQ(sent["actionType"], Value("device_group"));
+    EXPECT_EQ(sent["instruct"]["groupId"], Value(groupId));
+    auto kept = cloud->timers().linkage().timersOf(groupId, "device_group");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["time"].stringValue(), "20:15");
+}
+
+// The value whose key is the null marker leaves the point out of the
+// timer; the push row's switch is the timer's push notice.
+TEST_F(TimerScreensTest, AKeepValueDropsThePointAndThePushSwitchIsSaved)
+{
+    auto root = std::make_shared<UIViewController>();
+    nav = JVNavigationController::initWithRootViewController(root);
+    window->setRootViewController(nav);
+    settle();
+    auto points = JVDeviceProperty::propertiesOf(Value::array({ lampPoints()[0],
+        Value::dict({ { "dpName", "Level" }, { "dpId", "2" }, { "selected", 1 },
+            { "rangeKeys", Value::array({ Value::null(), 500 }) }, { "rangeValues", Value::array({ "Keep", "Half" }) } }) }));
+    auto detail = JVTimerDetailViewController::initWithGroupId("", kLamp, kLamp, points, std::nullopt);
+    nav->pushViewController(detail, false);
+    settle();
+    ASSERT_TRUE(until([&] { return detail->isReady(); }));
+    EXPECT_EQ(detail->viewModel()->dps()["2"], Value(500)) << "the preselected value";
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_dp_2"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_value_0"));
+    EXPECT_FALSE(detail->viewModel()->dps().contains("2")) << "Keep: the timer leaves the point alone";
+    EXPECT_TRUE(detail->viewModel()->dps().contains("1"));
+    back();
+
+    auto push = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("timer_push_switch"));
+    ASSERT_TRUE(push) << "the lamp's timers can send a push notice";
+    EXPECT_FALSE(push->isOn());
+    ASSERT_TRUE(UITestDriver::tapView(*push));
+    EXPECT_TRUE(detail->viewModel()->isAppPush());
+    jv_naviRightItemAction(*detail, nullptr);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    Value sent = cloud->receivedCalls("jarvo.m.timer.add").back().params;
+    EXPECT_EQ(sent["isAppPush"], Value(true));
+    EXPECT_EQ(sent["instruct"]["dps"], Value::dict({ { "1", true } }));
 }
 
 TEST_F(TimerScreensTest, ThirtyTimersRefuseAnotherButStillOpen)

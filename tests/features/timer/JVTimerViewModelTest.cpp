@@ -1,18 +1,29 @@
 // The timer editor against the local cloud: a new timer's defaults, the
 // rows it asks the detail screen for (time-zone hint, push row), and what
-// each save road sends, a disabled timer staying disabled.
+// each save road sends (a disabled timer saved on the legacy road turns on
+// again) and the push-notice event each save records.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "features/timer/editor/JVTimerViewModel.h"
+#include "modulekit/JVModule.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
 #include "tests/support/AppResources.h"
 #include "tools/cloud/CloudTimerCalls.h"
 
 namespace {
+
+class TimerEditorEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(TimerEditorEvents, NSObject)
+public:
+    static inline std::vector<std::pair<std::string, Value>> events;
+    void event(const std::string& eventId, const Value& attributes) override { events.emplace_back(eventId, attributes); }
+};
+JV_REGISTER_CLASS(TimerEditorEvents);
 
 class TimerEditorTest : public DeviceCloudFixture {
 protected:
@@ -178,6 +189,37 @@ TEST_F(TimerEditorTest, SavingKeepsATimersState)
     EXPECT_EQ(refused.failures, 1);
     EXPECT_EQ(refused.successes, 0);
     EXPECT_EQ(foreign->time(), "10:00");
+}
+
+// Every start of a save records the push-notice event with the timer's
+// switch, before any answer and again on a retry; a failed save too.
+TEST_F(TimerEditorTest, EachSaveRecordsThePushNoticeEvent)
+{
+    TimerEditorEvents::events.clear();
+    JVModule::registService(TimerEditorEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol"); }
+    } unregister;
+    const std::string id = "7eb0eec9c6683e4937b5c9e010c2c0f0";
+
+    setLampZone("Europe/Berlin");
+    auto legacy = JVTimerViewModel::withGroupId("", kLamp, kLamp, properties, std::nullopt);
+    legacy->setTime("07:30");
+    legacy->setIsAppPush(true);
+    legacy->commitSave(nullptr, nullptr);
+    ASSERT_EQ(TimerEditorEvents::events.size(), 1u) << "recorded as the save starts";
+    EXPECT_EQ(TimerEditorEvents::events[0].first, id);
+    EXPECT_EQ(TimerEditorEvents::events[0].second, Value::dict({ { "isOn", true } }));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("jarvo.m.timer.add") == 1; }, 20.0));
+    NSRunLoop::runUntilIdle();
+
+    auto refused = JVTimerViewModel::withDevId("no-such-device", "schedule", properties, std::nullopt);
+    refused->setTime("09:00");
+    EXPECT_EQ(save(*refused).failures, 1);
+    EXPECT_EQ(save(*refused).failures, 1);
+    ASSERT_EQ(TimerEditorEvents::events.size(), 3u) << "each try records again";
+    EXPECT_EQ(TimerEditorEvents::events[2].first, id);
+    EXPECT_EQ(TimerEditorEvents::events[2].second, Value::dict({ { "isOn", false } }));
 }
 
 } // namespace

@@ -21,7 +21,9 @@
 #include "features/timer/category/JXTimerMaskRule.h"
 #include "features/timer/detail/JVTimerDetailViewController.h"
 #include "features/timer/service/JVTimerNotifications.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -46,6 +48,28 @@
 #include "uikit/empty/JVEmptyView.h"
 
 namespace {
+
+// The help pages the mask's link asks for.
+class TimerHelpDomains : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(TimerHelpDomains, NSObject)
+public:
+    static inline std::vector<std::string> opened;
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure) override {}
+    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
+        JVDomainQuery::Failure) override
+    {
+    }
+    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure) override {}
+    void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key,
+        const std::string& extPath, const Value& params, const std::optional<std::string>& title, Done,
+        JVDomainQuery::Failure) override
+    {
+        opened.push_back(bizCode + "/" + key.value_or("-") + "/" + extPath + "/" + (params.isNil() ? "nil" : params.toJSON())
+            + "/" + title.value_or("-"));
+    }
+    void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure) override {}
+};
+JV_REGISTER_CLASS(TimerHelpDomains);
 
 Value lampData()
 {
@@ -582,6 +606,25 @@ TEST_F(CategoryTimerListTest, ReferencePictures)
     ASSERT_TRUE(until([&] { return list->maskView() != nullptr && !list->emptyView()->isHidden(); }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), folder, "category_timer_list_mesh_mask"));
+}
+
+// The mask's help link opens the timers' help page and nothing else.
+TEST_F(CategoryTimerListTest, TheMasksHelpLinkOpensTheTimersHelpPage)
+{
+    TimerHelpDomains::opened.clear();
+    JVModule::registService(TimerHelpDomains::kClassName, JVDomainQueryProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName); }
+    } unregister;
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    auto mask = JXMaskView::make(CGRect::make(0, 64, 375, 603));
+    root->view()->addSubview(mask);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_unable_alarm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_mask_help"));
+    settle();
+    EXPECT_EQ(TimerHelpDomains::opened, std::vector<std::string> { "faq/timer//nil/-" });
 }
 
 } // namespace

@@ -79,6 +79,22 @@ TEST_F(ItemViewTest, ShortRightTextsStayBesideLongOnesWrapBelow)
     }
 }
 
+// The centre and right texts shrink into their one line until the right
+// one is laid out to wrap, which measures it at its own size.
+TEST_F(ItemViewTest, CentreAndRightTextsShrinkUntilTheRightOneIsMeasured)
+{
+    auto row = JXItemView::itemViewWithFrame(CGRect::make(0, 0, 375, 44));
+    EXPECT_TRUE(row->centerLabel()->adjustsFontSizeToFitWidth());
+    EXPECT_TRUE(row->rightLabel()->adjustsFontSizeToFitWidth());
+    EXPECT_FALSE(row->leftLabel()->adjustsFontSizeToFitWidth()) << "the left text never shrinks";
+    row->heihtWithLeftText("Note", "Wake up");
+    EXPECT_FALSE(row->rightLabel()->adjustsFontSizeToFitWidth());
+    auto other = JXItemView::itemViewWithFrame(CGRect::make(0, 0, 375, 44));
+    other->setRightTextWithLineBreak("Wake up");
+    EXPECT_FALSE(other->rightLabel()->adjustsFontSizeToFitWidth());
+    EXPECT_TRUE(other->centerLabel()->adjustsFontSizeToFitWidth());
+}
+
 TEST_F(ItemViewTest, PartsFallBackToTheRowsTap)
 {
     auto row = JXItemView::itemViewWithFrame(CGRect::make(0, 0, 375, 44));
