@@ -88,8 +88,10 @@ void JVMultiCameraViewController::layoutButtonBar()
 
 void JVMultiCameraViewController::enableControlButtons(bool enabled)
 {
+    // A button that spins waits for its camera's answer: a picture that
+    // plays again meanwhile does not free it for a second tap.
     for (const auto& b : { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn })
-        if (b)
+        if (b && !(enabled && b->isLoading()))
             b->setEnabled(enabled);
     enableLandscapeTools(enabled);
     // Frames that flow on during a talk or a recording keep its rule.
@@ -108,7 +110,7 @@ void JVMultiCameraViewController::enableControlButtons(bool enabled)
 void JVMultiCameraViewController::enableSoundAndRecord(bool enabled)
 {
     for (const auto& b : { m_recordBtn, m_soundBtn, m_snapBtn })
-        if (b)
+        if (b && !(enabled && b->isLoading()))
             b->setEnabled(enabled);
     enableLandscapeTalkPeers(enabled);
     if (m_fullScreenBtn)

@@ -36,6 +36,7 @@ public:
     void startLoading();
     void stopLoading() { stopLoadingWithEnabled(true); }
     void stopLoadingWithEnabled(bool enabled);
+    bool isLoading() const { return m_indicator->isAnimating(); }
     UIActivityIndicatorViewStyle activityIndicatorViewStyle() const { return m_style; }
     void setActivityIndicatorViewStyle(UIActivityIndicatorViewStyle style);
     std::shared_ptr<UIActivityIndicatorView> indecator() const { return m_indicator; }

@@ -381,8 +381,11 @@ TEST_F(MultiCameraWorldTest, TheSoundButtonSpinsHeldUntilTheSelectedCameraAnswer
         EXPECT_FALSE(sound->indecator()->isHidden());
         EXPECT_FALSE(sound->imageForState(UIControlStateNormal)) << "the spinner stands in for the picture";
         EXPECT_EQ(camera->isMuted(), before);
-        // Frames flow on while the answer is held: the spinning button stays off.
+        // Frames flow on while the answer is held, and the page looks at
+        // the selected camera again (as a report of its points makes it):
+        // the spinning button stays off.
         ASSERT_TRUE(until([&] { return tilePlays(0); }));
+        grid->updateUIForFocusDevice();
         settle();
         EXPECT_FALSE(sound->isEnabled()) << "a second tap would switch again";
         UITestDriver::tapView(*sound);
