@@ -17,6 +17,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -347,7 +348,7 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     // Deleting the tap leaves the placeholder, and the period row takes the switch's place.
     ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
     settle();
-    ASSERT_TRUE(tap("scene_condition_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_condition_0") && tap("scene_condition_0_delete"));
     EXPECT_TRUE(model()->conditions.empty());
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_empty"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition"));
@@ -421,9 +422,11 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     // A row's reorder button starts reordering: rows then only move, by
     // their handles, and the right item finishes.
     EXPECT_TRUE(UITestDriver::findViewWithText("Save"));
-    ASSERT_TRUE(tap("scene_action_0_reorder"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_reorder"));
     ASSERT_TRUE(page->isReordering());
     EXPECT_TRUE(UITestDriver::findViewWithText("Done")) << UITestDriver::viewDump();
+    // Rows then have no swipe.
+    ASSERT_TRUE(swipeRowLeft("scene_action_0"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
     // A reorder is a change and moves the action of the dragged row.
     int before = page->rebuildCount();
@@ -437,8 +440,9 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_TRUE(tap("setscene_save"));
     EXPECT_FALSE(page->isReordering());
     EXPECT_TRUE(UITestDriver::findViewWithText("Save"));
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_handle"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete")) << "the swipe is back";
     ASSERT_TRUE(page->moveActionRow(1, 0));
     EXPECT_EQ(page->actionRows()[0].action->entityId, kLamp);
     ASSERT_TRUE(page->moveActionRow(1, 0));
@@ -459,7 +463,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     page = editor();
     ASSERT_TRUE(page);
     before = page->rebuildCount();
-    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
     EXPECT_EQ(page->rebuildCount(), before + 1);
     EXPECT_EQ(page->actionRows().size(), 1u);
     ASSERT_TRUE(tap(editorSaveId()));
@@ -664,7 +668,9 @@ TEST_F(SceneEditorCloud, ANewRuleSavesFromItsBarASavedOneFromItsRightItem)
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("auto_delete")), own);
         auto scroll = UITestDriver::findViewWithAccessibilityIdentifier("scene_name")->superview();
         ASSERT_TRUE(scroll);
-        EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height, JV_ScreenHeight() - JV_ScreenSafeBottom() - 69);
+        // Only the Save bar takes the bottom; a saved rule's rows reach it.
+        EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height,
+            own ? JV_ScreenHeight() : JV_ScreenHeight() - JV_ScreenSafeBottom() - 69);
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("scene_delete")), own);
         nav->popViewControllerAnimated(false);
         settle();
@@ -749,7 +755,7 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
         ASSERT_TRUE(editing);
         EXPECT_EQ(tabs->presentedViewController(), editing->navigationController());
         if (c.changed) {
-            ASSERT_TRUE(tap("scene_action_0_delete"));
+            ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
             EXPECT_TRUE(editing->isChanged());
         }
         if (c.early) {
@@ -782,6 +788,85 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
     auto stored = cloud->store().document("scene-rule", rule->sceneId);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["actions"].count(), 1u);
+}
+
+// A condition or action row is deleted, and an action's reordering
+// begun, from the row's swipe: a long drag to the left uncovers its
+// buttons at the right edge, delete outermost; a short one leaves it
+// closed; one row is open at a time, and a tap on the open row closes it.
+TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-swipe" }, { "name", "Swipe" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true), switchAction(kPlug, false) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    // The bar lies clear over the page, without its line.
+    EXPECT_EQ(jv_topBarBackgroundAlpha(*page), 0);
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*page), 0);
+    // No buttons stand on a closed row.
+    for (const char* id : { "scene_condition_0_delete", "scene_action_0_delete", "scene_action_0_reorder" })
+        EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
+
+    struct Case {
+        const char* row;
+        std::vector<std::pair<std::string, std::string>> buttons; // outermost first: id suffix, text
+    };
+    const Case cases[] = {
+        { "scene_condition_0", { { "_delete", "Delete" } } },
+        { "scene_action_0", { { "_delete", "Delete" }, { "_reorder", "Reorder" } } },
+    };
+    std::shared_ptr<UIView> opened;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier(c.row);
+        ASSERT_TRUE(row);
+        const CGRect closed = row->frame();
+        ASSERT_TRUE(swipeRowLeft(c.row, 30));
+        EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier(std::string(c.row) + "_delete")) << "a short drag closes";
+        EXPECT_EQ(row->frame().origin.x, closed.origin.x);
+        ASSERT_TRUE(swipeRowLeft(c.row));
+        double edge = closed.maxX();
+        double slid = 0;
+        for (const auto& [suffix, text] : c.buttons) {
+            auto button = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(c.row + suffix));
+            ASSERT_TRUE(button) << suffix << UITestDriver::viewDump();
+            EXPECT_EQ(button->titleForState(UIControlStateNormal).value_or(""), text);
+            CGRect f = button->convertRect_toView(button->bounds(), row->superview().get());
+            EXPECT_DOUBLE_EQ(f.maxX(), edge) << suffix << ": each button beside the one outside it";
+            EXPECT_GE(f.size.width, 74);
+            edge = f.origin.x;
+            slid += f.size.width;
+        }
+        EXPECT_DOUBLE_EQ(row->frame().origin.x, closed.origin.x - slid) << "the row slid by its buttons";
+        if (opened) {
+            EXPECT_EQ(opened->frame().origin.x, closed.origin.x) << "the row open before has closed";
+            EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_0_delete"));
+        }
+        opened = row;
+    }
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_row_swiped"));
+    // A tap on the open row closes it and opens nothing.
+    ASSERT_TRUE(tap("scene_action_0"));
+    EXPECT_EQ(JV_TopViewController(), page);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
+    EXPECT_FALSE(page->isChanged());
+    // The reorder button starts reordering: each action's handle is its picture.
+    ASSERT_TRUE(swipeRowLeft("scene_action_1") && tap("scene_action_1_reorder"));
+    ASSERT_TRUE(page->isReordering());
+    auto handle = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_handle"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_reorder_handle"));
+    ASSERT_TRUE(handle->image());
+    ASSERT_TRUE(tap("setscene_save"));
+    // The condition's delete takes the condition.
+    ASSERT_TRUE(swipeRowLeft("scene_condition_0") && tap("scene_condition_0_delete"));
+    EXPECT_TRUE(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.empty());
+    EXPECT_TRUE(page->isChanged());
 }
 
 TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItChanged)
@@ -878,7 +963,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
 
     // Dragged by its handle, lamp a (now second) goes back up; only an
     // action's first row has a handle.
-    ASSERT_TRUE(tap("scene_action_1_reorder"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_1") && tap("scene_action_1_reorder"));
     ASSERT_TRUE(page->isReordering());
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_1_1_handle"));
     delayRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2");
@@ -896,7 +981,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     // Deleting one point's row of a two-point action rebuilds once and
     // drops that point only: the lamp keeps its brightness.
     before = page->rebuildCount();
-    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
     EXPECT_EQ(page->rebuildCount(), before + 1);
     model = JVSceneEditManager::sharedInstance()->currentSceneModel();
     ASSERT_EQ(model->actions.size(), 3u);
@@ -908,7 +993,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
 
     // The last point of an action takes the action with it.
-    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
     ASSERT_EQ(model->actions.size(), 2u);
     EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"));
@@ -1717,13 +1802,16 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
     EXPECT_EQ(rowTexts("scene_action_4")[0], "Night watch");
     EXPECT_EQ(actions[4].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_default_auto_icon");
     EXPECT_EQ(actions[1].iconUrl, deviceIcon) << "a gone group keeps a picture";
-    // Every action may start reordering, the notice with a note too.
-    for (const char* id : { "scene_action_0_reorder", "scene_action_1_reorder", "scene_action_2_reorder", "scene_action_3_reorder",
-             "scene_action_4_reorder" })
-        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
     ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 310 }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_more_row_kinds"));
+    // Every action's swipe may start reordering, the notice with a note too.
+    for (const char* id : { "scene_action_0", "scene_action_1", "scene_action_2", "scene_action_3", "scene_action_4" }) {
+        ASSERT_TRUE(swipeRowLeft(id));
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(std::string(id) + "_reorder")) << id;
+        ASSERT_TRUE(tap(id)) << "a tap closes the open row";
+        EXPECT_EQ(editor(), page) << "and opens nothing";
+    }
     ASSERT_TRUE(UITestDriver::drag({ 187, 310 }, { 187, 600 }));
     settle();
 
@@ -1774,7 +1862,7 @@ TEST_F(SceneEditorCloud, DeletingOnePointOfATwoPointActionAndSavingKeepsTheOther
     EXPECT_EQ(rowTexts("scene_action_0")[1], "switch_led:On");
     EXPECT_EQ(rowTexts("scene_action_0_1")[1], "bright:50%");
 
-    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
     ASSERT_EQ(page->actionRows().size(), 2u);
     EXPECT_EQ(rowTexts("scene_action_0")[1], "bright:50%");
     ASSERT_TRUE(tap(editorSaveId()));

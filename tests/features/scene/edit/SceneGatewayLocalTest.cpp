@@ -826,6 +826,9 @@ TEST_F(SceneGatewayLocal, AnOfflineSubDevicesActionRefusesItsTapAndItsDelete)
     const std::string offline = jv_localized("scene_zigbee_offline");
     for (const char* id : { "scene_action_0", "scene_action_0_delete" }) {
         SCOPED_TRACE(id);
+        // The delete is a button of the row's swipe.
+        if (std::string_view(id).ends_with("_delete"))
+            ASSERT_TRUE(swipeRowLeft("scene_action_0"));
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(id)) << UITestDriver::viewDump();
         settle();
         EXPECT_TRUE(UITestDriver::findViewWithText(offline)) << UITestDriver::viewDump();
@@ -853,6 +856,7 @@ TEST_F(SceneGatewayLocal, AnOfflineSubDevicesActionRefusesItsTapAndItsDelete)
         settle();
     }
     // The online one's delete goes through.
+    ASSERT_TRUE(swipeRowLeft("scene_action_1"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_action_1_delete"));
     settle();
     EXPECT_EQ(actions(), 2u);
