@@ -1187,9 +1187,7 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     EXPECT_EQ(card->subNameLabel()->text(), tips.substr(0, tips.find("%@")));
     // A new rule without a picture takes one of the cloud's covers.
     ASSERT_TRUE(until([&] { return !session->currentSceneModel()->background.empty(); }));
-    const auto& covers = JVSceneStyleDataSource::sharedInstance()->covers();
-    ASSERT_EQ(covers.size(), 3u);
-    EXPECT_EQ(session->currentSceneModel()->background, covers[1]);
+    EXPECT_TRUE(session->currentSceneModel()->background.ends_with("scene_cover_dusk.png")) << session->currentSceneModel()->background;
     ASSERT_TRUE(until([&] {
         auto image = card->backgroundImageView()->image();
         return image && image->size().width > 40;
@@ -1253,9 +1251,11 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     auto chooser = std::dynamic_pointer_cast<JVSceneCoverViewController>(JV_TopViewController());
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && UITestDriver::findViewWithAccessibilityIdentifier("setscene_cover_item_2"); }));
+    std::string third = chooser->covers()[2];
     ASSERT_TRUE(tap("setscene_cover_item_2"));
     settle(1);
-    EXPECT_EQ(session->currentSceneModel()->background, covers[2]);
+    EXPECT_EQ(session->currentSceneModel()->background, third);
+    EXPECT_TRUE(third.ends_with("scene_cover_night.png")) << third;
     EXPECT_EQ(JV_TopViewController(), host);
 }
 
@@ -1310,7 +1310,8 @@ TEST_F(SceneEditorCloud, TheCoverScreenShowsTheCloudsPicturesTwoALineAndHandsBac
     settle(1);
     EXPECT_FALSE(mark->isHidden());
     ASSERT_EQ(chosen.size(), 1u);
-    EXPECT_EQ(chosen[0], JVSceneStyleDataSource::sharedInstance()->covers()[1]);
+    EXPECT_EQ(chosen[0], chooser->covers()[1]);
+    EXPECT_TRUE(chosen[0].ends_with("scene_cover_dusk.png")) << chosen[0];
     EXPECT_NE(JV_TopViewController(), chooser);
 }
 
@@ -1897,6 +1898,14 @@ TEST_F(SceneEditorCloud, TheEditorLoadsTheLooksChoicesWhenNoneAreHeldAndSaysAFai
     EXPECT_TRUE(UITestDriver::findViewWithText("Styles are resting")) << UITestDriver::viewDump();
     EXPECT_TRUE(styles->colors().empty() && styles->icons().empty() && styles->covers().empty());
     JXProgressUtils::lastErrorAlert()->dismissAnimated(false, nullptr);
+    nav->popViewControllerAnimated(false);
+    settle();
+    // The default covers, loaded meanwhile, are no loaded looks.
+    cloud->clearFaults();
+    auto covers = std::make_shared<JVSceneCoverViewController>();
+    nav->pushViewController(covers, false);
+    ASSERT_TRUE(until([&] { return covers->covers().size() == 3; }));
+    EXPECT_TRUE(styles->colors().empty() && styles->icons().empty() && styles->covers().empty());
     nav->popViewControllerAnimated(false);
     settle();
 
