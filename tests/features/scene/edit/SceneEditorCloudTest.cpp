@@ -869,6 +869,37 @@ TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
     EXPECT_TRUE(page->isChanged());
 }
 
+// A tapped device or group action whose target cannot be edited: a group
+// without devices says so and opens nothing; a device gone from the home
+// opens nothing and says nothing.
+TEST_F(SceneEditorCloud, AGroupWithoutDevicesSaysSoAndAGoneDeviceOpensNothing)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-targets" }, { "name", "Targets" },
+        { "actions", Value::array({
+                         Value::dict({ { "actionExecutor", "deviceGroupDpIssue" }, { "entityId", "424242" }, { "entityName", "Old lamps" },
+                             { "executorProperty", Value::dict({ { "1", true } }) } }),
+                         Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "no-such-device" }, { "entityName", "Gone" },
+                             { "executorProperty", Value::dict({ { "1", true } }) } }),
+                     }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    const std::string none = jv_localized("scene_group_none");
+    for (auto [id, says] : { std::pair { "scene_action_0", true }, { "scene_action_1", false } }) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(tap(id));
+        EXPECT_EQ(JV_TopViewController(), page) << "no picker";
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(none)), says) << UITestDriver::viewDump();
+        if (says)
+            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("cancel_tip")));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    EXPECT_FALSE(page->isChanged());
+}
+
 TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItChanged)
 {
     auto device = [](const std::string& n, const Value& shows) {
