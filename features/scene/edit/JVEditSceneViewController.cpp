@@ -352,6 +352,14 @@ bool JVEditSceneViewController::initData()
     auto s = editorSession();
     s->setSceneType(m_sceneType);
     if (m_hasExisting) {
+        // The rule's first phone notice is named in the app's language, in
+        // the record itself; the session's copy takes the name along.
+        if (m_existing)
+            for (const auto& a : m_existing->actions)
+                if (a && a->actionExecutor == "appPushTrigger") {
+                    a->entityName = jv_localized("scene_push_message_phone");
+                    break;
+                }
         if (auto error = s->setEditingSceneModel(m_existing)) {
             JXProgressUtils::showError(*error);
             return false;

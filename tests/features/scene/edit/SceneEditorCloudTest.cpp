@@ -900,6 +900,32 @@ TEST_F(SceneEditorCloud, AGroupWithoutDevicesSaysSoAndAGoneDeviceOpensNothing)
     EXPECT_FALSE(page->isChanged());
 }
 
+// Opening a rule with two phone notices names the first one in the app's
+// language in the record itself; the rows name both.
+TEST_F(SceneEditorCloud, OpeningARuleNamesItsFirstPhoneNoticeInTheRecord)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-notices" }, { "name", "Notices" },
+        { "actions", Value::array({ Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
+                                        { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }),
+                         Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityName", "pushed" } }),
+                         Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityName", "pushed again" } }) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    const std::string phone = jv_localized("scene_push_message_phone");
+    EXPECT_EQ(rule->actions[0]->entityName, "");
+    EXPECT_EQ(rule->actions[1]->entityName, phone) << "the first notice, in the record";
+    EXPECT_EQ(rule->actions[2]->entityName, "pushed again") << "only the first";
+    auto edited = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(edited && edited != rule);
+    EXPECT_EQ(edited->actions[1]->entityName, phone);
+    EXPECT_EQ(rowTexts("scene_action_1")[0], phone);
+    EXPECT_EQ(rowTexts("scene_action_2")[0], phone);
+    EXPECT_FALSE(page->isChanged());
+}
+
 TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItChanged)
 {
     auto device = [](const std::string& n, const Value& shows) {
