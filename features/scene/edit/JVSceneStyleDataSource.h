@@ -48,6 +48,8 @@ public:
     // The first icon ending in "label.png", else a random one.
     std::string getRandomIcon();
     std::string getRandomColor();
+    // One of the looks' cover pictures, "" while none is loaded.
+    std::string getRandomPicture() { return pick(m_covers); }
     // One of these pictures, for a new scene's card.
     std::string getRandomCover(const std::vector<std::string>& covers) { return pick(covers); }
 
