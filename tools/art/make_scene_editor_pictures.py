@@ -4,7 +4,9 @@ at 2x: the condition and action catalogue's kind pictures (36 x 36
 points, a white mark on each kind's coloured disc, for weather, a member
 coming home, face recognition, a device's action and a notice) and the
 condition header's match-type switch arrow (6 x 5 points, a small
-downward triangle in the header's ink). Run again after changing a shape."""
+downward triangle in the header's ink) and the reorder handle an action
+row is dragged by (20 x 14 points, three rounded bars in the rows' grey).
+Run again after changing a shape."""
 import math
 import os
 import sys
@@ -110,6 +112,31 @@ def switch_arrow():
     return canvas
 
 
+def reorder_handle():
+    # 20 x 14 points: three bars 2 points thick, 4 apart, round-ended.
+    width, height = 20 * SCALE, 14 * SCALE
+    canvas = Canvas(width, height)
+
+    def bar(y):
+        return union(rect(2, y - 1, 18, y + 1), disc(2, y, 1), disc(18, y, 1))
+    handle = union(bar(3), bar(7), bar(11))
+    rows = []
+    for py in range(height):
+        row = []
+        for px in range(width):
+            covered = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = (px + (sx + 0.5) / SAMPLES) / SCALE
+                    y = (py + (sy + 0.5) / SAMPLES) / SCALE
+                    covered += 1 if handle(x, y) else 0
+            row.append((0xA2, 0xA3, 0xAA, round(255 * covered / (SAMPLES * SAMPLES))))
+        rows.append(row)
+    canvas.px = rows
+    return canvas
+
+
 for name, (colour, mark) in KINDS.items():
     draw(colour, mark).save(os.path.join(OUT, name + "@2x.png"))
 switch_arrow().save(os.path.join(OUT, "jv_scene_switch@2x.png"))
+reorder_handle().save(os.path.join(OUT, "jv_scene_reorder_handle@2x.png"))

@@ -153,6 +153,10 @@ void JVConditionSelectDPViewController::initDPView()
             // older one) asks the cloud for it.
             if (city.city.empty())
                 getCityInfoFromCityId(m_condition->entityId);
+        } else if (m_condition) {
+            // An edited condition names its own city or none: no place is
+            // looked for, the user picks one.
+            m_cityFailed = true;
         } else {
             getCityInfo();
         }

@@ -26,6 +26,7 @@
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/edit/JVSceneDeleteTableViewCell.h"
+#include "features/scene/edit/JVSceneRowSwipe.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/local/JVSceneLocalSceneDescCell.h"
@@ -214,13 +215,16 @@ void JVEditSceneViewController::viewDidLoad()
     m_backItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::backItemAction);
     // In the back item's place, so leaving always asks about unsaved changes.
     setJv_topBarBackItem(*this, m_backItem);
+    // The bar lies clear over the page's grey, without its line.
+    setJv_topBarBackgroundAlpha(*this, 0);
+    setJv_topBarSeparatorAlpha(*this, 0);
 
     double top = JV_NaviBarHeight();
     double width = JV_ScreenWidth();
     double height = JV_ScreenHeight();
     m_scroll = std::make_shared<UIScrollView>();
-    // The bottom stays free for the Save bar a new rule shows, a saved one too.
-    m_scroll->setFrame(CGRect::make(16, top, width - 32, height - top - (JV_ScreenSafeBottom() + kSaveBarHeight)));
+    // Down to the bottom; a new rule's Save bar takes its part (showBottomLargeSaveButton).
+    m_scroll->setFrame(CGRect::make(16, top, width - 32, height - top));
     view()->addSubview(m_scroll);
     m_animator = std::make_shared<JVSceneTransitionAnimation>();
     if (auto navigation = navigationController())
@@ -348,6 +352,14 @@ bool JVEditSceneViewController::initData()
     auto s = editorSession();
     s->setSceneType(m_sceneType);
     if (m_hasExisting) {
+        // The rule's first phone notice is named in the app's language, in
+        // the record itself; the session's copy takes the name along.
+        if (m_existing)
+            for (const auto& a : m_existing->actions)
+                if (a && a->actionExecutor == "appPushTrigger") {
+                    a->entityName = jv_localized("scene_push_message_phone");
+                    break;
+                }
         if (auto error = s->setEditingSceneModel(m_existing)) {
             JXProgressUtils::showError(*error);
             return false;
@@ -435,6 +447,8 @@ void JVEditSceneViewController::rebuild()
     if (!m_scroll || !model || m_leaving)
         return;
     ++m_rebuilds;
+    // A slid row and its buttons would stand in the way of the new layout.
+    closeOpenSwipe();
     m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
     double width = m_scroll->frame().size.width;
     // A row whose plan is unchanged keeps its view (and its laid-out text):
@@ -553,39 +567,9 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             addReorderHandle(*control, row, edge);
             right = 48;
         }
-    } else if (row.deletable) {
-        // Stand in for the swipe's two buttons: one tap deletes, the other
-        // starts reordering the actions.
-        auto del = std::make_shared<UIButton>();
-        del->setFrame(CGRect::make(edge - 44, (row.height - 28) / 2, 28, 28));
-        del->setTitle("\xC3\x97", UIControlStateNormal);
-        del->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
-        del->setAccessibilityIdentifier(row.identifier + "_delete");
-        std::string id = row.identifier;
-        del->addTarget(
-            [weak, id](UIControl&) {
-                if (auto self = weak.lock())
-                    self->deleteRow(id);
-            },
-            UIControlEventTouchUpInside);
-        control->addSubview(del);
+    } else if (row.movable) {
+        // The handle's band stays free as in reorder mode.
         right = 48;
-        if (actionsFirstRow && actionRowCount() > 1) {
-            auto reorder = std::make_shared<UIButton>();
-            reorder->setFrame(CGRect::make(edge - 76, (row.height - 28) / 2, 28, 28));
-            reorder->setTitle("\xE2\x89\xA1", UIControlStateNormal);
-            reorder->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
-            reorder->setAccessibilityIdentifier(row.identifier + "_reorder");
-            reorder->setAccessibilityLabel(jv_localized("scene_reorder"));
-            reorder->addTarget(
-                [weak](UIControl&) {
-                    if (auto self = weak.lock())
-                        self->beginReorder();
-                },
-                UIControlEventTouchUpInside);
-            control->addSubview(reorder);
-            right = 80;
-        }
     }
     right += width - edge;
     double left = JVSceneEditRows::textLeft(row);
@@ -754,15 +738,57 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             UIControlEventTouchUpInside);
         control->addSubview(add);
     }
+    if (row.deletable && !m_reordering)
+        addRowSwipe(control, row);
     auto copy = row;
     control->addTarget(
         [weak, copy](UIControl&) {
-            // While reordering, rows only move.
-            if (auto self = weak.lock(); self && !self->m_reordering)
-                self->tapRow(copy);
+            auto self = weak.lock();
+            // While reordering, rows only move; a tap on an open row closes it.
+            if (!self || self->m_reordering || self->closeOpenSwipe())
+                return;
+            self->tapRow(copy);
         },
         UIControlEventTouchUpInside);
     return control;
+}
+
+void JVEditSceneViewController::addRowSwipe(const std::shared_ptr<UIControl>& control, const JVSceneEditRow& row)
+{
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    std::string id = row.identifier;
+    std::vector<JVSceneRowSwipe::Button> buttons;
+    buttons.push_back({ jv_localized("jv_delete"), UIColor::colorWithHex(0xFF3B30), id + "_delete", [weak, id] {
+                           if (auto self = weak.lock())
+                               self->deleteRow(id);
+                       } });
+    if (row.movable)
+        buttons.push_back({ jv_localized("scene_reorder"), UIColor::colorWithHex(0xC7C7CC), id + "_reorder", [weak] {
+                               if (auto self = weak.lock())
+                                   self->beginReorder();
+                           } });
+    auto swipe = JVSceneRowSwipe::attach(control, std::move(buttons));
+    if (!swipe)
+        return;
+    // One row open at a time.
+    swipe->setWillOpen([weak](JVSceneRowSwipe& opening) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (auto open = self->m_openSwipe.lock(); open && open.get() != &opening)
+            open->close();
+        self->m_openSwipe = opening.weak_from_this();
+    });
+}
+
+bool JVEditSceneViewController::closeOpenSwipe()
+{
+    auto open = m_openSwipe.lock();
+    m_openSwipe.reset();
+    if (!open || open->offset() == 0)
+        return false;
+    open->close();
+    return true;
 }
 
 // The match type's text with its small arrow after it; both, a little
@@ -826,13 +852,11 @@ std::size_t JVEditSceneViewController::actionRowCount() const
 // follows the finger and, let go over another action's row, takes its place.
 void JVEditSceneViewController::addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge)
 {
-    auto handle = std::make_shared<UILabel>();
+    auto handle = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_reorder_handle"));
     handle->setFrame(CGRect::make(edge - 44, (row.height - 28) / 2, 28, 28));
-    handle->setText("\xE2\x89\xA1");
-    handle->setTextAlignment(NSTextAlignment::Center);
-    handle->setTextColor(JV_HexColor(0xA2A3AA));
-    handle->setFont(UIFont::systemFontOfSize(20));
+    handle->setContentMode(UIViewContentMode::Center);
     handle->setUserInteractionEnabled(true);
+    handle->setAccessibilityLabel(jv_localized("scene_reorder"));
     handle->setAccessibilityIdentifier(row.identifier + "_handle");
     control.addSubview(handle);
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();

@@ -38,6 +38,7 @@ class UIControl;
 class UILabel;
 class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
+class JVSceneRowSwipe;
 class UIScrollView;
 class UIView;
 
@@ -92,8 +93,9 @@ public:
     void showStyleSheet();
     const std::shared_ptr<JVSceneCustomStyleVC>& styleSheet() const { return m_styleVC; }
     void deleteRow(const std::string& identifier);
-    // Reordering the actions: a row's reorder button begins it, the right
-    // item ("finish") ends it; meanwhile each action is dragged by its handle.
+    // Reordering the actions: the reorder button of an action row's swipe
+    // begins it, the right item ("finish") ends it; meanwhile each action
+    // is dragged by its handle.
     void beginReorder();
     void finishReorder();
     bool isReordering() const { return m_reordering; }
@@ -133,6 +135,10 @@ private:
     void addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width);
     void addMatchTypeSwitch(UIControl& control, UILabel& label);
     void addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge);
+    // A deletable row's swipe: delete, and reorder for an action.
+    void addRowSwipe(const std::shared_ptr<UIControl>& control, const JVSceneEditRow& row);
+    // Closes the row left open; false when none was.
+    bool closeOpenSwipe();
     // Moves the action of the row `identifier` to the action whose first row
     // lies nearest to `y`; false when it stays.
     bool dropActionRow(const std::string& identifier, double y);
@@ -176,6 +182,7 @@ private:
     std::shared_ptr<JVButton> m_saveButton;
     std::shared_ptr<NSObject> m_reorderObserver;
     bool m_reordering { false };
+    std::weak_ptr<JVSceneRowSwipe> m_openSwipe;
     JVNavigationBarItemPtr m_saveItem;
     JVNavigationBarItemPtr m_backItem;
     std::shared_ptr<JVSceneTransitionAnimation> m_animator;

@@ -40,12 +40,12 @@ void JVSceneCoverViewController::loadData()
 {
     std::weak_ptr<JVSceneCoverViewController> weak = weakFromThis<JVSceneCoverViewController>();
     auto source = JVSceneStyleDataSource::sharedInstance();
-    source->reloadCovers([weak, source](const std::optional<NSError>& error) {
+    source->reloadCovers([weak](const std::vector<std::string>& covers, const std::optional<NSError>&) {
         auto self = weak.lock();
         if (!self)
             return;
         // A failed load shows an empty grid, and says nothing.
-        self->m_covers = error ? std::vector<std::string>() : source->covers();
+        self->m_covers = covers;
         self->layoutCovers();
     });
 }

@@ -184,12 +184,12 @@ void JVSceneDetailHeaderCell::loadDefaultBackgroundIfNeeded()
         return;
     std::weak_ptr<JVSceneDetailHeaderCell> weak = weakFromThis<JVSceneDetailHeaderCell>();
     auto source = JVSceneStyleDataSource::sharedInstance();
-    source->reloadCovers([weak, source](const std::optional<NSError>& error) {
+    source->reloadCovers([weak, source](const std::vector<std::string>& covers, const std::optional<NSError>& error) {
         auto self = weak.lock();
         // A card without covers keeps its placeholder, and says nothing.
-        if (!self || error || source->covers().empty())
+        if (!self || error || covers.empty())
             return;
-        self->updateCoverWithUrl(source->getRandomCover());
+        self->updateCoverWithUrl(source->getRandomCover(covers));
     });
 }
 

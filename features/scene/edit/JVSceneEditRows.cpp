@@ -92,10 +92,10 @@ double textLeft(const JVSceneEditRow& row)
 
 double textWidth(const JVSceneEditRow& row, double width)
 {
-    // The arrow sits 22 points in from the edge, the delete and move buttons before it.
+    // The arrow sits 22 points in from the edge; an action's reorder handle
+    // stands before it while the actions are reordered. Delete is in the
+    // row's swipe and takes no room.
     double right = row.arrow ? 22 + 8 + 8 : 16;
-    if (row.deletable)
-        right += 32;
     if (row.movable)
         right += 32;
     return std::max(0.0, width - textLeft(row) - right);

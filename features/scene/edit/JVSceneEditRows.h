@@ -115,8 +115,8 @@ Value shownEntries(const JarvoSmartSceneActionModel& action);
 std::string actionTitle(const JarvoSmartSceneActionModel& action);
 
 // Where a row's texts lie in a row `rowWidth` wide: after the icon, before
-// the arrow and the delete and move buttons. The plan measures its heights
-// at this width, and the screen lays the texts at it.
+// the arrow and, for an action, the reorder handle's band. The plan
+// measures its heights at this width, and the screen lays the texts at it.
 double textLeft(const JVSceneEditRow& row);
 double textWidth(const JVSceneEditRow& row, double rowWidth);
 // The width of the editor's rows on this screen.

@@ -103,18 +103,15 @@ void JVSceneStyleDataSource::reloadData(std::function<void(const std::optional<N
         });
 }
 
-void JVSceneStyleDataSource::reloadCovers(std::function<void(const std::optional<NSError>&)> done)
+void JVSceneStyleDataSource::reloadCovers(Covers done)
 {
-    std::weak_ptr<JVSceneStyleDataSource> weak = weak_from_this();
     JarvoSmartSceneManager::sharedInstance()->getSmartSceneBackgroundCoverWithSuccess(
-        [weak, done](const Value& answer) {
-            if (auto self = weak.lock())
-                self->m_covers = texts(answer);
+        [done](const Value& answer) {
             if (done)
-                done(std::nullopt);
+                done(texts(answer), std::nullopt);
         },
         [done](const NSError& error) {
             if (done)
-                done(error);
+                done({}, error);
         });
 }

@@ -28,8 +28,11 @@ public:
     // 2.0) when none is held; `done` exactly once, at once when some are.
     // A failed load is shown and passed to `done`; the cache stays empty.
     void reloadData(std::function<void(const std::optional<NSError>&)> done);
-    // The cover pictures alone (1.0), for the cover chooser.
-    void reloadCovers(std::function<void(const std::optional<NSError>&)> done);
+    // The default cover pictures (1.0), for the cover chooser and a new
+    // rule's card: asked each time and handed over, never kept here, so
+    // they do not count as loaded choices.
+    using Covers = std::function<void(const std::vector<std::string>& covers, const std::optional<NSError>&)>;
+    void reloadCovers(Covers done);
     // Texts of a list, without empty entries and anything but strings.
     static std::vector<std::string> texts(const Value& list);
     // The colours of a list as a scene keeps them: hex digits without the
@@ -45,8 +48,10 @@ public:
     // The first icon ending in "label.png", else a random one.
     std::string getRandomIcon();
     std::string getRandomColor();
-    // One of the cover pictures, for a new scene's card.
-    std::string getRandomCover() { return pick(m_covers); }
+    // One of the looks' cover pictures, "" while none is loaded.
+    std::string getRandomPicture() { return pick(m_covers); }
+    // One of these pictures, for a new scene's card.
+    std::string getRandomCover(const std::vector<std::string>& covers) { return pick(covers); }
 
     // Picks an index below `count` (tests give a fixed one).
     void setRandom(std::function<std::size_t(std::size_t count)> random) { m_random = std::move(random); }

@@ -151,6 +151,24 @@ protected:
 
     bool until(const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, 0.05, 30.0); }
 
+    // A finger drawn leftwards across the editor row `id` from near its
+    // right edge, `distance` points: a long one leaves its swipe open.
+    bool swipeRowLeft(const std::string& id, double distance = 200)
+    {
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        if (!row) {
+            ADD_FAILURE() << "no row " << id << "\n" << UITestDriver::viewDump();
+            return false;
+        }
+        CGRect b = row->bounds();
+        CGPoint start = row->convertPoint_toView({ b.size.width - 20, b.size.height / 2 }, window.get());
+        auto status = UITestDriver::drag(start, { start.x - distance, start.y });
+        settle();
+        if (!status)
+            ADD_FAILURE() << "no swipe on " << id;
+        return bool(status);
+    }
+
     // The tab's first page pulls itself down on opening; true once that
     // first pull has closed again.
     bool firstPullClosed(const std::shared_ptr<JVSmartSceneIndexViewController>& page)

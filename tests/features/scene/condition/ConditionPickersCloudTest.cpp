@@ -16,6 +16,7 @@
 #include "tests/support/AppResources.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
+#include "foundation/helpers/JVBundleInfo.h"
 #include "uikit/permission/JVLocationItem.h"
 #include "modulekit/JVModuleServiceManager.h"
 #include "features/family/ui/JVFamilyProtocol.h"
@@ -485,6 +486,110 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location")));
     ASSERT_TRUE(until([&] { return picker->currentCity() && picker->currentCity()->cityId == 1003; }));
     EXPECT_EQ(WeatherMapService::opened(), 1);
+}
+
+// Where the weather city needs the phone's position: "later" on the
+// home-place question checks location services and the app's permission;
+// outside China the city row opens the city list only with the permission.
+// An edited condition without a city asks nothing and says none was found.
+TEST_F(ConditionPickers, TheWeatherCityAsksForTheLocationWhereItNeedsThePhone)
+{
+    struct Restore {
+        ~Restore()
+        {
+            CLLocationManager::setLocationServicesEnabled(true);
+            CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+        }
+    } restore;
+    std::string permissionText = jv_localized("location_permission_detail_ios");
+    permissionText.replace(permissionText.find("%@"), 2, JV_MainBundleName());
+    struct Later {
+        const char* what;
+        bool services;
+        CLAuthorizationStatus status;
+        std::string shown; // empty: no question
+    };
+    const Later laters[] = {
+        { "services off", false, CLAuthorizationStatus::AuthorizedWhenInUse, jv_localized("jv_location_tips") },
+        { "denied", true, CLAuthorizationStatus::Denied, permissionText },
+        { "allowed", true, CLAuthorizationStatus::AuthorizedWhenInUse, "" },
+    };
+    signInWithRegion("AY");
+    openEditor();
+    auto openTemperature = [&] {
+        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tapText("Weather"));
+        auto list = top<JVSelectWhetherViewController>();
+        ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
+        settle();
+        ASSERT_TRUE(tap("weather_temp"));
+        ASSERT_TRUE(UITestDriver::findViewWithText("Your home has no location")) << UITestDriver::viewDump();
+    };
+    for (const auto& c : laters) {
+        SCOPED_TRACE(c.what);
+        CLLocationManager::setLocationServicesEnabled(c.services);
+        CLLocationManager::setAuthorizationStatus(c.status);
+        ASSERT_NO_FATAL_FAILURE(openTemperature());
+        ASSERT_TRUE(tap("weather_home_place_later"));
+        for (const auto& other : laters)
+            if (!other.shown.empty())
+                EXPECT_EQ(bool(UITestDriver::findViewWithText(other.shown)), other.shown == c.shown) << other.what << UITestDriver::viewDump();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        back();
+        back();
+    }
+
+    // The city row: with "86" the list opens whatever the permission; else
+    // only with it, and without it the user is sent to the settings.
+    struct Row {
+        const char* countryCode;
+        CLAuthorizationStatus status;
+        bool listOpens;
+    };
+    for (const Row& r : { Row { "86", CLAuthorizationStatus::Denied, true }, Row { "1", CLAuthorizationStatus::Denied, false },
+             Row { "1", CLAuthorizationStatus::AuthorizedWhenInUse, true } }) {
+        SCOPED_TRACE(std::string(r.countryCode) + (r.listOpens ? " opens" : " asks"));
+        auto account = *cloud->store().account("owner-uid");
+        account.countryCode = r.countryCode;
+        ASSERT_TRUE(cloud->store().updateAccount(account));
+        signInAs(owner, "owner-uid");
+        CLLocationManager::setLocationServicesEnabled(true);
+        CLLocationManager::setAuthorizationStatus(r.status);
+        openEditor();
+        ASSERT_NO_FATAL_FAILURE(openTemperature());
+        auto picker = top<JVConditionSelectDPViewController>();
+        // The home-place question is set aside.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        ASSERT_EQ(top<JVConditionSelectDPViewController>(), picker);
+        ASSERT_TRUE(tap("autoset_pm_city"));
+        EXPECT_EQ(bool(top<JVSelectCityViewController>()), r.listOpens);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("location_permission"))), !r.listOpens);
+        if (!r.listOpens)
+            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("open_permisions")));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+
+    // An edited weather condition without its city looks for none.
+    auto edited = std::make_shared<JarvoSmartSceneConditionModel>();
+    edited->entityType = 3;
+    edited->entitySubIds = "temp";
+    edited->extraInfo = Value::dict({ { "tempUnit", "celsius" }, { "windSpeedUnit", "m/s" } });
+    edited->expr = Value::array({ Value::array({ "$temp", ">", 20 }) });
+    auto picker = std::make_shared<JVConditionSelectDPViewController>();
+    picker->setSelectType(2);
+    picker->setConditionModel(edited);
+    picker->setRow(0);
+    nav->pushViewController(picker, false);
+    ASSERT_TRUE(until([&] { return picker->loaded(); }));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Your home has no location")) << "no question for an edited condition";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_smart_nopositioning"))) << UITestDriver::viewDump();
+    EXPECT_FALSE(picker->currentCity());
 }
 
 // The time-period card is one object for the whole app: shown on a screen

@@ -32,6 +32,9 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "features/scene/edit/JVSceneLeftRightLabelTableViewCell.h"
+#include "platform/uikit/lists/NSIndexPath.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/scene/condition/ConditionPickersFixture.h"
@@ -252,6 +255,60 @@ TEST_F(ConditionTypeMenu, ARefusedTapToRunRowIsFadedWithTheWarningPicture)
     ASSERT_TRUE(expected);
     EXPECT_EQ(*warning->image()->pngData(), *expected->pngData());
     EXPECT_EQ(warning->frame().size, (CGSize { 16, 16 }));
+}
+
+// The menu as the catalogue answers: a failure says so and lists nothing;
+// an empty catalogue leaves the three fixed rows; a device kind the menu
+// has no picker for is listed and does nothing.
+TEST_F(ConditionTypeMenu, TheRowsFollowTheCataloguesAnswer)
+{
+    openEditor();
+    struct Case {
+        const char* what;
+        std::optional<CloudFault> fault;
+        std::vector<std::string> rows; // the rows' titles, empty: none
+    };
+    const Value empty = Value::dict({ { "envConds", Value::array({}) }, { "devConds", Value::array({}) } });
+    const Value unknownKind = Value::dict({ { "envConds", Value::array({}) },
+        { "devConds", Value::array({ Value::dict({ { "entityName", "Doorbell rings" }, { "entityType", 5 }, { "entitySubId", "ring" } }) }) } });
+    const std::string manual = jv_localized("scene_click_execute"), timer = jv_localized("timer"),
+                      device = jv_localized("jv_smart_scene_device");
+    const Case cases[] = {
+        { "failed", CloudFault::serverError(JVSceneConditionCatalogue::kApi, "SYSTEM_BUSY", "The catalogue is resting"), {} },
+        { "empty", CloudFault::overrideResult(JVSceneConditionCatalogue::kApi, empty), { manual, timer, device } },
+        { "a kind without a picker", CloudFault::overrideResult(JVSceneConditionCatalogue::kApi, unknownKind),
+            { manual, timer, device, "Doorbell rings" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->clearFaults();
+        JVSceneConditionCatalogue::shared()->clear();
+        if (c.fault)
+            cloud->injectFault(*c.fault);
+        auto menu = std::make_shared<JVSelConditionViewController>();
+        nav->pushViewController(menu, false);
+        ASSERT_TRUE(until([&] { return menu->loaded() || JXProgressUtils::lastErrorAlert() != nullptr; }));
+        settle();
+        auto table = menu->tableView();
+        std::vector<std::string> titles;
+        for (long section = 0; section < table->numberOfSections(); ++section)
+            for (long row = 0; row < table->numberOfRowsInSection(section); ++row)
+                if (auto cell = std::dynamic_pointer_cast<JVSceneLeftRightLabelTableViewCell>(
+                        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, section))))
+                    titles.push_back(cell->titleLabel()->text());
+        EXPECT_EQ(titles, c.rows);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText("The catalogue is resting")), c.rows.empty());
+        if (auto alert = JXProgressUtils::lastErrorAlert())
+            alert->dismissAnimated(false, nullptr);
+        if (!c.rows.empty() && c.rows.back() == "Doorbell rings") {
+            ASSERT_TRUE(tapText("Doorbell rings"));
+            EXPECT_EQ(top<JVSelConditionViewController>(), menu) << "nothing opens";
+        }
+        nav->popToViewController(nav->viewControllers().front(), false);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(openEditor());
+    }
+    cloud->clearFaults();
 }
 
 // A weather row names the handed-in condition's value only for its own

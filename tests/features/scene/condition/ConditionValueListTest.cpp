@@ -20,6 +20,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/scene/condition/ConditionPickersFixture.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/table/JVTableView.h"
 
 using namespace conditiontest;
@@ -176,4 +177,58 @@ TEST_F(ConditionPickers, AHeldRowShowsTheKeptTimeAndOpensTheHeldScreen)
     EXPECT_EQ(screen->maxSeconds(), 7200);
     EXPECT_EQ(screen->defaultSeconds(), 3720) << "the same value as kept";
     EXPECT_EQ(picker->model().selectedRow, before);
+}
+
+// Reopening a condition whose points cannot be loaded: the device's point
+// list (a device condition) or the catalogue (a weather one) fails; the
+// loading view goes, the error shows and the screen stays empty. A point
+// the device no longer offers leaves it empty without an error.
+TEST_F(ConditionPickers, AReopenedConditionWhosePointsCannotBeLoadedStaysEmpty)
+{
+    openEditor();
+    auto condition = [](std::int64_t type, const std::string& entityId, const std::string& subIds) {
+        auto c = std::make_shared<JarvoSmartSceneConditionModel>();
+        c->entityType = type;
+        c->entityId = entityId;
+        c->entitySubIds = subIds;
+        c->extraInfo = Value::dict({ { "tempUnit", "celsius" }, { "windSpeedUnit", "m/s" } });
+        c->expr = Value::array({ Value::array({ type == 3 ? "$temp" : "$dp1", "==", true }) });
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::uint64_t selectType;
+        std::shared_ptr<JarvoSmartSceneConditionModel> condition;
+        const char* failingApi; // nullptr: the cloud answers
+        bool errorShown;
+    };
+    const Case cases[] = {
+        { "device points fail", 1, condition(1, kPlug, "1"), "jarvo.m.linkage.condition.source", true },
+        { "catalogue fails", 2, condition(3, "1001", "temp"), JVSceneConditionCatalogue::kApi, true },
+        { "point no longer offered", 1, condition(1, kPlug, "99"), nullptr, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->clearFaults();
+        JVSceneConditionCatalogue::shared()->clear();
+        if (c.failingApi)
+            cloud->injectFault(CloudFault::serverError(c.failingApi, "SYSTEM_BUSY", "Points are resting"));
+        auto picker = std::make_shared<JVConditionSelectDPViewController>();
+        picker->setSelectType(c.selectType);
+        picker->setConditionModel(c.condition);
+        picker->setRow(0);
+        nav->pushViewController(picker, false);
+        EXPECT_TRUE(picker->hasLoadingView()) << "loading first";
+        ASSERT_TRUE(until([&] { return !picker->hasLoadingView(); }));
+        settle();
+        EXPECT_FALSE(picker->loaded());
+        EXPECT_EQ(bool(UITestDriver::findViewWithText("Points are resting")), c.errorShown) << UITestDriver::viewDump();
+        EXPECT_TRUE(cellsOf<JVSelectDPTableViewCell>(*picker->view()).empty());
+        EXPECT_FALSE(picker->valueView());
+        EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("autoset_next")) << "nothing to hand back";
+        if (auto alert = JXProgressUtils::lastErrorAlert())
+            alert->dismissAnimated(false, nullptr);
+        back();
+    }
+    cloud->clearFaults();
 }

@@ -15,7 +15,9 @@
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVGeofenceReporter.h"
 #include "features/scene/condition/JVGeofenceUtil.h"
+#include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneSaver.h"
+#include "features/scene/module/JVSceneScreens.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "tests/features/scene/SceneTabFixture.h"
 
@@ -109,6 +111,56 @@ TEST_F(GeofenceCloud, EnteringTheCircleReportsItAndTheCloudTurnsThePlugOn)
     at(50);
     settle(60);
     EXPECT_EQ(reporter->reportCount(), 1u);
+}
+
+// Saved in the editor, a new automation and a changed one are watched at
+// once: the save tells the app, and the fence the cloud keeps becomes a region.
+TEST_F(GeofenceCloud, AnAutomationSavedInTheEditorIsWatchedAtOnce)
+{
+    for (bool adding : { true, false }) {
+        SCOPED_TRACE(adding ? "new" : "changed");
+        CLRegionMonitoring::reset();
+        std::shared_ptr<JarvoSmartSceneModel> existing;
+        if (adding) {
+            JVSceneRouteTarget target;
+            target.screen = JVSceneRouteTarget::Screen::EditorNew;
+            target.sceneModel = JarvoSmartSceneModel::fromJSON(Value::dict({ { "matchType", 1 },
+                { "conditions", Value::array({ fenceCondition("enter") }) }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+            ASSERT_TRUE(JVSceneScreens::open(target));
+        } else {
+            existing = created(Value::dict({ { "name", "Leave home" }, { "matchType", 1 },
+                { "conditions", Value::array({ fenceCondition("exit") }) }, { "actions", Value::array({ switchAction(kPlug, false) }) } }));
+            ASSERT_TRUE(existing);
+            JVSceneRouteTarget target;
+            target.screen = JVSceneRouteTarget::Screen::EditorExisting;
+            target.sceneModel = existing;
+            ASSERT_TRUE(JVSceneScreens::open(target));
+        }
+        settle();
+        auto page = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(CLLocationManager::monitoredRegions().empty()) << "nothing watched before the save";
+        if (!adding)
+            JVSceneEditManager::sharedInstance()->setName("Leaving home");
+        page->sceneSave();
+        if (adding) {
+            ASSERT_TRUE(until([] { return UITestDriver::findViewWithText("The automation is saved. Turn it on now?") != nullptr; })) << UITestDriver::viewDump();
+            settle();
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0")) << UITestDriver::viewDump();
+        }
+        ASSERT_TRUE(until([] { return !std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController()); }));
+        std::string fence;
+        for (const auto& [id, rule] : cloud->store().documents("scene-rule"))
+            if (rule["conditions"][0]["entityType"].intValue() == 10 && (adding ? id != (existing ? existing->sceneId : "") : id == existing->sceneId))
+                fence = rule["conditions"][0]["entityId"].stringValue();
+        ASSERT_FALSE(fence.empty());
+        ASSERT_TRUE(until([] { return CLLocationManager::monitoredRegions().size() == 1; }));
+        const auto region = CLLocationManager::monitoredRegions()[0];
+        EXPECT_EQ(region.identifier, std::to_string(homeId) + "_" + fence);
+        EXPECT_EQ(region.notifyOnEntry, adding);
+        EXPECT_EQ(region.notifyOnExit, !adding);
+        settle(3); // the success toast goes
+    }
 }
 
 TEST_F(GeofenceCloud, AnEditedAutomationTakesItsFenceIdFromTheCloudsRecord)

@@ -373,8 +373,14 @@ TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
     EXPECT_EQ(JVSceneEditRows::nameRowHeight(named), oneLine);
     named.name = longText;
     EXPECT_GT(JVSceneEditRows::nameRowHeight(named), oneLine + 30);
-    // The texts are measured in the room the arrow and the buttons leave.
-    EXPECT_LT(JVSceneEditRows::textWidth(actions[1], 343), 343 - 64 - 22 - 8 - 64);
+    // The texts are measured in the room the icon and the arrow leave, and
+    // for an action the reorder handle; delete is in the swipe and takes none.
+    EXPECT_EQ(JVSceneEditRows::textWidth(actions[1], 343), 343 - 64 - (22 + 8 + 8) - 32);
+    EXPECT_EQ(JVSceneEditRows::textWidth(conditions[1], 343), 343 - 64 - 16) << "the tap-to-run row: no arrow";
+    model.conditions = { weather };
+    conditions = JVSceneEditRows::conditionRows(model);
+    ASSERT_TRUE(conditions[1].deletable);
+    EXPECT_EQ(JVSceneEditRows::textWidth(conditions[1], 343), 343 - JVSceneEditRows::textLeft(conditions[1]) - (22 + 8 + 8));
 }
 
 // Each condition row carries its kind's picture; a watched point of a device

@@ -49,4 +49,11 @@ TEST(JVSceneStyleDataSource, ANewScenesIconIsTheLabelIconWhenThereIsOne)
     source->setChoices({}, {}, {});
     EXPECT_EQ(source->getRandomIcon(), "");
     EXPECT_EQ(source->getRandomColor(), "");
+    EXPECT_EQ(source->getRandomPicture(), "");
+    // Colours and pictures are drawn at the random index, each from its own list.
+    source->setRandom([](std::size_t count) { return count - 1; });
+    source->setChoices({ "#111111", "#222222" }, { "https://icons/moon.png" }, { "https://covers/a.png", "https://covers/b.png", "https://covers/c.png" });
+    EXPECT_EQ(source->getRandomColor(), "222222");
+    EXPECT_EQ(source->getRandomPicture(), "https://covers/c.png");
+    EXPECT_EQ(source->getRandomIcon(), "https://icons/moon.png");
 }

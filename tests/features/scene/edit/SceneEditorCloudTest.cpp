@@ -17,6 +17,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -347,7 +348,7 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     // Deleting the tap leaves the placeholder, and the period row takes the switch's place.
     ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
     settle();
-    ASSERT_TRUE(tap("scene_condition_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_condition_0") && tap("scene_condition_0_delete"));
     EXPECT_TRUE(model()->conditions.empty());
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_empty"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition"));
@@ -421,9 +422,11 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     // A row's reorder button starts reordering: rows then only move, by
     // their handles, and the right item finishes.
     EXPECT_TRUE(UITestDriver::findViewWithText("Save"));
-    ASSERT_TRUE(tap("scene_action_0_reorder"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_reorder"));
     ASSERT_TRUE(page->isReordering());
     EXPECT_TRUE(UITestDriver::findViewWithText("Done")) << UITestDriver::viewDump();
+    // Rows then have no swipe.
+    ASSERT_TRUE(swipeRowLeft("scene_action_0"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
     // A reorder is a change and moves the action of the dragged row.
     int before = page->rebuildCount();
@@ -437,8 +440,9 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_TRUE(tap("setscene_save"));
     EXPECT_FALSE(page->isReordering());
     EXPECT_TRUE(UITestDriver::findViewWithText("Save"));
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_handle"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete")) << "the swipe is back";
     ASSERT_TRUE(page->moveActionRow(1, 0));
     EXPECT_EQ(page->actionRows()[0].action->entityId, kLamp);
     ASSERT_TRUE(page->moveActionRow(1, 0));
@@ -459,7 +463,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     page = editor();
     ASSERT_TRUE(page);
     before = page->rebuildCount();
-    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
     EXPECT_EQ(page->rebuildCount(), before + 1);
     EXPECT_EQ(page->actionRows().size(), 1u);
     ASSERT_TRUE(tap(editorSaveId()));
@@ -664,7 +668,9 @@ TEST_F(SceneEditorCloud, ANewRuleSavesFromItsBarASavedOneFromItsRightItem)
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("auto_delete")), own);
         auto scroll = UITestDriver::findViewWithAccessibilityIdentifier("scene_name")->superview();
         ASSERT_TRUE(scroll);
-        EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height, JV_ScreenHeight() - JV_ScreenSafeBottom() - 69);
+        // Only the Save bar takes the bottom; a saved rule's rows reach it.
+        EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height,
+            own ? JV_ScreenHeight() : JV_ScreenHeight() - JV_ScreenSafeBottom() - 69);
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("scene_delete")), own);
         nav->popViewControllerAnimated(false);
         settle();
@@ -749,7 +755,7 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
         ASSERT_TRUE(editing);
         EXPECT_EQ(tabs->presentedViewController(), editing->navigationController());
         if (c.changed) {
-            ASSERT_TRUE(tap("scene_action_0_delete"));
+            ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
             EXPECT_TRUE(editing->isChanged());
         }
         if (c.early) {
@@ -782,6 +788,142 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
     auto stored = cloud->store().document("scene-rule", rule->sceneId);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["actions"].count(), 1u);
+}
+
+// A condition or action row is deleted, and an action's reordering
+// begun, from the row's swipe: a long drag to the left uncovers its
+// buttons at the right edge, delete outermost; a short one leaves it
+// closed; one row is open at a time, and a tap on the open row closes it.
+TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-swipe" }, { "name", "Swipe" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true), switchAction(kPlug, false) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    // The bar lies clear over the page, without its line.
+    EXPECT_EQ(jv_topBarBackgroundAlpha(*page), 0);
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*page), 0);
+    // No buttons stand on a closed row.
+    for (const char* id : { "scene_condition_0_delete", "scene_action_0_delete", "scene_action_0_reorder" })
+        EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
+
+    struct Case {
+        const char* row;
+        std::vector<std::pair<std::string, std::string>> buttons; // outermost first: id suffix, text
+    };
+    const Case cases[] = {
+        { "scene_condition_0", { { "_delete", "Delete" } } },
+        { "scene_action_0", { { "_delete", "Delete" }, { "_reorder", "Reorder" } } },
+    };
+    std::shared_ptr<UIView> opened;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier(c.row);
+        ASSERT_TRUE(row);
+        const CGRect closed = row->frame();
+        ASSERT_TRUE(swipeRowLeft(c.row, 30));
+        EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier(std::string(c.row) + "_delete")) << "a short drag closes";
+        EXPECT_EQ(row->frame().origin.x, closed.origin.x);
+        ASSERT_TRUE(swipeRowLeft(c.row));
+        double edge = closed.maxX();
+        double slid = 0;
+        for (const auto& [suffix, text] : c.buttons) {
+            auto button = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(c.row + suffix));
+            ASSERT_TRUE(button) << suffix << UITestDriver::viewDump();
+            EXPECT_EQ(button->titleForState(UIControlStateNormal).value_or(""), text);
+            CGRect f = button->convertRect_toView(button->bounds(), row->superview().get());
+            EXPECT_DOUBLE_EQ(f.maxX(), edge) << suffix << ": each button beside the one outside it";
+            EXPECT_GE(f.size.width, 74);
+            edge = f.origin.x;
+            slid += f.size.width;
+        }
+        EXPECT_DOUBLE_EQ(row->frame().origin.x, closed.origin.x - slid) << "the row slid by its buttons";
+        if (opened) {
+            EXPECT_EQ(opened->frame().origin.x, closed.origin.x) << "the row open before has closed";
+            EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_0_delete"));
+        }
+        opened = row;
+    }
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_row_swiped"));
+    // A tap on the open row closes it and opens nothing.
+    ASSERT_TRUE(tap("scene_action_0"));
+    EXPECT_EQ(JV_TopViewController(), page);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
+    EXPECT_FALSE(page->isChanged());
+    // The reorder button starts reordering: each action's handle is its picture.
+    ASSERT_TRUE(swipeRowLeft("scene_action_1") && tap("scene_action_1_reorder"));
+    ASSERT_TRUE(page->isReordering());
+    auto handle = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_handle"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_reorder_handle"));
+    ASSERT_TRUE(handle->image());
+    ASSERT_TRUE(tap("setscene_save"));
+    // The condition's delete takes the condition.
+    ASSERT_TRUE(swipeRowLeft("scene_condition_0") && tap("scene_condition_0_delete"));
+    EXPECT_TRUE(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.empty());
+    EXPECT_TRUE(page->isChanged());
+}
+
+// A tapped device or group action whose target cannot be edited: a group
+// without devices says so and opens nothing; a device gone from the home
+// opens nothing and says nothing.
+TEST_F(SceneEditorCloud, AGroupWithoutDevicesSaysSoAndAGoneDeviceOpensNothing)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-targets" }, { "name", "Targets" },
+        { "actions", Value::array({
+                         Value::dict({ { "actionExecutor", "deviceGroupDpIssue" }, { "entityId", "424242" }, { "entityName", "Old lamps" },
+                             { "executorProperty", Value::dict({ { "1", true } }) } }),
+                         Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "no-such-device" }, { "entityName", "Gone" },
+                             { "executorProperty", Value::dict({ { "1", true } }) } }),
+                     }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    const std::string none = jv_localized("scene_group_none");
+    for (auto [id, says] : { std::pair { "scene_action_0", true }, { "scene_action_1", false } }) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(tap(id));
+        EXPECT_EQ(JV_TopViewController(), page) << "no picker";
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(none)), says) << UITestDriver::viewDump();
+        if (says)
+            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("cancel_tip")));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    EXPECT_FALSE(page->isChanged());
+}
+
+// Opening a rule with two phone notices names the first one in the app's
+// language in the record itself; the rows name both.
+TEST_F(SceneEditorCloud, OpeningARuleNamesItsFirstPhoneNoticeInTheRecord)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-notices" }, { "name", "Notices" },
+        { "actions", Value::array({ Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
+                                        { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }),
+                         Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityName", "pushed" } }),
+                         Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityName", "pushed again" } }) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    const std::string phone = jv_localized("scene_push_message_phone");
+    EXPECT_EQ(rule->actions[0]->entityName, "");
+    EXPECT_EQ(rule->actions[1]->entityName, phone) << "the first notice, in the record";
+    EXPECT_EQ(rule->actions[2]->entityName, "pushed again") << "only the first";
+    auto edited = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(edited && edited != rule);
+    EXPECT_EQ(edited->actions[1]->entityName, phone);
+    EXPECT_EQ(rowTexts("scene_action_1")[0], phone);
+    EXPECT_EQ(rowTexts("scene_action_2")[0], phone);
+    EXPECT_FALSE(page->isChanged());
 }
 
 TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItChanged)
@@ -878,7 +1020,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
 
     // Dragged by its handle, lamp a (now second) goes back up; only an
     // action's first row has a handle.
-    ASSERT_TRUE(tap("scene_action_1_reorder"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_1") && tap("scene_action_1_reorder"));
     ASSERT_TRUE(page->isReordering());
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_1_1_handle"));
     delayRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2");
@@ -896,7 +1038,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     // Deleting one point's row of a two-point action rebuilds once and
     // drops that point only: the lamp keeps its brightness.
     before = page->rebuildCount();
-    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
     EXPECT_EQ(page->rebuildCount(), before + 1);
     model = JVSceneEditManager::sharedInstance()->currentSceneModel();
     ASSERT_EQ(model->actions.size(), 3u);
@@ -908,7 +1050,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
 
     // The last point of an action takes the action with it.
-    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
     ASSERT_EQ(model->actions.size(), 2u);
     EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"));
@@ -1102,9 +1244,7 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     EXPECT_EQ(card->subNameLabel()->text(), tips.substr(0, tips.find("%@")));
     // A new rule without a picture takes one of the cloud's covers.
     ASSERT_TRUE(until([&] { return !session->currentSceneModel()->background.empty(); }));
-    const auto& covers = JVSceneStyleDataSource::sharedInstance()->covers();
-    ASSERT_EQ(covers.size(), 3u);
-    EXPECT_EQ(session->currentSceneModel()->background, covers[1]);
+    EXPECT_TRUE(session->currentSceneModel()->background.ends_with("scene_cover_dusk.png")) << session->currentSceneModel()->background;
     ASSERT_TRUE(until([&] {
         auto image = card->backgroundImageView()->image();
         return image && image->size().width > 40;
@@ -1168,9 +1308,11 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     auto chooser = std::dynamic_pointer_cast<JVSceneCoverViewController>(JV_TopViewController());
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && UITestDriver::findViewWithAccessibilityIdentifier("setscene_cover_item_2"); }));
+    std::string third = chooser->covers()[2];
     ASSERT_TRUE(tap("setscene_cover_item_2"));
     settle(1);
-    EXPECT_EQ(session->currentSceneModel()->background, covers[2]);
+    EXPECT_EQ(session->currentSceneModel()->background, third);
+    EXPECT_TRUE(third.ends_with("scene_cover_night.png")) << third;
     EXPECT_EQ(JV_TopViewController(), host);
 }
 
@@ -1225,7 +1367,8 @@ TEST_F(SceneEditorCloud, TheCoverScreenShowsTheCloudsPicturesTwoALineAndHandsBac
     settle(1);
     EXPECT_FALSE(mark->isHidden());
     ASSERT_EQ(chosen.size(), 1u);
-    EXPECT_EQ(chosen[0], JVSceneStyleDataSource::sharedInstance()->covers()[1]);
+    EXPECT_EQ(chosen[0], chooser->covers()[1]);
+    EXPECT_TRUE(chosen[0].ends_with("scene_cover_dusk.png")) << chosen[0];
     EXPECT_NE(JV_TopViewController(), chooser);
 }
 
@@ -1717,13 +1860,16 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
     EXPECT_EQ(rowTexts("scene_action_4")[0], "Night watch");
     EXPECT_EQ(actions[4].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_default_auto_icon");
     EXPECT_EQ(actions[1].iconUrl, deviceIcon) << "a gone group keeps a picture";
-    // Every action may start reordering, the notice with a note too.
-    for (const char* id : { "scene_action_0_reorder", "scene_action_1_reorder", "scene_action_2_reorder", "scene_action_3_reorder",
-             "scene_action_4_reorder" })
-        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
     ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 310 }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_more_row_kinds"));
+    // Every action's swipe may start reordering, the notice with a note too.
+    for (const char* id : { "scene_action_0", "scene_action_1", "scene_action_2", "scene_action_3", "scene_action_4" }) {
+        ASSERT_TRUE(swipeRowLeft(id));
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(std::string(id) + "_reorder")) << id;
+        ASSERT_TRUE(tap(id)) << "a tap closes the open row";
+        EXPECT_EQ(editor(), page) << "and opens nothing";
+    }
     ASSERT_TRUE(UITestDriver::drag({ 187, 310 }, { 187, 600 }));
     settle();
 
@@ -1774,7 +1920,7 @@ TEST_F(SceneEditorCloud, DeletingOnePointOfATwoPointActionAndSavingKeepsTheOther
     EXPECT_EQ(rowTexts("scene_action_0")[1], "switch_led:On");
     EXPECT_EQ(rowTexts("scene_action_0_1")[1], "bright:50%");
 
-    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_action_0") && tap("scene_action_0_delete"));
     ASSERT_EQ(page->actionRows().size(), 2u);
     EXPECT_EQ(rowTexts("scene_action_0")[1], "bright:50%");
     ASSERT_TRUE(tap(editorSaveId()));
@@ -1809,6 +1955,14 @@ TEST_F(SceneEditorCloud, TheEditorLoadsTheLooksChoicesWhenNoneAreHeldAndSaysAFai
     EXPECT_TRUE(UITestDriver::findViewWithText("Styles are resting")) << UITestDriver::viewDump();
     EXPECT_TRUE(styles->colors().empty() && styles->icons().empty() && styles->covers().empty());
     JXProgressUtils::lastErrorAlert()->dismissAnimated(false, nullptr);
+    nav->popViewControllerAnimated(false);
+    settle();
+    // The default covers, loaded meanwhile, are no loaded looks.
+    cloud->clearFaults();
+    auto covers = std::make_shared<JVSceneCoverViewController>();
+    nav->pushViewController(covers, false);
+    ASSERT_TRUE(until([&] { return covers->covers().size() == 3; }));
+    EXPECT_TRUE(styles->colors().empty() && styles->icons().empty() && styles->covers().empty());
     nav->popViewControllerAnimated(false);
     settle();
 

@@ -5,7 +5,9 @@
 // for a gateway without the scene), its time limits, an unchanged save,
 // a changed device removed first; the editor's save of a panel-bound
 // scene through the verification sheet with a failing device and Retry,
-// the gateway ids landing in the cloud rule; the delete that names a
+// the gateway ids landing in the cloud rule; which saves write the
+// gateways (a kept rule's unchanged save, a gateway's own linkage that
+// skips them); the delete that names a
 // gateway still keeping the scene; a run card whose rows turn done from the
 // members' own MQTT reports. Tables: time limits, failure texts and
 // the sheet's height.
@@ -428,6 +430,123 @@ TEST_F(SceneGatewayLocal, APanelBoundScenesSaveShowsEachDeviceRetriesAndSavesThe
     EXPECT_FALSE(sheet->isShowing());
 }
 
+// Which saves go to the gateways first, and the ids an entry takes: the
+// loaded rule's gateway ids (numbers too) joined as "<gid>_<sid>", split
+// back only when that gives exactly two parts.
+TEST_F(SceneGatewayLocal, WhichSavesWriteTheGatewaysAndWhichIdsAnEntryTakes)
+{
+    auto action = [](const std::string& devId, const Value& extra) {
+        Value a = switchAction(devId, true);
+        if (!extra.isNil())
+            a.set("extraProperty", extra);
+        return JarvoSmartSceneActionModel::fromJSON(a);
+    };
+    const Value numbers = Value::dict({ { "gwId", kHub }, { "gid", 3 }, { "sid", 7 } });
+    JVLocalSceneSave::GatewayScenes ids;
+    auto loaded = JVLocalSceneSave::processPreLocalDevList(
+        { action("zsub-1a", numbers), action("zsub-1b", numbers), action("zsub-1c", Value::dict({ { "gwId", kHub } })),
+            action(kLamp, numbers) },
+        ids);
+    EXPECT_EQ(ids, (JVLocalSceneSave::GatewayScenes { { kHub, "3_7" } }));
+    ASSERT_EQ(loaded.size(), 2u) << "a sub-device without a scene id and a Wi-Fi device give none";
+    EXPECT_EQ(loaded[0]->devId, "zsub-1a");
+    EXPECT_EQ(loaded[0]->nodeId, "1a");
+    EXPECT_EQ(loaded[1]->gId, "3");
+    EXPECT_EQ(loaded[1]->sId, "7");
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> devices;
+        std::string kept; // the loaded "<gid>_<sid>" of the gateway, "" for none
+        std::uint64_t sceneType;
+        bool localLinkage;
+        bool held, writes;
+        const char* gId;
+        const char* sId;
+    };
+    const Case cases[] = {
+        { "Wi-Fi devices only", { kLamp, kPlug }, "3_7", 1, false, false, false, "", "" },
+        { "a new scene's sub-devices", { "zsub-1a" }, "", 0, false, false, false, "", "" },
+        { "a panel's scene", { "zsub-1a", "zsub-1b" }, "", 1, false, false, true, "", "" },
+        { "kept by the gateway", { "zsub-1a" }, "3_7", 0, false, true, true, "3", "7" },
+        { "the gateway's own linkage", { "zsub-1a" }, "3_7", 1, true, true, false, "3", "7" },
+        { "ids without a separator", { "zsub-1a" }, "37", 0, false, false, false, "", "" },
+        { "ids in three parts", { "zsub-1a" }, "3_7_1", 0, false, false, false, "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartSceneModel edited;
+        edited.localLinkage = c.localLinkage;
+        for (const auto& devId : c.devices)
+            edited.actions.push_back(action(devId, Value()));
+        JVLocalSceneSave::GatewayScenes gateways;
+        if (!c.kept.empty())
+            gateways[kHub] = c.kept;
+        bool held = false;
+        auto entries = JVLocalSceneSave::entriesFor(edited, gateways, held);
+        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(JVLocalSceneSave::writesGateways(edited, c.sceneType, entries, held), c.writes);
+        bool subDevices = c.devices.front().starts_with("zsub-");
+        ASSERT_EQ(entries.size(), subDevices ? c.devices.size() : 0u);
+        for (const auto& e : entries) {
+            EXPECT_EQ(e->gwId, kHub);
+            EXPECT_EQ(e->gId, c.gId);
+            EXPECT_EQ(e->sId, c.sId);
+            EXPECT_EQ(e->dps, Value::dict({ { "1", true } }));
+        }
+    }
+}
+
+// An existing rule a gateway keeps, saved with its points as they were:
+// the gateway is asked, nothing is written, no result shows and the cloud
+// save follows with the ids kept. Marked as the gateway's own linkage, the
+// same rule goes to the cloud without asking the gateway at all.
+TEST_F(SceneGatewayLocal, AKeptRulesSaveAsksTheGatewayUnlessItIsTheGatewaysOwnLinkage)
+{
+    gateway->localScenes().command(Value::dict({ { "action", 0 }, { "sid", "7" }, { "gid", "3" },
+                                       { "cids", Value::array({ "1a", "1b" }) } }),
+        [](const std::string&) { return std::optional<Value>(Value::dict({ { "1", true } })); });
+    for (bool linkage : { false, true }) {
+        SCOPED_TRACE(linkage ? "the gateway's linkage" : "kept by the gateway");
+        auto kept = [](const char* devId) {
+            Value a = switchAction(devId, true);
+            a.set("extraProperty", Value::dict({ { "gwId", kHub }, { "gid", 3 }, { "sid", 7 } }));
+            return a;
+        };
+        auto rule = created(Value::dict({ { "name", "Kept" }, { "matchType", 1 },
+            { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", kPlug }, { "entitySubIds", "1" },
+                                { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) } }) }) },
+            { "actions", Value::array({ kept("zsub-1a"), kept("zsub-1b") }) } }));
+        ASSERT_TRUE(rule);
+        rule->localLinkage = linkage;
+        auto page = std::make_shared<JVEditSceneViewController>();
+        page->setSceneModel(rule);
+        nav->pushViewController(page, false);
+        settle();
+        EXPECT_EQ(page->localSave()->gwSceneDic(), (JVLocalSceneSave::GatewayScenes { { kHub, "3_7" } }));
+        EXPECT_EQ(page->localSave()->preDevList().size(), 2u);
+        std::size_t commands = gateway->commands().size();
+        std::string name = linkage ? "Kept linkage" : "Kept renamed";
+        JVSceneEditManager::sharedInstance()->setName(name);
+        ASSERT_TRUE(page->isChanged());
+        page->sceneSave();
+        ASSERT_TRUE(until([&] { return (*cloud->store().document("scene-rule", rule->sceneId))["name"].stringValue() == name; }));
+        settle();
+        auto sheet = page->localSave()->verificationView();
+        EXPECT_EQ(bool(sheet), !linkage) << "the gateway was asked";
+        if (sheet) {
+            EXPECT_FALSE(sheet->isShowing());
+            EXPECT_FALSE(sheet->showsResult()) << "nothing to report";
+        }
+        EXPECT_EQ(gateway->commands().size(), commands) << "nothing written";
+        auto stored = *cloud->store().document("scene-rule", rule->sceneId);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(JVLocalSceneModel::idText(stored["actions"][i]["extraProperty"]["sid"]), "7") << "the ids kept";
+        nav->popToRootViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
 TEST_F(SceneGatewayLocal, ADeleteTakesTheSceneOutOfTheGatewayAndNamesOneThatKeptIt)
 {
     auto action = [](const char* node) {
@@ -826,6 +945,9 @@ TEST_F(SceneGatewayLocal, AnOfflineSubDevicesActionRefusesItsTapAndItsDelete)
     const std::string offline = jv_localized("scene_zigbee_offline");
     for (const char* id : { "scene_action_0", "scene_action_0_delete" }) {
         SCOPED_TRACE(id);
+        // The delete is a button of the row's swipe.
+        if (std::string_view(id).ends_with("_delete"))
+            ASSERT_TRUE(swipeRowLeft("scene_action_0"));
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(id)) << UITestDriver::viewDump();
         settle();
         EXPECT_TRUE(UITestDriver::findViewWithText(offline)) << UITestDriver::viewDump();
@@ -853,6 +975,7 @@ TEST_F(SceneGatewayLocal, AnOfflineSubDevicesActionRefusesItsTapAndItsDelete)
         settle();
     }
     // The online one's delete goes through.
+    ASSERT_TRUE(swipeRowLeft("scene_action_1"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_action_1_delete"));
     settle();
     EXPECT_EQ(actions(), 2u);
