@@ -133,9 +133,11 @@ void JVSmartSceneModuleImpl::userDidLogOut()
 std::optional<bool> JVSmartSceneModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
     const std::string& host, const std::string&, const Value& params)
 {
+    // Only a refused administrator check answers no; a host this module
+    // routes to but does not know (another letter case) opens nothing.
     auto target = JVSceneRoutes::parse(host, params);
     if (!target)
-        return false;
+        return true;
     if (target->needsAdmin && !adminCheck())
         return false;
     return perform(*target);
