@@ -528,6 +528,20 @@ TEST_F(SceneGatewayLocal, EachResultLineShowsTheMarkOfItsOutcome)
         EXPECT_EQ(cell->titleLable1()->text(), lines[i].outcome);
         EXPECT_EQ(cell->titleLable1()->frame(), CGRect::make(37 + JV_ScreenWidth() - 205 + 10, 10, 100, 20));
     }
+    // The band says whether anything was added; Retry only after a failure.
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_added")));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("scene_unestablished")));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_local_retry"));
+    sheet->showWithSuccessList_failureList({}, { refused });
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_unestablished"))) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("scene_added")));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_local_retry"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_local_close"));
+    sheet->showWithSuccessList_failureList({ done }, {});
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_added")));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_local_retry")) << "nothing failed";
     sheet->closeView();
 }
 
