@@ -164,8 +164,10 @@ bool JVSmartSceneModuleImpl::perform(const JVSceneRouteTarget& route)
             JVAlertView::simpleAlertWithTitle(jv_localized("scene_not_exist"), "", jv_localized("jv_alert_confirm"));
             return true;
         }
-        target.sceneModel = scene;
-        return JVSceneScreens::open(target);
+        // As from the home page: the editor's kind by what binds the rule,
+        // its transition, and the automation's event.
+        service->editScene(scene);
+        return true;
     }
     case Screen::EditorNew:
         // A condition on one device is named after it.

@@ -17,6 +17,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "tests/features/scene/SceneTabFixture.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "tools/cloud/CloudSceneRules.h"
 
 namespace {
@@ -48,6 +49,15 @@ public:
     void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure) override { }
 };
 JV_REGISTER_CLASS(FakeDomains);
+
+// The usage events, as the analytics service hears them.
+class SceneCloudEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(SceneCloudEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(SceneCloudEvents);
 
 std::vector<std::string> names(const JVSceneLists::SceneList& list)
 {
@@ -462,13 +472,17 @@ TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
 // A tap-to-run scene a panel made opens its editor for that panel: a
 // gateway's panel keeps it to the gateway of its first action, a Wi-Fi
 // panel allows every device; bound to both, the gateway's wins. An
-// automation is edited as a rule with conditions whatever binds it.
+// automation is edited as a rule with conditions whatever binds it. The
+// "editScene" route opens the same editor as the home page does.
 TEST_F(SceneTabCloud, ARulesEditorKindFollowsThePanelThatBindsIt)
 {
-    auto tapToRun = scene("Panel scene");
-    auto rule = automation("Panel rule");
-    ASSERT_TRUE(tapToRun && rule);
+    auto made = scene("Panel scene");
+    auto madeRule = automation("Panel rule");
+    ASSERT_TRUE(made && madeRule);
     ASSERT_EQ(load().successes, 1);
+    auto tapToRun = store()->ownRule(made->sceneId);
+    auto rule = store()->ownRule(madeRule->sceneId);
+    ASSERT_TRUE(tapToRun && rule);
     std::vector<JVSceneRouteTarget> opened;
     JVSceneScreens::setMaker(JVSceneRouteTarget::Screen::EditorExisting, [&opened](const JVSceneRouteTarget& t) {
         opened.push_back(t);
@@ -488,22 +502,31 @@ TEST_F(SceneTabCloud, ARulesEditorKindFollowsThePanelThatBindsIt)
         { "both", tapToRun, true, true, 1, kLamp, false },
         { "an automation", rule, true, true, 0, "", false },
     };
+    JVModule::registService(SceneCloudEvents::kClassName, "JarvoSmartAPMEventProtocol");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto record = c.record->copyRecord();
-        record->boundForPanel = c.gatewayPanel;
-        record->boundForWiFiPanel = c.wifiPanel;
-        opened.clear();
-        ASSERT_TRUE(std::make_shared<JVSmartSceneProtocolImpl>()->editScene(record));
-        settle();
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].sceneType, c.sceneType);
-        EXPECT_EQ(opened[0].zigBeeDevId, c.gateway);
-        EXPECT_EQ(opened[0].allowAllDevices, c.allDevices);
-        if (nav->presentedViewController())
-            nav->dismissViewControllerAnimated(false);
-        settle();
+        c.record->boundForPanel = c.gatewayPanel;
+        c.record->boundForWiFiPanel = c.wifiPanel;
+        for (bool byRoute : { false, true }) {
+            SCOPED_TRACE(testing::Message() << c.what << (byRoute ? " by the route" : " from the home page"));
+            opened.clear();
+            SceneCloudEvents::ids.clear();
+            if (byRoute)
+                ASSERT_TRUE(JVModule::routeService()->openRoute("editScene", Value::dict({ { "sceneId", c.record->sceneId } })));
+            else
+                ASSERT_TRUE(std::make_shared<JVSmartSceneProtocolImpl>()->editScene(c.record));
+            settle();
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].sceneType, c.sceneType);
+            EXPECT_EQ(opened[0].zigBeeDevId, c.gateway);
+            EXPECT_EQ(opened[0].allowAllDevices, c.allDevices);
+            EXPECT_EQ(SceneCloudEvents::ids.size(), c.record == rule ? 1u : 0u) << "the automation's edit event";
+            if (nav->presentedViewController())
+                nav->dismissViewControllerAnimated(false);
+            settle();
+        }
     }
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+    SceneCloudEvents::ids.clear();
 }
 
 TEST_F(SceneTabCloud, TheShopLinkOpensOnlyTheMallsHttpsPage)
