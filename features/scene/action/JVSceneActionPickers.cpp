@@ -74,13 +74,14 @@ void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::
     const std::string& e = action->actionExecutor;
     // An action a device's own panel composed goes back to that panel,
     // told where it stands and what it sets.
-    if ((e == "dpIssue" || e == "irIssue" || e == "irIssueVii") && !action->uiid.empty()) {
+    // An action saved as "{}" names no panel: it is edited from its points.
+    auto uiid = action->uiid.empty() ? Value() : Value::fromJSON(action->uiid).value_or(Value());
+    std::string panelId = uiid["id"].isString() ? uiid["id"].stringValue() : std::string();
+    if ((e == "dpIssue" || e == "irIssue" || e == "irIssueVii") && !panelId.empty()) {
         Value extraInfo = Value::dict({ { "taskPosition", position }, { "executorProperty", action->executorProperty } });
         if (action->extraProperty.isDictionary())
             for (const auto& [key, value] : action->extraProperty.dictionaryValue())
                 extraInfo.set(key, value);
-        auto uiid = Value::fromJSON(action->uiid).value_or(Value());
-        std::string panelId = uiid["id"].isString() ? uiid["id"].stringValue() : std::string();
         JVSmartSceneUtil::gotoSelectActionWithUiid(panelId, action->entityId, extraInfo);
         return;
     }
@@ -146,14 +147,9 @@ std::optional<NSError> addSceneDeviceAction(const std::string& devId, std::optio
     // The panel it was chosen in, so that reopening it opens the same one.
     action->uiid = JVSceneDevicePanelManager::sharedInstance()->actionUiidText(devId);
     if (inGuide) {
-        auto guide = JVAddSceneGuideManager::sharedInstance();
-        auto tasks = guide->selectedActions().value_or(JVAddSceneGuideManager::Actions {});
-        std::int64_t position = taskPosition.value_or(-1);
-        if (position >= 0 && position < std::int64_t(tasks.size()))
-            tasks[std::size_t(position)] = action;
-        else
-            tasks.push_back(action);
-        guide->takeActions(std::move(tasks));
+        // The guide's task is this one action: what an earlier pass through
+        // the guide chose does not come along.
+        JVAddSceneGuideManager::sharedInstance()->takeActions({ action });
         return std::nullopt;
     }
     session->addAction(action, taskPosition.value_or(-1));

@@ -141,13 +141,16 @@ void JVSmartSceneUtil::gotoSelectNotifyAction()
 void JVSmartSceneUtil::gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo)
 {
     auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
-    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
-    auto model = device ? device->deviceModel() : nullptr;
-    if (!panels || !model || uiid.empty())
+    if (!panels)
         return;
     JVSceneDevicePanelManager::sharedInstance()->setUiid_forDevId(uiid, devId);
+    auto device = devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(devId);
+    auto model = device ? device->deviceModel() : nullptr;
     // The panel that picks scene actions, which may not be the device's own.
-    auto scenePanel = model->copy();
-    scenePanel->setUiId(uiid);
+    // A device the home no longer holds still goes to the panel service,
+    // which tells the user; it is never a tap that does nothing.
+    auto scenePanel = model ? model->copy() : nullptr;
+    if (scenePanel && !uiid.empty())
+        scenePanel->setUiId(uiid);
     panels->gotoPanelViewControllerWithDevice(scenePanel, nullptr, extraInfo, Value::dict());
 }

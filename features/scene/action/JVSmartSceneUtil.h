@@ -64,5 +64,7 @@ public:
     static void gotoSelectAutoVC();
     static void gotoSelectNotifyAction();
     // A device panel that picks its scene action itself ({"taskPosition": -1}).
+    // Without a UI id the device's own panel opens; a device the home no
+    // longer holds goes to the panel service as none, which tells the user.
     static void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo);
 };

@@ -419,10 +419,9 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             measure(r, 6);
             rows.push_back(r);
         } else {
-            // Shown blank; it can only be deleted.
-            Row r = base(Kind::NotSupported, "action_not_support");
-            r.movable = false;
-            rows.push_back(r);
+            // Shown blank; deleted or moved like any other action, so the
+            // actions around it keep their order as the user wants it.
+            rows.push_back(base(Kind::NotSupported, "action_not_support"));
         }
     }
     if (model.actions.empty()) {

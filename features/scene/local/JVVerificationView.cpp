@@ -101,9 +101,19 @@ void JVVerificationView::removeCard(long tag)
         card->removeFromSuperview();
 }
 
+void JVVerificationView::fadeIn()
+{
+    if (isShowing() || !cover())
+        return;
+    // The dimmed sheet comes up at once, in a tenth of a second.
+    setAlpha(0);
+    auto self = sharedFromThis<UIView>();
+    UIView::animateWithDuration_animations(0.1, [self] { self->setAlpha(1); });
+}
+
 void JVVerificationView::showWithTitle_subTitle(const std::string& title, const std::string& subTitle)
 {
-    cover();
+    fadeIn();
     removeCard(kResultTag);
     removeCard(kProgressTag);
     m_resultShown = false;
@@ -150,7 +160,7 @@ void JVVerificationView::showWithTitle_subTitle(const std::string& title, const 
 void JVVerificationView::showWithSuccessList_failureList(const JVLocalSceneEntries& successes,
     const JVLocalSceneEntries& failures)
 {
-    cover();
+    fadeIn();
     removeCard(kProgressTag);
     removeCard(kResultTag);
     m_deviceList = linesFor(successes, failures);

@@ -72,6 +72,8 @@ public:
     std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
+    // Covers the app, fading in, unless already up.
+    void fadeIn();
     void removeCard(long tag);
 
     std::weak_ptr<JVVerificationViewDelegate> m_delegate;

@@ -158,6 +158,7 @@ std::optional<JVSceneRouteTarget> JVSceneRoutes::parse(const std::string& host, 
     }
     if (host == JV_URL_SMARTSCENE_CREATESCENE || host == JV_URL_SMARTSCENE_CREATESCENE_ALLDEVICES) {
         auto t = target(Screen::EditorNew, true);
+        t.pushed = true;
         std::string devId = textParam(params, "devId").value_or("");
         if (!devId.empty()) {
             t.sceneType = 1;
@@ -168,11 +169,13 @@ std::optional<JVSceneRouteTarget> JVSceneRoutes::parse(const std::string& host, 
     }
     if (host == JV_URL_SMARTSCENE_CREATEAUTO) {
         auto t = target(Screen::EditorNew, true);
+        t.pushed = true;
         t.action = actionPreset(params);
         return t;
     }
     if (host == JV_URL_SMARTSCENE_CREATEAUTOWITHCONDITION) {
         auto t = target(Screen::EditorNew, true);
+        t.pushed = true;
         t.condition = conditionPreset(params);
         return t;
     }

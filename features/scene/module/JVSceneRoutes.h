@@ -2,10 +2,11 @@
 // The scene module's routes and what each one asks for: the screen, the
 // administrator check, and the preset a route from outside (a panel, a web
 // page) brings to a new automation. Hosts compare exactly; a host that is
-// none of these is not handled.
+// none of these opens nothing (the module still answers the route: no
+// other module is asked after it).
 //
 //   auto target = JVSceneRoutes::parse(host, params);
-//   if (!target) return false;                       // unknown host
+//   if (!target) return true;                        // unknown host: nothing to open
 //   if (target->needsAdmin && !admin()) return false;
 //
 // A preset from outside is taken only when it names a known device
@@ -75,6 +76,9 @@ struct JVSceneRouteTarget {
     std::string event;
     // Told once, with the new rule, when the editor created one.
     std::function<void(const std::shared_ptr<JarvoSmartSceneModel>&, bool)> addSuccess;
+    // The creating routes push their editor onto the screen they came
+    // from (a device's panel), which it goes back to; others present it.
+    bool pushed { false };
 };
 
 namespace JVSceneRoutes {

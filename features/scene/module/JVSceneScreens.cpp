@@ -74,7 +74,7 @@ bool open(const JVSceneRouteTarget& target, const std::shared_ptr<UIViewControll
     auto page = it->second(target);
     if (!page)
         return false;
-    return presented(target.screen) ? present(page, true, transition) : push(page);
+    return presented(target.screen) && !target.pushed ? present(page, true, transition) : push(page);
 }
 
 } // namespace JVSceneScreens

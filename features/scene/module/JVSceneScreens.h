@@ -26,7 +26,8 @@ using Maker = std::function<std::shared_ptr<UIViewController>(const JVSceneRoute
 void setMaker(Screen screen, Maker maker);
 bool hasMaker(Screen screen);
 // Opens the target's screen: pushed, or presented in a new navigation
-// controller for the ordering pages and the editor. False when it has no
+// controller for the ordering pages and the editor (unless the target asks
+// to be pushed, as the creating routes do). False when it has no
 // maker (the user is told), the maker made nothing or nothing is on screen.
 // A presented screen's navigation controller takes `transition` as its
 // transitioning delegate (held weakly there).

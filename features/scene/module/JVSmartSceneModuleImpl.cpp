@@ -133,9 +133,11 @@ void JVSmartSceneModuleImpl::userDidLogOut()
 std::optional<bool> JVSmartSceneModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
     const std::string& host, const std::string&, const Value& params)
 {
+    // Only a refused administrator check answers no; a host this module
+    // routes to but does not know (another letter case) opens nothing.
     auto target = JVSceneRoutes::parse(host, params);
     if (!target)
-        return false;
+        return true;
     if (target->needsAdmin && !adminCheck())
         return false;
     return perform(*target);
@@ -162,8 +164,10 @@ bool JVSmartSceneModuleImpl::perform(const JVSceneRouteTarget& route)
             JVAlertView::simpleAlertWithTitle(jv_localized("scene_not_exist"), "", jv_localized("jv_alert_confirm"));
             return true;
         }
-        target.sceneModel = scene;
-        return JVSceneScreens::open(target);
+        // As from the home page: the editor's kind by what binds the rule,
+        // its transition, and the automation's event.
+        service->editScene(scene);
+        return true;
     }
     case Screen::EditorNew:
         // A condition on one device is named after it.

@@ -55,7 +55,8 @@ bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneMo
     target.sceneId = scene->sceneId;
     if (!unsaved && scene->isManualScene() && (scene->boundForPanel || scene->boundForWiFiPanel)) {
         target.sceneType = 1;
-        target.allowAllDevices = scene->boundForWiFiPanel;
+        // A gateway's panel keeps the scene to its own devices, whatever else binds it.
+        target.allowAllDevices = scene->boundForWiFiPanel && !scene->boundForPanel;
         if (scene->boundForPanel && !scene->actions.empty() && scene->actions.front())
             target.zigBeeDevId = scene->actions.front()->entityId;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -282,6 +283,8 @@ void JVSceneRunSheet::cloudAnswered(const std::optional<NSError>& error)
 
 void JVSceneRunSheet::report(const std::string& devId, const Value& dps)
 {
+    // Points and ids only: a report carries no secret.
+    JVLOG(0, "JVSmartSceneModule", "dps : %s, actions : %s", dps.toJSON().c_str(), devId.c_str());
     if (!dps.isDictionary() || dps.count() == 0)
         return;
     bool any = false;

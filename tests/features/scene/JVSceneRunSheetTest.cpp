@@ -7,6 +7,8 @@
 #include <map>
 
 #include "features/scene/run/JVSceneRunSheet.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace {
@@ -163,6 +165,28 @@ TEST_F(JVSceneRunSheetTest, AReportMarksDoneOnlyTheRowsWhosePointsItCarriesWithT
     }
     sheet->report("stranger", Value::dict({ { "1", true } }));
     EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::Done, RowStatus::Done, RowStatus::Done }));
+}
+
+// Every report the card hears is written to the debug log, under the scene
+// module, heard or not.
+TEST_F(JVSceneRunSheetTest, EachReportIsLoggedWithItsPointsAndItsDevice)
+{
+    std::vector<Value> lines;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
+        [&](const NSNotification& n) {
+            if (n.userInfo["module"].stringValue() == "JVSmartSceneModule")
+                lines.push_back(n.userInfo);
+        });
+    devices["lamp"] = online();
+    start({ lampOn() });
+    sheet->report("lamp", Value::dict({ { "1", true } }));
+    sheet->report("stranger", Value::dict());
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["message"].stringValue(), R"(dps : {"1":true}, actions : lamp)");
+    EXPECT_EQ(lines[0]["level"].intValue(), 0);
+    EXPECT_EQ(lines[1]["message"].stringValue(), "dps : {}, actions : stranger");
 }
 
 TEST_F(JVSceneRunSheetTest, AReportDuringADelayIsNotAnAnswerAndALateOneStillCounts)

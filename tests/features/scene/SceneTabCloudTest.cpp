@@ -18,6 +18,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "tests/features/scene/SceneTabFixture.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "tools/cloud/CloudSceneRules.h"
 
 namespace {
@@ -49,6 +50,15 @@ public:
     void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure) override { }
 };
 JV_REGISTER_CLASS(FakeDomains);
+
+// The usage events, as the analytics service hears them.
+class SceneCloudEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(SceneCloudEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(SceneCloudEvents);
 
 std::vector<std::string> names(const JVSceneLists::SceneList& list)
 {
@@ -302,8 +312,15 @@ TEST_F(SceneTabCloud, RunningASceneShowsItsCardMarksRowsOnReportsAndLogsTheRun)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(sheet->rows()[1].status, JVSceneRunRow::NoResponse);
 
+    // Closing the card is when the rating prompt may ask: it hears once, after the card went.
+    auto listener = std::make_shared<int>(0);
+    std::vector<bool> showingWhenAsked;
+    NSNotificationCenter::defaultCenter().addObserver(listener, "JVAPPCommentCheckNotification",
+        [&](const NSNotification&) { showingWhenAsked.push_back(sheet->ticking()); });
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("smart_known"));
     settle();
+    NSNotificationCenter::defaultCenter().removeObserver(listener.get());
+    EXPECT_EQ(showingWhenAsked, std::vector<bool> { false });
     EXPECT_FALSE(card->isShowing());
     EXPECT_FALSE(sheet->ticking());
     // The card's window is gone: the app's window is key again and pages open on it.
@@ -415,6 +432,7 @@ TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
         { "editScene", Value::dict({ { "sceneId", "rule-gone" } }), false, JVRouteOrigin::App, true, false },
         { "createAuto", Value::dict({ { "devId", kLamp } }), false, JVRouteOrigin::External, true, true },
         { "createAuto", Value::dict({ { "devId", kLamp } }), true, JVRouteOrigin::External, false, false },
+        { "createScene", Value::dict({ { "devId", kLamp } }), false, JVRouteOrigin::App, true, true },
         { "jv_add_scene", Value(), false, JVRouteOrigin::App, true, true },
         { "jv_add_scene", Value(), true, JVRouteOrigin::App, false, false },
         // The voice shortcuts page needs no rights (it opens on its own maker).
@@ -424,6 +442,10 @@ TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
             JVRouteOrigin::App, true, false },
         { "sceneAction", Value::dict({ { "action", "sceneUiUpdate" } }), true, JVRouteOrigin::External, true, false },
         { "no_such_scene_route", Value(), false, JVRouteOrigin::App, false, false },
+        // The framework finds the module by the lower-cased host; the module
+        // knows no such host, answers it and opens nothing.
+        { "EditScene", Value::dict({ { "sceneId", rule->sceneId } }), false, JVRouteOrigin::App, true, false },
+        { "createscene", Value(), false, JVRouteOrigin::App, true, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.host << (c.member ? " as member" : " as owner")
@@ -434,6 +456,11 @@ TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+        // A rule's editor is presented; the creating routes push theirs onto
+        // the screen they came from, as the guide is pushed.
+        if (c.opens) {
+            EXPECT_EQ(nav->presentedViewController() != nullptr, std::string(c.host) == "editScene");
+        }
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         if (nav->presentedViewController())
             nav->dismissViewControllerAnimated(false);
@@ -441,6 +468,66 @@ TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
         nav->setViewControllers({ root }, false);
         settle();
     }
+}
+
+// A tap-to-run scene a panel made opens its editor for that panel: a
+// gateway's panel keeps it to the gateway of its first action, a Wi-Fi
+// panel allows every device; bound to both, the gateway's wins. An
+// automation is edited as a rule with conditions whatever binds it. The
+// "editScene" route opens the same editor as the home page does.
+TEST_F(SceneTabCloud, ARulesEditorKindFollowsThePanelThatBindsIt)
+{
+    auto made = scene("Panel scene");
+    auto madeRule = automation("Panel rule");
+    ASSERT_TRUE(made && madeRule);
+    ASSERT_EQ(load().successes, 1);
+    auto tapToRun = store()->ownRule(made->sceneId);
+    auto rule = store()->ownRule(madeRule->sceneId);
+    ASSERT_TRUE(tapToRun && rule);
+    std::vector<JVSceneRouteTarget> opened;
+    JVSceneScreens::setMaker(JVSceneRouteTarget::Screen::EditorExisting, [&opened](const JVSceneRouteTarget& t) {
+        opened.push_back(t);
+        return std::make_shared<UIViewController>();
+    });
+    struct Case {
+        const char* what;
+        std::shared_ptr<JarvoSmartSceneModel> record;
+        bool gatewayPanel, wifiPanel;
+        int sceneType;
+        std::string gateway;
+        bool allDevices;
+    } cases[] = {
+        { "bound to nothing", tapToRun, false, false, 0, "", false },
+        { "a gateway's panel", tapToRun, true, false, 1, kLamp, false },
+        { "a Wi-Fi panel", tapToRun, false, true, 1, "", true },
+        { "both", tapToRun, true, true, 1, kLamp, false },
+        { "an automation", rule, true, true, 0, "", false },
+    };
+    JVModule::registService(SceneCloudEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    for (const auto& c : cases) {
+        c.record->boundForPanel = c.gatewayPanel;
+        c.record->boundForWiFiPanel = c.wifiPanel;
+        for (bool byRoute : { false, true }) {
+            SCOPED_TRACE(testing::Message() << c.what << (byRoute ? " by the route" : " from the home page"));
+            opened.clear();
+            SceneCloudEvents::ids.clear();
+            if (byRoute)
+                ASSERT_TRUE(JVModule::routeService()->openRoute("editScene", Value::dict({ { "sceneId", c.record->sceneId } })));
+            else
+                ASSERT_TRUE(std::make_shared<JVSmartSceneProtocolImpl>()->editScene(c.record));
+            settle();
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].sceneType, c.sceneType);
+            EXPECT_EQ(opened[0].zigBeeDevId, c.gateway);
+            EXPECT_EQ(opened[0].allowAllDevices, c.allDevices);
+            EXPECT_EQ(SceneCloudEvents::ids.size(), c.record == rule ? 1u : 0u) << "the automation's edit event";
+            if (nav->presentedViewController())
+                nav->dismissViewControllerAnimated(false);
+            settle();
+        }
+    }
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+    SceneCloudEvents::ids.clear();
 }
 
 TEST_F(SceneTabCloud, TheShopLinkOpensOnlyTheMallsHttpsPage)

@@ -212,6 +212,99 @@ TEST_F(JarvoSmartSceneKit, AFailedListIsServedFromTheSealedCacheAndMarkedStale)
     EXPECT_FALSE(cache->loadSceneListFromDiskWithHomeId(homeId));
     cache->updateSceneListToDisk(Value::array({ Value::dict({ { "id", "r" }, { "name", "n" } }) }), homeId);
     EXPECT_TRUE(cache->loadSceneListFromDiskWithHomeId(homeId));
+    // The file holds the home written last, alone.
+    cache->updateSceneListToDisk(Value::array({ Value::dict({ { "id", "s" }, { "name", "other" } }) }), homeId + 1);
+    EXPECT_FALSE(cache->loadSceneListFromDiskWithHomeId(homeId));
+    auto other = cache->loadSceneListFromDiskWithHomeId(homeId + 1);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->size(), 1u);
+    EXPECT_EQ((*other)[0]->name, "other");
+
+    // In memory, an id listed twice finds its first record.
+    auto named = [](const char* id, const char* name) {
+        return JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", id }, { "name", name } }));
+    };
+    cache->updateSceneList({ named("a", "first a"), named("d", "first d"), named("d", "second d") });
+    ASSERT_TRUE(cache->getSceneModelWithSceneId("d"));
+    EXPECT_EQ(cache->getSceneModelWithSceneId("d")->name, "first d");
+    EXPECT_FALSE(cache->getSceneModelWithSceneId(""));
+    EXPECT_FALSE(cache->getSceneModelWithSceneId("x"));
+}
+
+// The manager sends a log page's last id and time only when it has them,
+// the detail's event only when given, and the full condition catalogue in
+// metres per second unless told otherwise.
+TEST_F(JarvoSmartSceneKit, LogAndCatalogueRequestsCarryOnlyWhatTheyAreGiven)
+{
+    auto manager = JarvoSmartSceneManager::sharedInstance();
+    // One request at a time, so the cloud hears them in this order.
+    auto settled = [](const std::function<void(std::function<void()>)>& ask) {
+        auto ended = std::make_shared<int>(0);
+        ask([ended] { ++*ended; });
+        return NSRunLoop::runUntil([ended] { return *ended > 0; }, 20.0);
+    };
+    auto page = [&](std::optional<std::string> lastId, std::int64_t lastTime) {
+        return settled([&](auto end) {
+            manager->getSmartSceneLogWithHomeId(homeId, 1000, 2000, 20, lastId, lastTime,
+                [end](const JarvoSmartSceneLogModel&) { end(); }, [end](const NSError&) { end(); });
+        });
+    };
+    auto detail = [&](std::optional<std::string> eventId) {
+        return settled([&](auto end) {
+            manager->getSmartSceneLogDetailWithHomeId(homeId, eventId, 1000, 2000, 4,
+                [end](const std::vector<JarvoSmartSceneLogDetailModel>&) { end(); }, [end](const NSError&) { end(); });
+        });
+    };
+    auto catalogue = [&](bool fahrenheit, std::optional<std::optional<std::string>> unit) {
+        return settled([&](auto end) {
+            if (unit)
+                manager->getAllConditionListWithFahrenheit(fahrenheit, *unit, homeId, [end](const auto&) { end(); },
+                    [end](const NSError&) { end(); });
+            else
+                manager->getAllConditionListWithFahrenheit(fahrenheit, homeId, [end](const auto&) { end(); },
+                    [end](const NSError&) { end(); });
+        });
+    };
+    ASSERT_TRUE(page(std::nullopt, 0));
+    ASSERT_TRUE(page(std::string("e9"), 1500));
+    ASSERT_TRUE(page(std::nullopt, -1));
+    ASSERT_TRUE(detail(std::nullopt));
+    ASSERT_TRUE(detail(std::string("e9")));
+    ASSERT_TRUE(catalogue(false, std::nullopt));
+    ASSERT_TRUE(catalogue(true, std::optional<std::string>()));
+    NSRunLoop::runUntilIdle();
+
+    auto pages = cloud->receivedCalls("jarvo.m.linkage.log.info.query");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].params, Value::dict({ { "startTime", 1000 }, { "endTime", 2000 }, { "size", 20 } }));
+    EXPECT_EQ(pages[1].params,
+        Value::dict({ { "startTime", 1000 }, { "endTime", 2000 }, { "size", 20 }, { "lastId", "e9" }, { "lastRecordTime", 1500 } }));
+    EXPECT_FALSE(pages[2].params.contains("lastRecordTime")) << "no time below 1";
+    auto details = cloud->receivedCalls("jarvo.m.linkage.log.detail.query");
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[0].params, Value::dict({ { "startTime", 1000 }, { "endTime", 2000 }, { "returnType", 4 } }));
+    EXPECT_EQ(details[1].params["eventId"].stringValue(), "e9");
+    auto catalogues = cloud->receivedCalls("jarvo.m.linkage.condition.all");
+    ASSERT_EQ(catalogues.size(), 2u);
+    EXPECT_EQ(catalogues[0].params,
+        Value::dict({ { "showFahrenheit", false }, { "condAbility", 6 }, { "windSpeedUnit", "m/s" } }));
+    EXPECT_EQ(catalogues[1].params, Value::dict({ { "showFahrenheit", true }, { "condAbility", 6 } }));
+}
+
+TEST(JarvoSmartSceneTemplates, RecommendedAndCollectedRecordsAreMarkedByWhetherTheyHaveConditions)
+{
+    auto record = [](bool conditions) {
+        return JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "7" },
+            { "conditions", conditions ? Value::array({ Value::dict({ { "entityType", 6 } }) }) : Value::array() } }));
+    };
+    for (bool recommended : { true, false }) {
+        SCOPED_TRACE(recommended ? "recommended" : "collected");
+        JarvoSmartSceneManager::SceneList list { record(false), record(true) };
+        JarvoSmartSceneManager::markTemplates(list, recommended);
+        EXPECT_EQ(recommended ? list[0]->recommendType : list[0]->collectionType, 1u);
+        EXPECT_EQ(recommended ? list[1]->recommendType : list[1]->collectionType, 2u);
+        EXPECT_EQ(recommended ? list[1]->collectionType : list[1]->recommendType, 0u) << "the other mark stays";
+    }
 }
 
 // A wholly local scene runs on its gateway alone; a failed send is the
@@ -360,6 +453,79 @@ TEST_F(JarvoSmartSceneKit, RecommendedScenesNeedANumericIdAndAreMarked)
     ASSERT_EQ(s.successes, 1) << (s.error ? s.error->message() : "");
     EXPECT_EQ(saved->name, templates[0]->name);
     EXPECT_EQ(list().scenes.size(), 1u);
+}
+
+// The older forms build the record from their arguments: an automation
+// is created switched on and a save keeps its switch as it was (they once
+// sent it off, so every save switched the automation off); a tap-to-run
+// scene goes with "conditions": [].
+TEST_F(JarvoSmartSceneKit, TheOlderFormsCreateAnAutomationOnAndSaveItsSwitchAsItWas)
+{
+    auto parts = JarvoSmartSceneModel::fromJSON(Value::dict({ { "conditions",
+        Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", kPlug }, { "entitySubIds", "1" },
+            { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    std::shared_ptr<JarvoSmartSceneModel> saved;
+    Answer made = wait([&](auto done, auto failed) {
+        JarvoSmartScene::addNewSceneWithName("Old form", homeId, "", true, {}, parts->conditions, parts->actions, 2,
+            [&saved, done](const std::shared_ptr<JarvoSmartSceneModel>& s) {
+                saved = s;
+                done();
+            },
+            failed);
+    });
+    ASSERT_EQ(made.successes, 1) << (made.error ? made.error->message() : "");
+    ASSERT_TRUE(saved);
+    auto sent = cloud->receivedCalls("jarvo.m.linkage.rule.save");
+    ASSERT_EQ(sent.size(), 1u);
+    const Value& expr = sent[0].params["ruleExpr"];
+    EXPECT_TRUE(expr["enabled"].boolValue());
+    EXPECT_EQ(expr["matchType"].intValue(), 2);
+    EXPECT_TRUE(expr["stickyOnTop"].boolValue());
+    EXPECT_EQ(expr["conditions"].arrayValue().size(), 1u);
+    EXPECT_TRUE(cloud->store().document("scene-rule", saved->sceneId)->operator[]("enabled").boolValue());
+
+    struct Case {
+        const char* what;
+        bool enabled;
+    } cases[] = { { "an automation switched on", true }, { "one the user switched off", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto shown = saved->copyRecord();
+        shown->enabled = c.enabled;
+        auto scene = JarvoSmartScene::sceneWithSceneModel(shown);
+        Answer switched = wait([&](auto done, auto failed) {
+            c.enabled ? scene->enableSceneWithSuccess(done, failed) : scene->disableSceneWithSuccess(done, failed);
+        });
+        ASSERT_EQ(switched.successes, 1);
+        cloud->clearReceived();
+        Answer kept = wait([&](auto done, auto failed) {
+            scene->modifySceneWithName("Old form, renamed", "", false, {}, parts->conditions, parts->actions, 1, done, failed);
+        });
+        ASSERT_EQ(kept.successes, 1) << (kept.error ? kept.error->message() : "");
+        auto again = cloud->receivedCalls("jarvo.m.linkage.rule.save");
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].params["ruleExpr"]["id"].stringValue(), saved->sceneId);
+        EXPECT_EQ(again[0].params["ruleExpr"]["enabled"].boolValue(), c.enabled);
+        auto stored = cloud->store().document("scene-rule", saved->sceneId);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ((*stored)["enabled"].boolValue(), c.enabled);
+        EXPECT_EQ((*stored)["name"].stringValue(), "Old form, renamed");
+    }
+
+    // Tap-to-run: the marker's condition is written as none, the key kept.
+    auto tap = JarvoSmartSceneModel::fromJSON(Value::dict({ { "conditions", Value::array({ Value::dict({ { "entityType", 99 } }) }) } }));
+    cloud->clearReceived();
+    Answer tapMade = wait([&](auto done, auto failed) {
+        JarvoSmartScene::addNewSceneWithName("Old tap", homeId, "", false, {}, tap->conditions, parts->actions, 1,
+            [done](const std::shared_ptr<JarvoSmartSceneModel>&) { done(); }, failed);
+    });
+    ASSERT_EQ(tapMade.successes, 1) << (tapMade.error ? tapMade.error->message() : "");
+    auto tapSent = cloud->receivedCalls("jarvo.m.linkage.rule.save");
+    ASSERT_EQ(tapSent.size(), 1u);
+    ASSERT_TRUE(tapSent[0].params["ruleExpr"].contains("conditions"));
+    EXPECT_EQ(tapSent[0].params["ruleExpr"]["conditions"], Value::array());
+    EXPECT_TRUE(tapSent[0].params["ruleExpr"]["enabled"].boolValue());
 }
 
 TEST_F(JarvoSmartSceneKit, AutomationChangesReachTheDelegate)

@@ -141,3 +141,55 @@ TEST_F(SceneActionPanel, ThePickerSendsTheDeviceToItsPanelForANewAction)
         << UITestDriver::viewDump();
     EXPECT_EQ(SceneRecordingPanels::opened().size(), 1u);
 }
+
+// A panel action that names no panel ("{}", as one is saved when no scene
+// panel was known) is edited from its points; one whose device the home no
+// longer holds still goes to the panel service, which says so. Neither tap
+// opens nothing.
+TEST_F(SceneActionPanel, APanelActionWithoutItsPanelIdOrItsDeviceIsNeverATapThatDoesNothing)
+{
+    auto rule = created(Value::dict({ { "name", "Reading light" },
+        { "actions", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", kLamp },
+                                        { "executorProperty", Value::dict({ { "2", 500 } }) } }),
+                         switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(rule);
+    showTab();
+    ASSERT_EQ(load().successes, 1);
+    auto listed = store()->ownRule(rule->sceneId);
+    ASSERT_TRUE(listed);
+    ASSERT_TRUE(std::make_shared<JVSmartSceneProtocolImpl>()->editScene(listed));
+    settle();
+    ASSERT_TRUE(editorArrived());
+    auto page = editor();
+    ASSERT_TRUE(page);
+
+    // The plug's own panel hands its action back while the app knows no scene panel for it.
+    auto refused = std::make_shared<JVSmartSceneProtocolImpl>()->addSceneDeviceAction(kPlug, 1, "dpIssue",
+        Value::dict({ { "1", false } }), Value::dict(), Value::dict({ { "1", Value::array({ "Switch", "Off" }) } }));
+    ASSERT_FALSE(refused) << refused->message();
+    settle();
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->actions.size(), 2u);
+    ASSERT_EQ(scene->actions[1]->uiid, "{}");
+    ASSERT_TRUE(tap("scene_action_1"));
+    auto list = top<JVSelectFeatureViewController>();
+    ASSERT_TRUE(list) << UITestDriver::viewDump();
+    EXPECT_TRUE(SceneRecordingPanels::opened().empty());
+    // The list opens the value of the action's one point at once; left as it was.
+    if (UITestDriver::findViewWithAccessibilityIdentifier("choose_devicedp_cancel"))
+        ASSERT_TRUE(tap("choose_devicedp_cancel"));
+    ASSERT_TRUE(page->navigationController());
+    page->navigationController()->popToViewController(page, false);
+    settle();
+    ASSERT_EQ(editor(), page);
+
+    // The lamp leaves the home while its panel-made action is on screen.
+    JVHomeCacheService::sharedInstance()->removeDeviceWithDevId(kLamp);
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(tap("scene_action_0"));
+    ASSERT_EQ(SceneRecordingPanels::opened().size(), 1u);
+    EXPECT_EQ(SceneRecordingPanels::opened()[0].devId, "") << "no device record to hand over";
+    EXPECT_EQ(SceneRecordingPanels::opened()[0].initialProps["taskPosition"].intValue(), 0);
+}

@@ -481,6 +481,12 @@ TEST_F(SceneGuide, APanelsComposedActionInsideTheGuideBecomesItsTaskAndOpensTheE
     auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>();
     ASSERT_TRUE(scenes);
     showLoadedTab();
+    // A task left chosen from before is not kept beside the panel's.
+    auto earlier = std::make_shared<JarvoSmartSceneActionModel>();
+    earlier->actionExecutor = "dpIssue";
+    earlier->entityId = kPlug;
+    earlier->executorProperty = Value::dict({ { "1", true } });
+    JVAddSceneGuideManager::sharedInstance()->setSelectedActions(JVAddSceneGuideManager::Actions { earlier });
     auto guide = openGuide();
     ASSERT_TRUE(guide);
     ASSERT_TRUE(tap("guide_item_0"));

@@ -462,7 +462,7 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
     EXPECT_FALSE(rows[0].deletable);
     EXPECT_FALSE(rows[0].movable);
     EXPECT_TRUE(rows[1].deletable);
-    EXPECT_FALSE(rows[1].movable);
+    EXPECT_TRUE(rows[1].movable) << "an action of an unknown kind moves like any other";
     std::vector<std::string> keys, details;
     for (std::size_t i = 2; i < 5; ++i) {
         EXPECT_EQ(rows[i].action, multi);
@@ -489,7 +489,7 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
         { 5, 2, std::pair<std::size_t, std::size_t> { 2, 1 } },
         { 6, 1, std::pair<std::size_t, std::size_t> { 3, 0 } },
         { 0, 5, std::nullopt },    // the banner does not move
-        { 1, 5, std::nullopt },    // nor a row the app cannot show
+        { 1, 5, std::pair<std::size_t, std::size_t> { 0, 2 } },    // a row the app cannot show moves too
         { 2, 9, std::nullopt },
     };
     for (const auto& m : moves) {

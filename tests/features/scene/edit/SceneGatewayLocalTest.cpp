@@ -589,14 +589,24 @@ TEST_F(SceneGatewayLocal, TheProgressRingPulsesWhileTheGatewaysWork)
     ASSERT_TRUE(glow) << UITestDriver::viewDump();
     auto opacity = [&] { return glow->layer()->presentationState().opacity; };
     EXPECT_NEAR(opacity(), 0.0, 0.05);
+    // The sheet itself fades in over a tenth of a second, once.
+    auto sheetOpacity = [&] { return sheet->layer()->presentationState().opacity; };
+    EXPECT_NEAR(sheetOpacity(), 0.0, 0.05);
+    clock->advance(0.05);
+    EXPECT_NEAR(sheetOpacity(), 0.5, 0.1);
+    clock->advance(0.05);
+    EXPECT_NEAR(sheetOpacity(), 1.0, 0.05);
     struct Step {
         double after, opacity;
     };
-    // Half way in, at its brightest, half way back, out, and still going a minute on.
-    for (auto [after, expected] : { Step { 0.3, 0.5 }, { 0.3, 1.0 }, { 0.3, 0.5 }, { 0.3, 0.0 }, { 60.3, 0.5 } }) {
+    // Half way in, at its brightest, half way back, out, and still going a
+    // minute on (0.1 s of it passed above).
+    for (auto [after, expected] : { Step { 0.2, 0.5 }, { 0.3, 1.0 }, { 0.3, 0.5 }, { 0.3, 0.0 }, { 60.3, 0.5 } }) {
         clock->advance(after);
         EXPECT_NEAR(opacity(), expected, 0.1) << after;
     }
+    sheet->showWithTitle_subTitle("Evening", "Validating again");
+    EXPECT_NEAR(sheetOpacity(), 1.0, 0.05) << "a retry's progress does not fade again";
     sheet->closeView();
 }
 
@@ -647,6 +657,20 @@ TEST_F(SceneGatewayLocal, EachResultLineShowsTheMarkOfItsOutcome)
         EXPECT_EQ(cell->titleLable1()->text(), lines[i].outcome);
         EXPECT_EQ(cell->titleLable1()->frame(), CGRect::make(37 + JV_ScreenWidth() - 205 + 10, 10, 100, 20));
     }
+    // The band says whether anything was added; Retry only after a failure.
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_added")));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("scene_unestablished")));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_local_retry"));
+    sheet->showWithSuccessList_failureList({}, { refused });
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_unestablished"))) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("scene_added")));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_local_retry"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_local_close"));
+    sheet->showWithSuccessList_failureList({ done }, {});
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_added")));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_local_retry")) << "nothing failed";
     sheet->closeView();
 }
 
