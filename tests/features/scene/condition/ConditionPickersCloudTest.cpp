@@ -57,6 +57,7 @@
 #include "features/scene/condition/JVSelectCityViewCell.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "tools/cloud/conditions/CloudConditionCalls.h"
@@ -1510,7 +1511,9 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
 
 // In the add-smart guide a face or member picker goes back to the guide on
 // Next with nothing ticked, also when its list failed to load; the rule
-// being edited is never touched from there.
+// being edited is never touched from there. Nothing ticked on a list that
+// came empties a face picker's choice in the guide; a list that failed
+// leaves the guide's choice as it was.
 TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
 {
     openEditor();
@@ -1522,11 +1525,19 @@ TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
         const char* what;
         const char* api;
         bool fails;
+        std::size_t guideHoldsAfter;
     };
-    for (const Case& c : { Case { "faces, nothing ticked", "jarvo.m.ai.face.person.group.get", false },
-             Case { "faces, list failed", "jarvo.m.ai.face.person.group.get", true },
-             Case { "members, list failed", "jarvo.m.group.member.get", true } }) {
+    struct Restore {
+        ~Restore() { JVAddSceneGuideManager::sharedInstance()->clearData(); }
+    } restore;
+    auto held = std::make_shared<JarvoSmartSceneConditionModel>();
+    held->entityType = 9;
+    held->entityId = "cam-2";
+    for (const Case& c : { Case { "faces, nothing ticked", "jarvo.m.ai.face.person.group.get", false, 0 },
+             Case { "faces, list failed", "jarvo.m.ai.face.person.group.get", true, 1 },
+             Case { "members, list failed", "jarvo.m.group.member.get", true, 1 } }) {
         SCOPED_TRACE(c.what);
+        JVAddSceneGuideManager::sharedInstance()->setSelectedConditions(JVAddSceneGuideManager::Conditions { held });
         if (c.fails)
             cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_BUSY", "Resting"));
         std::shared_ptr<UIViewController> picker;
@@ -1552,6 +1563,8 @@ TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
         settle();
         EXPECT_EQ(nav->topViewController(), guide) << UITestDriver::viewDump();
         EXPECT_EQ(session()->conditions.size(), before) << "the rule is not the guide's";
+        const auto& chosen = JVAddSceneGuideManager::sharedInstance()->selectedConditions();
+        EXPECT_EQ(chosen ? chosen->size() : 0u, c.guideHoldsAfter);
         cloud->clearReceived();
         cloud->clearFaults();
     }
