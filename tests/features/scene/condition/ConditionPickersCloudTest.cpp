@@ -858,7 +858,12 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     ASSERT_TRUE(guide) << UITestDriver::viewDump();
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("Always"));
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_privacy"));
+    auto picture = snapshot();
+    EXPECT_TRUE(testsupport::matchesReference(picture, kPictures, "geofence_privacy"));
+    // The page's grey runs up under the top bar, which has no colour of its own.
+    ASSERT_TRUE(picture);
+    for (int y : { 2, int(JV_NaviBarHeight()) - 2 })
+        EXPECT_EQ(picture->pixelAt(4, y), 0xFFF8F8F8u) << y;
     // The white band at the foot holds the button; the picture stands on the
     // band; the explanation sits 35 above the middle, 50 in from each side.
     const CGRect screen = guide->view()->bounds();

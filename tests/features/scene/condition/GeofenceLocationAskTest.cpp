@@ -11,6 +11,7 @@
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVGeofenceLocationController.h"
 #include "features/scene/condition/JVGeofencePrivacyController.h"
+#include "features/scene/condition/JVGeofencePrivacyView.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
@@ -22,6 +23,8 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/scene/condition/ConditionPickersFixture.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "tests/support/AppResources.h"
 #include "tests/support/RecordedURLOpens.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -289,3 +292,36 @@ TEST_F(GeofenceLocation, ADragFromTheLeftEdgeGoesBackInsteadOfPanningTheMap)
 
 } // namespace
 } // namespace conditiontest
+
+// The mock settings page's rows: the label's insets by style, wider on the
+// left of a picture there; the row as high as its label and insets.
+TEST(GeofencePrivacyView, RowsInsetTheirTextByStyleAndPicture)
+{
+    testsupport::ScopedAppResources resources;
+    JVGeofencePrivacyView page(CGRect::make(50, 0, 275, 0));
+    struct Case {
+        const char* image;
+        int style;
+        bool picRight;
+        double top, left, bottom;
+    } cases[] = {
+        { "", 0, false, 5, 10, 3 },
+        { "jv_geoprivacy_location", 1, false, 15, 50, 15 },
+        { "jv_geoprivacy_yes", 1, true, 15, 20, 15 },
+        { "", 1, false, 15, 20, 15 },
+        { "jv_geoprivacy_siri", 2, false, 8, 36, 8 },
+        { "", 2, false, 8, 10, 8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.image) + " style " + std::to_string(c.style) + (c.picRight ? " right" : ""));
+        auto row = page.getCellViewWithPic(c.image, "Allow location access", c.style, c.picRight, 275);
+        std::shared_ptr<UILabel> label;
+        for (const auto& sub : row->subviews())
+            if (auto l = std::dynamic_pointer_cast<UILabel>(sub))
+                label = l;
+        ASSERT_TRUE(label);
+        EXPECT_DOUBLE_EQ(label->frame().origin.x, c.left);
+        EXPECT_DOUBLE_EQ(label->frame().origin.y, c.top);
+        EXPECT_DOUBLE_EQ(row->frame().size.height, c.top + label->frame().size.height + c.bottom);
+    }
+}
