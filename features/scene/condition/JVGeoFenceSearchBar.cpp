@@ -103,6 +103,11 @@ void JVGeoFenceSearchBar::setEditingStatus(bool raised)
         }
         m_searchImageView->setUserInteractionEnabled(true);
         m_textField->setUserInteractionEnabled(true);
+        // The prompt gives way to what is typed, else the typing would
+        // join it ("Search for a placeCentral Park"). Set in code, it
+        // searches nothing.
+        if (m_textField->text() == jv_localized("jv_geofence_search"))
+            m_textField->setText("");
         m_textField->becomeFirstResponder();
         m_textField->setTextColor(JV_HexColor(0x22242C));
         m_searchImageView->setImage(UIImage::imageNamed(kBackImage));
@@ -110,6 +115,9 @@ void JVGeoFenceSearchBar::setEditingStatus(bool raised)
     } else {
         clearView()->setHidden(true);
         m_textField->resignFirstResponder();
+        // Lowered empty, the bar names the place as it did without a name.
+        if (m_textField->text().empty())
+            refreshViewWithData(std::nullopt);
         m_textField->setTextColor(loweredTextColour());
         m_searchImageView->setImage(UIImage::imageNamed(kSearchImage));
         m_searchImageView->setUserInteractionEnabled(false);

@@ -21,6 +21,8 @@
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UIScreenEdgePanGestureRecognizer.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -54,15 +56,20 @@ CLLocationCoordinate2D fromMap(CLLocationCoordinate2D map)
     return { wgs.latitude, wgs.longitude };
 }
 
-// Where a new geofence starts: the phone, else the home, else the first
-// place the app knows.
-CLLocationCoordinate2D startPlace()
+// The current home's place, on the map's coordinates; a home with either
+// coordinate exactly 0 has none.
+std::optional<CLLocationCoordinate2D> homePlace()
 {
-    if (auto here = CLLocationSource::currentLocation())
-        return toMap(here->coordinate());
     auto home = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
-    if (auto model = home ? home->homeModel() : nullptr; model && model->latitude() != 0 && model->longitude() != 0)
-        return toMap({ model->latitude(), model->longitude() });
+    auto model = home ? home->homeModel() : nullptr;
+    if (!model || model->latitude() == 0 || model->longitude() == 0)
+        return std::nullopt;
+    return toMap({ model->latitude(), model->longitude() });
+}
+
+// Without a home's place or a fix, the first place the app knows.
+CLLocationCoordinate2D knownPlace()
+{
     const auto& places = MKPlaceTable::shared()->places();
     return places.empty() ? CLLocationCoordinate2D { 0, 0 } : places.front().coordinate;
 }
@@ -136,6 +143,64 @@ void JVGeofenceLocationController::viewDidLoad()
             self->springBack();
     });
     willUpdateCityInfo(m_map->centerCoordinate());
+}
+
+JVGeofenceLocationController::~JVGeofenceLocationController() { giveBackBackSwipe(); }
+
+void JVGeofenceLocationController::viewDidAppear(bool animated)
+{
+    JXBaseViewController::viewDidAppear(animated);
+    takeBackSwipe();
+}
+
+void JVGeofenceLocationController::viewWillDisappear(bool animated)
+{
+    giveBackBackSwipe();
+    JXBaseViewController::viewWillDisappear(animated);
+}
+
+void JVGeofenceLocationController::takeBackSwipe()
+{
+    auto nav = navigationController();
+    auto root = nav ? nav->viewIfLoaded() : nullptr;
+    if (!root || m_backSwipe.lock())
+        return;
+    for (const auto& recognizer : root->gestureRecognizers()) {
+        if (!std::dynamic_pointer_cast<UIScreenEdgePanGestureRecognizer>(recognizer))
+            continue;
+        m_backSwipe = recognizer;
+        m_backSwipeDelegate = recognizer->delegate();
+        recognizer->setDelegate(std::static_pointer_cast<UIGestureRecognizerDelegate>(sharedFromThis<JVGeofenceLocationController>()));
+        return;
+    }
+}
+
+void JVGeofenceLocationController::giveBackBackSwipe()
+{
+    if (auto recognizer = m_backSwipe.lock())
+        recognizer->setDelegate(m_backSwipeDelegate);
+    m_backSwipe.reset();
+    m_backSwipeDelegate.reset();
+}
+
+std::optional<bool> JVGeofenceLocationController::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer)
+{
+    // Whether a back swipe may begin at all stays the navigation's answer.
+    if (auto before = m_backSwipeDelegate.lock(); before && &recognizer == m_backSwipe.lock().get())
+        return before->gestureRecognizerShouldBegin(recognizer);
+    return std::nullopt;
+}
+
+std::optional<bool> JVGeofenceLocationController::gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(
+    UIGestureRecognizer& recognizer, UIGestureRecognizer&)
+{
+    return &recognizer == m_backSwipe.lock().get() ? std::optional<bool>(true) : std::nullopt;
+}
+
+std::optional<bool> JVGeofenceLocationController::gestureRecognizer_shouldBeRequiredToFailByGestureRecognizer(
+    UIGestureRecognizer& recognizer, UIGestureRecognizer&)
+{
+    return &recognizer == m_backSwipe.lock().get() ? std::optional<bool>(true) : std::nullopt;
 }
 
 void JVGeofenceLocationController::buildSearch()
@@ -256,14 +321,16 @@ void JVGeofenceLocationController::resetMapWithFence()
     if (!m_isFirstLoaded)
         return;
     m_isFirstLoaded = false;
+    // A stored fence where it is, else the home, else the phone.
     auto place = JVGeofenceCondition::geoLocation(*m_draft);
+    auto home = place ? std::nullopt : homePlace();
     double stored = JVGeofenceCondition::geoRadius(*m_draft);
-    if (!place && stored <= 0 && m_userLocation) {
+    if (!place && !home && m_userLocation) {
         zoomWithRadius(kNewFenceSpanMetres);
     } else {
-        m_map->setCenterCoordinate(place ? toMap(place->coordinate()) : startPlace());
+        m_map->setCenterCoordinate(place ? toMap(place->coordinate()) : home ? *home : knownPlace());
         // The circle spans 0.9 of the width: a stored radius shows as it was.
-        m_map->setVisibleWidthMetres(stored > 0 ? 2 * stored * 10 / 9 : kNewFenceSpanMetres);
+        m_map->setVisibleWidthMetres(place && stored > 0 ? 2 * stored * 10 / 9 : kNewFenceSpanMetres);
     }
     // A stored radius past the limits opens at the nearest one.
     m_map->setZoomLevel(std::clamp(m_map->zoomLevel(), limitZoom(true), limitZoom(false)));
@@ -446,11 +513,12 @@ std::shared_ptr<JarvoSmartSceneConditionModel> JVGeofenceLocationController::sav
 void JVGeofenceLocationController::nextItemAction(JVNavigationBarItem&)
 {
     auto c = save();
-    // In the place of the condition the flow was opened from.
+    // A rule has one place: the fence takes the place of its first one,
+    // whichever the flow was opened from.
     std::int64_t position = -1;
     if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
-        for (std::size_t i = 0; i < scene->conditions.size(); ++i)
-            if (m_original && scene->conditions[i] == m_original)
+        for (std::size_t i = 0; i < scene->conditions.size() && position < 0; ++i)
+            if (scene->conditions[i] && scene->conditions[i]->entityType == JVGeofenceCondition::kEntityType)
                 position = std::int64_t(i);
     JVConditionHandBack::condition(*this, c, position);
 }

@@ -2,8 +2,8 @@
 // JVGeofenceLocationController: where the geofence lies. A full-screen
 // map (MKMapView) under a circle fixed on its centre
 // (JVGeoPositionSignView): the user moves and zooms the map beneath it.
-// The map opens on the condition's place, else the phone's, else the
-// home's. The circle spans 0.9 of the width: its radius is the ground
+// The map opens on the condition's place, else the home's, else the
+// phone's. The circle spans 0.9 of the width: its radius is the ground
 // distance it covers, within zoom limits of about 100 m to 1 km; a pin
 // marks the centre, the radius in a bubble over it (JVPostionShowingView).
 // The search bar at the top (JVGeoFenceSearchBar) finds places
@@ -13,12 +13,12 @@
 // 0.6 s spring); a tap on its icon or on the map, or any movement while
 // typing, lowers it. Map positions are GCJ-02 inside mainland China; what
 // is stored is WGS-84. "Next" hands the condition to the editor in the
-// place of the condition the flow was opened from (appended for a new
-// one), keeping its fence id. The desktop has no pinch with one pointer:
+// place of the rule's first geofence (appended when it has none), keeping
+// the fence id of the condition it was opened on. The desktop has no pinch with one pointer:
 // two zoom buttons above the locate button step the map.
 //
 //   auto map = std::make_shared<JVGeofenceLocationController>();
-//   map->setConditionModel(draft, original);      // original: nullptr for a new geofence
+//   map->setConditionModel(draft);   // a copy of the condition edited, or a new one
 //
 // Thread-safety: main thread only.
 
@@ -35,6 +35,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/location/JXScheduledLocationManager.h"
+#include "platform/uikit/gestures/UIGestureRecognizer.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVGeoFenceSearchBar;
@@ -43,9 +44,9 @@ class JVGeoSearchResultView;
 class JVPostionShowingView;
 class MKMapView;
 class UIButton;
-class UIGestureRecognizer;
-
-class JVGeofenceLocationController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
+class JVGeofenceLocationController : public JXBaseViewController,
+                                     public JXScheduledLocationManagerDelegate,
+                                     public UIGestureRecognizerDelegate {
     JV_CLASS(JVGeofenceLocationController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -62,13 +63,18 @@ public:
     // new fence opens on (its circle then covers 0.9 of the half width).
     static constexpr double kDefaultRadius = 1000, kNewFenceSpanMetres = 400, kZoomStep = 0.5;
 
-    void setConditionModel(std::shared_ptr<JarvoSmartSceneConditionModel> draft,
-        std::shared_ptr<JarvoSmartSceneConditionModel> original)
-    {
-        m_draft = std::move(draft);
-        m_original = std::move(original);
-    }
+    void setConditionModel(std::shared_ptr<JarvoSmartSceneConditionModel> draft) { m_draft = std::move(draft); }
     void viewDidLoad() override;
+    // While on screen the back swipe from the edge is this screen's to
+    // arbitrate: the map's own pan waits for it to fail.
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    ~JVGeofenceLocationController() override;
+    std::optional<bool> gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
+    std::optional<bool> gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer& recognizer,
+        UIGestureRecognizer& other) override;
+    std::optional<bool> gestureRecognizer_shouldBeRequiredToFailByGestureRecognizer(UIGestureRecognizer& recognizer,
+        UIGestureRecognizer& other) override;
 
     const std::shared_ptr<MKMapView>& mapView() const { return m_map; }
     double radius() const { return m_radius; }
@@ -132,7 +138,13 @@ private:
     void placeResults();
     void nextItemAction(JVNavigationBarItem&);
 
-    std::shared_ptr<JarvoSmartSceneConditionModel> m_draft, m_original;
+    std::shared_ptr<JarvoSmartSceneConditionModel> m_draft;
+    // The navigation's edge back swipe while this screen holds it, and the
+    // delegate it had before (it says when a swipe may begin at all).
+    std::weak_ptr<UIGestureRecognizer> m_backSwipe;
+    std::weak_ptr<UIGestureRecognizerDelegate> m_backSwipeDelegate;
+    void takeBackSwipe();
+    void giveBackBackSwipe();
     std::shared_ptr<MKMapView> m_map;
     std::shared_ptr<JVGeoPositionSignView> m_positionSignView;
     std::shared_ptr<JVPostionShowingView> m_postionShowingView;

@@ -5,6 +5,7 @@
 #include "features/scene/condition/JVGeofencePrivacyView.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -25,6 +26,10 @@ void JVGeofencePrivacyController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    // The page's grey runs up under a bar of its own colour.
+    setJv_topBarBackgroundAlpha(*this, 0);
+    setJv_topBarBlurAlpha(*this, 0);
+    setJv_topBarSeparatorAlpha(*this, 0);
     double width = JV_ScreenWidth(), height = JV_ScreenHeight();
     double inset = JV_MainWindow() ? JV_MainWindow()->safeAreaInsets().bottom : 0;
 

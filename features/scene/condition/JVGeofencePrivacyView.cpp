@@ -49,15 +49,14 @@ std::shared_ptr<UIView> JVGeofencePrivacyView::getCellViewWithPic(const std::str
         row->layer()->setShadowRadius(4);
         row->layer()->setShadowOpacity(0.2f);
         label->setTextColor(JV_HexColor(0x303030));
-        fontSize = 16, top = 15;
-        left = !image.empty() && !picRight ? 50 : 15;
-        bottom = !image.empty() && !picRight ? 15 : 20;
+        // The text clears a picture on the left.
+        fontSize = 16, top = 15, bottom = 15;
+        left = !image.empty() && !picRight ? 50 : 20;
     } else {
         row->setBackgroundColor(JV_HexColor(0xCCCCCC));
         label->setTextColor(JV_HexColor(0x303030));
-        fontSize = 12, top = !image.empty() ? 8 : 10;
-        left = !image.empty() && !picRight ? 36 : 8;
-        bottom = top;
+        fontSize = 12, top = 8, bottom = 8;
+        left = !image.empty() && !picRight ? 36 : 10;
     }
     label->setFont(UIFont::systemFontOfSize(fontSize));
     double labelWidth = width - left - 16;
@@ -92,7 +91,7 @@ void JVGeofencePrivacyView::build()
 {
     double width = frame().size.width;
     m_title = std::make_shared<UILabel>();
-    m_title->setFont(UIFont::boldSystemFontOfSize(24));
+    m_title->setFont(UIFont::systemFontOfSize_weight(24, UIFontWeight::Semibold));
     m_title->setTextColor(JV_HexColor(0x22242C));
     m_title->setTextAlignment(NSTextAlignment::Center);
     m_title->setNumberOfLines(0);

@@ -55,7 +55,7 @@ void JVGeofenceTypeSelectController::choose(unsigned type)
     draft->entityType = JVGeofenceCondition::kEntityType;
     JVGeofenceCondition::setFenceType(*draft, m_type);
     auto map = std::make_shared<JVGeofenceLocationController>();
-    map->setConditionModel(draft, m_condition);
+    map->setConditionModel(draft);
     if (auto nav = navigationController())
         nav->pushViewController(map, true);
 }

@@ -234,10 +234,14 @@ void JVSelectFaceViewController::tapItem(std::size_t index)
 
 void JVSelectFaceViewController::jv_naviRightItemAction()
 {
-    // In the guide the ticks are its conditions, none included, also when
-    // the list failed to load; it never writes the editor's rule.
+    // In the guide the ticks are its conditions, none included; after a
+    // failed load there were no ticks to make, and what the guide held stays.
+    // It never writes the editor's rule.
     if (JVAddSceneGuideManager::isInGuide()) {
-        JVAddSceneGuideManager::sharedInstance()->takeConditions(conditionsFor(m_cameraDevId, m_allItems));
+        if (m_loaded)
+            JVAddSceneGuideManager::sharedInstance()->takeConditions(conditionsFor(m_cameraDevId, m_allItems));
+        else
+            JVAddSceneGuideManager::backToGuideVC();
         return;
     }
     auto session = JVSceneEditManager::sharedInstance();

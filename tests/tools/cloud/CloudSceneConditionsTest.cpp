@@ -587,7 +587,8 @@ TEST_F(CloudConditions, TheCatalogueCitiesAndFacesAnswerByRight)
 }
 
 // The pickers' weather words and a saved weather rule's text follow the
-// call's language; the values the app stores stay the same codes.
+// call's language; the values the app stores stay the same codes. A held
+// point reads as the app words it when chosen, the time in the caller's units.
 TEST_F(CloudConditions, TheWeatherWordsFollowTheCallersLanguage)
 {
     auto callIn = [&](const std::string& lang, const std::string& api, const std::string& version, Value params) {
@@ -602,16 +603,20 @@ TEST_F(CloudConditions, TheWeatherWordsFollowTheCallersLanguage)
         std::vector<std::string> choices;
         const char* hot;
         const char* rainy;
+        const char* held;
     } cases[] = {
         { "en", { "Temperature", "Humidity", "Weather", "PM2.5", "Air quality" }, { "Sunny", "Cloudy", "Rain", "Snow" },
-            "Temperature : above 30°C", "Weather : Rain" },
+            "Temperature : above 30°C", "Weather : Rain", "\"On\" Lasts for: 1h1min5s" },
         { "zh-Hans", { "温度", "湿度", "天气", "PM2.5", "空气质量" }, { "晴天", "多云", "下雨", "下雪" }, "温度 : 高于30°C",
-            "天气 : 下雨" },
+            "天气 : 下雨", "\"On\" 持续时间: 1小时1分钟5秒" },
     };
     Value hot = Value::dict({ { "entityType", 3 }, { "entityId", "1001" }, { "entitySubIds", "temp" },
         { "expr", Value::array({ Value::array({ "$temp", ">", 30 }) }) } });
     Value rainy = Value::dict({ { "entityType", 3 }, { "entityId", "1001" }, { "entitySubIds", "condition" },
         { "expr", Value::array({ Value::array({ "$condition", "==", "rain" }) }) } });
+    Value held = Value::dict({ { "entityType", 13 }, { "entityId", st::kPlug }, { "entitySubIds", "1" },
+        { "expr", Value::array({ Value::array({ Value::array({ Value::array({ "$dp1", "==", true }), "condCalculate", "$calObj" }), "==", true }) }) },
+        { "extraInfo", Value::dict({ { "timeWindow", 3665 }, { "calType", "duration" } }) } });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang);
         Value env = callIn(c.lang, "jarvo.m.linkage.condition.env", "2.0", Value::dict());
@@ -628,11 +633,12 @@ TEST_F(CloudConditions, TheWeatherWordsFollowTheCallersLanguage)
         EXPECT_EQ(codes, (std::vector<std::string> { "sunny", "cloudy", "rain", "snow" }));
 
         Value saved = callIn(c.lang, "jarvo.m.linkage.rule.save", "1.0",
-            Value::dict({ { "ruleExpr", st::automation("Weather words", Value::array({ hot, rainy }),
+            Value::dict({ { "ruleExpr", st::automation("Weather words", Value::array({ hot, rainy, held }),
                                           Value::array({ st::switchAction(st::kLamp, true) }), 2) } }));
         ASSERT_TRUE(saved["success"].boolValue()) << saved.toJSON();
         EXPECT_EQ(saved["result"]["conditions"][0]["exprDisplay"].stringValue(), c.hot);
         EXPECT_EQ(saved["result"]["conditions"][1]["exprDisplay"].stringValue(), c.rainy);
+        EXPECT_EQ(saved["result"]["conditions"][2]["exprDisplay"].stringValue(), c.held);
         EXPECT_EQ(saved["result"]["conditions"][1]["expr"][0][2].stringValue(), "rain") << "the stored value is the code";
     }
 }

@@ -87,17 +87,22 @@ std::string CloudRuleTexts::valueText(const Value& point, const Value& value, co
     return value.isString() ? value.stringValue() : value.toJSON();
 }
 
-std::string CloudRuleTexts::durationText(std::int64_t t)
+std::string CloudRuleTexts::durationText(std::int64_t t, const std::string& lang)
 {
     std::string out;
-    auto part = [&](std::int64_t n, const char* unit) { out += std::to_string(n) + unit; };
+    auto part = [&](std::int64_t n, const char* id, const char* unit) { out += std::to_string(n) + CloudTexts::text(id, unit, lang); };
     if (t >= 3600)
-        part(t / 3600, "h");
+        part(t / 3600, "duration_hour", "h");
     if (t % 3600 >= 60)
-        part(t % 3600 / 60, "min");
+        part(t % 3600 / 60, "duration_minute", "min");
     if (t % 60 > 0 || out.empty())
-        part(t % 60, "s");
+        part(t % 60, "duration_second", "s");
     return out;
+}
+
+std::string CloudRuleTexts::heldText(const std::string& valueName, std::int64_t seconds, const std::string& lang)
+{
+    return "\"" + valueName + "\" " + CloudTexts::text("held_lasts_for", "Lasts for", lang) + ": " + durationText(seconds, lang);
 }
 
 Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud, const std::string& callerLang)
@@ -132,12 +137,13 @@ Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud, const std::str
                     std::string text;
                     if (term.count() < 3)
                         text = name;
+                    else if (kind == 13)
+                        // As the app words the held row it was chosen from.
+                        text = heldText(valueText(point, term[2], lang), c["extraInfo"]["timeWindow"].intValue(), callerLang);
                     else if (point["property"]["type"].stringValue() == "value")
                         text = name + " : " + operatorWord(term[1].stringValue()) + valueText(point, term[2], lang);
                     else
                         text = name + " : " + valueText(point, term[2], lang);
-                    if (kind == 13 && c["extraInfo"]["timeWindow"].isNumber())
-                        text += ", " + durationText(c["extraInfo"]["timeWindow"].intValue());
                     c.set("exprDisplay", text);
                 }
             }

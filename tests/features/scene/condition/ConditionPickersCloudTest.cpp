@@ -54,10 +54,13 @@
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelDPLocationView.h"
 #include "features/scene/condition/JVLocationCityViewCell.h"
+#include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "features/scene/condition/JVSelectCityViewCell.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
+#include "foundation/date/NSURLJVHelpers.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "tools/cloud/conditions/CloudConditionCalls.h"
@@ -209,6 +212,78 @@ TEST_F(ConditionPickers, TheEffectivePeriodLooksUpACityGivenOnlyByItsPosition)
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
     }
+}
+
+// A stored period opens as it was saved: its kind ticked, its city and
+// days shown; saved again it keeps its ids and its zone.
+TEST_F(ConditionPickers, AStoredNightPeriodOpensAsSavedAndKeepsItsIds)
+{
+    openEditor();
+    auto stored = std::make_shared<JarvoSmartScenePreConditionModel>();
+    stored->scenarioId = "rule-9";
+    stored->conditionId = "pre-9";
+    stored->condType = "timeCheck";
+    stored->expr = Value::dict({ { "timeInterval", "night" }, { "start", "00:00" }, { "end", "23:59" }, { "loops", "0111110" },
+        { "cityId", "1004" }, { "cityName", "Sydney" }, { "timeZoneId", "Australia/Sydney" } });
+    auto period = std::make_shared<JVSceneSelectValidTimeViewController>();
+    period->setPreConditionModel(stored);
+    nav->pushViewController(period, false);
+    settle();
+    for (const char* row : { "time_period_allday", "time_period_day", "time_period_night", "time_period_customized" }) {
+        SCOPED_TRACE(row);
+        auto cell = std::dynamic_pointer_cast<JVSceneSubTitleTableViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(row));
+        ASSERT_TRUE(cell && cell->checkImageView()->image());
+        EXPECT_EQ(cell->checkImageView()->image()->renderingMode() == UIImageRenderingMode::AlwaysTemplate,
+            std::string(row) == "time_period_night")
+            << "only the stored kind is ticked";
+    }
+    EXPECT_TRUE(UITestDriver::findViewWithText("Sydney")) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText(JVSceneTimeText::repeatTip("0111110")));
+    ASSERT_TRUE(tap("time_period_save"));
+    ASSERT_EQ(session()->preConditions.size(), 1u);
+    const auto& saved = *session()->preConditions[0];
+    EXPECT_EQ(saved.scenarioId, "rule-9");
+    EXPECT_EQ(saved.conditionId, "pre-9");
+    EXPECT_EQ(saved.expr["timeInterval"].stringValue(), "night");
+    EXPECT_EQ(saved.expr["cityId"].stringValue(), "1004");
+    EXPECT_EQ(saved.expr["cityName"].stringValue(), "Sydney");
+    EXPECT_EQ(saved.expr["loops"].stringValue(), "0111110");
+    EXPECT_EQ(saved.expr["timeZoneId"].stringValue(), "Australia/Sydney") << "the stored zone, no span confirmed";
+}
+
+// Outside China's country code the period's city needs the location: not
+// allowed, the row asks for it instead of opening the cities, and the
+// button leads to the settings; allowed, the cities open.
+TEST_F(ConditionPickers, TheEffectivePeriodsCityAsksForTheLocationFirst)
+{
+    struct Restore {
+        ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
+    } restore;
+    // A German account.
+    auto account = *cloud->store().account("owner-uid");
+    account.countryCode = "49";
+    account.regionCode = "EU";
+    ASSERT_TRUE(cloud->store().updateAccount(account));
+    signInAs(owner, "owner-uid");
+    openEditor();
+    ASSERT_EQ(JarvoSmartUser::sharedInstance()->countryCode(), "49");
+    auto period = std::make_shared<JVSceneSelectValidTimeViewController>();
+    nav->pushViewController(period, false);
+    settle();
+    testsupport::RecordedURLOpens opens;
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::Denied);
+    ASSERT_TRUE(tap("time_period_city"));
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("location_permission"))) << UITestDriver::viewDump();
+    EXPECT_EQ(top<JVSceneSelectValidTimeViewController>(), period) << "no cities";
+    ASSERT_TRUE(tapText(jv_localized("open_permisions")));
+    settle();
+    EXPECT_EQ(opens.urls, std::vector<std::string> { "app-settings:" });
+    EXPECT_EQ(top<JVSceneSelectValidTimeViewController>(), period);
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    ASSERT_TRUE(tap("time_period_city"));
+    settle();
+    EXPECT_TRUE(top<JVSelectCityViewController>()) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("location_permission")));
 }
 
 TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
@@ -962,7 +1037,12 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     ASSERT_TRUE(guide) << UITestDriver::viewDump();
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("Always"));
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_privacy"));
+    auto picture = snapshot();
+    EXPECT_TRUE(testsupport::matchesReference(picture, kPictures, "geofence_privacy"));
+    // The page's grey runs up under the top bar, which has no colour of its own.
+    ASSERT_TRUE(picture);
+    for (int y : { 2, int(JV_NaviBarHeight()) - 2 })
+        EXPECT_EQ(picture->pixelAt(4, y), 0xFFF8F8F8u) << y;
     // The white band at the foot holds the button; the picture stands on the
     // band; the explanation sits 35 above the middle, 50 in from each side.
     const CGRect screen = guide->view()->bounds();
@@ -1615,7 +1695,9 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
 
 // In the add-smart guide a face or member picker goes back to the guide on
 // Next with nothing ticked, also when its list failed to load; the rule
-// being edited is never touched from there.
+// being edited is never touched from there. Nothing ticked on a list that
+// came empties a face picker's choice in the guide; a list that failed
+// leaves the guide's choice as it was.
 TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
 {
     openEditor();
@@ -1627,11 +1709,19 @@ TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
         const char* what;
         const char* api;
         bool fails;
+        std::size_t guideHoldsAfter;
     };
-    for (const Case& c : { Case { "faces, nothing ticked", "jarvo.m.ai.face.person.group.get", false },
-             Case { "faces, list failed", "jarvo.m.ai.face.person.group.get", true },
-             Case { "members, list failed", "jarvo.m.group.member.get", true } }) {
+    struct Restore {
+        ~Restore() { JVAddSceneGuideManager::sharedInstance()->clearData(); }
+    } restore;
+    auto held = std::make_shared<JarvoSmartSceneConditionModel>();
+    held->entityType = 9;
+    held->entityId = "cam-2";
+    for (const Case& c : { Case { "faces, nothing ticked", "jarvo.m.ai.face.person.group.get", false, 0 },
+             Case { "faces, list failed", "jarvo.m.ai.face.person.group.get", true, 1 },
+             Case { "members, list failed", "jarvo.m.group.member.get", true, 1 } }) {
         SCOPED_TRACE(c.what);
+        JVAddSceneGuideManager::sharedInstance()->setSelectedConditions(JVAddSceneGuideManager::Conditions { held });
         if (c.fails)
             cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_BUSY", "Resting"));
         std::shared_ptr<UIViewController> picker;
@@ -1657,6 +1747,8 @@ TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
         settle();
         EXPECT_EQ(nav->topViewController(), guide) << UITestDriver::viewDump();
         EXPECT_EQ(session()->conditions.size(), before) << "the rule is not the guide's";
+        const auto& chosen = JVAddSceneGuideManager::sharedInstance()->selectedConditions();
+        EXPECT_EQ(chosen ? chosen->size() : 0u, c.guideHoldsAfter);
         cloud->clearReceived();
         cloud->clearFaults();
     }
@@ -1726,6 +1818,43 @@ TEST_F(ConditionPickers, TheCityPickerSaysWhenLocationServicesAreOffInBothModes)
         EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_location_tips"))) << UITestDriver::viewDump();
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         CLLocationManager::setLocationServicesEnabled(true);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// Location use not allowed: in either mode the picker says so as it opens;
+// its button leads to the app's settings, cancel only closes.
+TEST_F(ConditionPickers, TheCityPickerAsksForTheLocationWhereItIsNotAllowed)
+{
+    struct Restore {
+        ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
+    } restore;
+    struct Case {
+        const char* region;
+        const char* button;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        { "EU", "open_permisions", { "app-settings:" } },
+        { "AY", "open_permisions", { "app-settings:" } },
+        { "AY", "cancel", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.region) + " " + c.button);
+        signInWithRegion(c.region);
+        CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::Denied);
+        testsupport::RecordedURLOpens opens;
+        auto cities = std::make_shared<JVSelectCityViewController>();
+        nav->pushViewController(cities, false);
+        settle();
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_location_tips"))) << "the services are on";
+        ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("open_permisions"))) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText(jv_localized(c.button)));
+        settle();
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("open_permisions")));
+        EXPECT_EQ(opens.urls, c.opened);
+        EXPECT_EQ(top<JVSelectCityViewController>(), cities) << "the picker stays";
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
@@ -1957,6 +2086,51 @@ TEST_F(ConditionPickers, OutsideTheCityListsRegionsTheCityIsChosenOnTheMap)
     EXPECT_DOUBLE_EQ(chosen->tempLongitude, 121.4737);
     settle();
     EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
+}
+
+// On the map, a confirm whose place the cloud cannot make a weather city
+// of says so, hides its progress and stays; the next confirm may still go.
+TEST_F(ConditionPickers, TheMapsConfirmStaysWhenThePlaceHasNoWeatherCity)
+{
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    struct Restore {
+        ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
+    } restore;
+    signInWithRegion("EU");
+    auto catcher = std::make_shared<conditiontest::ChosenCity>();
+    auto cities = std::make_shared<JVSelectCityViewController>();
+    cities->setDelegate(catcher);
+    nav->pushViewController(cities, false);
+    settle();
+    CLLocationSource::deliver(CLLocation(31.2400, 121.4900));
+    ASSERT_TRUE(until([&] { return cities->tipsText() == "Shanghai The Bund"; })) << cities->tipsText();
+    const char* api = "jarvo.p.weather.city.info.position";
+    struct Case {
+        const char* what;
+        CloudFault fault;
+        std::string said;
+    };
+    const Case cases[] = {
+        { "the lookup fails", CloudFault::serverError(api, "SYSTEM_BUSY", "Weather is resting"), "Weather is resting" },
+        { "no city there", CloudFault::overrideResult(api, Value::dict({ { "cityId", 0 }, { "city", "" } })),
+            jv_localized("can_not_locate") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->injectFault(c.fault);
+        ASSERT_TRUE(tap("city_map_confirm"));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(c.said) != nullptr; })) << UITestDriver::viewDump();
+        settle();
+        EXPECT_FALSE(JVProgressHUD::HUDForView(cities->view())) << "the progress is gone";
+        EXPECT_EQ(top<JVSelectCityViewController>(), cities) << "the picker stays";
+        EXPECT_FALSE(catcher->city) << "nothing handed back";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        cloud->clearFaults();
+        settle();
+    }
+    ASSERT_TRUE(tap("city_map_confirm"));
+    ASSERT_TRUE(until([&] { return catcher->city.has_value(); }));
+    EXPECT_EQ(catcher->city->cityId, 1001);
 }
 
 // The card's headings: on a 24-hour clock the times as stored and the end's

@@ -20,6 +20,7 @@
 #include "features/scene/condition/JVSelConditionViewController.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelManualTableViewCell.h"
+#include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -137,6 +138,38 @@ TEST_F(ConditionTypeMenu, EachRowOpensItsPickerAndRecordsItsEvent)
     auto picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->model().entitySubId, "humidity");
+}
+
+// Opened before the catalogue is at hand, the weather list fills by
+// itself once the cloud answers; a failed first load says so and lists
+// nothing.
+TEST_F(ConditionTypeMenu, TheWeatherListFillsOnTheCloudsAnswerAndSaysWhenItFails)
+{
+    signInWithRegion("AY");
+    const char* api = JVSceneConditionCatalogue::kApi;
+    for (bool fails : { true, false }) {
+        SCOPED_TRACE(fails ? "failed" : "answered");
+        JVSceneConditionCatalogue::shared()->clear();
+        cloud->clearReceived();
+        if (fails)
+            cloud->injectFault(CloudFault::serverError(api, "SYSTEM_BUSY", "The weather is resting"));
+        auto list = std::make_shared<JVSelectWhetherViewController>();
+        nav->setViewControllers({ std::make_shared<UIViewController>(), list }, false);
+        EXPECT_TRUE(list->dpArray().empty()) << "nothing before the answer";
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(api) > 0; }));
+        settle();
+        if (fails) {
+            EXPECT_TRUE(UITestDriver::findViewWithText("The weather is resting")) << UITestDriver::viewDump();
+            EXPECT_TRUE(list->dpArray().empty());
+            EXPECT_FALSE(cellWithId<JVSelConditionTableViewCell>("weather_temp"));
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            cloud->clearFaults();
+        } else {
+            EXPECT_EQ(list->dpArray().size(), 5u);
+            EXPECT_TRUE(cellWithId<JVSelConditionTableViewCell>("weather_temp")) << UITestDriver::viewDump();
+        }
+        settle();
+    }
 }
 
 // The weather list from the editor: each kind the cloud offers is a kind

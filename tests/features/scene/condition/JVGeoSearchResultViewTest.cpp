@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "features/scene/condition/JVGeoFenceSearchBar.h"
 #include "features/scene/condition/JVGeofenceLocationController.h"
@@ -18,6 +20,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/map/MKPlaceTable.h"
+#include "tests/support/PhoneScreen.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -134,6 +137,37 @@ TEST(GeoFenceSearchBar, ANameOrElseThePromptIsTheFieldsOwnText)
         bar->refreshViewWithData(c.name);
         EXPECT_EQ(bar->searchLocationTextField()->text(), c.shown);
         EXPECT_TRUE(bar->searchLocationTextField()->placeholder().empty()) << "a text, not a placeholder";
+    }
+    // Raised over the prompt, the field is empty for the typing, which is
+    // the query alone; a name stays to be edited. Lowered empty, the
+    // prompt is back.
+    auto window = testsupport::phoneWindow();
+    window->addSubview(bar);
+    struct Restore {
+        std::shared_ptr<JVGeoFenceSearchBar> bar;
+        ~Restore()
+        {
+            bar->removeFromSuperview();
+            UIScreen::mainScreen()->reset();
+        }
+    } restore { bar };
+    std::vector<std::string> searched;
+    bar->setDidTextChanged([&](const std::string& text) { searched.push_back(text); });
+    auto field = bar->searchLocationTextField();
+    for (const Case& c : { Case { std::nullopt, "bund" }, Case { "The Bund", "The Bundbund" } }) {
+        SCOPED_TRACE(c.name.value_or("(none)"));
+        searched.clear();
+        bar->refreshViewWithData(c.name);
+        bar->setEditingStatus(true);
+        EXPECT_EQ(field->text(), c.name.value_or(""));
+        EXPECT_EQ(bar->clearView()->isHidden(), !c.name);
+        field->insertText("bund");
+        EXPECT_EQ(field->text(), c.shown);
+        ASSERT_FALSE(searched.empty());
+        EXPECT_EQ(searched.back(), c.shown);
+        bar->handelClear();
+        bar->setEditingStatus(false);
+        EXPECT_EQ(field->text(), prompt);
     }
 }
 
