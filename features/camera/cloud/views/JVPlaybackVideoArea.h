@@ -1,6 +1,6 @@
 #pragma once
-// JVPlaybackVideoArea: the zoomable video of the cloud and SD playback
-// pages. `videoViewContainerScrollView` zooms `videoGestureView`, in which
+// JVPlaybackVideoArea: the zoomable video of the live, cloud and SD
+// playback pages. `videoViewContainerScrollView` zooms `videoGestureView`, in which
 // the presenter shows its picture. In portrait that view is the 16:9
 // picture 44 + 46 pt taller (`defaultVideoSize`) at a zoom from the fit
 // (where the picture spans the screen's width) to 2; in landscape it is

@@ -81,7 +81,6 @@ void JVCameraViewController::viewDidLoad()
     // No back swipe: it would turn the screen upright under a full-screen
     // picture and bypass the recording guard of the back button.
     setJv_topBarPopGestureType(*this, 0);
-    m_videoScaled = fitScale(JV_ScreenWidth());
     setupUI();
     upgradeFirmwareCheckAuto();
     presenter()->requestSDCardState();
@@ -95,13 +94,17 @@ void JVCameraViewController::setupUI()
     double w = JV_ScreenWidth();
     double top = JV_StatusBarHeight();
     CGSize host = defaultVideoSize(w);
-    m_videoArea = std::make_shared<UIView>();
-    m_videoArea->setClipsToBounds(true);
+    // The picture fills the area at first (zoom 1); pinching and dragging
+    // are the scroll view's own, double and single taps the page's.
+    m_videoZoom = JVPlaybackVideoArea::make({ 0, top, originalVideoSize(w).width, host.height });
+    m_videoArea = m_videoZoom->videoViewContainerScrollView();
     m_videoArea->setAccessibilityIdentifier("jarvo_ipc_video");
-    m_videoGestureView = std::make_shared<JVCameraVideoGestureView>(CGRect { 0, 0, host.width, host.height });
+    m_videoGestureView = m_videoZoom->videoGestureView();
     m_videoGestureView->setBackgroundColor(UIColor::clearColor());
     m_videoGestureView->setDelegate(sharedFromThis<JVCameraViewController>());
-    m_videoArea->addSubview(m_videoGestureView);
+    m_videoZoom->setVideoResized(weakly([](JVCameraViewController& self, const std::shared_ptr<UIView>& host) {
+        self.presenter()->updateVideoViewFrameWithView(host);
+    }));
     view()->addSubview(m_videoArea);
 
     m_statusView = std::make_shared<JVCameraNewStatusView>();
@@ -294,11 +297,8 @@ void JVCameraViewController::layoutViews()
     double top = JV_StatusBarHeight();
     CGSize picture = originalVideoSize(w);
     CGSize host = defaultVideoSize(w);
+    // The video area itself moves only on a turn (resetVideoFrame).
     if (isPortrait()) {
-        // The host is 160 pt wider than the screen; at the fit scale it
-        // is the screen's width, centred in the area's height.
-        m_videoArea->setFrame({ 0, top, picture.width, host.height });
-        m_videoGestureView->setFrame(videoFrameIn({ picture.width, host.height }, m_videoScaled, host));
         m_fsControlView->setHidden(true);
         m_hdButton->setHidden(false);
         m_statusView->setFrame({ 0, top, w, host.height });
@@ -349,8 +349,6 @@ void JVCameraViewController::layoutViews()
         m_entryBar->setHidden(true);
         m_moreMenu->setHidden(true);
         CGRect screen = UIScreen::mainScreen()->bounds();
-        m_videoArea->setFrame(screen);
-        m_videoGestureView->setFrame(videoFrameIn(screen.size, m_landscapeScaled, screen.size));
         m_statusView->setFrame(screen);
         m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.2), UIColor::colorWithWhite(0, 0) });
         m_gradientBarForNavBar->setFrame({ 0, 0, screen.size.width, JV_StatusBarHeight() + 44 });
@@ -373,6 +371,7 @@ void JVCameraViewController::layoutViews()
 void JVCameraViewController::layoutForPortrait()
 {
     setJv_topBarHidden(*this, false);
+    m_videoZoom->resetVideoFrame(true);
     layoutViews();
     talkAfterRotation(false);
 }
@@ -401,6 +400,7 @@ bool JVCameraViewController::shouldAutorotate() const
 void JVCameraViewController::layoutForLandscap()
 {
     setJv_topBarHidden(*this, true);
+    m_videoZoom->resetVideoFrame(false);
     layoutViews();
     talkAfterRotation(true);
 }

@@ -23,6 +23,7 @@
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/cloud/views/JVCameraCloudEventView.h"
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
+#include "features/camera/cloud/views/JVPlaybackVideoArea.h"
 #include "features/camera/live/page/JVCameraLiveRetry.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/live/views/JVCameraAlbumEntranceView.h"
@@ -254,20 +255,18 @@ public:
     static CGSize defaultVideoSize(double screenWidth);
     // The zoom at which the host shrinks to the screen's width.
     static double fitScale(double screenWidth);
-    double videoScaled() const { return m_videoScaled; }
+    // The portrait zoom kept across full screen, and the zoom shown now.
+    double videoScaled() const { return m_videoZoom->videoScaled(); }
+    double zoomScale() const { return m_videoZoom->zoomScale(); }
 
     // Delegates.
     void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) override;
     void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override;
     void startPTZWithDirection(unsigned tag) override;
     void stopPTZ() override;
-    // Portrait: the fit scale and full size in turn; landscape: 1 and 2.
+    // Portrait: the fit and the fill around the tap in turn; landscape: 1
+    // and 2. A pinch (fit or 1 to 2) and a drag are the scroll view's.
     void gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&) override;
-    // Pinch zooms between the fit scale (landscape: 1) and 2; a pan moves
-    // a zoomed picture, never past its edges.
-    void gestureView_didRecognizedPinchGesture_scaled_centerPoint(JVCameraVideoGestureView&, UIGestureRecognizer&,
-        double scaled, CGPoint centre) override;
-    void gestureView_didRecognizedPanGesture_offset(JVCameraVideoGestureView&, UIGestureRecognizer&, CGPoint offset) override;
     void gestureView_didRecognizedTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&) override;
     // The full-screen controls (landscape).
     void controlView_didControlAction(JVCameraPreviewControlMaskView&, unsigned control) override;
@@ -277,7 +276,6 @@ public:
     void startRoomOut() override;
     void stopRoom() override;
     const std::shared_ptr<JVCameraPreviewControlMaskView>& fsControlView() const { return m_fsControlView; }
-    CGPoint videoPan() const { return m_videoPan; }
     // Once per install, after the first picture: how the video's gestures work.
     void showGestureGuide();
 
@@ -319,7 +317,6 @@ private:
     void openEntryAfterRecording(Entry entry);
     void addLandscapeControls();
     void updateLandscapeControls();
-    CGRect videoFrameIn(CGSize area, double scale, CGSize host);
     template<class F> auto weakly(F f);
 
     void buyCloudStorageLog();
@@ -330,6 +327,8 @@ private:
     std::shared_ptr<JVCameraCloudEventView> m_cloudEventView;
     std::shared_ptr<UILabel> m_wifiSignalLabel;
     std::shared_ptr<JVCameraNetworkTipView> m_mobileTip;
+    // The zooming video area (videoViewContainerScrollView) and its host.
+    std::shared_ptr<JVPlaybackVideoArea> m_videoZoom;
     std::shared_ptr<UIView> m_videoArea;
     std::shared_ptr<JVCameraVideoGestureView> m_videoGestureView;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
@@ -352,9 +351,6 @@ private:
     std::shared_ptr<NSTimer> m_backgroundTimer;
     std::unique_ptr<JVCameraLiveRetry> m_autoRetry;
     bool m_inBackground { false };
-    // A pinch zooms from the scale it began at by the fingers' whole change.
-    double m_pinchBase { 1 };
-    double m_pinchTotal { 1 };
     std::vector<NSNotificationCenter::Token> m_tokens;
     bool m_controlsEnabled { false };
     // Why a tool does nothing when tapped: only privacy mode has a reason
@@ -364,9 +360,6 @@ private:
     std::shared_ptr<UIView> m_micLoadingView;
     std::shared_ptr<UIView> m_talkBadge;
     std::shared_ptr<UIView> m_twoWayMicTipView;
-    double m_videoScaled { 1 };
-    double m_landscapeScaled { 1 };
-    CGPoint m_videoPan { 0, 0 };
     std::shared_ptr<JVCameraPreviewControlMaskView> m_fsControlView;
     bool m_stoppingRecord { false };
     std::shared_ptr<JVCameraAlbumEntranceView> m_flashEntranceView;

@@ -1,10 +1,8 @@
-// The live page's video area: pinch, pan and double-tap zoom in both
-// layouts, the single tap that slides the full-screen controls away, those
-// controls' codes, and the first-use gesture guide.
+// The live page's video area: the double tap that zooms it (pinch and
+// drag are its scroll view's own), the single tap that slides the
+// full-screen controls away, those controls' codes, and the first-use
+// gesture guide.
 
-#include <algorithm>
-
-#include "features/camera/cloud/views/JVVideoPan.h"
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -12,48 +10,13 @@
 
 namespace {
 constexpr const char* kGuideShownKey = "jv_camera_show_guide";
-constexpr double kMaxZoom = 2.0;
 } // namespace
 
-CGRect JVCameraViewController::videoFrameIn(CGSize area, double scale, CGSize host)
+// Portrait: from the fit to the fill around the tapped point and back;
+// landscape: 1 and 2. Animated, by the scroll view.
+void JVCameraViewController::gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView& view, UIGestureRecognizer& tap)
 {
-    double w = host.width * scale, h = host.height * scale;
-    double x = jv_camera_placeVideoAxis(area.width, w, m_videoPan.x);
-    double y = jv_camera_placeVideoAxis(area.height, h, m_videoPan.y);
-    return { x, y, w, h };
-}
-
-void JVCameraViewController::gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&)
-{
-    double fit = fitScale(JV_ScreenWidth());
-    if (isPortrait())
-        m_videoScaled = m_videoScaled > fit ? fit : 1.0;
-    else
-        m_landscapeScaled = m_landscapeScaled > 1 ? 1.0 : kMaxZoom;
-    m_videoPan = { 0, 0 };
-    layoutViews();
-}
-
-void JVCameraViewController::gestureView_didRecognizedPinchGesture_scaled_centerPoint(JVCameraVideoGestureView&,
-    UIGestureRecognizer& pinch, double scaled, CGPoint)
-{
-    double& scale = isPortrait() ? m_videoScaled : m_landscapeScaled;
-    if (pinch.state() == UIGestureRecognizerState::Began) {
-        m_pinchBase = scale;
-        m_pinchTotal = 1;
-    }
-    // Each report is the change since the one before.
-    m_pinchTotal = std::max(0.0, m_pinchTotal + scaled - 1);
-    scale = std::clamp(m_pinchBase * m_pinchTotal, isPortrait() ? fitScale(JV_ScreenWidth()) : 1.0, kMaxZoom);
-    layoutViews();
-}
-
-void JVCameraViewController::gestureView_didRecognizedPanGesture_offset(JVCameraVideoGestureView&, UIGestureRecognizer&,
-    CGPoint offset)
-{
-    m_videoPan.x += offset.x;
-    m_videoPan.y += offset.y;
-    layoutViews();
+    m_videoZoom->gestureView_didRecognizedDoubleTapGesture(view, tap);
 }
 
 void JVCameraViewController::gestureView_didRecognizedTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&)

@@ -16,47 +16,49 @@ constexpr double kThumbHeight = 59;
 constexpr double kColumns = 4;
 } // namespace
 
-JVCameraPTZFocusPointCell::JVCameraPTZFocusPointCell(const CGRect& frame)
-    : UIView(frame)
+JVCameraPTZFocusPointCell::JVCameraPTZFocusPointCell()
 {
+    auto content = contentView();
     m_image = std::make_shared<UIImageView>();
     m_image->layer()->setCornerRadius(2);
     m_image->setClipsToBounds(true);
     m_image->setBackgroundColor(UIColor::colorWithWhite(1, 0.05));
-    addSubview(m_image);
+    content->addSubview(m_image);
     m_highlight = std::make_shared<UIView>();
     m_highlight->setBackgroundColor(JV_HexColor(0x959595));
     m_highlight->layer()->setCornerRadius(2);
     m_highlight->setHidden(true);
-    addSubview(m_highlight);
+    m_highlight->setUserInteractionEnabled(false);
+    content->addSubview(m_highlight);
     m_name = std::make_shared<UILabel>();
     m_name->setFont(UIFont::systemFontOfSize(12));
     m_name->setTextColor(UIColor::colorWithWhite(1, 0.6));
-    addSubview(m_name);
-    // The buttons are the cell's own, so their actions never outlive it.
-    m_select = std::make_shared<UIButton>();
-    m_select->addTarget([this](UIControl&) {
-        setSelected(true);
-        setSelected(false);
-        if (selectBlock)
-            selectBlock();
-    }, UIControlEventTouchUpInside);
-    addSubview(m_select);
+    content->addSubview(m_name);
+    // The button is the cell's own, so its action never outlives it.
     m_editName = std::make_shared<UIButton>();
     m_editName->setAccessibilityIdentifier("jarvo_ipc_point_rename");
     m_editName->addTarget([this](UIControl&) {
         if (editNameBlock)
             editNameBlock();
     }, UIControlEventTouchUpInside);
-    addSubview(m_editName);
+    content->addSubview(m_editName);
+}
+
+void JVCameraPTZFocusPointCell::prepareForReuse()
+{
+    UICollectionViewCell::prepareForReuse();
+    editNameBlock = nullptr;
+    m_name->setText("");
+    m_image->setImage(nullptr);
+    m_highlight->setHidden(true);
 }
 
 void JVCameraPTZFocusPointCell::layoutSubviews()
 {
+    UICollectionViewCell::layoutSubviews();
     CGSize size = bounds().size;
     m_image->setFrame({ 0, 0, size.width, kThumbHeight });
     m_highlight->setFrame(m_image->frame());
-    m_select->setFrame(m_image->frame());
     m_name->setFrame({ 0, 65, size.width, 16 });
     m_editName->setFrame({ 0, kThumbHeight, size.width, size.height - kThumbHeight });
 }
@@ -76,6 +78,7 @@ void JVCameraPTZFocusPointCell::setName_image_encryptKey(const std::string& name
 
 void JVCameraPTZFocusPointCell::setSelected(bool selected)
 {
+    UICollectionViewCell::setSelected(selected);
     if (selected) {
         m_highlight->setHidden(false);
         return;
@@ -102,7 +105,16 @@ JVCameraPTZFocusView::JVCameraPTZFocusView(const CGRect& frame)
     m_edit->setAccessibilityLabel(jv_localized("ipc_ptz_point_edit"));
     m_edit->addTarget([this](UIControl&) { editAction(); }, UIControlEventTouchUpInside);
     addSubview(m_edit);
-    m_grid = std::make_shared<UIScrollView>();
+    m_layout = std::make_shared<UICollectionViewFlowLayout>();
+    m_layout->setScrollDirection(UICollectionViewScrollDirection::Vertical);
+    m_layout->setMinimumLineSpacing(7);
+    m_layout->setMinimumInteritemSpacing(5);
+    m_layout->setSectionInset({ 0, 10, 0, 10 });
+    m_grid = std::make_shared<UICollectionView>(CGRect {}, m_layout);
+    m_grid->registerClass<JVCameraPTZFocusPointCell>(JVCameraPTZFocusPointCell::kReuseIdentifier);
+    m_grid->setAllowsMultipleSelection(false);
+    m_grid->setShowsHorizontalScrollIndicator(false);
+    m_grid->setShowsVerticalScrollIndicator(false);
     m_grid->setBackgroundColor(UIColor::clearColor());
     addSubview(m_grid);
     m_empty = std::make_shared<UILabel>();
@@ -132,55 +144,85 @@ void JVCameraPTZFocusView::setFocusPoints(std::vector<JVCameraFocusPointModel> p
     m_empty->setHidden(!none);
 }
 
+void JVCameraPTZFocusView::adoptGrid()
+{
+    if (m_grid->dataSource())
+        return;
+    auto self = std::static_pointer_cast<JVCameraPTZFocusView>(weak_from_this().lock());
+    if (!self)
+        return;
+    m_grid->setDataSource(std::static_pointer_cast<UICollectionViewDataSource>(self));
+    m_grid->setDelegate(std::static_pointer_cast<UICollectionViewDelegate>(self));
+}
+
 void JVCameraPTZFocusView::reloadData()
 {
-    for (const auto& sub : std::vector<std::shared_ptr<UIView>>(m_grid->subviews()))
-        if (dynamic_cast<JVCameraPTZFocusPointCell*>(sub.get()))
-            sub->removeFromSuperview();
-    // The cells live in the strip's grid, so their blocks never outlive it.
-    for (std::size_t i = 0; i < m_points.size(); ++i) {
-        auto cell = std::make_shared<JVCameraPTZFocusPointCell>();
-        const auto& point = m_points[i];
-        cell->setName_image_encryptKey(point.name, point.pic, point.encryption);
-        cell->setAccessibilityIdentifier("jarvo_ipc_point_" + point.mpId);
-        cell->editNameBlock = [this, i] {
-            if (auto d = m_delegate.lock(); d && i < m_points.size())
-                d->editFocusPointName(m_points[i]);
-        };
-        cell->selectBlock = [this, i] {
-            if (auto d = m_delegate.lock(); d && i < m_points.size())
-                d->focusOnPoint(m_points[i]);
-        };
-        m_grid->addSubview(cell);
-    }
+    adoptGrid();
+    m_grid->setAllowsMultipleSelection(false);
+    m_grid->reloadData();
     setNeedsLayout();
+}
+
+long JVCameraPTZFocusView::collectionView_numberOfItemsInSection(UICollectionView&, long section)
+{
+    return section == 0 ? long(m_points.size()) : 0;
+}
+
+std::shared_ptr<UICollectionViewCell> JVCameraPTZFocusView::collectionView_cellForItemAtIndexPath(UICollectionView& view,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVCameraPTZFocusPointCell>(
+        view.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVCameraPTZFocusPointCell::kReuseIdentifier, indexPath));
+    auto index = std::size_t(indexPath.item());
+    if (!cell || index >= m_points.size())
+        return cell;
+    const auto& point = m_points[index];
+    cell->setName_image_encryptKey(point.name, point.pic, point.encryption);
+    cell->setAccessibilityIdentifier("jarvo_ipc_point_" + point.mpId);
+    std::weak_ptr<JVCameraPTZFocusView> weak = std::static_pointer_cast<JVCameraPTZFocusView>(weak_from_this().lock());
+    std::string mpId = point.mpId;
+    cell->editNameBlock = [weak, mpId] {
+        auto self = weak.lock();
+        auto d = self ? self->m_delegate.lock() : nullptr;
+        if (!d)
+            return;
+        for (const auto& p : self->m_points)
+            if (p.mpId == mpId) {
+                d->editFocusPointName(p);
+                return;
+            }
+    };
+    return cell;
+}
+
+void JVCameraPTZFocusView::collectionView_didSelectItemAtIndexPath(UICollectionView& view, const NSIndexPath& indexPath)
+{
+    view.deselectItemAtIndexPath_animated(indexPath, true);
+    auto index = std::size_t(indexPath.item());
+    if (auto d = m_delegate.lock(); d && index < m_points.size())
+        d->focusOnPoint(m_points[index]);
 }
 
 std::vector<std::shared_ptr<JVCameraPTZFocusPointCell>> JVCameraPTZFocusView::cells() const
 {
+    m_grid->layoutIfNeeded();
     std::vector<std::shared_ptr<JVCameraPTZFocusPointCell>> found;
-    for (const auto& sub : m_grid->subviews())
-        if (auto cell = std::dynamic_pointer_cast<JVCameraPTZFocusPointCell>(sub))
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        if (auto cell = std::dynamic_pointer_cast<JVCameraPTZFocusPointCell>(m_grid->cellForItemAtIndexPath(
+                NSIndexPath::indexPathForItem_inSection(long(i), 0))))
             found.push_back(cell);
     return found;
 }
 
 void JVCameraPTZFocusView::layoutSubviews()
 {
+    adoptGrid();
     CGSize size = bounds().size;
     m_title->setFrame({ 10, 13, size.width - 10 - 48, 20 });
     m_edit->setFrame({ size.width - 7 - 34, 5, 34, 34 });
     double gridTop = 5 + 34 + 8;
     m_grid->setFrame({ 0, gridTop, size.width, std::max(0.0, size.height - gridTop) });
     m_empty->setFrame({ 20, 0, size.width - 40, size.height });
-    // Four to a row: 10 pt at the sides, 5 between, 7 between rows.
-    double item = (size.width - 20 - 21) / kColumns;
-    auto cells = this->cells();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        double column = double(i % 4), row = double(i / 4);
-        cells[i]->setFrame({ 10 + column * (item + 7), row * (JVCameraPTZFocusPointCell::kHeight + 7), item,
-            JVCameraPTZFocusPointCell::kHeight });
-    }
-    double rows = double((cells.size() + 3) / 4);
-    m_grid->setContentSize({ size.width, rows * (JVCameraPTZFocusPointCell::kHeight + 7) });
+    // Four to a row: 10 pt at the sides, the rest shared as gaps.
+    m_layout->setItemSize({ std::max(0.0, (JV_ScreenWidth() - 20 - 21) / kColumns), JVCameraPTZFocusPointCell::kHeight });
 }

@@ -8,6 +8,7 @@
 #include "features/camera/cloud/page/JVCameraCloudPage.h"
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "features/camera/live/presenter/JVCameraPresenterHolder.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "platform/audio/JVAudioSource.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
@@ -25,6 +26,8 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/features/camera/FullScreenBackSwipe.h"
@@ -228,6 +231,71 @@ TEST_F(CameraLivePage, BackgroundKeepsTheConnectionFiveSecondsThenDropsIt)
     center.post(UIApplicationWillEnterForegroundNotification);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(fetches, before + 2) << "a later return reconnects";
+}
+
+// A call that takes the sound is the background for the page, its end the
+// return; a notice without a known type changes nothing.
+TEST_F(CameraLivePage, AnAudioInterruptionIsTheBackgroundAndItsEndTheReturn)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto& center = NSNotificationCenter::defaultCenter();
+    page->presenter()->setConnectStateObserver(nullptr);
+    struct Case {
+        const char* what;
+        Value userInfo;
+    } ignored[] = {
+        { "no type", Value::dict({}) },
+        { "an unknown type", Value::dict({ { kJVAudioSessionInterruptionTypeKey, 7 } }) },
+        { "a type that is no number", Value::dict({ { kJVAudioSessionInterruptionTypeKey, "1" } }) },
+    };
+    for (const auto& c : ignored) {
+        int before = fetches;
+        center.post(kJVAudioSessionInterruptionNotificationName, nullptr, c.userInfo);
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(page->hasPendingDisconnect()) << c.what;
+        EXPECT_EQ(fetches, before) << c.what;
+    }
+
+    center.post(kJVAudioSessionInterruptionNotificationName, nullptr,
+        Value::dict({ { kJVAudioSessionInterruptionTypeKey, kJVAudioSessionInterruptionTypeBegan } }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(page->hasPendingDisconnect()) << "a call begins: the connection goes 5 s later";
+    clock->advance(5.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(state(), JVCameraConnectStateDisconnected);
+    int before = fetches;
+    center.post(kJVAudioSessionInterruptionNotificationName, nullptr,
+        Value::dict({ { kJVAudioSessionInterruptionTypeKey, kJVAudioSessionInterruptionTypeEnded } }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(fetches, before + 1) << "its end connects again";
+
+    // Off screen the page hears none of it.
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    center.post(kJVAudioSessionInterruptionNotificationName, nullptr,
+        Value::dict({ { kJVAudioSessionInterruptionTypeKey, kJVAudioSessionInterruptionTypeBegan } }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(page->hasPendingDisconnect());
+}
+
+// The camera woken from privacy mode restarts the stream only while the
+// live page is the one on top.
+TEST_F(CameraLivePage, AWokenCameraRestartsTheStreamOnlyWhenThePageIsOnTop)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    int before = fetches;
+    page->presenter()->setConnectState(JVCameraConnectStateWoken);
+    settle();
+    EXPECT_EQ(fetches, before) << "another page on top: nothing";
+    nav->popViewControllerAnimated(false);
+    settle();
+    page->presenter()->setConnectState(JVCameraConnectStateDisconnected);
+    before = fetches;
+    page->presenter()->setConnectState(JVCameraConnectStateWoken);
+    settle();
+    EXPECT_EQ(fetches, before + 1) << "on top: the stream starts again";
 }
 
 TEST_F(CameraLivePage, AOneWayPressShorterThanHalfASecondNeverTalks)
@@ -461,53 +529,106 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
 
-TEST_F(CameraLivePage, PinchPanAndDoubleTapZoomTheVideoWithinItsArea)
+// The video area is a zooming scroll view: the picture fills it at first;
+// a pinch zooms between the fit and 2, a drag never shows past the
+// picture's edges, a double tap zooms (animated) to fill around the tapped
+// point and fits again; full screen toggles 1 and 2 and the portrait zoom
+// and position come back after it.
+TEST_F(CameraLivePage, TheVideoAreaZoomsAroundTheTapAndKeepsThePortraitZoomAcrossFullScreen)
 {
+    camera_test::TurningScreen screen;
     ASSERT_NO_FATAL_FAILURE(open());
     // The overlay covers the area while there is no picture; the gestures are under it.
     page->statusView()->setHidden(true);
     settle();
+    auto scroll = std::dynamic_pointer_cast<UIScrollView>(page->videoArea());
+    ASSERT_TRUE(scroll) << "the video area scrolls and zooms";
     double fit = JVCameraViewController::fitScale(375);
-    CGRect area = page->videoArea()->frame();
-    CGPoint centre { area.origin.x + area.size.width * 0.5, area.origin.y + area.size.height * 0.5 };
-    ASSERT_NEAR(page->videoScaled(), fit, 1e-9);
-    EXPECT_EQ(page->videoGestureView()->frame().size.width, 375) << "at the fit the host is the screen's width";
+    CGSize host = JVCameraViewController::defaultVideoSize(375);
+    CGRect area = scroll->frame();
+    EXPECT_EQ(area, CGRect::make(0, JV_StatusBarHeight(), 375, host.height));
+    CGPoint centre = area.center();
+    // Where the picture shows inside the area.
+    auto shown = [&] {
+        CGRect f = page->videoGestureView()->frame();
+        CGPoint o = scroll->contentOffset();
+        return CGRect { f.origin.x - o.x, f.origin.y - o.y, f.size.width, f.size.height };
+    };
+    auto covers = [&] {
+        CGRect f = shown();
+        return f.origin.x <= 1e-6 && f.origin.y <= 1e-6 && f.maxX() >= area.size.width - 1e-6
+            && f.maxY() >= area.size.height - 1e-6;
+    };
+    EXPECT_EQ(page->zoomScale(), 1.0) << "the picture fills the area at first";
+    EXPECT_NEAR(scroll->contentOffset().x, (host.width - 375) / 2, 1e-6) << "centred on the 160 pt wider host";
+    EXPECT_EQ(scroll->contentOffset().y, 0);
 
-    ASSERT_TRUE(UITestDriver::pinch(centre, 60, 90, 10, 0.3));
+    // Closed far it stops at the fit, where the picture spans the width.
+    ASSERT_TRUE(UITestDriver::pinch(centre, 160, 20, 10, 0.3));
     settle();
-    EXPECT_GT(page->videoScaled(), fit * 1.3);
-    EXPECT_LT(page->videoScaled(), fit * 1.7);
+    EXPECT_NEAR(page->zoomScale(), fit, 1e-9);
+    EXPECT_NEAR(shown().size.width, 375, 1e-6);
+
+    // A double tap left of the middle fills the area around that point, animated.
+    CGPoint tap { centre.x - 100, centre.y };
+    CGPoint content { (tap.x - area.origin.x - shown().origin.x) / fit, (tap.y - area.origin.y - shown().origin.y) / fit };
+    ASSERT_TRUE(UITestDriver::tapAtPoint(tap, 2));
+    clock->advance(0.12);
+    NSRunLoop::runUntilIdle();
+    EXPECT_GT(page->zoomScale(), fit + 0.01) << "under way";
+    EXPECT_LT(page->zoomScale(), 1.0 - 0.01) << "not in one step";
+    settle();
+    EXPECT_DOUBLE_EQ(page->zoomScale(), 1.0);
+    EXPECT_DOUBLE_EQ(page->videoScaled(), 1.0);
+    EXPECT_TRUE(covers());
+    // Centred on the tapped point, clamped to the picture: as far left as it
+    // goes (about the middle it would be 80).
+    EXPECT_NEAR(scroll->contentOffset().x, 0, 1e-6);
+    EXPECT_LT(shown().origin.x + content.x, area.size.width / 2) << "the tapped point is still left of the middle";
+
+    // Pinched open it stops at twice; a drag never shows past the edges.
     ASSERT_TRUE(UITestDriver::pinch(centre, 40, 160, 10, 0.3));
     settle();
-    EXPECT_EQ(page->videoScaled(), 2.0) << "no further than twice";
-
-    // A pan moves the picture, never past its edges.
-    auto covers = [&] {
-        CGRect f = page->videoGestureView()->frame();
-        return f.origin.x <= 1e-9 && f.origin.y <= 1e-9 && f.maxX() >= area.size.width - 1e-9
-            && f.maxY() >= area.size.height - 1e-9;
-    };
-    CGRect before = page->videoGestureView()->frame();
-    ASSERT_TRUE(UITestDriver::drag(centre, { centre.x + 60, centre.y + 20 }, 10, 0.3));
-    settle();
-    EXPECT_GT(page->videoGestureView()->frame().origin.x, before.origin.x);
-    EXPECT_TRUE(covers());
+    EXPECT_DOUBLE_EQ(page->zoomScale(), 2.0) << "no further than twice";
     ASSERT_TRUE(UITestDriver::drag(centre, { centre.x + 400, centre.y + 300 }, 10, 0.3));
     settle();
     EXPECT_TRUE(covers());
-    EXPECT_EQ(page->videoGestureView()->frame().origin.x, 0);
-    EXPECT_EQ(page->videoGestureView()->frame().origin.y, 0);
+    ASSERT_TRUE(UITestDriver::drag(centre, { centre.x - 900, centre.y - 700 }, 10, 0.3));
+    settle();
+    EXPECT_TRUE(covers());
+    // A double tap on a zoomed picture fits it again.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    settle();
+    EXPECT_NEAR(page->zoomScale(), fit, 1e-9);
+    EXPECT_NEAR(page->videoScaled(), fit, 1e-9);
 
-    // Closed far it stops at the fit; a double tap fills the area, a second one fits again.
-    ASSERT_TRUE(UITestDriver::pinch(centre, 160, 20, 10, 0.3));
+    // Full screen starts unzoomed at the screen's size; a double tap doubles and halves.
+    ASSERT_TRUE(UITestDriver::pinch(centre, 60, 90, 10, 0.3));
     settle();
-    EXPECT_NEAR(page->videoScaled(), fit, 1e-9);
-    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    double portraitZoom = page->zoomScale();
+    CGPoint portraitOffset = scroll->contentOffset();
+    ASSERT_GT(portraitZoom, fit * 1.2);
+    page->fullscreenAction();
     settle();
-    EXPECT_EQ(page->videoScaled(), 1.0);
-    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    ASSERT_FALSE(page->isPortrait());
+    CGRect full = UIScreen::mainScreen()->bounds();
+    EXPECT_EQ(scroll->frame(), full);
+    EXPECT_EQ(page->zoomScale(), 1.0);
+    EXPECT_EQ(shown(), CGRect::make(0, 0, full.size.width, full.size.height));
+    page->fsControlView()->hideAllControl_animated(true, false);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(full.center(), 2));
     settle();
-    EXPECT_NEAR(page->videoScaled(), fit, 1e-9);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), 2.0);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(full.center(), 2));
+    settle();
+    EXPECT_DOUBLE_EQ(page->zoomScale(), 1.0);
+    page->fullscreenAction();
+    settle();
+    ASSERT_TRUE(page->isPortrait());
+    EXPECT_EQ(scroll->frame(), area);
+    EXPECT_NEAR(page->zoomScale(), portraitZoom, 1e-9) << "the portrait zoom comes back";
+    EXPECT_NEAR(scroll->contentOffset().x, portraitOffset.x, 1e-6);
+    EXPECT_NEAR(scroll->contentOffset().y, portraitOffset.y, 1e-6);
 }
 
 // The function bar and the definition button are the panel's pictures on
