@@ -9,9 +9,12 @@
 #include "features/scene/tab/JVSceneRecomDescView.h"
 #include "features/scene/tab/JVSceneRecomDetailItemCell.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "tests/support/AppResources.h"
@@ -116,6 +119,36 @@ TEST(JVSceneRecomHead, TheAddButtonIsALightPillOverTheScenesColour)
     ASSERT_FALSE(stars.subviews().empty());
     EXPECT_DOUBLE_EQ(stars.subviews()[1]->frame().origin.x, stars.pointLabel()->frame().maxX() + 8);
     EXPECT_DOUBLE_EQ(stars.subviews().back()->frame().maxX(), 164);
+    UIScreen::mainScreen()->reset();
+}
+
+// The template's picture fills the head and keeps its proportions: a tall
+// picture shows its middle band, cut above and below, never squashed.
+TEST(JVSceneRecomHead, ThePictureFillsTheHeadWithoutBeingSquashed)
+{
+    testsupport::ScopedAppResources resources;
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    JarvoSmartSceneModel scene;
+    scene.name = "All off";
+    auto head = JVSceneRecomDescView::make(scene, nullptr);
+    auto picture = head->backgroundImageView();
+    ASSERT_TRUE(picture);
+    // Four columns, forty rows: red, then green, then blue.
+    constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+    std::vector<std::uint32_t> pixels;
+    for (int row = 0; row < 40; ++row)
+        for (int column = 0; column < 4; ++column)
+            pixels.push_back(row < 10 ? kRed : row < 30 ? kGreen : kBlue);
+    picture->setImage(UIImage::imageWithPixels(4, 40, pixels));
+    auto drawn = ViewRenderer::snapshot(*picture, 1);
+    ASSERT_TRUE(drawn);
+    const int w = drawn->pixelWidth(), h = drawn->pixelHeight();
+    ASSERT_GT(w, 100);
+    for (auto [x, y] : { std::pair { 2, 2 }, { w - 3, 2 }, { w / 2, h / 2 }, { 2, h - 3 }, { w - 3, h - 3 } }) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_EQ(drawn->pixelAt(x, y), kGreen);
+    }
     UIScreen::mainScreen()->reset();
 }
 
