@@ -33,6 +33,8 @@
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "features/scene/log/JVSceneLogListCell.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -1192,6 +1194,22 @@ TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
         EXPECT_EQ(page->dataSource()[i].icon, CloudPictures::url(*cloud, "device_lamp.png")) << "the member's product's picture";
     }
     settle();
+    // The bar: no separator, "done" in semibold 16 and its grey, the title dark.
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*page), 0);
+    auto done = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("scene_error_detail_done"));
+    ASSERT_TRUE(done) << UITestDriver::viewDump();
+    ASSERT_TRUE(done->titleLabel()->font());
+    EXPECT_TRUE(done->titleLabel()->font()->isEqual(*UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold)))
+        << done->titleLabel()->font()->description();
+    ASSERT_TRUE(done->titleColorForState(UIControlStateNormal));
+    EXPECT_EQ(done->titleColorForState(UIControlStateNormal)->argb(), 0xFF495054u);
+    auto shownTitle = UITestDriver::findViewWithText(jv_localized("jv_scene_error_detail"));
+    ASSERT_TRUE(shownTitle);
+    auto titleLabel = std::dynamic_pointer_cast<UILabel>(shownTitle);
+    if (auto button = std::dynamic_pointer_cast<UIButton>(shownTitle))
+        titleLabel = button->titleLabel();
+    ASSERT_TRUE(titleLabel && titleLabel->textColor());
+    EXPECT_EQ(titleLabel->textColor()->argb(), 0xFF22242Cu);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "log_error_page"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_error_detail_done"));
     settle();
