@@ -565,6 +565,51 @@ TEST_F(SceneTabScreens, TheFirstPageLoadsUnderAHUDAndAFailedPullKeepsTheRuns)
     EXPECT_FALSE(JVProgressHUD::HUDForView(page));
 }
 
+// A next page the cloud fails ends the footer's spin and says so; the runs
+// shown stay, and the same drag asks for that page again.
+TEST_F(SceneTabScreens, AFailedNextPageKeepsTheRunsAndTheFooterAsksAgain)
+{
+    scene("Evening");
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_EQ(wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); }).successes, 1);
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    if (auto card = JVSceneActionView::current())
+        card->hide();
+    settle();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG, Value()));
+    settle();
+    auto log = std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController());
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(until([&] { return log->days().size() == 1; }));
+    settle();
+    auto footer = log->loadMoreFooter();
+    ASSERT_TRUE(footer);
+    auto table = log->tableView();
+    auto dragToTheEnd = [&] {
+        CGRect shown = table->convertRect_toView(table->bounds(), nullptr);
+        return UITestDriver::drag({ shown.midX(), shown.maxY() - 40 }, { shown.midX(), shown.minY() + 40 });
+    };
+    const std::size_t asked = cloud->receivedCount("jarvo.m.linkage.log.info.query");
+    cloud->injectFault(CloudFault::make("jarvo.m.linkage.log.info.query", CloudFault::Kind::DropConnection));
+    ASSERT_TRUE(dragToTheEnd());
+    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() != nullptr; })) << "the failure is told";
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.log.info.query"), asked + 1);
+    EXPECT_EQ(footer->state(), JVRefreshState::Idle) << "no spin left, no end of the list";
+    EXPECT_FALSE(log->ended());
+    ASSERT_EQ(log->days().size(), 1u);
+    EXPECT_EQ(log->tableView()->numberOfRowsInSection(0), 1);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    cloud->clearFaults();
+
+    ASSERT_TRUE(dragToTheEnd());
+    ASSERT_TRUE(until([&] { return log->ended(); })) << "the same page asked again";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.log.info.query"), asked + 2);
+    EXPECT_EQ(footer->state(), JVRefreshState::NoMoreData);
+    EXPECT_EQ(log->tableView()->numberOfRowsInSection(0), 1);
+}
+
 // A tapped run opens its rule's editor; once the rule is gone from the
 // home's caches the same tap warns and opens nothing.
 TEST_F(SceneTabScreens, ATappedRunOpensItsRuleOrWarnsWhenTheRuleIsGone)
