@@ -389,6 +389,58 @@ TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
     EXPECT_EQ(own[2]->name, "A");
 }
 
+// A refused save or delete says so and changes nothing shown: the screen
+// stays with the user's order, whose "done" goes again; the row the cloud
+// did not delete stays.
+TEST_F(SceneTabScreens, ARefusedOrderingOrDeleteKeepsWhatTheUserSees)
+{
+    scene("A");
+    scene("B");
+    auto tab = showTab();
+    auto sort = openSort(tab, JV_URL_SMARTSCENE_JVSH_SCENE_EDIT);
+    ASSERT_TRUE(sort);
+    ASSERT_TRUE(dragRow("B", "A"));
+    ASSERT_EQ(rowNames(*sort), (std::vector<std::string> { "B", "A" }));
+    const auto ordered = sort->order();
+
+    auto fault = CloudFault::make("jarvo.m.linkage.rule.sort", CloudFault::Kind::DropConnection);
+    fault.times = 100;
+    cloud->injectFault(fault);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_save"));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() != nullptr; })) << "the failure is told";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    EXPECT_TRUE(presented(tab)) << "the screen stays";
+    EXPECT_EQ(sort->order(), ordered) << "with the user's order";
+    EXPECT_TRUE(sort->showsDone());
+    auto own = JVSceneLists::sections(store()->pages().scenes, true).own;
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0]->name, "A") << "nothing reordered";
+
+    // A delete the cloud refuses keeps its row.
+    auto removes = CloudFault::make("jarvo.m.linkage.rule.remove", CloudFault::Kind::DropConnection);
+    removes.times = 100;
+    cloud->injectFault(removes);
+    auto saveError = JXProgressUtils::lastErrorAlert();
+    sort->deleteScene(1);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK")) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() && JXProgressUtils::lastErrorAlert() != saveError; }));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "B", "A" }));
+    EXPECT_EQ(sort->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(cloud->store().documents("scene-rule").size(), 2u);
+    cloud->clearFaults();
+
+    // "done" again, once the cloud takes it.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_save"));
+    ASSERT_TRUE(until([&] { return !presented(tab); }));
+    own = JVSceneLists::sections(store()->pages().scenes, true).own;
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0]->name, "B");
+}
+
 // The ordering screen is never a trap: without "done" (a failed load,
 // nothing left after a delete) "cancel" closes it; with "done" it is gone.
 TEST_F(SceneTabScreens, OrderingWithoutDoneOffersCancelThatClosesIt)
