@@ -183,3 +183,38 @@ TEST(JVSceneRecomDetailItem, ADelayReadsAsHoursMinutesAndSecondsAndOtherActionsK
         EXPECT_EQ(cell.subTitleLabel()->text(), c.subtitle);
     }
 }
+
+// A condition's entry: a weather condition reads its state first and its
+// city under it, a tap-to-run one is named for the tap; other kinds read
+// their device, then what it does. A lone text is centred with the tile.
+TEST(JVSceneRecomDetailItem, AConditionsTitleAndSubtitleFollowItsKind)
+{
+    testsupport::ScopedAppResources resources;
+    auto condition = [](std::int64_t type, const std::string& name, const std::string& expr) {
+        JarvoSmartSceneConditionModel c;
+        c.entityType = type;
+        c.entityName = name;
+        c.exprDisplay = expr;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        JarvoSmartSceneConditionModel condition;
+        std::string title, subtitle;
+    } cases[] = {
+        { "weather", condition(3, "New York", "Weather : Rain"), "Weather : Rain", "New York" },
+        { "a device", condition(1, "Plug", "Switch : On"), "Plug", "Switch : On" },
+        { "tap-to-run", condition(99, "", ""), "Tap to run", "" },
+    };
+    JVSceneRecomDetailItemCell cell;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cell.setConditionModel(c.condition);
+        EXPECT_EQ(cell.cellType(), 0);
+        EXPECT_EQ(cell.titleLabel()->text(), c.title);
+        EXPECT_EQ(cell.subTitleLabel()->text(), c.subtitle);
+        EXPECT_EQ(cell.subTitleLabel()->isHidden(), c.subtitle.empty());
+        if (c.subtitle.empty())
+            EXPECT_DOUBLE_EQ(cell.titleLabel()->frame().midY(), JVSceneRecomDetailItemCell::kHeight / 2);
+    }
+}

@@ -823,6 +823,9 @@ TEST_F(SceneTabScreens, ATemplateWithoutConditionsKeepsItsGroupHeads)
     auto entries = page->detailCell();
     ASSERT_FALSE(page->rows().empty());
     EXPECT_DOUBLE_EQ(page->rows()[0]->frame().origin.y, 36) << "below the tasks' header";
+    // The entries start where the left column ends and fill the rest.
+    EXPECT_DOUBLE_EQ(page->rows()[0]->frame().origin.x, JVSceneRecomDetailTableViewCell::kLeftColumn);
+    EXPECT_DOUBLE_EQ(page->rows()[0]->frame().maxX(), JV_ScreenWidth());
     std::shared_ptr<UILabel> conditions, tasks;
     std::shared_ptr<UIImageView> line;
     std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
