@@ -406,8 +406,13 @@ TEST_F(SceneTabScreens, ARefusedOrderingOrDeleteKeepsWhatTheUserSees)
     auto fault = CloudFault::make("jarvo.m.linkage.rule.sort", CloudFault::Kind::DropConnection);
     fault.times = 100;
     cloud->injectFault(fault);
+    // An earlier test's alert may still be the last one.
+    auto earlier = JXProgressUtils::lastErrorAlert();
+    auto newAlert = [](const std::shared_ptr<JVAlertView>& than) {
+        return JXProgressUtils::lastErrorAlert() && JXProgressUtils::lastErrorAlert() != than;
+    };
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_save"));
-    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() != nullptr; })) << "the failure is told";
+    ASSERT_TRUE(until([&] { return newAlert(earlier); })) << "the failure is told";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     EXPECT_TRUE(presented(tab)) << "the screen stays";
@@ -425,7 +430,7 @@ TEST_F(SceneTabScreens, ARefusedOrderingOrDeleteKeepsWhatTheUserSees)
     sort->deleteScene(1);
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("OK")) << UITestDriver::viewDump();
-    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() && JXProgressUtils::lastErrorAlert() != saveError; }));
+    ASSERT_TRUE(until([&] { return newAlert(saveError); }));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "B", "A" }));
@@ -643,8 +648,11 @@ TEST_F(SceneTabScreens, AFailedNextPageKeepsTheRunsAndTheFooterAsksAgain)
     };
     const std::size_t asked = cloud->receivedCount("jarvo.m.linkage.log.info.query");
     cloud->injectFault(CloudFault::make("jarvo.m.linkage.log.info.query", CloudFault::Kind::DropConnection));
+    // An earlier test's alert may still be the last one.
+    auto earlier = JXProgressUtils::lastErrorAlert();
     ASSERT_TRUE(dragToTheEnd());
-    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() != nullptr; })) << "the failure is told";
+    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() && JXProgressUtils::lastErrorAlert() != earlier; }))
+        << "the failure is told";
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.log.info.query"), asked + 1);
     EXPECT_EQ(footer->state(), JVRefreshState::Idle) << "no spin left, no end of the list";

@@ -1619,11 +1619,12 @@ TEST_F(SceneEditorCloud, TheConditionKindsComeFromTheKeptCatalogueOrTheDefaultsW
     fault.times = 100;
     cloud->injectFault(fault);
     Answers failed;
+    auto earlier = JXProgressUtils::lastErrorAlert();
     ask(failed, true);
     EXPECT_EQ(failed.now, std::vector<std::vector<std::int64_t>> { defaults });
     ASSERT_TRUE(until([&] { return !failed.loaded.empty(); }));
     EXPECT_EQ(failed.loaded, std::vector<std::vector<std::int64_t>> { defaults }) << "the defaults after a failed load";
-    EXPECT_TRUE(JXProgressUtils::lastErrorAlert()) << "the failure is told";
+    EXPECT_TRUE(JXProgressUtils::lastErrorAlert() && JXProgressUtils::lastErrorAlert() != earlier) << "the failure is told";
     EXPECT_TRUE(JVSceneConditionCatalogue::shared()->last().has_value()) << "the catalogue it had stays";
     cloud->clearFaults();
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
