@@ -39,10 +39,14 @@ std::shared_ptr<JVSceneAddItemTypeListAlert> JVSceneAddItemTypeListAlert::shared
 
 double JVSceneAddItemTypeListAlert::alertHeightFor(int listType, std::size_t count, double screenHeight)
 {
-    (void)listType;
-    // Every kind in sight where the screen allows, never under 338.
-    double fit = kTitleHeight + double(count) * kRowHeight + 16;
-    return std::max(338.0, std::min(fit, screenHeight - 20));
+    // Four kinds fit; with more the fifth shows in part under the fade, so
+    // that the list plainly scrolls.
+    if (listType != 0 || count == 0)
+        return kHeight;
+    double height = count > 4 ? kTallHeight : kHeight;
+    if (height > screenHeight)
+        height = screenHeight - 20;
+    return std::max(height, kHeight);
 }
 
 double JVSceneAddItemTypeListAlert::alertHeight() const

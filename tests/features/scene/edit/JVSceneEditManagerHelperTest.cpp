@@ -161,7 +161,10 @@ TEST(JVSceneEditManagerHelper, ALongNameIsCutAtNinetyUnitsWithoutSplittingAChara
     EXPECT_EQ(Helper::append(std::string(":"), "a", false), "a:");
 }
 
-TEST(JVSceneAddItemTypeListAlert, ThePanelIsAsHighAsItsRowsWithinTheScreen)
+// Four kinds fit the panel's 338 points; more make it 357.2, so that the
+// fifth row shows in part under the fade and the list scrolls. A screen
+// lower than that gets its height less 20, never under 338.
+TEST(JVSceneAddItemTypeListAlert, ThePanelIs338HighOr357ForMoreThanFourKinds)
 {
     struct Case {
         int listType;
@@ -172,8 +175,10 @@ TEST(JVSceneAddItemTypeListAlert, ThePanelIsAsHighAsItsRowsWithinTheScreen)
         { 0, 0, 667, 338 },
         { 0, 4, 667, 338 },
         { 1, 4, 667, 338 },
-        { 0, 6, 667, 56 + 6 * 64 + 16 },
-        { 0, 9, 667, 647 },
+        { 0, 5, 667, 357.2 },
+        { 0, 6, 667, 357.2 },
+        { 0, 9, 667, 357.2 },
+        { 0, 6, 350, 338 },
         { 0, 9, 300, 338 },
     };
     for (const auto& c : cases)
