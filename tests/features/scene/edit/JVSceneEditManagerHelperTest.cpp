@@ -54,6 +54,7 @@ TEST(JVSceneEditManagerHelper, TheKindsOfEachList)
     // A face and a lock item, in that order, add the face and the member kinds.
     JarvoSmartSceneDPModel face, lock, other;
     face.entityType = 9;
+    face.iconUrl = "https://pictures.test/face.png";
     lock.entityType = 11;
     lock.entitySubId = "12,13";
     other.entityType = 3;
@@ -62,6 +63,9 @@ TEST(JVSceneEditManagerHelper, TheKindsOfEachList)
     EXPECT_EQ(grown[4].itemType, JVSceneItemTypeModel::Face);
     EXPECT_EQ(grown[5].itemType, JVSceneItemTypeModel::MemberHome);
     EXPECT_EQ(grown[5].dpModel.entitySubId, "12,13") << "the item that made it appear";
+    // Each kind keeps its own picture, whatever the item carries.
+    EXPECT_EQ(grown[4].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_face_detect");
+    EXPECT_EQ(grown[5].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_member_home");
 }
 
 // Each kind wears its own picture of the scene module, and its name.
