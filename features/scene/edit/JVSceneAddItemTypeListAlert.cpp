@@ -233,6 +233,18 @@ void JVSceneAddItemTypeListAlert::layoutRows()
         m_rows.push_back(row);
     }
     m_list->setContentSize({ width, double(list.size()) * kRowHeight + 40 });
+    // The list's empty part below the rows closes the panel, as the dim does.
+    double rowsEnd = double(list.size()) * kRowHeight;
+    auto empty = std::make_shared<UIControl>();
+    empty->setFrame(CGRect::make(0, rowsEnd, width, std::max(kFadeHeight, panelHeight - kTitleHeight - rowsEnd)));
+    empty->setAccessibilityIdentifier("scene_add_item_empty");
+    empty->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->hideAlert();
+    },
+        UIControlEventTouchUpInside);
+    m_list->addSubview(empty);
+    m_rows.push_back(empty);
     // The list fades out into white at the panel's foot.
     if (m_fade)
         m_fade->removeFromSuperview();

@@ -1571,8 +1571,15 @@ TEST_F(SceneEditorCloud, TheActionPanelOfATapToRunSceneRefusesANotice)
     row = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_9");
     ASSERT_TRUE(row);
     EXPECT_NEAR(row->subviews()[1]->alpha(), 1.0, 1e-6);
-    ASSERT_TRUE(tap("scene_add_item_title"));
+    // A tap below the last kind, in the list's empty part, closes the panel
+    // without a choice.
+    CGRect last = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_10")->convertRect_toView(
+        CGRect::make(0, 0, 10, JVSceneAddItemTypeListAlert::kRowHeight), nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ last.midX() + 100, last.maxY() + 8 }));
     settle();
+    EXPECT_FALSE(chooser->isShowing());
+    EXPECT_EQ(editor(), page);
+    EXPECT_TRUE(session->currentSceneModel()->actions.empty());
 }
 
 // The kinds of condition: the four defaults at once and the full list once
