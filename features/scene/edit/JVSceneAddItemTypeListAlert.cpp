@@ -39,10 +39,14 @@ std::shared_ptr<JVSceneAddItemTypeListAlert> JVSceneAddItemTypeListAlert::shared
 
 double JVSceneAddItemTypeListAlert::alertHeightFor(int listType, std::size_t count, double screenHeight)
 {
-    (void)listType;
-    // Every kind in sight where the screen allows, never under 338.
-    double fit = kTitleHeight + double(count) * kRowHeight + 16;
-    return std::max(338.0, std::min(fit, screenHeight - 20));
+    // Four kinds fit; with more the fifth shows in part under the fade, so
+    // that the list plainly scrolls.
+    if (listType != 0 || count == 0)
+        return kHeight;
+    double height = count > 4 ? kTallHeight : kHeight;
+    if (height > screenHeight)
+        height = screenHeight - 20;
+    return std::max(height, kHeight);
 }
 
 double JVSceneAddItemTypeListAlert::alertHeight() const
@@ -229,6 +233,18 @@ void JVSceneAddItemTypeListAlert::layoutRows()
         m_rows.push_back(row);
     }
     m_list->setContentSize({ width, double(list.size()) * kRowHeight + 40 });
+    // The list's empty part below the rows closes the panel, as the dim does.
+    double rowsEnd = double(list.size()) * kRowHeight;
+    auto empty = std::make_shared<UIControl>();
+    empty->setFrame(CGRect::make(0, rowsEnd, width, std::max(kFadeHeight, panelHeight - kTitleHeight - rowsEnd)));
+    empty->setAccessibilityIdentifier("scene_add_item_empty");
+    empty->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->hideAlert();
+    },
+        UIControlEventTouchUpInside);
+    m_list->addSubview(empty);
+    m_rows.push_back(empty);
     // The list fades out into white at the panel's foot.
     if (m_fade)
         m_fade->removeFromSuperview();

@@ -27,6 +27,7 @@ public:
     using Choose = std::function<void(const JVSceneItemTypeModel& item)>;
     static constexpr double kRowHeight = 64;
     static constexpr double kTitleHeight = 56;
+    static constexpr double kHeight = 338, kTallHeight = 357.2;
     static constexpr double kCloseSeconds = 0.25;
     static constexpr double kHighlightSeconds = 0.2;
     static constexpr double kFadeHeight = 40;
@@ -40,7 +41,8 @@ public:
     // 0 conditions, 1 actions.
     int listType() const { return m_listType; }
     const std::vector<JVSceneItemTypeModel>& items() const { return m_listType == 0 ? m_conditions : m_actions; }
-    // As high as its rows need (338 at least), within the screen less 20.
+    // 338, or 357.2 for more than four kinds of condition; within the
+    // screen less 20, never under 338.
     double alertHeight() const;
     static double alertHeightFor(int listType, std::size_t count, double screenHeight);
     // Whether the scene being edited can take this kind now.

@@ -101,8 +101,6 @@ JVSceneEditManagerHelper::Items JVSceneEditManagerHelper::conditionsWith(
         if (d.entityType != 9 && d.entityType != 11)
             continue;
         auto m = entry(d.entityType == 11 ? JVSceneItemTypeModel::MemberHome : JVSceneItemTypeModel::Face);
-        if (!d.iconUrl.empty())
-            m.iconUrl = d.iconUrl;
         m.dpModel = d;
         items.push_back(m);
     }

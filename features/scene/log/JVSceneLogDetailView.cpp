@@ -4,8 +4,10 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
@@ -32,11 +34,25 @@ double JVSceneLogDetailView::cardWidth(double screenWidth)
 void JVSceneLogDetailView::showWithTitle_actList(const std::string& title,
     const std::vector<JarvoSmartSceneLogDetailModel>& actions)
 {
-    hide();
+    // Every showing builds its own window and card; one still fading out goes now.
+    dropWindow();
     m_dataSource = actions;
-    if (!cover())
-        return;
-    double width = JV_ScreenWidth(), height = JV_ScreenHeight();
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    double width = screen.size.width, height = screen.size.height;
+    m_window = std::make_shared<UIWindow>(screen);
+    m_window->setWindowLevel(UIWindowLevelAlert);
+    m_window->setBackgroundColor(UIColor::clearColor());
+    // The dim swallows touches outside the card and does nothing with them.
+    m_touchLayer = std::make_shared<UIControl>();
+    m_touchLayer->setFrame(m_window->bounds());
+    m_touchLayer->setBackgroundColor(UIColor::blackColor()->colorWithAlphaComponent(0.7));
+    m_window->addSubview(m_touchLayer);
+    m_previousKey = UIWindow::keyWindow();
+    m_window->makeKeyAndVisible();
+    setFrame(m_window->bounds());
+    setBackgroundColor(UIColor::clearColor());
+    m_window->addSubview(sharedFromThis<JVSceneLogDetailView>());
+    m_showing = true;
 
     double h = cardHeight(actions.size()), w = cardWidth(width);
     auto card = std::make_shared<UIView>();
@@ -77,12 +93,58 @@ void JVSceneLogDetailView::showWithTitle_actList(const std::string& title,
     confirm->setAccessibilityIdentifier("smart_known");
     confirm->addTarget([weak](UIControl&) { if (auto self = weak.lock()) self->hide(); }, UIControlEventTouchUpInside);
     card->addSubview(confirm);
+    m_card = card;
     addSubview(card);
+
+    m_window->setAlpha(0);
+    auto window = m_window;
+    UIView::animateWithDuration_animations(kFadeSeconds, [window] { window->setAlpha(1); });
+}
+
+void JVSceneLogDetailView::hide()
+{
+    if (!m_showing)
+        return;
+    m_showing = false;
+    // Taps belong to the app's window again at once: a page presented as
+    // the pop-up closes comes from there.
+    if (auto previous = m_previousKey.lock(); previous && m_window && m_window->isKeyWindow())
+        previous->makeKeyWindow();
+    if (m_window)
+        m_window->setUserInteractionEnabled(false);
+    auto self = sharedFromThis<JVSceneLogDetailView>();
+    auto window = m_window;
+    UIView::animateWithDuration_animations_completion(
+        kFadeSeconds, [window] { if (window) window->setAlpha(0); },
+        [self, window](bool) {
+            // A newer showing has a window of its own.
+            if (self->m_window == window)
+                self->dropWindow();
+        });
 }
 
 // The table stays until the next showing: a tap inside one of its rows may
-// be what closes the pop-up.
-void JVSceneLogDetailView::hide() { uncover(); }
+// be what closed the pop-up.
+void JVSceneLogDetailView::dropWindow()
+{
+    m_showing = false;
+    if (m_touchLayer) {
+        m_touchLayer->removeFromSuperview();
+        m_touchLayer.reset();
+    }
+    if (m_card) {
+        m_card->removeFromSuperview();
+        m_card.reset();
+    }
+    removeFromSuperview();
+    if (m_window) {
+        bool wasKey = m_window->isKeyWindow();
+        m_window->setHidden(true);
+        m_window.reset();
+        if (auto previous = m_previousKey.lock(); wasKey && previous)
+            previous->makeKeyWindow();
+    }
+}
 
 long JVSceneLogDetailView::tableView_numberOfRowsInSection(UITableView&, long) { return long(m_dataSource.size()); }
 

@@ -3,7 +3,9 @@
 #include "features/scene/log/JVSceneLogErrorDetailCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -13,9 +15,17 @@ JV_INSTANCE_VARIABLES(JVSceneLogErrorDetailViewController, m_tableView)
 void JVSceneLogErrorDetailViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
+    setJv_topBarSeparatorAlpha(*this, 0);
     view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_scene_error_detail")));
-    auto done = JVNavigationBarItem::itemWithTitle(jv_localized("done"));
+    auto title = JVNavigationBarItem::centerItem(jv_localized("jv_scene_error_detail"));
+    title->setNormalTintColor(JV_HexColor(0x22242C));
+    setJv_topBarCenterItem(*this, title);
+    // The only page of its presented stack: "done" in place of the back item closes it.
+    auto done = JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("done"))
+            .titleFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold))
+            .normalTintColor(JV_HexColor(0x495054));
+    });
     done->setAccessibilityIdentifier("scene_error_detail_done");
     done->setTargetAction(sharedFromThis<JVSceneLogErrorDetailViewController>(), &JVSceneLogErrorDetailViewController::doneAction);
     setJv_topBarBackItem(*this, done);

@@ -18,7 +18,7 @@ namespace {
 
 UIColorPtr hexText(const char* text) { return jv_colorWithHexString(Value(text)); }
 
-constexpr double kIconLeft = 15, kIconTop = 24, kIconSide = 16, kCardLeft = 43, kCardRight = 15;
+constexpr double kIconLeft = 15, kIconTop = 24, kIconSide = 16, kCardLeft = 43, kCardRight = 15, kCardTop = 5, kCardInset = 15;
 
 } // namespace
 
@@ -68,6 +68,7 @@ JVSceneLogListCell::JVSceneLogListCell(double width)
     m_card->addSubview(m_time);
     m_status->titleLabel()->setFont(UIFont::systemFontOfSize(12));
     m_status->titleLabel()->setNumberOfLines(0);
+    m_status->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
     // The button is the cell's own and ends with it.
     m_status->addTarget([this](UIControl&) { detailAction(); }, UIControlEventTouchUpInside);
     m_card->addSubview(m_status);
@@ -78,19 +79,21 @@ JVSceneLogListCell::Placement JVSceneLogListCell::placement(double width) const
 {
     // A long rule name wraps under itself and a long message beside the
     // time wraps in its column; the row grows to hold both, never cutting
-    // either. One line each keeps the row at its usual height.
+    // either. In the card: the name 15 below its top, the time 4 under the
+    // name, and the card's end 15 under the lower of the time and the message.
     Placement p;
     p.cardWidth = std::max(0.0, width - kCardLeft - kCardRight);
-    double inner = std::max(0.0, p.cardWidth - 30);
-    double titleHeight = std::max(22.0, std::ceil(m_title->sizeThatFits({ inner, 1e6 }).height));
-    p.title = CGRect::make(15, 10, inner, titleHeight);
-    double top = 10 + titleHeight + 4;
-    double timeWidth = std::max(80.0, std::ceil(m_time->sizeThatFits({ inner, 18 }).width));
-    p.time = CGRect::make(15, top, timeWidth, 18);
+    double inner = std::max(0.0, p.cardWidth - 2 * kCardInset);
+    double titleHeight = std::ceil(m_title->sizeThatFits({ inner, 1e6 }).height);
+    p.title = CGRect::make(kCardInset, kCardInset, inner, titleHeight);
+    double top = kCardInset + titleHeight + 4;
+    CGSize time = m_time->sizeThatFits({ inner, 1e6 });
+    double timeWidth = std::min(inner, std::ceil(time.width)), timeHeight = std::ceil(time.height);
+    p.time = CGRect::make(kCardInset, top, timeWidth, timeHeight);
     double statusWidth = std::max(0.0, inner - timeWidth - 5);
-    double statusHeight = std::max(18.0, std::ceil(m_status->titleLabel()->sizeThatFits({ statusWidth, 1e6 }).height));
-    p.status = CGRect::make(15 + timeWidth + 5, top, statusWidth, statusHeight);
-    p.height = 5 + top + statusHeight + 16 + 5;
+    double statusHeight = std::max(timeHeight, std::ceil(m_status->titleLabel()->sizeThatFits({ statusWidth, 1e6 }).height));
+    p.status = CGRect::make(kCardInset + timeWidth + 5, top, statusWidth, statusHeight);
+    p.height = kCardTop + top + statusHeight + kCardInset + kCardTop;
     return p;
 }
 
@@ -101,7 +104,7 @@ double JVSceneLogListCell::placeTexts(double width)
     m_time->setFrame(p.time);
     m_status->setFrame(p.status);
     m_height = p.height;
-    m_card->setFrame(CGRect::make(kCardLeft, 5, p.cardWidth, p.height - 10));
+    m_card->setFrame(CGRect::make(kCardLeft, kCardTop, p.cardWidth, p.height - 2 * kCardTop));
     m_downLine->setFrame(CGRect::make(m_upLine->frame().minX(), kIconTop + kIconSide + 2, 1,
         p.height - kIconTop - kIconSide - 2));
     return p.height;

@@ -125,6 +125,8 @@ std::shared_ptr<JVSceneRecomDescView> JVSceneRecomDescView::make(const JarvoSmar
     view->setFrame(CGRect::make(0, 0, width, height));
     view->m_picture = std::make_shared<UIImageView>();
     view->m_picture->setFrame(view->bounds());
+    // The template's picture keeps its proportions, cut to the head.
+    view->m_picture->setContentMode(UIViewContentMode::ScaleAspectFill);
     view->m_picture->setClipsToBounds(true);
     if (!scene.background.empty())
         jv_setImageWithURL(view->m_picture, scene.background);

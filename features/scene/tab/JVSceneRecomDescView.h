@@ -54,6 +54,8 @@ public:
     static double buttonWidthFor(const std::string& title);
     static std::shared_ptr<JVSceneRecomDescView> make(const JarvoSmartSceneModel& scene, std::function<void()> onAdd);
 
+    // The template's picture under the colour.
+    const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_picture; }
     const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
     const std::shared_ptr<UILabel>& detailDescLabel() const { return m_desc; }
     const std::shared_ptr<JVSceneRecomStarView>& starView() const { return m_stars; }

@@ -73,13 +73,14 @@ void JVSceneRecomDetailTableViewCell::cellWillAppear()
     double top = conditions->frame().maxY() + 8, bottom = tasks->frame().origin.y - 8;
     line->setFrame(CGRect::make(kLeftColumn / 2 - 4, top, 8, std::max(0.0, bottom - top)));
     left->addSubview(line);
-    const double rowWidth = width - kLeftColumn - 12;
+    // The entries' list starts where the column ends.
+    const double rowWidth = width - kLeftColumn;
     double y = 0;
     for (const auto& c : scene->conditions) {
         if (!c)
             continue;
         auto row = std::make_shared<JVSceneRecomDetailItemCell>(rowWidth);
-        row->setFrame(CGRect::make(kLeftColumn + 12, y, rowWidth, kRow));
+        row->setFrame(CGRect::make(kLeftColumn, y, rowWidth, kRow));
         row->setConditionModel(*c);
         m_card->addSubview(row);
         m_rows.push_back(row);
@@ -93,7 +94,7 @@ void JVSceneRecomDetailTableViewCell::cellWillAppear()
         if (!a)
             continue;
         auto row = std::make_shared<JVSceneRecomDetailItemCell>(rowWidth);
-        row->setFrame(CGRect::make(kLeftColumn + 12, y, rowWidth, kRow));
+        row->setFrame(CGRect::make(kLeftColumn, y, rowWidth, kRow));
         row->setActionModel(*a);
         m_card->addSubview(row);
         m_rows.push_back(row);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -101,6 +102,18 @@ TEST(JVSceneLogListCell, ALongNameOrMessageWrapsAndTheRowGrowsToHoldIt)
             EXPECT_LE(inCell.maxX(), 375 - 15) << "inside the card";
         }
         EXPECT_GE(time->frame().minY(), title->frame().maxY()) << "the time sits under the name";
+        // In the card: the name 15 below its top, the time 4 under the name,
+        // the card's end 15 under the time (or a longer message beside it).
+        EXPECT_DOUBLE_EQ(title->frame().minY(), 15);
+        EXPECT_DOUBLE_EQ(time->frame().minY(), title->frame().maxY() + 4);
+        const double lastLine = std::max(time->frame().maxY(), cell->execStatusLabel()->frame().maxY());
+        EXPECT_DOUBLE_EQ(title->superview()->frame().size.height, lastLine + 15);
+        EXPECT_DOUBLE_EQ(title->superview()->frame().minY(), 5);
+        EXPECT_DOUBLE_EQ(height, title->superview()->frame().maxY() + 5);
+        // The message starts 5 past the time's text, at the left of its column.
+        EXPECT_LE(time->frame().size.width, std::ceil(time->sizeThatFits({ 1e6, 1e6 }).width));
+        EXPECT_DOUBLE_EQ(cell->execStatusLabel()->frame().minX(), time->frame().maxX() + 5);
+        EXPECT_NEAR(status->frame().minX(), 0, 0.5) << "left in its column";
         EXPECT_LE(cell->downLine()->frame().maxY(), height);
         EXPECT_GE(cell->downLine()->frame().maxY(), height - 1) << "the line reaches the next run";
     }

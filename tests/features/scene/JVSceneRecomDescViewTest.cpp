@@ -9,9 +9,12 @@
 #include "features/scene/tab/JVSceneRecomDescView.h"
 #include "features/scene/tab/JVSceneRecomDetailItemCell.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "tests/support/AppResources.h"
@@ -119,6 +122,36 @@ TEST(JVSceneRecomHead, TheAddButtonIsALightPillOverTheScenesColour)
     UIScreen::mainScreen()->reset();
 }
 
+// The template's picture fills the head and keeps its proportions: a tall
+// picture shows its middle band, cut above and below, never squashed.
+TEST(JVSceneRecomHead, ThePictureFillsTheHeadWithoutBeingSquashed)
+{
+    testsupport::ScopedAppResources resources;
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    JarvoSmartSceneModel scene;
+    scene.name = "All off";
+    auto head = JVSceneRecomDescView::make(scene, nullptr);
+    auto picture = head->backgroundImageView();
+    ASSERT_TRUE(picture);
+    // Four columns, forty rows: red, then green, then blue.
+    constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+    std::vector<std::uint32_t> pixels;
+    for (int row = 0; row < 40; ++row)
+        for (int column = 0; column < 4; ++column)
+            pixels.push_back(row < 10 ? kRed : row < 30 ? kGreen : kBlue);
+    picture->setImage(UIImage::imageWithPixels(4, 40, pixels));
+    auto drawn = ViewRenderer::snapshot(*picture, 1);
+    ASSERT_TRUE(drawn);
+    const int w = drawn->pixelWidth(), h = drawn->pixelHeight();
+    ASSERT_GT(w, 100);
+    for (auto [x, y] : { std::pair { 2, 2 }, { w - 3, 2 }, { w / 2, h / 2 }, { 2, h - 3 }, { w - 3, h - 3 } }) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_EQ(drawn->pixelAt(x, y), kGreen);
+    }
+    UIScreen::mainScreen()->reset();
+}
+
 TEST(JVSceneRecomDetailItem, ADelayReadsAsHoursMinutesAndSecondsAndOtherActionsKeepTheirText)
 {
     testsupport::ScopedAppResources resources;
@@ -148,5 +181,40 @@ TEST(JVSceneRecomDetailItem, ADelayReadsAsHoursMinutesAndSecondsAndOtherActionsK
         SCOPED_TRACE(c.what);
         cell.setActionModel(c.action);
         EXPECT_EQ(cell.subTitleLabel()->text(), c.subtitle);
+    }
+}
+
+// A condition's entry: a weather condition reads its state first and its
+// city under it, a tap-to-run one is named for the tap; other kinds read
+// their device, then what it does. A lone text is centred with the tile.
+TEST(JVSceneRecomDetailItem, AConditionsTitleAndSubtitleFollowItsKind)
+{
+    testsupport::ScopedAppResources resources;
+    auto condition = [](std::int64_t type, const std::string& name, const std::string& expr) {
+        JarvoSmartSceneConditionModel c;
+        c.entityType = type;
+        c.entityName = name;
+        c.exprDisplay = expr;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        JarvoSmartSceneConditionModel condition;
+        std::string title, subtitle;
+    } cases[] = {
+        { "weather", condition(3, "New York", "Weather : Rain"), "Weather : Rain", "New York" },
+        { "a device", condition(1, "Plug", "Switch : On"), "Plug", "Switch : On" },
+        { "tap-to-run", condition(99, "", ""), "Tap to run", "" },
+    };
+    JVSceneRecomDetailItemCell cell;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cell.setConditionModel(c.condition);
+        EXPECT_EQ(cell.cellType(), 0);
+        EXPECT_EQ(cell.titleLabel()->text(), c.title);
+        EXPECT_EQ(cell.subTitleLabel()->text(), c.subtitle);
+        EXPECT_EQ(cell.subTitleLabel()->isHidden(), c.subtitle.empty());
+        if (c.subtitle.empty())
+            EXPECT_DOUBLE_EQ(cell.titleLabel()->frame().midY(), JVSceneRecomDetailItemCell::kHeight / 2);
     }
 }

@@ -34,6 +34,8 @@
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "features/scene/log/JVSceneLogListCell.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -388,6 +390,63 @@ TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
     EXPECT_EQ(own[2]->name, "A");
 }
 
+// A refused save or delete says so and changes nothing shown: the screen
+// stays with the user's order, whose "done" goes again; the row the cloud
+// did not delete stays.
+TEST_F(SceneTabScreens, ARefusedOrderingOrDeleteKeepsWhatTheUserSees)
+{
+    scene("A");
+    scene("B");
+    auto tab = showTab();
+    auto sort = openSort(tab, JV_URL_SMARTSCENE_JVSH_SCENE_EDIT);
+    ASSERT_TRUE(sort);
+    ASSERT_TRUE(dragRow("B", "A"));
+    ASSERT_EQ(rowNames(*sort), (std::vector<std::string> { "B", "A" }));
+    const auto ordered = sort->order();
+
+    auto fault = CloudFault::make("jarvo.m.linkage.rule.sort", CloudFault::Kind::DropConnection);
+    fault.times = 100;
+    cloud->injectFault(fault);
+    // An earlier test's alert may still be the last one.
+    auto earlier = JXProgressUtils::lastErrorAlert();
+    auto newAlert = [](const std::shared_ptr<JVAlertView>& than) {
+        return JXProgressUtils::lastErrorAlert() && JXProgressUtils::lastErrorAlert() != than;
+    };
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_save"));
+    ASSERT_TRUE(until([&] { return newAlert(earlier); })) << "the failure is told";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    EXPECT_TRUE(presented(tab)) << "the screen stays";
+    EXPECT_EQ(sort->order(), ordered) << "with the user's order";
+    EXPECT_TRUE(sort->showsDone());
+    auto own = JVSceneLists::sections(store()->pages().scenes, true).own;
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0]->name, "A") << "nothing reordered";
+
+    // A delete the cloud refuses keeps its row.
+    auto removes = CloudFault::make("jarvo.m.linkage.rule.remove", CloudFault::Kind::DropConnection);
+    removes.times = 100;
+    cloud->injectFault(removes);
+    auto saveError = JXProgressUtils::lastErrorAlert();
+    sort->deleteScene(1);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK")) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return newAlert(saveError); }));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "B", "A" }));
+    EXPECT_EQ(sort->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(cloud->store().documents("scene-rule").size(), 2u);
+    cloud->clearFaults();
+
+    // "done" again, once the cloud takes it.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_save"));
+    ASSERT_TRUE(until([&] { return !presented(tab); }));
+    own = JVSceneLists::sections(store()->pages().scenes, true).own;
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0]->name, "B");
+}
+
 // The ordering screen is never a trap: without "done" (a failed load,
 // nothing left after a delete) "cancel" closes it; with "done" it is gone.
 TEST_F(SceneTabScreens, OrderingWithoutDoneOffersCancelThatClosesIt)
@@ -564,6 +623,54 @@ TEST_F(SceneTabScreens, TheFirstPageLoadsUnderAHUDAndAFailedPullKeepsTheRuns)
     EXPECT_FALSE(JVProgressHUD::HUDForView(page));
 }
 
+// A next page the cloud fails ends the footer's spin and says so; the runs
+// shown stay, and the same drag asks for that page again.
+TEST_F(SceneTabScreens, AFailedNextPageKeepsTheRunsAndTheFooterAsksAgain)
+{
+    scene("Evening");
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_EQ(wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); }).successes, 1);
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    if (auto card = JVSceneActionView::current())
+        card->hide();
+    settle();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG, Value()));
+    settle();
+    auto log = std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController());
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(until([&] { return log->days().size() == 1; }));
+    settle();
+    auto footer = log->loadMoreFooter();
+    ASSERT_TRUE(footer);
+    auto table = log->tableView();
+    auto dragToTheEnd = [&] {
+        CGRect shown = table->convertRect_toView(table->bounds(), nullptr);
+        return UITestDriver::drag({ shown.midX(), shown.maxY() - 40 }, { shown.midX(), shown.minY() + 40 });
+    };
+    const std::size_t asked = cloud->receivedCount("jarvo.m.linkage.log.info.query");
+    cloud->injectFault(CloudFault::make("jarvo.m.linkage.log.info.query", CloudFault::Kind::DropConnection));
+    // An earlier test's alert may still be the last one.
+    auto earlier = JXProgressUtils::lastErrorAlert();
+    ASSERT_TRUE(dragToTheEnd());
+    ASSERT_TRUE(until([&] { return JXProgressUtils::lastErrorAlert() && JXProgressUtils::lastErrorAlert() != earlier; }))
+        << "the failure is told";
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.log.info.query"), asked + 1);
+    EXPECT_EQ(footer->state(), JVRefreshState::Idle) << "no spin left, no end of the list";
+    EXPECT_FALSE(log->ended());
+    ASSERT_EQ(log->days().size(), 1u);
+    EXPECT_EQ(log->tableView()->numberOfRowsInSection(0), 1);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    cloud->clearFaults();
+
+    ASSERT_TRUE(dragToTheEnd());
+    ASSERT_TRUE(until([&] { return log->ended(); })) << "the same page asked again";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.log.info.query"), asked + 2);
+    EXPECT_EQ(footer->state(), JVRefreshState::NoMoreData);
+    EXPECT_EQ(log->tableView()->numberOfRowsInSection(0), 1);
+}
+
 // A tapped run opens its rule's editor; once the rule is gone from the
 // home's caches the same tap warns and opens nothing.
 TEST_F(SceneTabScreens, ATappedRunOpensItsRuleOrWarnsWhenTheRuleIsGone)
@@ -725,6 +832,9 @@ TEST_F(SceneTabScreens, ATemplateWithoutConditionsKeepsItsGroupHeads)
     auto entries = page->detailCell();
     ASSERT_FALSE(page->rows().empty());
     EXPECT_DOUBLE_EQ(page->rows()[0]->frame().origin.y, 36) << "below the tasks' header";
+    // The entries start where the left column ends and fill the rest.
+    EXPECT_DOUBLE_EQ(page->rows()[0]->frame().origin.x, JVSceneRecomDetailTableViewCell::kLeftColumn);
+    EXPECT_DOUBLE_EQ(page->rows()[0]->frame().maxX(), JV_ScreenWidth());
     std::shared_ptr<UILabel> conditions, tasks;
     std::shared_ptr<UIImageView> line;
     std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
@@ -1193,6 +1303,22 @@ TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
         EXPECT_EQ(page->dataSource()[i].icon, CloudPictures::url(*cloud, "device_lamp.png")) << "the member's product's picture";
     }
     settle();
+    // The bar: no separator, "done" in semibold 16 and its grey, the title dark.
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*page), 0);
+    auto done = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("scene_error_detail_done"));
+    ASSERT_TRUE(done) << UITestDriver::viewDump();
+    ASSERT_TRUE(done->titleLabel()->font());
+    EXPECT_TRUE(done->titleLabel()->font()->isEqual(*UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold)))
+        << done->titleLabel()->font()->description();
+    ASSERT_TRUE(done->titleColorForState(UIControlStateNormal));
+    EXPECT_EQ(done->titleColorForState(UIControlStateNormal)->argb(), 0xFF495054u);
+    auto shownTitle = UITestDriver::findViewWithText(jv_localized("jv_scene_error_detail"));
+    ASSERT_TRUE(shownTitle);
+    auto titleLabel = std::dynamic_pointer_cast<UILabel>(shownTitle);
+    if (auto button = std::dynamic_pointer_cast<UIButton>(shownTitle))
+        titleLabel = button->titleLabel();
+    ASSERT_TRUE(titleLabel && titleLabel->textColor());
+    EXPECT_EQ(titleLabel->textColor()->argb(), 0xFF22242Cu);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "log_error_page"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_error_detail_done"));
     settle();

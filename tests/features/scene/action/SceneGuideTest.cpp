@@ -38,6 +38,7 @@
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "features/scene/action/JVSelectAutoViewController.h"
+#include "features/scene/action/JVSelectSceneTypeViewController.h"
 #include "features/scene/action/JVSelectSceneViewController.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -419,6 +420,28 @@ TEST_F(SceneGuide, ADevicesPageWithoutRulesOffersTheAddSmartPageAndListsWhatItMa
     ASSERT_TRUE(plugs->rules().empty());
     EXPECT_TRUE(UITestDriver::findViewWithText("No scenes or automations use it yet")) << UITestDriver::viewDump();
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("related_add_smart"));
+}
+
+// A tap-to-run guide cannot run another scene: the scene-or-automation
+// picker dims running one and only says why; switching an automation opens.
+TEST_F(SceneGuide, ATapToRunGuidesTaskPickerRefusesRunningAScene)
+{
+    showLoadedTab();
+    auto guide = openGuide();
+    ASSERT_TRUE(guide);
+    ASSERT_TRUE(tap("guide_item_0"));
+    ASSERT_EQ(guide->currentPage(), 1);
+    ASSERT_TRUE(UITestDriver::tapView(*row(*guide, 1, 8)));
+    settle();
+    auto kinds = top<JVSelectSceneTypeViewController>();
+    ASSERT_TRUE(kinds) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("setaction_scene"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_manual_not_support_one_click_execute"))) << UITestDriver::viewDump();
+    EXPECT_EQ(top<JVSelectSceneTypeViewController>(), kinds) << "nothing opens";
+    settle(3);
+    ASSERT_TRUE(tap("setaction_auto"));
+    EXPECT_TRUE(top<JVSelectAutoViewController>());
+    EXPECT_TRUE(JVAddSceneGuideManager::isInGuide());
 }
 
 TEST_F(SceneGuide, EveryCategorysNameFitsItsOneLineRow)

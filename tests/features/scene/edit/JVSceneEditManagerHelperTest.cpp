@@ -54,6 +54,7 @@ TEST(JVSceneEditManagerHelper, TheKindsOfEachList)
     // A face and a lock item, in that order, add the face and the member kinds.
     JarvoSmartSceneDPModel face, lock, other;
     face.entityType = 9;
+    face.iconUrl = "https://pictures.test/face.png";
     lock.entityType = 11;
     lock.entitySubId = "12,13";
     other.entityType = 3;
@@ -62,6 +63,9 @@ TEST(JVSceneEditManagerHelper, TheKindsOfEachList)
     EXPECT_EQ(grown[4].itemType, JVSceneItemTypeModel::Face);
     EXPECT_EQ(grown[5].itemType, JVSceneItemTypeModel::MemberHome);
     EXPECT_EQ(grown[5].dpModel.entitySubId, "12,13") << "the item that made it appear";
+    // Each kind keeps its own picture, whatever the item carries.
+    EXPECT_EQ(grown[4].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_face_detect");
+    EXPECT_EQ(grown[5].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_member_home");
 }
 
 // Each kind wears its own picture of the scene module, and its name.
@@ -161,7 +165,10 @@ TEST(JVSceneEditManagerHelper, ALongNameIsCutAtNinetyUnitsWithoutSplittingAChara
     EXPECT_EQ(Helper::append(std::string(":"), "a", false), "a:");
 }
 
-TEST(JVSceneAddItemTypeListAlert, ThePanelIsAsHighAsItsRowsWithinTheScreen)
+// Four kinds fit the panel's 338 points; more make it 357.2, so that the
+// fifth row shows in part under the fade and the list scrolls. A screen
+// lower than that gets its height less 20, never under 338.
+TEST(JVSceneAddItemTypeListAlert, ThePanelIs338HighOr357ForMoreThanFourKinds)
 {
     struct Case {
         int listType;
@@ -172,8 +179,10 @@ TEST(JVSceneAddItemTypeListAlert, ThePanelIsAsHighAsItsRowsWithinTheScreen)
         { 0, 0, 667, 338 },
         { 0, 4, 667, 338 },
         { 1, 4, 667, 338 },
-        { 0, 6, 667, 56 + 6 * 64 + 16 },
-        { 0, 9, 667, 647 },
+        { 0, 5, 667, 357.2 },
+        { 0, 6, 667, 357.2 },
+        { 0, 9, 667, 357.2 },
+        { 0, 6, 350, 338 },
         { 0, 9, 300, 338 },
     };
     for (const auto& c : cases)

@@ -35,6 +35,7 @@
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -1667,6 +1668,120 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
     EXPECT_FALSE(JVSceneConditionCatalogue::shared()->last().has_value());
     EXPECT_FALSE(chooser->isShowing());
+}
+
+// A tap-to-run scene sends no notices: the action panel dims the notice
+// kind with the warning picture, and choosing it only says why. Once the
+// scene is an automation the kind is offered again.
+TEST_F(SceneEditorCloud, TheActionPanelOfATapToRunSceneRefusesANotice)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto page = editor();
+    ASSERT_TRUE(page);
+    auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
+    auto session = JVSceneEditManager::sharedInstance();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    ASSERT_TRUE(session->currentSceneModel()->isManualScene());
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(chooser->isShowing());
+    ASSERT_EQ(chooser->items().size(), 4u);
+    EXPECT_EQ(chooser->items()[2].itemType, JVSceneItemTypeModel::NoticeAction);
+    EXPECT_FALSE(JVSceneAddItemTypeListAlert::available(1, chooser->items()[2]));
+    auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_9");
+    ASSERT_TRUE(row);
+    EXPECT_NEAR(row->subviews()[1]->alpha(), 0.4, 1e-6);
+    auto arrow = std::dynamic_pointer_cast<UIImageView>(row->subviews()[2]);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
+    ASSERT_TRUE(tap("scene_add_item_9"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_manual_not_support_message"))) << UITestDriver::viewDump();
+    settle();
+    EXPECT_EQ(editor(), page) << "no picker opens";
+    EXPECT_TRUE(session->currentSceneModel()->actions.empty());
+    settle(3);
+
+    // A timer in its place: an automation, which may send notices.
+    session->removeConditions(session->currentSceneModel()->conditions);
+    auto timer = std::make_shared<JarvoSmartSceneConditionModel>();
+    timer->entityType = 6;
+    session->addCondition(timer, -1);
+    settle();
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(chooser->isShowing());
+    EXPECT_TRUE(JVSceneAddItemTypeListAlert::available(1, chooser->items()[2]));
+    row = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_9");
+    ASSERT_TRUE(row);
+    EXPECT_NEAR(row->subviews()[1]->alpha(), 1.0, 1e-6);
+    // A tap below the last kind, in the list's empty part, closes the panel
+    // without a choice.
+    CGRect last = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_10")->convertRect_toView(
+        CGRect::make(0, 0, 10, JVSceneAddItemTypeListAlert::kRowHeight), nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ last.midX() + 100, last.maxY() + 8 }));
+    settle();
+    EXPECT_FALSE(chooser->isShowing());
+    EXPECT_EQ(editor(), page);
+    EXPECT_TRUE(session->currentSceneModel()->actions.empty());
+}
+
+// The kinds of condition: the four defaults at once and the full list once
+// the cloud's catalogue is in; a kept catalogue answers at once without
+// asking again; a failed load says so, hands the defaults to the caller and
+// keeps the catalogue it had.
+TEST_F(SceneEditorCloud, TheConditionKindsComeFromTheKeptCatalogueOrTheDefaultsWhenTheLoadFails)
+{
+    showTab();
+    JVSceneConditionCatalogue::shared()->clear();
+    auto helper = JVSceneEditManagerHelper::sharedInstance();
+    auto kinds = [](const JVSceneEditManagerHelper::Items& items) {
+        std::vector<std::int64_t> types;
+        for (const auto& i : items)
+            types.push_back(i.itemType);
+        return types;
+    };
+    const std::vector<std::int64_t> defaults { 0, 1, 3, 4 };
+    struct Answers {
+        std::vector<std::vector<std::int64_t>> now, loaded;
+    };
+    auto ask = [&](Answers& answers, bool force) {
+        helper->getConditionDefaultArr([&answers, kinds](const auto& items) { answers.now.push_back(kinds(items)); },
+            [&answers, kinds](const auto& items) { answers.loaded.push_back(kinds(items)); }, force);
+    };
+    const std::size_t asked = cloud->receivedCount(JVSceneConditionCatalogue::kApi);
+
+    Answers first;
+    ask(first, false);
+    EXPECT_EQ(first.now, std::vector<std::vector<std::int64_t>> { defaults }) << "before the call returns";
+    ASSERT_TRUE(until([&] { return !first.loaded.empty(); }));
+    EXPECT_EQ(cloud->receivedCount(JVSceneConditionCatalogue::kApi), asked + 1);
+    ASSERT_TRUE(JVSceneConditionCatalogue::shared()->last().has_value());
+    EXPECT_TRUE(helper->getWhetherConditionList().has_value());
+
+    Answers kept;
+    ask(kept, false);
+    EXPECT_EQ(kept.now, first.loaded) << "the kept catalogue, at once";
+    settle();
+    EXPECT_TRUE(kept.loaded.empty()) << "one block only";
+    EXPECT_EQ(cloud->receivedCount(JVSceneConditionCatalogue::kApi), asked + 1) << "nothing asked";
+
+    auto fault = CloudFault::make(JVSceneConditionCatalogue::kApi, CloudFault::Kind::DropConnection);
+    fault.times = 100;
+    cloud->injectFault(fault);
+    Answers failed;
+    auto earlier = JXProgressUtils::lastErrorAlert();
+    ask(failed, true);
+    EXPECT_EQ(failed.now, std::vector<std::vector<std::int64_t>> { defaults });
+    ASSERT_TRUE(until([&] { return !failed.loaded.empty(); }));
+    EXPECT_EQ(failed.loaded, std::vector<std::vector<std::int64_t>> { defaults }) << "the defaults after a failed load";
+    EXPECT_TRUE(JXProgressUtils::lastErrorAlert() && JXProgressUtils::lastErrorAlert() != earlier) << "the failure is told";
+    EXPECT_TRUE(JVSceneConditionCatalogue::shared()->last().has_value()) << "the catalogue it had stays";
+    cloud->clearFaults();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    helper->clearData();
+    EXPECT_FALSE(helper->getWhetherConditionList().has_value()) << "forgotten until the next load";
 }
 
 // An empty section shows its dashed placeholder picture of the screen's
