@@ -1479,7 +1479,7 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
 
     // Editor, more conditions, the catalogue's member kind, the lock, the member.
     ASSERT_TRUE(tap("scene_condition_add_button"));
-    ASSERT_TRUE(tapText("More conditions"));
+    ASSERT_TRUE(tapKindFurtherDown("More conditions"));
     auto menu = top<JVSelConditionViewController>();
     ASSERT_TRUE(menu);
     ASSERT_TRUE(until([&] { return menu->loaded() && UITestDriver::findViewWithText("A member comes home"); }))
@@ -1626,7 +1626,7 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     ASSERT_TRUE(tap("scene_condition_add_button"));
-    ASSERT_TRUE(tapText("More conditions"));
+    ASSERT_TRUE(tapKindFurtherDown("More conditions"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Someone is recognised") != nullptr; }))
         << UITestDriver::viewDump();
     settle();

@@ -77,6 +77,19 @@ protected:
         return bool(status);
     }
 
+    // The add-item panel shows four kinds and part of the fifth; the ones
+    // further down are reached by dragging its list up, as a user does.
+    bool tapKindFurtherDown(std::string_view text)
+    {
+        if (auto row = UITestDriver::findViewWithText("Timer")) {
+            CGRect b = row->bounds();
+            CGPoint start = row->convertPoint_toView({ b.size.width / 2, b.size.height / 2 }, window.get());
+            UITestDriver::drag(start, { start.x, start.y - 250 });
+            settle();
+        }
+        return tapText(text);
+    }
+
     bool tapText(std::string_view text)
     {
         auto status = UITestDriver::tapViewWithText(text);

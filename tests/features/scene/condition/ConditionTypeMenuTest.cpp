@@ -445,7 +445,7 @@ TEST_F(ConditionTypeMenu, MoreConditionsOpensTheMenuInTheUsersTemperatureUnit)
         JarvoUser::sharedInstance()->setTempUnit(c.unit);
         openEditor();
         ASSERT_TRUE(tap("scene_condition_add_button"));
-        ASSERT_TRUE(tapText("More conditions"));
+        ASSERT_TRUE(tapKindFurtherDown("More conditions"));
         auto menu = top<JVSelConditionViewController>();
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->isFahrenheit(), c.fahrenheit);
