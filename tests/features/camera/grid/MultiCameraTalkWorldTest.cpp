@@ -173,7 +173,7 @@ TEST_F(MultiCameraTalkWorldTest, TheCameraHearsTheUserOnlyWhileTheMicIsHeld)
         ASSERT_NO_FATAL_FAILURE(roundTrip());
         expectToolsBack();
         EXPECT_EQ(talksOn(), before + (c.talks ? 1 : 0)) << "talks the camera heard";
-        EXPECT_FALSE(cameraTalks());
+        EXPECT_TRUE(camsim->pump([&] { return !cameraTalks(); })) << "the camera is left talking";
     }
 }
 
@@ -188,7 +188,9 @@ TEST_F(MultiCameraTalkWorldTest, ACancelledPressGivesTheTilesAndToolsBackBeforeT
     NSRunLoop::runUntilIdle();
     ASSERT_NO_FATAL_FAILURE(roundTrip());
     expectToolsBack();
-    EXPECT_FALSE(cameraTalks());
+    // A start the camera took before the cancel reached it is stopped once
+    // its answer comes, which may be after the sound switch's.
+    EXPECT_TRUE(camsim->pump([&] { return !cameraTalks(); })) << "the camera is left talking";
     EXPECT_FALSE(UITestDriver::findViewWithText("stopped")) << "letting go is no fault to report";
 }
 
