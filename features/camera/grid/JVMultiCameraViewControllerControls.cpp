@@ -88,10 +88,8 @@ void JVMultiCameraViewController::layoutButtonBar()
 
 void JVMultiCameraViewController::enableControlButtons(bool enabled)
 {
-    // A button that spins waits for its camera's answer: a picture that
-    // plays again meanwhile does not free it for a second tap.
     for (const auto& b : { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn })
-        if (b && !(enabled && b->isLoading()))
+        if (b)
             b->setEnabled(enabled);
     enableLandscapeTools(enabled);
     // Frames that flow on during a talk or a recording keep its rule.
@@ -110,7 +108,7 @@ void JVMultiCameraViewController::enableControlButtons(bool enabled)
 void JVMultiCameraViewController::enableSoundAndRecord(bool enabled)
 {
     for (const auto& b : { m_recordBtn, m_soundBtn, m_snapBtn })
-        if (b && !(enabled && b->isLoading()))
+        if (b)
             b->setEnabled(enabled);
     enableLandscapeTalkPeers(enabled);
     if (m_fullScreenBtn)

@@ -347,6 +347,8 @@ TEST_F(ToolBarTest, LoadingButtonsSaveTheirPicturesOrClearAndDisable)
     EXPECT_FALSE(function->isEnabled());
     EXPECT_EQ(function->imageForState(UIControlStateNormal), nullptr);
     EXPECT_FALSE(function->indecator()->isHidden());
+    function->setEnabled(true);
+    EXPECT_FALSE(function->isEnabled()) << "a page enabling its tools leaves a spinning one off";
     function->stopLoadingWithEnabled(false);
     EXPECT_FALSE(function->isEnabled());
     EXPECT_TRUE(function->indecator()->isHidden());

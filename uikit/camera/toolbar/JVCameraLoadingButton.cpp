@@ -64,6 +64,13 @@ void JVCameraFuncLoadingButton::startLoading()
     setEnabled(false);
 }
 
+void JVCameraFuncLoadingButton::setEnabled(bool enabled)
+{
+    if (enabled && isLoading())
+        return;
+    JVButton::setEnabled(enabled);
+}
+
 void JVCameraFuncLoadingButton::stopLoadingWithEnabled(bool enabled)
 {
     m_indicator->stopAnimating();

@@ -5,7 +5,8 @@
 // it spins and come back when it stops; a state that only borrowed the
 // normal picture saves nothing.
 // JVCameraFuncLoadingButton (live-view functions): spinning clears the
-// normal picture and disables the button; the owner sets the picture again.
+// normal picture and disables the button until the loading stops; the owner
+// sets the picture again.
 // A disabled one shows its picture dimmed.
 
 #include <map>
@@ -37,6 +38,10 @@ public:
     void stopLoading() { stopLoadingWithEnabled(true); }
     void stopLoadingWithEnabled(bool enabled);
     bool isLoading() const { return m_indicator->isAnimating(); }
+    // A spinning button waits for its operation's answer: a page that
+    // enables its tools meanwhile (a picture that plays again) leaves it
+    // off until stopLoading says otherwise.
+    void setEnabled(bool enabled) override;
     UIActivityIndicatorViewStyle activityIndicatorViewStyle() const { return m_style; }
     void setActivityIndicatorViewStyle(UIActivityIndicatorViewStyle style);
     std::shared_ptr<UIActivityIndicatorView> indecator() const { return m_indicator; }

@@ -317,6 +317,11 @@ TEST_F(CameraLivePageWorldTest, TheDefinitionAndTheSoundSwitchOneRequestAtATimeI
             ASSERT_TRUE(until([&] { return held() == 1; }));
             EXPECT_FALSE(c.button()->isEnabled()) << "the bar's button spins";
             EXPECT_FALSE(page->fsControlView()->buttonForControl(c.control)->isEnabled()) << "and so does its twin";
+            // The page enabling its tools meanwhile (a picture that plays
+            // again) leaves the spinning ones off.
+            page->enableAllControl(true);
+            EXPECT_FALSE(c.button()->isEnabled());
+            EXPECT_FALSE(page->fsControlView()->buttonForControl(c.control)->isEnabled());
             (void)UITestDriver::tapView(*button);
             settle();
             EXPECT_EQ(held(), 1) << "a second tap sent nothing";
