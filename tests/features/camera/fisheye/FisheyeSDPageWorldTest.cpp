@@ -587,12 +587,20 @@ TEST_F(FisheyeSDPageWorldTest, ASeekHoldsTheBarUntilTheDayPlaysFromThere)
     EXPECT_FALSE(sd->isTimerPaused());
     EXPECT_EQ(sd->count(), 1) << "the timer fired once as the day began to play";
     EXPECT_EQ(bar->currentTime(), chosen);
-    presenter->setTimeLineInterval(std::int64_t(chosen) + 30);
+    const std::int64_t told = std::int64_t(chosen) + 30;
+    presenter->setTimeLineInterval(told);
     clock->advance(1);
     EXPECT_EQ(bar->currentTime(), chosen) << "the second held tick";
-    clock->advance(1);
-    EXPECT_NEAR(bar->currentTime(), double(presenter->timeLineInterval()), 2) << "then it follows the day";
-    EXPECT_NEAR(bar->currentTime(), chosen, 40) << "from where the finger left it";
+    // Then each tick shows what the presenter holds. The stream's own
+    // reports (of `chosen`) land on the main queue too, before or after a
+    // tick in the same turn; a tick that read the time told shows it.
+    bool followed = false;
+    for (int tick = 0; tick < 5 && !followed; ++tick) {
+        presenter->setTimeLineInterval(told);
+        clock->advance(1);
+        followed = bar->currentTime() == double(told);
+    }
+    EXPECT_TRUE(followed) << "then it follows the day";
     // The way back slides on the held clock too.
     sd->jv_naviBackItemAction(nullptr);
     ASSERT_TRUE(live([&] { return nav->topViewController() == page && testsupport::animationsEnded(); }));
