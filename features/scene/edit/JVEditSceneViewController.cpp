@@ -522,8 +522,22 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         element->setAccessibilityIdentifier(row.elementIdentifier);
         control->addSubview(element);
     }
-    if (frame)
+    if (frame) {
+        // The card of a section closes with its two bottom corners rounded.
+        control->layer()->setCornerRadius(12);
+        control->layer()->setMaskedCorners(kCALayerMinXMaxYCorner | kCALayerMaxXMaxYCorner);
+        control->setClipsToBounds(true);
         return control;
+    }
+    if (row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead) {
+        // A tap beside the head's controls does nothing.
+        addSectionHead(*control, row, width);
+        return control;
+    }
+    if (row.kind == Kind::ValidTime || row.kind == Kind::Name || row.kind == Kind::HomePageSwitch) {
+        addSettingRow(*control, row, width);
+        return control;
+    }
     if (row.kind == Kind::LocalNote) {
         auto note = std::make_shared<JVSceneLocalSceneDescCell>();
         note->setFrame(control->bounds());
@@ -538,7 +552,7 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     // The arrow is a condition or action row's rightmost element; the
     // delete and move buttons stand before it.
     double edge = width;
-    if (row.arrow || row.kind == Kind::Name) {
+    if (row.arrow) {
         auto arrow = std::make_shared<UIImageView>();
         arrow->setFrame(CGRect::make(width - 22 - 8, (row.height - 13) / 2, 8, 13));
         arrow->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
@@ -608,7 +622,7 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     bool measured = row.arrow;
     double textWidth = measured ? JVSceneEditRows::textWidth(row, width) : 0;
     auto title = std::make_shared<UILabel>();
-    bool twoLines = !row.detail.empty() && row.kind != Kind::HomePageSwitch && row.kind != Kind::Style;
+    bool twoLines = !row.detail.empty() && row.kind != Kind::Style;
     double titleHeight = 24;
     if (measured) {
         title->setNumberOfLines(0);
@@ -624,17 +638,23 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines || row.detail.empty() ? 0 : 120),
             twoLines ? 24 : row.height));
     title->setAlpha(row.alpha);
-    title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(20)
-                                                                                  : UIFont::systemFontOfSize(16));
+    title->setFont(UIFont::systemFontOfSize(16));
     title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
                                                                                           : JV_HexColor(0x22242C));
     if (row.kind == Kind::UnknownExecutor) {
-        // A warning on a pale band, in two lines rather than cut off.
-        control->setBackgroundColor(JV_HexColor(0xFDFCEC));
+        // A warning on a pale band inside the card, in two lines rather than cut off.
+        auto band = std::make_shared<UIView>();
+        band->setFrame(CGRect::make(16, 4, std::max(0.0, width - 32), std::max(0.0, row.height - 8)));
+        band->setBackgroundColor(JV_HexColor(0xFDFCEC));
+        band->setUserInteractionEnabled(false);
+        band->setAccessibilityIdentifier(row.identifier + "_band");
+        control->addSubview(band);
         title->setFont(UIFont::systemFontOfSize(13));
         title->setTextColor(JV_HexColor(0xF86E21));
         title->setNumberOfLines(2);
-        title->setFrame(CGRect::make(16, 0, width - 32, row.height));
+        title->setAdjustsFontSizeToFitWidth(true);
+        title->setMinimumScaleFactor(0.5);
+        title->setFrame(CGRect::make(16 + 9, 4 + 10, std::max(0.0, width - 32 - 18), std::max(0.0, row.height - 8 - 20)));
     }
     title->setText(row.title);
     if (row.kind == Kind::Style) {
@@ -662,9 +682,7 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         title->setFrame(CGRect::make(20, 3, std::max(0.0, width - 40), row.height));
     }
     control->addSubview(title);
-    if (row.kind == Kind::HomePageSwitch)
-        addHomePageSwitch(*control, row, width);
-    if (!row.detail.empty() && row.kind != Kind::HomePageSwitch) {
+    if (!row.detail.empty()) {
         auto detail = std::make_shared<UILabel>();
         detail->setAlpha(row.alpha);
         double swatchRoom = row.swatch.empty() ? 0 : 30;
@@ -674,11 +692,6 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             detail->setText(row.detail);
             double h = std::max(17.0, detail->sizeThatFits({ textWidth - swatchRoom, 1e6 }).height);
             detail->setFrame(CGRect::make(left, detailTop, textWidth - swatchRoom, h));
-        } else if (row.kind == Kind::Name) {
-            // The name wraps under its title as the row's height was measured.
-            detail->setNumberOfLines(0);
-            detail->setFont(UIFont::systemFontOfSize(15));
-            detail->setFrame(CGRect::make(left, 38, width - left - 38, row.height - 38 - 16));
         } else if (twoLines) {
             detail->setFrame(CGRect::make(left, 38, width - left - right - swatchRoom, 20));
         } else {
@@ -689,8 +702,6 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             detail->setTextAlignment(NSTextAlignment::Right);
         detail->setText(row.detail);
         control->addSubview(detail);
-        if (row.kind == Kind::ConditionHead)
-            addMatchTypeSwitch(*control, *detail);
         if (!row.swatch.empty() && twoLines) {
             // The colour the action sets, after its text.
             double room = measured ? textWidth - swatchRoom : width - left - right - swatchRoom;
@@ -727,33 +738,6 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         badge->setAccessibilityIdentifier(row.identifier + "_offline");
         control->addSubview(badge);
     }
-    if (row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead) {
-        auto add = std::make_shared<UIButton>();
-        add->setFrame(CGRect::make(width - 44, (row.height - 32) / 2, 32, 32));
-        auto plus = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_add_action");
-        add->setImage(plus ? plus->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr, UIControlStateNormal);
-        if (auto theme = JVTheme::theme())
-            add->setTintColor(theme->primary_button_bg_color());
-        add->setAccessibilityIdentifier(row.identifier + "_button");
-        bool condition = row.kind == Kind::ConditionHead;
-        // An icon: a screen reader names the list it adds to.
-        add->setAccessibilityLabel(jv_localized(condition ? "jv_accessibility_add_condition" : "jv_accessibility_add_action"));
-        bool refused = row.addRefused;
-        add->setAlpha(refused ? 0.4 : 1.0);
-        add->addTarget(
-            [weak, condition, refused](UIControl&) {
-                if (auto self = weak.lock()) {
-                    if (refused)
-                        JVProgressHUD::showSimpleMessage(jv_localized("scene_maunal_execute_not_add_condition"), nullptr);
-                    else if (condition)
-                        self->addCondition();
-                    else
-                        self->addAction();
-                }
-            },
-            UIControlEventTouchUpInside);
-        control->addSubview(add);
-    }
     auto copy = row;
     control->addTarget(
         [weak, copy](UIControl&) {
@@ -763,6 +747,133 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         },
         UIControlEventTouchUpInside);
     return control;
+}
+
+// A section's head opens its card: the title, the condition head's match
+// type, the add button and, above the first entry, a line; the card's two
+// top corners are rounded.
+void JVEditSceneViewController::addSectionHead(UIControl& control, const JVSceneEditRow& row, double width)
+{
+    using Kind = JVSceneEditRow::Kind;
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    control.layer()->setCornerRadius(12);
+    control.layer()->setMaskedCorners(kCALayerMinXMinYCorner | kCALayerMaxXMinYCorner);
+    control.setClipsToBounds(true);
+    bool condition = row.kind == Kind::ConditionHead;
+    bool refused = row.addRefused;
+    auto add = std::make_shared<UIButton>();
+    add->setFrame(CGRect::make(width - 7 - 40, (row.height - 40) / 2, 40, 40));
+    auto plus = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_add_action");
+    add->setImage(plus ? plus->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr, UIControlStateNormal);
+    if (auto theme = JVTheme::theme())
+        add->setTintColor(theme->primary_button_bg_color());
+    add->setAccessibilityIdentifier(condition ? "setauto_addcondition" : "setscene_adddevice");
+    // An icon: a screen reader names the list it adds to.
+    add->setAccessibilityLabel(jv_localized(condition ? "jv_accessibility_add_condition" : "jv_accessibility_add_action"));
+    add->setAlpha(refused ? 0.4 : 1.0);
+    add->addTarget(
+        [weak, condition, refused](UIControl&) {
+            if (auto self = weak.lock()) {
+                if (refused)
+                    JVProgressHUD::showSimpleMessage(jv_localized("scene_maunal_execute_not_add_condition"), nullptr);
+                else if (condition)
+                    self->addCondition();
+                else
+                    self->addAction();
+            }
+        },
+        UIControlEventTouchUpInside);
+    control.addSubview(add);
+    auto title = std::make_shared<UILabel>();
+    title->setFont(UIFont::boldSystemFontOfSize(20));
+    title->setTextColor(JV_HexColor(0x22242C));
+    title->setText(row.title);
+    double titleRight = add->frame().origin.x - 6;
+    if (condition)
+        // Lower in a scene run by a tap, which shows no match type under it.
+        title->setFrame(CGRect::make(20, refused ? 24 : 16, std::max(0.0, titleRight - 20), 24));
+    else
+        title->setFrame(CGRect::make(20, (row.height - 24) / 2, std::max(0.0, titleRight - 20), 24));
+    control.addSubview(title);
+    if (condition && !row.detail.empty()) {
+        auto match = std::make_shared<UILabel>();
+        match->setFont(UIFont::boldSystemFontOfSize(13));
+        match->setTextColor(JV_HexColor(0x22242C));
+        match->setText(row.detail);
+        // The arrow after it keeps 6 points before the add button.
+        match->setFrame(CGRect::make(20, row.height - 15 - 15, std::max(0.0, titleRight - 20 - 5 - 6), 15));
+        control.addSubview(match);
+        addMatchTypeSwitch(control, *match);
+    }
+    if (row.bottomLine) {
+        auto line = std::make_shared<UIView>();
+        line->setFrame(CGRect::make(16, row.height - 0.5, std::max(0.0, width - 32), 0.5));
+        line->setBackgroundColor(JV_HexColor(0xE5E5E5));
+        line->setAccessibilityIdentifier(row.identifier + "_line");
+        control.addSubview(line);
+    }
+}
+
+// The rounded half-clear bands under the actions: the name with its
+// arrow, the home-page switch, the effective period with its arrow. Each
+// is titled in bold 20 points in; a tap opens what the band sets.
+void JVEditSceneViewController::addSettingRow(UIControl& control, const JVSceneEditRow& row, double width)
+{
+    using Kind = JVSceneEditRow::Kind;
+    control.setBackgroundColor(JV_HexAlphaColor(0xFFFFFF, 0.5));
+    control.layer()->setCornerRadius(12);
+    control.setClipsToBounds(true);
+    auto title = std::make_shared<UILabel>();
+    title->setTextColor(JV_HexColor(0x22242C));
+    title->setText(row.title);
+    control.addSubview(title);
+    auto arrow = [&] {
+        auto view = std::make_shared<UIImageView>(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
+        view->setFrame(CGRect::make(width - 22 - 8, (row.height - 13) / 2, 8, 13));
+        view->setAccessibilityIdentifier(row.identifier + "_arrow");
+        control.addSubview(view);
+        return view;
+    };
+    if (row.kind == Kind::Name) {
+        title->setFont(UIFont::boldSystemFontOfSize(15));
+        title->setFrame(CGRect::make(20, 16, std::max(0.0, width - 20 - 38), 18));
+        // The name wraps under its title as the row's height was measured.
+        auto name = std::make_shared<UILabel>();
+        name->setNumberOfLines(0);
+        name->setFont(UIFont::systemFontOfSize(15));
+        name->setTextColor(JV_HexColor(0x6D7278));
+        name->setText(row.detail);
+        name->setFrame(CGRect::make(20, 38, std::max(0.0, width - 20 - 38), std::max(0.0, row.height - 38 - 16)));
+        name->setAccessibilityIdentifier(row.identifier + "_text");
+        control.addSubview(name);
+        arrow();
+    } else if (row.kind == Kind::HomePageSwitch) {
+        title->setFont(UIFont::boldSystemFontOfSize(15));
+        title->setFrame(CGRect::make(20, 0, std::max(0.0, width - 20 - 70), row.height));
+        addHomePageSwitch(control, row, width);
+    } else {
+        // The period gives way before the title and the arrow do.
+        title->setFont(UIFont::boldSystemFontOfSize(14));
+        double titleWidth = std::ceil(title->sizeThatFits({ width, row.height }).width);
+        double detailRight = arrow()->frame().origin.x - 4;
+        titleWidth = std::min(titleWidth, std::max(0.0, detailRight - 20));
+        title->setFrame(CGRect::make(20, 0, titleWidth, row.height));
+        auto period = std::make_shared<UILabel>();
+        period->setFont(UIFont::systemFontOfSize(14));
+        period->setTextColor(UIColor::grayColor());
+        period->setTextAlignment(NSTextAlignment::Right);
+        period->setText(row.detail);
+        period->setFrame(CGRect::make(20 + titleWidth, 0, std::max(0.0, detailRight - 20 - titleWidth), row.height));
+        control.addSubview(period);
+    }
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    auto copy = row;
+    control.addTarget(
+        [weak, copy](UIControl&) {
+            if (auto self = weak.lock(); self && !self->m_reordering)
+                self->tapRow(copy);
+        },
+        UIControlEventTouchUpInside);
 }
 
 // The match type's text with its small arrow after it; both, a little
@@ -944,12 +1055,12 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
     using Kind = JVSceneEditRow::Kind;
     switch (row.kind) {
     case Kind::ConditionHead:
-        // Only the match type's text and arrow change it; the row is inert.
+    case Kind::ActionHead:
+        // Only the head's buttons act; the row itself is inert.
         break;
     case Kind::ConditionEmpty:
         addCondition();
         break;
-    case Kind::ActionHead:
     case Kind::ActionEmpty:
         addAction();
         break;
@@ -1127,34 +1238,51 @@ void JVEditSceneViewController::editName()
     auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
     auto model = editorSession()->currentSceneModel();
     std::string current = model ? model->name : std::string();
-    auto dialog = JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_update_name"), "", 1,
+    auto dialog = JVAlertView::initWithTextFieldAndTitle(jv_localized("jv_update_name"), "", 1,
         [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
+            textField->setAccessibilityIdentifier("scene_name");
+            textField->setFont(UIFont::systemFontOfSize(14));
+            textField->setClearButtonMode(UITextFieldViewMode::Never);
+            textField->setPlaceholder(jv_localized("jv_input_name"));
             textField->setText(current);
             // A made-up name is replaced by the first key, not typed onto.
             textField->setSelectsAllOnBeginEditing(true);
-            textField->setPlaceholder(jv_localized("jv_input_name"));
-            textField->setAccessibilityIdentifier("scene_name_field");
             *field = textField;
         },
-        { jv_localized("jv_alert_confirm") }, jv_localized("cancel"), [field](const JVAlertView::Ptr& alert, long index) {
+        {}, "", [](const JVAlertView::Ptr&, long) {});
+    if (!dialog)
+        return;
+    std::weak_ptr<JVAlertView> weakDialog = dialog;
+    auto cancel = JVAlertAction::actionWithTitle_alertAciton(jv_localized("cancel"), [weakDialog] {
+        if (auto alert = weakDialog.lock())
+            alert->dismissAnimated();
+    });
+    cancel->setAccessibilityIdentifier("dialog_cancel");
+    auto save = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("save"), JV_HexColor(0x000000),
+        UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold), [field, weakDialog] {
             auto textField = field->lock();
+            if (!textField)
+                return;
             // A name over the limit is said and stays in the field to be mended, not cut.
-            if (index == 1 && textField && JVSceneEditManager::isNameTooLong(textField->text())) {
+            if (JVSceneEditManager::isNameTooLong(textField->text())) {
                 JXProgressUtils::showError(jv_localized("jv_scene_name_length_limit"));
                 return;
             }
-            if (alert)
+            if (auto alert = weakDialog.lock())
                 alert->dismissAnimated();
-            if (index != 1 || !textField)
+            // Blanks alone would leave the rule without its name.
+            if (JVSceneEditManager::boundedName(textField->text()).empty())
                 return;
-            std::string name = JVSceneEditManager::boundedName(textField->text());
-            if (name.empty())
-                return;
-            editorSession()->setName(name);
+            editorSession()->setName(textField->text());
             NSNotificationCenter::defaultCenter().post(kNotificationSceneCheckCanAutoSave);
         });
-    if (dialog)
-        dialog->setDismissOnAction(false);
+    save->setAccessibilityIdentifier("dialog_confirm");
+    dialog->addAlertAction(cancel);
+    dialog->addAlertAction(save);
+    // Save stays off while the field is empty: an empty name is never taken.
+    dialog->setDisableButtonIfNoText(true);
+    dialog->setDismissOnAction(false);
+    dialog->show();
     // Counted as the dialog opens, whatever the user then does.
     jv_usageEvent(editorSession()->sceneType() != 0 ? JVSceneEditEvents::kRenameScene : JVSceneEditEvents::kRenameAutomation);
 }
@@ -1164,6 +1292,7 @@ void JVEditSceneViewController::addHomePageSwitch(UIView& control, const JVScene
 {
     auto sw = std::make_shared<UISwitch>();
     sw->setOn(row.detail == "1");
+    sw->setTintColor(JV_HexColor(0xDCDCDC));
     sw->setOnTintColor(JV_HexColor(0x00CC99));
     sw->setBackgroundColor(JV_HexColor(0xFFFFFF));
     sw->layer()->setCornerRadius(15.5);

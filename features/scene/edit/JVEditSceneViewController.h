@@ -132,6 +132,8 @@ private:
     std::size_t actionRowCount() const;
     void addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width);
     void addMatchTypeSwitch(UIControl& control, UILabel& label);
+    void addSectionHead(UIControl& control, const JVSceneEditRow& row, double width);
+    void addSettingRow(UIControl& control, const JVSceneEditRow& row, double width);
     void addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge);
     // Moves the action of the row `identifier` to the action whose first row
     // lies nearest to `y`; false when it stays.

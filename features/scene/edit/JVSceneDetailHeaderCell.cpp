@@ -22,6 +22,7 @@
 #include "uikit/core/JVLabel.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -205,19 +206,24 @@ void JVSceneDetailHeaderCell::editName()
     auto scene = editedScene();
     std::string current = scene ? scene->name : std::string();
     std::weak_ptr<JVSceneDetailHeaderCell> weak = weakFromThis<JVSceneDetailHeaderCell>();
-    auto alert = JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_update_name"), "", 1,
+    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("jv_update_name"), "", 1,
         [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
             textField->setAccessibilityIdentifier("scene_name");
             textField->setFont(UIFont::systemFontOfSize(14));
+            textField->setClearButtonMode(UITextFieldViewMode::Never);
             textField->setPlaceholder(jv_localized("jv_enter_scene_name"));
             textField->setText(current);
             textField->setSelectsAllOnBeginEditing(true);
             *field = textField;
         },
-        { jv_localized("jv_confirm") }, jv_localized("cancel"), [field, weak](const JVAlertView::Ptr&, long index) {
+        {}, "", [](const JVAlertView::Ptr&, long) {});
+    if (alert) {
+        auto cancel = JVAlertAction::actionWithTitle_alertAciton(jv_localized("cancel"), nullptr);
+        cancel->setAccessibilityIdentifier("dialog_cancel");
+        auto confirm = JVAlertAction::actionWithTitle_alertAciton(jv_localized("jv_confirm"), [field, weak] {
             auto textField = field->lock();
             auto self = weak.lock();
-            if (index != 1 || !textField || !self || textField->text().empty())
+            if (!textField || !self || textField->text().empty())
                 return;
             // Taken as typed: neither trimmed nor cut.
             std::string name = textField->text();
@@ -225,8 +231,12 @@ void JVSceneDetailHeaderCell::editName()
             JVSceneEditManager::sharedInstance()->setName(name);
             NSNotificationCenter::defaultCenter().post(kNotificationSceneCheckCanAutoSave);
         });
-    if (alert)
+        confirm->setAccessibilityIdentifier("dialog_confirm");
+        alert->addAlertAction(cancel);
+        alert->addAlertAction(confirm);
         alert->setDisableButtonIfNoText(true);
+        alert->show();
+    }
     // Counted as the dialog opens, whatever the user then does.
     jv_usageEvent(m_flags.isAuto ? JVSceneEditEvents::kRenameAutomation : JVSceneEditEvents::kRenameScene);
 }

@@ -219,7 +219,7 @@ double nameRowHeight(const JarvoSmartSceneModel& model)
 {
     std::string text = model.name.empty() ? jv_localized("scene_please_enter_name") : model.name;
     // The name wraps in the room the label and the arrow leave.
-    return std::max(72.0, textHeight(text, 15, rowWidth() - 16 - 38) + 38 + 4 + 16);
+    return std::max(72.0, textHeight(text, 15, rowWidth() - 20 - 38) + 38 + 4 + 16);
 }
 
 bool showsSceneSwitch(const JarvoSmartSceneModel& model, std::uint64_t sceneType)
@@ -247,7 +247,8 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
 {
     std::vector<Row> rows;
     Row head = planRow(Kind::ConditionHead, "condition_head", 70, "scene_condition_add");
-    head.title = jv_localized(model.isManualScene() && !model.conditions.empty() ? "scene_click_execute" : "scene_condition");
+    head.title = jv_localized("scene_condition");
+    head.bottomLine = !model.conditions.empty();
     bool soleTapToRun = model.conditions.size() == 1 && model.conditions.front()
         && model.conditions.front()->entityType == JarvoSmartSceneConditionModel::kTapToRun;
     // A scene run by a tap has no match type and takes no other condition.
@@ -453,12 +454,14 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     Row head = planRow(Kind::ActionHead, "action_head", 70, "scene_action_add");
     // A panel-bound local scene only runs at a tap: its header says so.
     head.title = jv_localized(sceneType == 1 ? "scene_one_click_execute_actions" : "scene_task");
+    head.bottomLine = !model.actions.empty();
     sections.push_back({ "action_head", localScene ? 8.0 : 16.0, { head } });
     sections.push_back({ "actions", 0, actionRows(model, sceneType) });
     sections.push_back({ "action_end", 0, { planRow(Kind::ActionEnd, "action_foot", 12, "") } });
-    Row name = planRow(Kind::Name, "scene_name", 72, "scene_name");
+    Row name = planRow(Kind::Name, "scene_name", 72, "scene_name_row");
     name.title = jv_localized("scene_name");
-    name.detail = model.name;
+    // A rule without a name asks for one.
+    name.detail = model.name.empty() ? jv_localized("scene_please_enter_name") : model.name;
     name.height = nameRowHeight(model);
     sections.push_back({ "name", 20, { name } });
     Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");
@@ -475,7 +478,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
         sw.detail = model.stickyOnTop ? "1" : "0";
         sections.push_back({ "switch_or_valid", 10, { sw } });
     } else {
-        Row valid = planRow(Kind::ValidTime, "add_valid_time", 74, "scene_valid_time");
+        Row valid = planRow(Kind::ValidTime, "add_valid_time", 74, "auto_set_time_period");
         valid.title = jv_localized("scene_valid_time");
         valid.detail = validTimeText(model);
         sections.push_back({ "switch_or_valid", 10, { valid } });

@@ -163,12 +163,12 @@ protected:
     // Names the rule through the name row's editor.
     void name(const std::string& text)
     {
-        ASSERT_TRUE(tap("scene_name"));
-        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+        ASSERT_TRUE(tap("scene_name_row"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
         ASSERT_TRUE(field) << UITestDriver::viewDump();
         ASSERT_TRUE(UITestDriver::typeText(text));
         ASSERT_EQ(field->text(), text) << "a name already there is replaced, not typed onto";
-        ASSERT_TRUE(tap("alert_1"));
+        ASSERT_TRUE(tap("dialog_confirm"));
     }
 
     // Picks "<point> : On/Off" of a device: the device picker the editor
@@ -255,14 +255,14 @@ TEST_F(SceneEditorCloud, ATapToRunSceneMadeByTapsIsSavedListedAndRunsTheLamp)
     // The two "+" buttons are found as a screen reader names them.
     auto addCondition = UITestDriver::findViewWithAccessibilityLabel("Add condition");
     ASSERT_TRUE(addCondition);
-    EXPECT_EQ(addCondition->accessibilityIdentifier(), "scene_condition_add_button");
+    EXPECT_EQ(addCondition->accessibilityIdentifier(), "setauto_addcondition");
     ASSERT_TRUE(UITestDriver::tapView(*addCondition));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_add_item_chooser"));
     ASSERT_TRUE(tapText("Tap to run"));
     auto addAction = UITestDriver::findViewWithAccessibilityLabel("Add action");
     ASSERT_TRUE(addAction);
-    EXPECT_EQ(addAction->accessibilityIdentifier(), "scene_action_add_button");
+    EXPECT_EQ(addAction->accessibilityIdentifier(), "setscene_adddevice");
     ASSERT_TRUE(UITestDriver::tapView(*addAction));
     settle();
     pickAction(kLamp, true);
@@ -289,8 +289,8 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     showTab();
     ASSERT_TRUE(openNewEditor());
     // Both add buttons are the bundle's plus, tinted, named for a screen reader.
-    for (auto [id, label] : { std::pair { "scene_condition_add_button", "Add condition" },
-             std::pair { "scene_action_add_button", "Add action" } }) {
+    for (auto [id, label] : { std::pair { "setauto_addcondition", "Add condition" },
+             std::pair { "setscene_adddevice", "Add action" } }) {
         SCOPED_TRACE(id);
         auto add = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(id));
         ASSERT_TRUE(add);
@@ -301,7 +301,7 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
         EXPECT_EQ(add->accessibilityLabel(), label);
     }
     RecordEditorEvents events;
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kAddCondition }));
     ASSERT_TRUE(tapText("Tap to run"));
     auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };
@@ -310,11 +310,11 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
 
     // No match type to change, a dimmed add button that only says why.
     EXPECT_FALSE(UITestDriver::findViewWithText("When any holds"));
-    auto add = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_button");
+    auto add = UITestDriver::findViewWithAccessibilityIdentifier("setauto_addcondition");
     ASSERT_TRUE(add);
     EXPECT_NEAR(add->alpha(), 0.4, 1e-6);
     events.take();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     EXPECT_TRUE(UITestDriver::findViewWithText("A scene run by a tap takes no other condition"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_title"));
     EXPECT_TRUE(events.take().empty()) << "a refused add opens nothing";
@@ -352,10 +352,10 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_empty"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_show_home_page"));
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_valid_time"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("auto_set_time_period"));
     // The header has its match type and takes conditions again.
     EXPECT_TRUE(UITestDriver::findViewWithText("When any holds"));
-    add = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_button");
+    add = UITestDriver::findViewWithAccessibilityIdentifier("setauto_addcondition");
     ASSERT_TRUE(add);
     EXPECT_NEAR(add->alpha(), 1.0, 1e-6);
 }
@@ -366,11 +366,11 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     ASSERT_TRUE(tap("scenepage_tab_autos"));
     ASSERT_TRUE(openNewEditor());
     ASSERT_TRUE(editor());
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("When a device changes"));
     pick(kLamp, true);
     // Tap-to-run beside the device's condition is refused; nothing is dropped.
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Tap to run"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Tap to run cannot join other conditions")) << UITestDriver::viewDump();
     ASSERT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
@@ -378,7 +378,7 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     settle(3);
     {
         RecordEditorEvents events;
-        ASSERT_TRUE(tap("scene_action_add_button"));
+        ASSERT_TRUE(tap("setscene_adddevice"));
         EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kAddAction }));
     }
     pickAction(kPlug, true);
@@ -662,7 +662,7 @@ TEST_F(SceneEditorCloud, ANewRuleSavesFromItsBarASavedOneFromItsRightItem)
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier(own ? "scene_edit_save_button" : "setscene_save")), false);
         EXPECT_TRUE(UITestDriver::findViewWithText(c.saveTitle));
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("auto_delete")), own);
-        auto scroll = UITestDriver::findViewWithAccessibilityIdentifier("scene_name")->superview();
+        auto scroll = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row")->superview();
         ASSERT_TRUE(scroll);
         EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height, JV_ScreenHeight() - JV_ScreenSafeBottom() - 69);
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("scene_delete")), own);
@@ -809,7 +809,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     ASSERT_EQ(page->actionRows().size(), 4u);
     // Lamps a and b are not in the home: their rows say so.
     auto delayRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2");
-    auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name");
+    auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row");
     ASSERT_TRUE(delayRow && nameRow);
     auto delayTexts = rowTexts("scene_action_2");
 
@@ -851,7 +851,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     }
     // Rows the move did not touch keep their views and what they show.
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
-    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"), nameRow);
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row"), nameRow);
     EXPECT_EQ(rowTexts("scene_action_2"), delayTexts);
 
     // Every row stands where the plan puts it, one under the other, in plan order.
@@ -926,7 +926,7 @@ TEST_F(SceneEditorCloud, TheGateStaysClosedUntilTheCloudAnswersSoADoubleTapSaves
     settle();
     auto page = editor();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Tap to run"));
     name("Once");
     EXPECT_TRUE(page->isCanSave());
@@ -976,7 +976,7 @@ TEST_F(SceneEditorCloud, AnOpenPanelHearsWhatTheSaveDid)
     ASSERT_TRUE(JVSceneScreens::open(target));
     settle();
     ASSERT_TRUE(editor());
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Tap to run"));
     name("From the panel");
     ASSERT_TRUE(tap(editorSaveId()));
@@ -1000,7 +1000,7 @@ TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
     // rename counts as the automation's.
     RecordEditorEvents events;
     ASSERT_TRUE(tap(editorSaveId()));
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kRenameAutomation }));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
@@ -1019,12 +1019,12 @@ TEST_F(SceneEditorCloud, ANameOverTheLimitStaysInTheDialogAndTheLimitIsSaid)
     ASSERT_TRUE(openNewEditor());
     auto page = editor();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(tap("scene_name_row"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     ASSERT_TRUE(field);
     std::string typed(91, 'n');
     ASSERT_TRUE(UITestDriver::typeText(typed));
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_confirm"));
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "A scene name has at most 90 characters");
     EXPECT_EQ(field->text(), typed) << "the dialog and its text stay";
     EXPECT_TRUE(field->window()) << "under the message, the dialog is still up";
@@ -1035,9 +1035,9 @@ TEST_F(SceneEditorCloud, ANameOverTheLimitStaysInTheDialogAndTheLimitIsSaid)
     JXProgressUtils::lastErrorAlert()->dismissAnimated(false, nullptr);
     settle();
     field->setText(std::string(90, 'n'));
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_confirm"));
     settle();
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     ASSERT_TRUE(model());
     EXPECT_EQ(model()->name, std::string(90, 'n'));
 }
@@ -1122,8 +1122,8 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kRenameScene }));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     ASSERT_TRUE(field) << UITestDriver::viewDump();
-    field->setText("Evening lights");
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(UITestDriver::typeText("Evening lights"));
+    ASSERT_TRUE(tap("dialog_confirm"));
     NSNotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(session->currentSceneModel()->name, "Evening lights");
     EXPECT_EQ(resumed, 1);
@@ -1385,6 +1385,13 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_EQ(gone.badge, "Offline");
     EXPECT_EQ(gone.swatch, "#FF8800");
     EXPECT_TRUE(UITestDriver::findViewWithText("Some actions are not supported by this app"));
+    // The warning's pale band stands inside the card, its words inside the band.
+    auto warningBand = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_unknown_band");
+    ASSERT_TRUE(warningBand);
+    EXPECT_EQ(warningBand->frame(), CGRect::make(16, 4, JV_ScreenWidth() - 32 - 32, 72 - 8));
+    auto warning = UITestDriver::findViewWithText("Some actions are not supported by this app");
+    EXPECT_DOUBLE_EQ(warning->frame().origin.x, 16 + 9);
+    EXPECT_DOUBLE_EQ(warning->frame().origin.y, 4 + 10);
     EXPECT_TRUE(UITestDriver::findViewWithText("Switch:On"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Brightness:50%"));
     // Each kind's two lines: the device then what it does; the timer's time
@@ -1464,7 +1471,7 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     ASSERT_TRUE(openNewEditor());
     ASSERT_TRUE(editor());
     auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(chooser->isShowing());
     std::vector<std::int64_t> kinds;
     for (const auto& i : chooser->items())
@@ -1477,10 +1484,10 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     EXPECT_TRUE(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.empty());
 
     // With a device condition, tap-to-run is dimmed and refused by its text.
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("When a device changes"));
     pick(kLamp, true);
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     EXPECT_FALSE(JVSceneAddItemTypeListAlert::available(0, chooser->items()[0]));
     auto manualRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_0");
     ASSERT_TRUE(manualRow);
@@ -1493,7 +1500,7 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     // The action kinds' names are read whole, the longest on two lines.
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
-    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap("setscene_adddevice"));
     ASSERT_TRUE(chooser->isShowing());
     std::size_t names = 0;
     for (const auto& item : chooser->items()) {
@@ -1570,6 +1577,194 @@ TEST_F(SceneEditorCloud, TheStyleRowIsAHalfClearRoundedBand)
     EXPECT_DOUBLE_EQ(title->frame().origin.x, 20);
 }
 
+namespace {
+
+// The label of `row` that shows `text`, else null.
+std::shared_ptr<UILabel> labelIn(const UIView& row, const std::string& text)
+{
+    for (const auto& sub : row.subviews())
+        if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == text)
+            return label;
+    return nullptr;
+}
+
+std::uint32_t rgbOf(const UIColorPtr& colour) { return colour ? colour->argb() & 0xFFFFFFu : 0x1000000u; }
+
+} // namespace
+
+// Each section is a card: its head rounds the two top corners and its end
+// row the two bottom ones; a head's line parts it from its first entry and
+// goes with the last; its title and match type stand 20 points in; its add
+// button is 40 points, 7 from the edge; the head's body adds nothing. The
+// name, home-page and period rows are half-clear rounded bands titled in
+// bold; a rule without a name asks for one; the period has its arrow.
+TEST_F(SceneEditorCloud, SectionsAreRoundedCardsAndTheSettingsHalfClearBands)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    const unsigned top = kCALayerMinXMinYCorner | kCALayerMaxXMinYCorner;
+    const unsigned bottom = kCALayerMinXMaxYCorner | kCALayerMaxXMaxYCorner;
+    const double width = JV_ScreenWidth() - 32;
+    struct Head {
+        const char* row;
+        const char* add;
+        std::string title;
+        double titleTop;
+    };
+    for (const Head& h : { Head { "scene_condition_add", "setauto_addcondition", jv_localized("scene_condition"), 16 },
+             Head { "scene_action_add", "setscene_adddevice", jv_localized("scene_task"), (70 - 24) / 2.0 } }) {
+        SCOPED_TRACE(h.row);
+        auto head = UITestDriver::findViewWithAccessibilityIdentifier(h.row);
+        ASSERT_TRUE(head) << UITestDriver::viewDump();
+        EXPECT_DOUBLE_EQ(head->layer()->cornerRadius(), 12);
+        EXPECT_EQ(head->layer()->maskedCorners(), top);
+        EXPECT_FALSE(head->viewWithAccessibilityIdentifier(std::string(h.row) + "_line")) << "nothing under it yet";
+        auto add = UITestDriver::findViewWithAccessibilityIdentifier(h.add);
+        ASSERT_TRUE(add);
+        EXPECT_EQ(add->frame(), CGRect::make(width - 7 - 40, 15, 40, 40));
+        auto title = labelIn(*head, h.title);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->frame().origin, (CGPoint { 20, h.titleTop }));
+    }
+    auto conditionHead = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add");
+    auto match = labelIn(*conditionHead, jv_localized("scene_condition_type_or"));
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->font()->pointSize(), 13);
+    EXPECT_TRUE(match->font()->isBold());
+    EXPECT_EQ(rgbOf(match->textColor()), 0x22242Cu);
+    EXPECT_DOUBLE_EQ(match->frame().origin.x, 20);
+    EXPECT_DOUBLE_EQ(match->frame().maxY(), 70 - 15);
+    // Both cards close with their bottom corners rounded.
+    auto ends = UITestDriver::findViewsMatching([&](const UIView& v) {
+        return v.layer() && v.layer()->cornerRadius() == 12 && v.layer()->maskedCorners() == bottom;
+    });
+    EXPECT_EQ(ends.size(), 2u);
+    // A tap on the action head beside its button opens no chooser; the placeholder's does.
+    ASSERT_TRUE(tap("scene_action_add"));
+    EXPECT_FALSE(JVSceneAddItemTypeListAlert::sharedInstance()->isShowing());
+    ASSERT_TRUE(tap("scene_action_empty"));
+    EXPECT_TRUE(JVSceneAddItemTypeListAlert::sharedInstance()->isShowing());
+    JVSceneAddItemTypeListAlert::sharedInstance()->hideAlert();
+    settle(1);
+
+    // The name and period bands.
+    auto band = [](const UIView& row) {
+        auto colour = row.backgroundColor();
+        ASSERT_TRUE(colour);
+        EXPECT_DOUBLE_EQ(colour->alpha(), 0.5);
+        EXPECT_EQ(rgbOf(colour), 0xFFFFFFu);
+        EXPECT_DOUBLE_EQ(row.layer()->cornerRadius(), 12);
+    };
+    auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row");
+    ASSERT_TRUE(nameRow);
+    band(*nameRow);
+    auto nameTitle = labelIn(*nameRow, jv_localized("scene_name"));
+    ASSERT_TRUE(nameTitle);
+    EXPECT_EQ(nameTitle->frame().origin, (CGPoint { 20, 16 }));
+    EXPECT_EQ(nameTitle->font()->pointSize(), 15);
+    EXPECT_TRUE(nameTitle->font()->isBold());
+    auto prompt = labelIn(*nameRow, jv_localized("scene_please_enter_name"));
+    ASSERT_TRUE(prompt) << "a rule without a name asks for one";
+    EXPECT_EQ(rgbOf(prompt->textColor()), 0x6D7278u);
+    EXPECT_EQ(prompt->frame().origin, (CGPoint { 20, 38 }));
+    ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
+    settle();
+    auto period = UITestDriver::findViewWithAccessibilityIdentifier("auto_set_time_period");
+    ASSERT_TRUE(period) << UITestDriver::viewDump();
+    band(*period);
+    auto periodTitle = labelIn(*period, jv_localized("scene_valid_time"));
+    ASSERT_TRUE(periodTitle);
+    EXPECT_EQ(periodTitle->font()->pointSize(), 14);
+    EXPECT_TRUE(periodTitle->font()->isBold());
+    EXPECT_DOUBLE_EQ(periodTitle->frame().origin.x, 20);
+    auto periodText = labelIn(*period, jv_localized("scene_all_day"));
+    ASSERT_TRUE(periodText);
+    EXPECT_EQ(periodText->textColor()->argb(), UIColor::grayColor()->argb());
+    auto arrow = std::dynamic_pointer_cast<UIImageView>(period->viewWithAccessibilityIdentifier("auto_set_time_period_arrow"));
+    ASSERT_TRUE(arrow && arrow->image());
+    EXPECT_EQ(arrow->frame(), CGRect::make(width - 22 - 8, (74 - 13) / 2.0, 8, 13));
+    EXPECT_LE(periodText->frame().maxX(), arrow->frame().origin.x - 4);
+    ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
+    settle();
+
+    // A tap-to-run rule: the title stands lower, its line shows, and the
+    // home-page band takes the period's place.
+    ASSERT_TRUE(tap("setauto_addcondition"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    conditionHead = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add");
+    ASSERT_TRUE(conditionHead);
+    auto title = labelIn(*conditionHead, jv_localized("scene_condition"));
+    ASSERT_TRUE(title) << "the section keeps its name";
+    EXPECT_DOUBLE_EQ(title->frame().origin.y, 24);
+    auto line = conditionHead->viewWithAccessibilityIdentifier("scene_condition_add_line");
+    ASSERT_TRUE(line) << "under the head, above its condition";
+    EXPECT_EQ(line->frame(), CGRect::make(16, 70 - 0.5, width - 32, 0.5));
+    EXPECT_EQ(rgbOf(line->backgroundColor()), 0xE5E5E5u);
+    ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
+    settle();
+    auto homePage = UITestDriver::findViewWithAccessibilityIdentifier("scene_show_home_page");
+    ASSERT_TRUE(homePage);
+    band(*homePage);
+    auto homeTitle = labelIn(*homePage, jv_localized("show_first_page"));
+    ASSERT_TRUE(homeTitle);
+    EXPECT_DOUBLE_EQ(homeTitle->frame().origin.x, 20);
+    EXPECT_DOUBLE_EQ(homeTitle->frame().maxX(), width - 70);
+    EXPECT_TRUE(homeTitle->font()->isBold());
+    auto sw = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("setscene_homepage"));
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(rgbOf(sw->tintColor()), 0xDCDCDCu);
+    // Deleting the condition takes the line away again.
+    ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
+    settle();
+    ASSERT_TRUE(tap("scene_condition_0_delete"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_line"));
+}
+
+// The editor's rename dialog: the field as named, Cancel and Save (semibold);
+// Save stays off while the field is empty; Cancel changes and tells nothing;
+// a saved name is the rule's and lets a waiting save go on.
+TEST_F(SceneEditorCloud, TheRenameDialogSavesOnlyATypedName)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    int resumed = 0;
+    auto listener = std::make_shared<int>(0);
+    auto token = NSNotificationCenter::defaultCenter().addObserver(listener, kNotificationSceneCheckCanAutoSave,
+        [&](const NSNotification&) { ++resumed; });
+    auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };
+    ASSERT_TRUE(tap("scene_name_row"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
+    ASSERT_TRUE(field) << UITestDriver::viewDump();
+    EXPECT_EQ(field->font()->pointSize(), 14);
+    EXPECT_EQ(field->placeholder(), jv_localized("jv_input_name"));
+    auto save = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("dialog_confirm"));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->titleForState(UIControlStateNormal).value_or(""), jv_localized("save"));
+    EXPECT_EQ(save->titleLabel()->font()->pointSize(), 16);
+    EXPECT_FALSE(save->isEnabled()) << "nothing typed";
+    ASSERT_TRUE(tap("dialog_cancel"));
+    settle(1);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
+    EXPECT_TRUE(model()->name.empty());
+    EXPECT_EQ(resumed, 0);
+
+    ASSERT_TRUE(tap("scene_name_row"));
+    ASSERT_TRUE(UITestDriver::typeText("Morning"));
+    save = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("dialog_confirm"));
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->isEnabled());
+    ASSERT_TRUE(tap("dialog_confirm"));
+    settle(1);
+    NSNotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(model()->name, "Morning");
+    EXPECT_EQ(resumed, 1);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
+    auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row");
+    ASSERT_TRUE(nameRow);
+    EXPECT_TRUE(labelIn(*nameRow, "Morning"));
+    EXPECT_FALSE(labelIn(*nameRow, jv_localized("scene_please_enter_name")));
+}
+
 // The add-item panel greys a touched row until it is let go, fades its
 // list into white at its foot, and slides back down while the dim fades
 // before it leaves the window.
@@ -1578,7 +1773,7 @@ TEST_F(SceneEditorCloud, TheAddItemPanelHighlightsFadesAndSlidesAway)
     showTab();
     ASSERT_TRUE(openNewEditor());
     auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(chooser->isShowing());
     auto fade = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_fade");
     ASSERT_TRUE(fade);
