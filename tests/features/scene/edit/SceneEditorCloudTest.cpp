@@ -547,6 +547,8 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
 {
     auto rule = created(Value::dict({ { "name", "Lamp on" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
     ASSERT_TRUE(rule);
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_TRUE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId)) << "listed before";
     auto shown = rule->copyRecord();
     ASSERT_TRUE(shown->isManualScene());
     auto holder = std::make_shared<UIViewController>();
@@ -563,6 +565,10 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
     EXPECT_EQ(cell->deleteButton()->titleForState(UIControlStateNormal).value_or(""), "Delete");
     int closed = 0;
     cell->setDidDelete([&] { ++closed; });
+    // A panel showing the rule hears that it is gone.
+    std::vector<std::pair<std::string, Value>> panels;
+    JVPanelProtocolImpl::setEventDispatcher([&panels](const std::string& name, const Value& data) { panels.push_back({ name, data }); });
+    JVModuleManager::sharedInstance()->registService("JVPanelProtocolImpl", JVPanelProtocol::kProtocolName);
     DeleteNotices notices;
     RecordEditorEvents events;
     ASSERT_TRUE(tap("auto_delete"));
@@ -575,6 +581,46 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
     EXPECT_TRUE(UITestDriver::findViewWithText("Deleted"));
     EXPECT_EQ(nav->topViewController(), holder) << "the owner closes, not the row";
     EXPECT_FALSE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0].first, "deleteAuto");
+    EXPECT_EQ(panels[0].second, Value::dict({ { "sceneId", rule->sceneId } }));
+    nav->popViewControllerAnimated(false);
+    settle();
+}
+
+// A delete the cloud refuses shows its error; the owner is not closed, the
+// lists and panels hear nothing and the cached rules stay as they were.
+TEST_F(SceneEditorCloud, ARefusedDeleteShowsItsErrorAndChangesNothing)
+{
+    auto rule = created(Value::dict({ { "name", "Kept" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_TRUE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
+    auto gone = rule->copyRecord();
+    gone->sceneId = "rule-the-cloud-never-had";
+    auto holder = std::make_shared<UIViewController>();
+    nav->pushViewController(holder, false);
+    auto cell = deleteRow(*holder, gone, false);
+    settle();
+    int closed = 0;
+    cell->setDidDelete([&] { ++closed; });
+    std::vector<std::string> panels;
+    JVPanelProtocolImpl::setEventDispatcher([&panels](const std::string& name, const Value&) { panels.push_back(name); });
+    JVModuleManager::sharedInstance()->registService("JVPanelProtocolImpl", JVPanelProtocol::kProtocolName);
+    DeleteNotices notices;
+    ASSERT_TRUE(tap("auto_delete"));
+    ASSERT_TRUE(tap("dialog_delete"));
+    ASSERT_TRUE(until([] { return !JXProgressUtils::shownErrorText().empty(); }));
+    settle();
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(notices.heard.empty());
+    EXPECT_TRUE(panels.empty());
+    EXPECT_FALSE(UITestDriver::findViewWithText("Deleted"));
+    EXPECT_TRUE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId)) << "the cache keeps its rules";
+    EXPECT_TRUE(cloud->store().document("scene-rule", rule->sceneId));
+    EXPECT_EQ(nav->topViewController(), holder);
+    if (auto alert = JXProgressUtils::lastErrorAlert())
+        alert->dismissAnimated(false, nullptr);
     nav->popViewControllerAnimated(false);
     settle();
 }
