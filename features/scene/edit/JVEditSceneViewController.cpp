@@ -1,6 +1,9 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
+#include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
+#include "features/scene/edit/JVSceneActionTableViewCells.h"
+#include "features/scene/edit/JVSceneConditionTableViewCells.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -549,17 +552,15 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         addDeleteButton(*control, row, width);
         return control;
     }
-    // The arrow is a condition or action row's rightmost element; the
-    // delete and move buttons stand before it.
-    double edge = width;
-    if (row.arrow) {
-        auto arrow = std::make_shared<UIImageView>();
-        arrow->setFrame(CGRect::make(width - 22 - 8, (row.height - 13) / 2, 8, 13));
-        arrow->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
-        arrow->setAccessibilityIdentifier(row.identifier + "_arrow");
-        control->addSubview(arrow);
-        edge = width - 22;
+    // A condition's or action's row is its class's cell, its arrow the
+    // rightmost element; the delete and move buttons stand before it.
+    std::shared_ptr<JVSceneEditSceneBaseTableViewCell> cell = entryCell(row, width);
+    if (cell) {
+        // The cell paints the row's white itself.
+        control->setBackgroundColor(UIColor::clearColor());
+        control->addSubview(cell);
     }
+    double edge = row.arrow ? width - JVSceneEditSceneBaseTableViewCell::kArrowInset : width;
     double right = 16;
     bool actionsFirstRow = row.movable && row.actionShowKey == firstShowKey(row);
     if (m_reordering) {
@@ -602,142 +603,68 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         }
     }
     right += width - edge;
-    double left = JVSceneEditRows::textLeft(row);
-    if (left > 16) {
-        auto icon = std::make_shared<UIImageView>();
-        icon->setFrame(CGRect::make(16, (row.height - 36) / 2, 36, 36));
-        icon->layer()->setCornerRadius(6);
-        icon->setClipsToBounds(true);
-        icon->setAlpha(row.alpha);
-        if (row.iconUrl.find("://") != std::string::npos)
-            jv_setImageWithURL(icon, row.iconUrl, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
-        else
-            icon->setImage(UIImage::imageNamed(row.iconUrl));
-        // The place pin and the tap mark keep their own shapes.
-        if (row.key == "condition_geofence" || row.key == "condition_manual")
-            icon->setContentMode(UIViewContentMode::ScaleAspectFit);
-        control->addSubview(icon);
-    }
-    // Condition and action rows wrap their texts at the width their height was measured at.
-    bool measured = row.arrow;
-    double textWidth = measured ? JVSceneEditRows::textWidth(row, width) : 0;
-    auto title = std::make_shared<UILabel>();
-    bool twoLines = !row.detail.empty() && row.kind != Kind::Style;
-    double titleHeight = 24;
-    if (measured) {
-        title->setNumberOfLines(0);
+    if (cell) {
+        // The texts wrap at the width the plan measured the row's height at.
+        double left = JVSceneEditRows::textLeft(row);
+        double textWidth = row.arrow ? JVSceneEditRows::textWidth(row, width) : std::max(0.0, width - left - right);
+        using Base = JVSceneEditSceneBaseTableViewCell;
+        cell->setEditingRoom(width - Base::kArrowInset - Base::kArrowWidth - Base::kArrowGap - left - textWidth);
+        cell->layoutIfNeeded();
+        cell->arrowImageView()->setAccessibilityIdentifier(row.identifier + "_arrow");
+        if (auto device = std::dynamic_pointer_cast<JVSceneActionDeviceTableViewCell>(cell)) {
+            device->colorView()->setAccessibilityIdentifier(row.identifier + "_swatch");
+            device->stateLabel()->setAccessibilityIdentifier(row.identifier + "_offline");
+        }
+    } else {
+        auto title = std::make_shared<UILabel>();
+        title->setFrame(CGRect::make(16, 0, std::max(0.0, width - 16 - right), row.height));
         title->setFont(UIFont::systemFontOfSize(16));
+        title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
+                                                                                              : JV_HexColor(0x22242C));
+        if (row.kind == Kind::UnknownExecutor) {
+            // A warning on a pale band inside the card, in two lines rather than cut off.
+            auto band = std::make_shared<UIView>();
+            band->setFrame(CGRect::make(16, 4, std::max(0.0, width - 32), std::max(0.0, row.height - 8)));
+            band->setBackgroundColor(JV_HexColor(0xFDFCEC));
+            band->setUserInteractionEnabled(false);
+            band->setAccessibilityIdentifier(row.identifier + "_band");
+            control->addSubview(band);
+            title->setFont(UIFont::systemFontOfSize(13));
+            title->setTextColor(JV_HexColor(0xF86E21));
+            title->setNumberOfLines(2);
+            title->setAdjustsFontSizeToFitWidth(true);
+            title->setMinimumScaleFactor(0.5);
+            title->setFrame(CGRect::make(16 + 9, 4 + 10, std::max(0.0, width - 32 - 18), std::max(0.0, row.height - 8 - 20)));
+        }
         title->setText(row.title);
-        titleHeight = std::max(19.0, title->sizeThatFits({ textWidth, 1e6 }).height);
-    }
-    double detailTop = measured ? 15 + titleHeight + 6 : 38;
-    if (measured)
-        title->setFrame(CGRect::make(left, twoLines ? 15 : 0, textWidth, twoLines ? titleHeight : row.height));
-    else
-        // A one-line row keeps room on its right only for a value shown there.
-        title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines || row.detail.empty() ? 0 : 120),
-            twoLines ? 24 : row.height));
-    title->setAlpha(row.alpha);
-    title->setFont(UIFont::systemFontOfSize(16));
-    title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
-                                                                                          : JV_HexColor(0x22242C));
-    if (row.kind == Kind::UnknownExecutor) {
-        // A warning on a pale band inside the card, in two lines rather than cut off.
-        auto band = std::make_shared<UIView>();
-        band->setFrame(CGRect::make(16, 4, std::max(0.0, width - 32), std::max(0.0, row.height - 8)));
-        band->setBackgroundColor(JV_HexColor(0xFDFCEC));
-        band->setUserInteractionEnabled(false);
-        band->setAccessibilityIdentifier(row.identifier + "_band");
-        control->addSubview(band);
-        title->setFont(UIFont::systemFontOfSize(13));
-        title->setTextColor(JV_HexColor(0xF86E21));
-        title->setNumberOfLines(2);
-        title->setAdjustsFontSizeToFitWidth(true);
-        title->setMinimumScaleFactor(0.5);
-        title->setFrame(CGRect::make(16 + 9, 4 + 10, std::max(0.0, width - 32 - 18), std::max(0.0, row.height - 8 - 20)));
-    }
-    title->setText(row.title);
-    if (row.kind == Kind::Style) {
-        // A half-clear rounded band, its title bold and further in.
-        control->setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
-        control->layer()->setCornerRadius(12);
-        title->setFont(UIFont::boldSystemFontOfSize(15));
-        CGRect frame = title->frame();
-        title->setFrame(CGRect::make(20, frame.origin.y, std::max(0.0, frame.maxX() - 20), frame.size.height));
-    }
-    if (row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty) {
-        // The dashed placeholder picture of the screen's width, its text
-        // centred on it, a little low.
-        const double screen = JV_ScreenWidth();
-        auto picture = std::make_shared<UIImageView>(UIImage::imageNamed(screen < 375 ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_small"
-                : screen > 375                                                         ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_plus"
-                                                                                       : "JVSmartSceneModule.bundle/images/jv_scene_action_empty"));
-        picture->setContentMode(UIViewContentMode::ScaleAspectFit);
-        picture->setFrame(CGRect::make(16, 0, std::max(0.0, width - 32), row.height));
-        picture->setAccessibilityIdentifier(row.identifier + "_picture");
-        control->addSubview(picture);
-        title->setFont(UIFont::systemFontOfSize(13));
-        title->setTextAlignment(NSTextAlignment::Center);
-        title->setNumberOfLines(2);
-        title->setFrame(CGRect::make(20, 3, std::max(0.0, width - 40), row.height));
-    }
-    control->addSubview(title);
-    if (!row.detail.empty()) {
-        auto detail = std::make_shared<UILabel>();
-        detail->setAlpha(row.alpha);
-        double swatchRoom = row.swatch.empty() ? 0 : 30;
-        detail->setFont(UIFont::systemFontOfSize(14));
-        if (measured) {
-            detail->setNumberOfLines(0);
-            detail->setText(row.detail);
-            double h = std::max(17.0, detail->sizeThatFits({ textWidth - swatchRoom, 1e6 }).height);
-            detail->setFrame(CGRect::make(left, detailTop, textWidth - swatchRoom, h));
-        } else if (twoLines) {
-            detail->setFrame(CGRect::make(left, 38, width - left - right - swatchRoom, 20));
-        } else {
-            detail->setFrame(CGRect::make(width - right - 120, 0, 120, row.height));
+        if (row.kind == Kind::Style) {
+            // A half-clear rounded band, its title bold and further in.
+            control->setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
+            control->layer()->setCornerRadius(12);
+            title->setFont(UIFont::boldSystemFontOfSize(15));
+            CGRect frame = title->frame();
+            title->setFrame(CGRect::make(20, frame.origin.y, std::max(0.0, frame.maxX() - 20), frame.size.height));
         }
-        detail->setTextColor(JV_HexColor(row.detailWarns ? 0xFF584F : 0x495054));
-        if (!twoLines)
-            detail->setTextAlignment(NSTextAlignment::Right);
-        detail->setText(row.detail);
-        control->addSubview(detail);
-        if (!row.swatch.empty() && twoLines) {
-            // The colour the action sets, after its text.
-            double room = measured ? textWidth - swatchRoom : width - left - right - swatchRoom;
-            double textWidth = std::min(detail->sizeThatFits({ width, 20 }).width, room);
-            auto swatch = std::make_shared<UIView>();
-            swatch->setFrame(CGRect::make(left + textWidth + 6, detail->frame().origin.y + 1, 16, 16));
-            swatch->layer()->setCornerRadius(8);
-            swatch->setBackgroundColor(jv_colorWithHexString(Value(row.swatch)));
-            swatch->setAlpha(row.alpha);
-            swatch->setAccessibilityIdentifier(row.identifier + "_swatch");
-            control->addSubview(swatch);
+        if (row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty) {
+            // The dashed placeholder picture of the screen's width, its text
+            // centred on it, a little low.
+            const double screen = JV_ScreenWidth();
+            auto picture = std::make_shared<UIImageView>(UIImage::imageNamed(screen < 375 ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_small"
+                    : screen > 375                                                         ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_plus"
+                                                                                           : "JVSmartSceneModule.bundle/images/jv_scene_action_empty"));
+            picture->setContentMode(UIViewContentMode::ScaleAspectFit);
+            picture->setFrame(CGRect::make(16, 0, std::max(0.0, width - 32), row.height));
+            picture->setAccessibilityIdentifier(row.identifier + "_picture");
+            control->addSubview(picture);
+            title->setFont(UIFont::systemFontOfSize(13));
+            title->setTextAlignment(NSTextAlignment::Center);
+            title->setNumberOfLines(2);
+            title->setFrame(CGRect::make(20, 3, std::max(0.0, width - 40), row.height));
         }
+        control->addSubview(title);
     }
     if (row.kind == Kind::Style)
         addStylePreview(*control, row, width);
-    if (!row.badge.empty()) {
-        // Under the action's line, in the text block: a dark tag whose text
-        // keeps 3 points from its sides.
-        auto badge = std::make_shared<UILabel>();
-        badge->setText(row.badge);
-        badge->setFont(UIFont::systemFontOfSize(12));
-        badge->setTextColor(JV_HexColor(0xFFFFFF));
-        badge->setBackgroundColor(JV_HexColor(0x565768));
-        badge->setTextAlignment(NSTextAlignment::Center);
-        badge->layer()->setCornerRadius(3);
-        badge->setClipsToBounds(true);
-        double room = measured ? textWidth : width - left - right;
-        double badgeWidth = std::min(room, badge->sizeThatFits({ width, JVSceneEditRows::kBadgeHeight }).width + 6);
-        double above = 0;
-        for (const auto& sub : control->subviews())
-            if (dynamic_cast<UILabel*>(sub.get()))
-                above = std::max(above, sub->frame().maxY());
-        badge->setFrame(CGRect::make(left, above + JVSceneEditRows::kBadgeGap, badgeWidth, JVSceneEditRows::kBadgeHeight));
-        badge->setAccessibilityIdentifier(row.identifier + "_offline");
-        control->addSubview(badge);
-    }
     auto copy = row;
     control->addTarget(
         [weak, copy](UIControl&) {
@@ -747,6 +674,52 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         },
         UIControlEventTouchUpInside);
     return control;
+}
+
+// The cell of a condition's or an action's row, filled from the row's
+// entry as a table would fill it; null for the other rows. It takes no
+// touches: the row under it does, and the editor's buttons over it.
+std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::entryCell(const JVSceneEditRow& row, double width)
+{
+    std::shared_ptr<JVSceneEditSceneBaseTableViewCell> cell;
+    std::shared_ptr<JVTableViewCellItem> item;
+    if (row.kind == JVSceneEditRow::Kind::Condition && row.condition) {
+        if (row.key == "condition_manual")
+            cell = std::make_shared<JVSceneManualConditionTableViewCell>();
+        else if (row.key == "condition_timer")
+            cell = std::make_shared<JVSceneTimerConditionTableViewCell>();
+        else if (row.key == "condition_geofence")
+            cell = std::make_shared<JVSceneConditionGeofenceCell>();
+        else
+            cell = std::make_shared<JVSceneDefaultConditionTableViewCell>();
+        item = std::make_shared<JVTableViewCellItem>();
+        item->setRawModel(JVSceneEditConditionEntry { row.condition });
+    } else if (row.action && row.arrow) {
+        if (row.key == "action_device") {
+            cell = std::make_shared<JVSceneActionDeviceTableViewCell>();
+            item = std::make_shared<JVSceneActionDeviceTableViewCellItem>();
+        } else {
+            if (row.key == "action_notify")
+                cell = std::make_shared<JVSceneNotifyActionTableViewCell>();
+            else if (row.key == "action_call")
+                cell = std::make_shared<JVSceneCallActionTableViewCell>();
+            else if (row.key == "action_delay")
+                cell = std::make_shared<JVSceneDelayActionTableViewCell>();
+            else if (row.key == "action_scene")
+                cell = std::make_shared<JVSceneSceneActionTableViewCell>();
+            item = std::make_shared<JVTableViewCellItem>();
+        }
+        item->setRawModel(JVSceneEditActionEntry { row.action, row.actionShowKey });
+    }
+    if (!cell)
+        return nullptr;
+    item->setHeight(row.height);
+    cell->setFrame(CGRect::make(0, 0, width, row.height));
+    cell->setItem(item);
+    cell->jv_initViewIfNeeded();
+    cell->cellWillAppear();
+    cell->setUserInteractionEnabled(false);
+    return cell;
 }
 
 // A section's head opens its card: the title, the condition head's match

@@ -33,6 +33,7 @@
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVButton;
+class JVSceneEditSceneBaseTableViewCell;
 class JVSceneTransitionAnimation;
 class UIControl;
 class UILabel;
@@ -144,6 +145,7 @@ private:
     // `saved`: after a save, which also closes an add-smart page below.
     void close(bool saved = false);
     std::shared_ptr<UIView> makeRow(const JVSceneEditRow& row, double y, double width);
+    std::shared_ptr<JVSceneEditSceneBaseTableViewCell> entryCell(const JVSceneEditRow& row, double width);
     void tapRow(const JVSceneEditRow& row);
     void openConditionPicker(const JVSceneEditRow& row);
     void addStylePreview(UIView& control, const JVSceneEditRow& row, double width);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/uikit/layer/CAGradientLayer.h"
 
 #include <utility>
@@ -24,6 +26,9 @@
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
+#include "features/scene/edit/JVSceneActionTableViewCells.h"
+#include "features/scene/edit/JVSceneConditionTableViewCells.h"
 #include "features/scene/edit/JVSceneDeleteTableViewCell.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -750,11 +755,20 @@ namespace {
 // The texts a row's view shows, in subview order.
 std::vector<std::string> rowTexts(std::string_view id)
 {
+    // In the order they are drawn, the row's cell's too, but not a button's
+    // title; a hidden one shows nothing.
     std::vector<std::string> texts;
-    if (auto row = UITestDriver::findViewWithAccessibilityIdentifier(id))
-        for (const auto& sub : row->subviews())
+    std::function<void(const UIView&)> walk = [&](const UIView& view) {
+        for (const auto& sub : view.subviews()) {
+            if (sub->isHidden() || std::dynamic_pointer_cast<UIButton>(sub))
+                continue;
             if (auto label = std::dynamic_pointer_cast<UILabel>(sub))
                 texts.push_back(label->text());
+            walk(*sub);
+        }
+    };
+    if (auto row = UITestDriver::findViewWithAccessibilityIdentifier(id))
+        walk(*row);
     return texts;
 }
 
@@ -882,8 +896,8 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
         auto badge = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_offline"));
         ASSERT_TRUE(row && badge);
         double below = 0;
-        for (const auto& sub : row->subviews())
-            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label != badge)
+        for (const auto& sub : badge->superview()->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label != badge && !label->isHidden())
                 below = std::max(below, label->frame().maxY());
         EXPECT_DOUBLE_EQ(badge->frame().origin.y, below + 8);
         EXPECT_DOUBLE_EQ(badge->frame().size.height, 14);
@@ -1454,6 +1468,32 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
         ASSERT_TRUE(kind) << row;
         EXPECT_EQ(kind->frame().size.height, named->bounds().size.height);
         EXPECT_FALSE(kind->isUserInteractionEnabled());
+    }
+    // Each entry's row is its kind's cell of the row base; the blank one is none.
+    auto cellOf = [](const char* id) -> std::shared_ptr<JVSceneEditSceneBaseTableViewCell> {
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        for (const auto& sub : row ? row->subviews() : std::vector<std::shared_ptr<UIView>> {})
+            if (auto cell = std::dynamic_pointer_cast<JVSceneEditSceneBaseTableViewCell>(sub))
+                return cell;
+        return nullptr;
+    };
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneDefaultConditionTableViewCell>(cellOf("scene_condition_0")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneTimerConditionTableViewCell>(cellOf("scene_condition_1")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneDefaultConditionTableViewCell>(cellOf("scene_condition_2")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneActionDeviceTableViewCell>(cellOf("scene_action_0")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneActionDeviceTableViewCell>(cellOf("scene_action_0_1")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneDelayActionTableViewCell>(cellOf("scene_action_1")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneNotifyActionTableViewCell>(cellOf("scene_action_2")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneSceneActionTableViewCell>(cellOf("scene_action_3")));
+    EXPECT_FALSE(cellOf("scene_action_4")) << "an unknown executor's row is blank";
+    {
+        // The arrow stays the rightmost element, the row's buttons before it.
+        auto cell = cellOf("scene_action_0");
+        ASSERT_TRUE(cell);
+        auto del = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete");
+        ASSERT_TRUE(del);
+        EXPECT_LT(del->frame().maxX(), cell->arrowImageView()->frame().origin.x);
+        EXPECT_EQ(cell->arrowImageView()->frame().maxX(), JV_ScreenWidth() - 32 - 22);
     }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
