@@ -859,19 +859,30 @@ void JVEditSceneViewController::addMatchTypeSwitch(UIControl& control, UILabel& 
     arrow->setFrame(CGRect::make(text.origin.x + textWidth + 5, text.midY() - 2.5, 6, 5));
     arrow->setAccessibilityIdentifier("setauto_changecondition_arrow");
     control.addSubview(arrow);
-    auto hit = std::make_shared<UIControl>();
-    hit->setFrame(CGRect::make(text.origin.x, text.origin.y, textWidth + 5 + 6, text.size.height));
-    setJv_hitExtend(*hit, { 15, 0, 15, 10 });
-    hit->setAccessibilityIdentifier("setauto_changecondition");
-    hit->setAccessibilityLabel(label.text());
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    hit->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock(); self && !self->m_reordering)
-                self->chooseMatchType();
-        },
-        UIControlEventTouchUpInside);
-    control.addSubview(hit);
+    // The text takes touches 10 points above, below and after it; the small
+    // arrow, 15 above and below and 10 to each side.
+    struct Area {
+        CGRect frame;
+        UIEdgeInsets grow;
+        const char* identifier;
+    };
+    for (const Area& area : { Area { CGRect::make(text.origin.x, text.origin.y, textWidth, text.size.height), { 10, 0, 10, 10 },
+                                  "setauto_changecondition" },
+             Area { arrow->frame(), { 15, 10, 15, 10 }, "setauto_changecondition_arrow_area" } }) {
+        auto hit = std::make_shared<UIControl>();
+        hit->setFrame(area.frame);
+        setJv_hitExtend(*hit, area.grow);
+        hit->setAccessibilityIdentifier(area.identifier);
+        hit->setAccessibilityLabel(label.text());
+        hit->addTarget(
+            [weak](UIControl&) {
+                if (auto self = weak.lock(); self && !self->m_reordering)
+                    self->chooseMatchType();
+            },
+            UIControlEventTouchUpInside);
+        control.addSubview(hit);
+    }
 }
 
 // The last row: the delete row, its button hidden for a rule never saved

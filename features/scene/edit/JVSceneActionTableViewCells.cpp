@@ -5,6 +5,7 @@
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
 JV_REGISTER_CLASS(JVSceneActionRowCell);
@@ -137,6 +138,13 @@ double JVSceneSceneActionTableViewCell::calculateHeightWithActionModel(const Jar
 {
     return action ? twoLineHeight(getTitleStringFromActionModel(*action), getSubtitleStringFromActionModel(*action), 6, textWidth)
                   : kMinimumHeight;
+}
+
+void JVSceneSceneActionTableViewCell::initView()
+{
+    JVSceneActionRowCell::initView();
+    // The target's cover fills its square, cut rather than squeezed.
+    iconImageview()->setContentMode(UIViewContentMode::ScaleAspectFill);
 }
 
 void JVSceneSceneActionTableViewCell::cellWillAppear()

@@ -189,6 +189,11 @@ TEST(JVSceneEditRowCells, EachKindShowsItsClassesTextsBeforeTheArrow)
     auto plain = shownCell<Call>(JVSceneEditActionEntry { entryAction("smsSend"), "" }, 72);
     EXPECT_EQ(plain->subTitleLabel()->textColor()->argb() & 0xFFFFFFu, 0x495054u);
     EXPECT_EQ(plain->subTitleLabel()->text(), jv_localized("scene_push_message_open"));
+    // A rule's cover fills the run-scene icon; the place pin keeps its shape.
+    EXPECT_EQ(shownCell<Scene>(JVSceneEditActionEntry { longScene, "" }, 72)->iconImageview()->contentMode(),
+        UIViewContentMode::ScaleAspectFill);
+    EXPECT_EQ(shownCell<JVSceneConditionGeofenceCell>(JVSceneEditConditionEntry { geofence }, 72)->iconImageview()->contentMode(),
+        UIViewContentMode::ScaleAspectFit);
     // The tap's row keeps the base's 72 and its arrow's place, unseen.
     auto tap = shownCell<JVSceneManualConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(99, "") }, 72);
     EXPECT_EQ(tap->arrowImageView()->alpha(), 0);

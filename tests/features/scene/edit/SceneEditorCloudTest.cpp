@@ -1515,15 +1515,34 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     ASSERT_TRUE(tap("scene_condition_add"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all")) << "the row itself is inert";
     {
-        auto hit = UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition");
-        ASSERT_TRUE(hit);
-        CGRect around = hit->convertRect_toView(hit->bounds(), nullptr);
-        // Just above its outline, within its widened area.
-        ASSERT_TRUE(UITestDriver::tapAtPoint(CGPoint { around.midX(), around.minY() - 8 }));
-        settle();
-        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all"));
-        ASSERT_TRUE(tap("condition_cancel"));
-        settle();
+        // The text's area reaches 10 points above it and after it, the
+        // arrow's 15 above it and 10 to each side; not further.
+        auto text = UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition");
+        auto arrowArea = UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition_arrow");
+        ASSERT_TRUE(text && arrowArea);
+        CGRect t = text->convertRect_toView(text->bounds(), nullptr);
+        CGRect a = arrowArea->convertRect_toView(arrowArea->bounds(), nullptr);
+        struct Touch {
+            const char* where;
+            CGPoint point;
+            bool opens;
+        } touches[] = {
+            { "8 above the text", { t.origin.x + 4, t.minY() - 8 }, true },
+            { "13 above the text", { t.origin.x + 4, t.minY() - 13 }, false },
+            { "14 above the arrow", { a.midX(), a.minY() - 14 }, true },
+            { "9 after the arrow", { a.maxX() + 9, a.midY() }, true },
+            { "13 after the arrow", { a.maxX() + 13, a.midY() }, false },
+        };
+        for (const auto& touch : touches) {
+            SCOPED_TRACE(touch.where);
+            ASSERT_TRUE(UITestDriver::tapAtPoint(touch.point));
+            settle();
+            EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("condition_all")), touch.opens);
+            if (touch.opens) {
+                ASSERT_TRUE(tap("condition_cancel"));
+                settle();
+            }
+        }
     }
     ASSERT_TRUE(tap("setauto_changecondition"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_match_type_sheet"));
