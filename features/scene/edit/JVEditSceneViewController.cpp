@@ -4,6 +4,9 @@
 #include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
 #include "features/scene/edit/JVSceneActionTableViewCells.h"
 #include "features/scene/edit/JVSceneConditionTableViewCells.h"
+#include "features/scene/edit/JVSceneSectionFrameCells.h"
+#include "features/scene/edit/JVSceneSectionHeadCells.h"
+#include "features/scene/edit/JVSceneSettingCells.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -375,6 +378,13 @@ bool JVEditSceneViewController::initData()
     if (!m_defaultConditions.empty() || !m_defaultActions.empty())
         m_changed = true;
     auto opened = s->currentSceneModel();
+    // The condition head's button and placeholder open the kind chooser
+    // themselves; a kind chosen there comes back here.
+    JVSceneAddActionUtil::sharedInstance()->setConditionChosen([weakSelf = weakFromThis<JVEditSceneViewController>()](
+                                                                   const JVSceneItemTypeModel& item) {
+        if (auto self = weakSelf.lock())
+            self->chooseConditionKind(item);
+    });
     JVSceneAddActionUtil::sharedInstance()->setRuleId(
         opened && !opened->sceneId.empty() ? std::optional(opened->sceneId) : std::nullopt);
     // What the gateways held when the rule was opened.
@@ -525,20 +535,30 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         element->setAccessibilityIdentifier(row.elementIdentifier);
         control->addSubview(element);
     }
-    if (frame) {
-        // The card of a section closes with its two bottom corners rounded.
-        control->layer()->setCornerRadius(12);
-        control->layer()->setMaskedCorners(kCALayerMinXMaxYCorner | kCALayerMaxXMaxYCorner);
-        control->setClipsToBounds(true);
-        return control;
-    }
-    if (row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead) {
-        // A tap beside the head's controls does nothing.
-        addSectionHead(*control, row, width);
-        return control;
-    }
-    if (row.kind == Kind::ValidTime || row.kind == Kind::Name || row.kind == Kind::HomePageSwitch) {
-        addSettingRow(*control, row, width);
+    if (auto cell = frameCell(row, width)) {
+        // The cell paints the row; the row takes the taps its controls leave.
+        control->setBackgroundColor(UIColor::clearColor());
+        control->addSubview(cell);
+        cell->layoutIfNeeded();
+        nameFrameCellParts(*cell, row);
+        if (!frame && row.kind != Kind::ConditionHead && row.kind != Kind::ActionHead) {
+            auto copy = row;
+            std::weak_ptr<JVTableViewCell> weakCell = cell;
+            control->addTarget(
+                [weak, copy, weakCell](UIControl&) {
+                    auto self = weak.lock();
+                    if (!self || self->m_reordering)
+                        return;
+                    if (copy.kind == Kind::ConditionEmpty || copy.kind == Kind::ActionEmpty) {
+                        // The placeholder starts adding by its item's type.
+                        if (auto placeholder = weakCell.lock())
+                            placeholder->didSelectRow();
+                        return;
+                    }
+                    self->tapRow(copy);
+                },
+                UIControlEventTouchUpInside);
+        }
         return control;
     }
     if (row.kind == Kind::LocalNote) {
@@ -615,52 +635,23 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             device->colorView()->setAccessibilityIdentifier(row.identifier + "_swatch");
             device->stateLabel()->setAccessibilityIdentifier(row.identifier + "_offline");
         }
-    } else {
+    } else if (row.kind == Kind::NotSupported) {
+        // Shown blank: it can only be deleted.
+        auto blank = std::make_shared<JVSceneNotSupportActionTableViewCell>();
+        blank->setFrame(CGRect::make(0, 0, width, row.height));
+        blank->jv_initViewIfNeeded();
+        blank->setUserInteractionEnabled(false);
+        control->setBackgroundColor(UIColor::clearColor());
+        control->insertSubviewAtIndex(blank, 0);
+    } else if (row.kind == Kind::Style) {
+        // A half-clear rounded band, its title bold and further in.
         auto title = std::make_shared<UILabel>();
-        title->setFrame(CGRect::make(16, 0, std::max(0.0, width - 16 - right), row.height));
-        title->setFont(UIFont::systemFontOfSize(16));
-        title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
-                                                                                              : JV_HexColor(0x22242C));
-        if (row.kind == Kind::UnknownExecutor) {
-            // A warning on a pale band inside the card, in two lines rather than cut off.
-            auto band = std::make_shared<UIView>();
-            band->setFrame(CGRect::make(16, 4, std::max(0.0, width - 32), std::max(0.0, row.height - 8)));
-            band->setBackgroundColor(JV_HexColor(0xFDFCEC));
-            band->setUserInteractionEnabled(false);
-            band->setAccessibilityIdentifier(row.identifier + "_band");
-            control->addSubview(band);
-            title->setFont(UIFont::systemFontOfSize(13));
-            title->setTextColor(JV_HexColor(0xF86E21));
-            title->setNumberOfLines(2);
-            title->setAdjustsFontSizeToFitWidth(true);
-            title->setMinimumScaleFactor(0.5);
-            title->setFrame(CGRect::make(16 + 9, 4 + 10, std::max(0.0, width - 32 - 18), std::max(0.0, row.height - 8 - 20)));
-        }
+        title->setFrame(CGRect::make(20, 0, std::max(0.0, width - 20 - right), row.height));
+        title->setFont(UIFont::boldSystemFontOfSize(15));
+        title->setTextColor(JV_HexColor(0x22242C));
         title->setText(row.title);
-        if (row.kind == Kind::Style) {
-            // A half-clear rounded band, its title bold and further in.
-            control->setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
-            control->layer()->setCornerRadius(12);
-            title->setFont(UIFont::boldSystemFontOfSize(15));
-            CGRect frame = title->frame();
-            title->setFrame(CGRect::make(20, frame.origin.y, std::max(0.0, frame.maxX() - 20), frame.size.height));
-        }
-        if (row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty) {
-            // The dashed placeholder picture of the screen's width, its text
-            // centred on it, a little low.
-            const double screen = JV_ScreenWidth();
-            auto picture = std::make_shared<UIImageView>(UIImage::imageNamed(screen < 375 ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_small"
-                    : screen > 375                                                         ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_plus"
-                                                                                           : "JVSmartSceneModule.bundle/images/jv_scene_action_empty"));
-            picture->setContentMode(UIViewContentMode::ScaleAspectFit);
-            picture->setFrame(CGRect::make(16, 0, std::max(0.0, width - 32), row.height));
-            picture->setAccessibilityIdentifier(row.identifier + "_picture");
-            control->addSubview(picture);
-            title->setFont(UIFont::systemFontOfSize(13));
-            title->setTextAlignment(NSTextAlignment::Center);
-            title->setNumberOfLines(2);
-            title->setFrame(CGRect::make(20, 3, std::max(0.0, width - 40), row.height));
-        }
+        control->setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
+        control->layer()->setCornerRadius(12);
         control->addSubview(title);
     }
     if (row.kind == Kind::Style)
@@ -674,6 +665,119 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         },
         UIControlEventTouchUpInside);
     return control;
+}
+
+namespace {
+
+// A cell hosted in a row of the editor: its controls take their touches,
+// the rest fall to the row under it.
+template<class Cell> class HostedCell final : public Cell {
+public:
+    std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override
+    {
+        auto hit = Cell::hitTest(point, event);
+        return std::dynamic_pointer_cast<UIControl>(hit) ? hit : nullptr;
+    }
+};
+
+} // namespace
+
+// The cell of a card's head, placeholder, end or warning row, or of a band
+// under the cards, filled as a table would fill it; null for the others.
+std::shared_ptr<JVTableViewCell> JVEditSceneViewController::frameCell(const JVSceneEditRow& row, double width)
+{
+    using Kind = JVSceneEditRow::Kind;
+    auto model = editorSession()->currentSceneModel();
+    std::shared_ptr<JVTableViewCell> cell;
+    std::shared_ptr<JVTableViewCellItem> item = std::make_shared<JVTableViewCellItem>();
+    switch (row.kind) {
+    case Kind::ConditionHead:
+        cell = std::make_shared<HostedCell<JVSceneAddConditionTableViewCell>>();
+        item->setCustomData(Value::dict({ { "add_title", row.detail },
+            { "matchType", model ? Value(std::int64_t(model->matchType)) : Value() }, { "type", "auto_condition" } }));
+        break;
+    case Kind::ActionHead:
+        cell = std::make_shared<HostedCell<JVSceneAddActionTableViewCell>>();
+        item->setCustomData(addActionData("jv_execute_action"));
+        break;
+    case Kind::ConditionEmpty:
+        cell = std::make_shared<HostedCell<JVSceneEmptyActionTableViewCell>>();
+        item->setCustomData(Value::dict({ { "type", "auto_condition" }, { "empty_text", row.title } }));
+        break;
+    case Kind::ActionEmpty: {
+        cell = std::make_shared<HostedCell<JVSceneEmptyActionTableViewCell>>();
+        Value data = addActionData("");
+        data.remove("add_title");
+        data.set("empty_text", row.title);
+        item->setCustomData(data);
+        break;
+    }
+    case Kind::ConditionEnd:
+    case Kind::ActionEnd:
+        cell = std::make_shared<HostedCell<JVSceneEndActionTableViewCell>>();
+        break;
+    case Kind::UnknownExecutor:
+        cell = std::make_shared<HostedCell<JVSceneUnknownActionTableViewCell>>();
+        break;
+    case Kind::Name:
+        cell = std::make_shared<HostedCell<JVSceneNameTableViewCell>>();
+        break;
+    case Kind::HomePageSwitch:
+        cell = std::make_shared<HostedCell<JVSceneSwitchTableViewCell>>();
+        item = std::make_shared<JVSceneSwitchTableViewCellItem>();
+        break;
+    case Kind::ValidTime:
+        cell = std::make_shared<HostedCell<JVSceneValidTimeTableViewCell>>();
+        item = std::make_shared<JVSceneValidTimeTableViewCellItem>();
+        item->setCustomData(Value::dict({ { "title", row.title }, { "detail", row.detail } }));
+        break;
+    default:
+        return nullptr;
+    }
+    item->setHeight(row.height);
+    cell->setFrame(CGRect::make(0, 0, width, row.height));
+    cell->setItem(item);
+    cell->jv_initViewIfNeeded();
+    cell->cellWillAppear();
+    return cell;
+}
+
+// The names tests and screen readers know a hosted cell's parts by.
+void JVEditSceneViewController::nameFrameCellParts(JVTableViewCell& cell, const JVSceneEditRow& row)
+{
+    if (auto head = dynamic_cast<JVSceneSectionHeadCell*>(&cell))
+        head->bottomLine()->setAccessibilityIdentifier(row.identifier + "_line");
+    if (auto head = dynamic_cast<JVSceneAddConditionTableViewCell*>(&cell))
+        // While the actions are reordered rows only move.
+        head->setMatchTypeEnabled(!m_reordering);
+    if (auto empty = dynamic_cast<JVSceneEmptyActionTableViewCell*>(&cell))
+        empty->background()->setAccessibilityIdentifier(row.identifier + "_picture");
+    if (auto warning = dynamic_cast<JVSceneUnknownActionTableViewCell*>(&cell))
+        warning->background()->setAccessibilityIdentifier(row.identifier + "_band");
+    if (auto name = dynamic_cast<JVSceneNameTableViewCell*>(&cell)) {
+        name->nameLabel()->setAccessibilityIdentifier(row.identifier + "_text");
+        name->indicator()->setAccessibilityIdentifier(row.identifier + "_arrow");
+    }
+    if (auto period = dynamic_cast<JVSceneValidTimeTableViewCell*>(&cell))
+        period->indicator()->setAccessibilityIdentifier(row.identifier + "_arrow");
+}
+
+// What the action head and placeholder add by: the kind chooser, or for a
+// scene its gateway keeps, that gateway's devices (all the home's when it
+// may use any).
+Value JVEditSceneViewController::addActionData(const std::string& titleKey) const
+{
+    Value data = Value::dict({ { "type", m_sceneType == 1 ? "action_zigbee" : "auto_action" } });
+    if (!titleKey.empty())
+        data.set("add_title", jv_localized(titleKey));
+    if (m_sceneType == 1) {
+        auto device = m_zigBeeDevId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(m_zigBeeDevId);
+        auto model = device ? device->deviceModel() : nullptr;
+        std::string gateway = model && !model->parentId().empty() ? model->parentId() : m_zigBeeDevId;
+        data.set("parentId", gateway.empty() ? Value() : Value(gateway));
+        data.set("allowAllDevice", m_allowAll);
+    }
+    return data;
 }
 
 // The cell of a condition's or an action's row, filled from the row's
@@ -720,169 +824,6 @@ std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::en
     cell->cellWillAppear();
     cell->setUserInteractionEnabled(false);
     return cell;
-}
-
-// A section's head opens its card: the title, the condition head's match
-// type, the add button and, above the first entry, a line; the card's two
-// top corners are rounded.
-void JVEditSceneViewController::addSectionHead(UIControl& control, const JVSceneEditRow& row, double width)
-{
-    using Kind = JVSceneEditRow::Kind;
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    control.layer()->setCornerRadius(12);
-    control.layer()->setMaskedCorners(kCALayerMinXMinYCorner | kCALayerMaxXMinYCorner);
-    control.setClipsToBounds(true);
-    bool condition = row.kind == Kind::ConditionHead;
-    bool refused = row.addRefused;
-    auto add = std::make_shared<UIButton>();
-    add->setFrame(CGRect::make(width - 7 - 40, (row.height - 40) / 2, 40, 40));
-    auto plus = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_add_action");
-    add->setImage(plus ? plus->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr, UIControlStateNormal);
-    if (auto theme = JVTheme::theme())
-        add->setTintColor(theme->primary_button_bg_color());
-    add->setAccessibilityIdentifier(condition ? "setauto_addcondition" : "setscene_adddevice");
-    // An icon: a screen reader names the list it adds to.
-    add->setAccessibilityLabel(jv_localized(condition ? "jv_accessibility_add_condition" : "jv_accessibility_add_action"));
-    add->setAlpha(refused ? 0.4 : 1.0);
-    add->addTarget(
-        [weak, condition, refused](UIControl&) {
-            if (auto self = weak.lock()) {
-                if (refused)
-                    JVProgressHUD::showSimpleMessage(jv_localized("scene_maunal_execute_not_add_condition"), nullptr);
-                else if (condition)
-                    self->addCondition();
-                else
-                    self->addAction();
-            }
-        },
-        UIControlEventTouchUpInside);
-    control.addSubview(add);
-    auto title = std::make_shared<UILabel>();
-    title->setFont(UIFont::boldSystemFontOfSize(20));
-    title->setTextColor(JV_HexColor(0x22242C));
-    title->setText(row.title);
-    double titleRight = add->frame().origin.x - 6;
-    if (condition)
-        // Lower in a scene run by a tap, which shows no match type under it.
-        title->setFrame(CGRect::make(20, refused ? 24 : 16, std::max(0.0, titleRight - 20), 24));
-    else
-        title->setFrame(CGRect::make(20, (row.height - 24) / 2, std::max(0.0, titleRight - 20), 24));
-    control.addSubview(title);
-    if (condition && !row.detail.empty()) {
-        auto match = std::make_shared<UILabel>();
-        match->setFont(UIFont::boldSystemFontOfSize(13));
-        match->setTextColor(JV_HexColor(0x22242C));
-        match->setText(row.detail);
-        // The arrow after it keeps 6 points before the add button.
-        match->setFrame(CGRect::make(20, row.height - 15 - 15, std::max(0.0, titleRight - 20 - 5 - 6), 15));
-        control.addSubview(match);
-        addMatchTypeSwitch(control, *match);
-    }
-    if (row.bottomLine) {
-        auto line = std::make_shared<UIView>();
-        line->setFrame(CGRect::make(16, row.height - 0.5, std::max(0.0, width - 32), 0.5));
-        line->setBackgroundColor(JV_HexColor(0xE5E5E5));
-        line->setAccessibilityIdentifier(row.identifier + "_line");
-        control.addSubview(line);
-    }
-}
-
-// The rounded half-clear bands under the actions: the name with its
-// arrow, the home-page switch, the effective period with its arrow. Each
-// is titled in bold 20 points in; a tap opens what the band sets.
-void JVEditSceneViewController::addSettingRow(UIControl& control, const JVSceneEditRow& row, double width)
-{
-    using Kind = JVSceneEditRow::Kind;
-    control.setBackgroundColor(JV_HexAlphaColor(0xFFFFFF, 0.5));
-    control.layer()->setCornerRadius(12);
-    control.setClipsToBounds(true);
-    auto title = std::make_shared<UILabel>();
-    title->setTextColor(JV_HexColor(0x22242C));
-    title->setText(row.title);
-    control.addSubview(title);
-    auto arrow = [&] {
-        auto view = std::make_shared<UIImageView>(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
-        view->setFrame(CGRect::make(width - 22 - 8, (row.height - 13) / 2, 8, 13));
-        view->setAccessibilityIdentifier(row.identifier + "_arrow");
-        control.addSubview(view);
-        return view;
-    };
-    if (row.kind == Kind::Name) {
-        title->setFont(UIFont::boldSystemFontOfSize(15));
-        title->setFrame(CGRect::make(20, 16, std::max(0.0, width - 20 - 38), 18));
-        // The name wraps under its title as the row's height was measured.
-        auto name = std::make_shared<UILabel>();
-        name->setNumberOfLines(0);
-        name->setFont(UIFont::systemFontOfSize(15));
-        name->setTextColor(JV_HexColor(0x6D7278));
-        name->setText(row.detail);
-        name->setFrame(CGRect::make(20, 38, std::max(0.0, width - 20 - 38), std::max(0.0, row.height - 38 - 16)));
-        name->setAccessibilityIdentifier(row.identifier + "_text");
-        control.addSubview(name);
-        arrow();
-    } else if (row.kind == Kind::HomePageSwitch) {
-        title->setFont(UIFont::boldSystemFontOfSize(15));
-        title->setFrame(CGRect::make(20, 0, std::max(0.0, width - 20 - 70), row.height));
-        addHomePageSwitch(control, row, width);
-    } else {
-        // The period gives way before the title and the arrow do.
-        title->setFont(UIFont::boldSystemFontOfSize(14));
-        double titleWidth = std::ceil(title->sizeThatFits({ width, row.height }).width);
-        double detailRight = arrow()->frame().origin.x - 4;
-        titleWidth = std::min(titleWidth, std::max(0.0, detailRight - 20));
-        title->setFrame(CGRect::make(20, 0, titleWidth, row.height));
-        auto period = std::make_shared<UILabel>();
-        period->setFont(UIFont::systemFontOfSize(14));
-        period->setTextColor(UIColor::grayColor());
-        period->setTextAlignment(NSTextAlignment::Right);
-        period->setText(row.detail);
-        period->setFrame(CGRect::make(20 + titleWidth, 0, std::max(0.0, detailRight - 20 - titleWidth), row.height));
-        control.addSubview(period);
-    }
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    auto copy = row;
-    control.addTarget(
-        [weak, copy](UIControl&) {
-            if (auto self = weak.lock(); self && !self->m_reordering)
-                self->tapRow(copy);
-        },
-        UIControlEventTouchUpInside);
-}
-
-// The match type's text with its small arrow after it; both, a little
-// beyond their outlines, open the choice of all or any.
-void JVEditSceneViewController::addMatchTypeSwitch(UIControl& control, UILabel& label)
-{
-    CGRect text = label.frame();
-    double textWidth = std::min(label.sizeThatFits({ text.size.width, text.size.height }).width, text.size.width);
-    auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_switch"));
-    arrow->setFrame(CGRect::make(text.origin.x + textWidth + 5, text.midY() - 2.5, 6, 5));
-    arrow->setAccessibilityIdentifier("setauto_changecondition_arrow");
-    control.addSubview(arrow);
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    // The text takes touches 10 points above, below and after it; the small
-    // arrow, 15 above and below and 10 to each side.
-    struct Area {
-        CGRect frame;
-        UIEdgeInsets grow;
-        const char* identifier;
-    };
-    for (const Area& area : { Area { CGRect::make(text.origin.x, text.origin.y, textWidth, text.size.height), { 10, 0, 10, 10 },
-                                  "setauto_changecondition" },
-             Area { arrow->frame(), { 15, 10, 15, 10 }, "setauto_changecondition_arrow_area" } }) {
-        auto hit = std::make_shared<UIControl>();
-        hit->setFrame(area.frame);
-        setJv_hitExtend(*hit, area.grow);
-        hit->setAccessibilityIdentifier(area.identifier);
-        hit->setAccessibilityLabel(label.text());
-        hit->addTarget(
-            [weak](UIControl&) {
-                if (auto self = weak.lock(); self && !self->m_reordering)
-                    self->chooseMatchType();
-            },
-            UIControlEventTouchUpInside);
-        control.addSubview(hit);
-    }
 }
 
 // The last row: the delete row, its button hidden for a rule never saved
@@ -1193,15 +1134,9 @@ void JVEditSceneViewController::addAction()
 {
     // The add-action list: each kind opens its picker, which hands its
     // actions to the session and comes back here.
-    JVSceneAddActionUtil::Item item { "auto_action", Value(), false };
-    if (m_sceneType == 1) {
-        // A scene its gateway keeps takes that gateway's devices.
-        auto device = m_zigBeeDevId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(m_zigBeeDevId);
-        auto model = device ? device->deviceModel() : nullptr;
-        std::string gateway = model && !model->parentId().empty() ? model->parentId() : m_zigBeeDevId;
-        item = { "action_zigbee", gateway.empty() ? Value() : Value(gateway), m_allowAll };
-    }
-    JVSceneAddActionUtil::sharedInstance()->addActionWithItem(item);
+    const Value data = addActionData("");
+    JVSceneAddActionUtil::sharedInstance()->addActionWithItem(
+        { data["type"].stringValue(), data["parentId"], data["allowAllDevice"].boolValue() });
 }
 
 void JVEditSceneViewController::editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position)
@@ -1269,33 +1204,6 @@ void JVEditSceneViewController::editName()
     dialog->show();
     // Counted as the dialog opens, whatever the user then does.
     jv_usageEvent(editorSession()->sceneType() != 0 ? JVSceneEditEvents::kRenameScene : JVSceneEditEvents::kRenameAutomation);
-}
-
-// The home-page row's switch writes the rule's flag as it turns.
-void JVEditSceneViewController::addHomePageSwitch(UIView& control, const JVSceneEditRow& row, double width)
-{
-    auto sw = std::make_shared<UISwitch>();
-    sw->setOn(row.detail == "1");
-    sw->setTintColor(JV_HexColor(0xDCDCDC));
-    sw->setOnTintColor(JV_HexColor(0x00CC99));
-    sw->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    sw->layer()->setCornerRadius(15.5);
-    sw->setClipsToBounds(true);
-    sw->setFrame(CGRect::make(width - 12 - 51 + 51 * 0.125, (row.height - 31) / 2, 51, 31));
-    sw->setTransform(CGAffineTransform::makeScale(0.75, 0.75));
-    sw->setAccessibilityIdentifier("setscene_homepage");
-    std::weak_ptr<UISwitch> weak = sw;
-    sw->addTarget(
-        [weak](UIControl&) {
-            auto s = weak.lock();
-            if (!s)
-                return;
-            editorSession()->setStickyOnTop(s->isOn());
-            if (s->isOn())
-                jv_usageEvent(JVSceneEditEvents::kShowOnHomePage);
-        },
-        UIControlEventValueChanged);
-    control.addSubview(sw);
 }
 
 void JVEditSceneViewController::deleteRow(const std::string& identifier)

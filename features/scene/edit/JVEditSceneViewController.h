@@ -34,6 +34,7 @@
 
 class JVButton;
 class JVSceneEditSceneBaseTableViewCell;
+class JVTableViewCell;
 class JVSceneTransitionAnimation;
 class UIControl;
 class UILabel;
@@ -87,7 +88,6 @@ public:
     void chooseConditionKind(const JVSceneItemTypeModel& item);
     void addAction();
     void editName();
-    void addHomePageSwitch(UIView& control, const JVSceneEditRow& row, double width);
     void chooseMatchType();
     // The style row's bottom sheet (JVSceneCustomStyleVC).
     void showStyleSheet();
@@ -132,9 +132,11 @@ private:
     void remindSave();
     std::size_t actionRowCount() const;
     void addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width);
-    void addMatchTypeSwitch(UIControl& control, UILabel& label);
-    void addSectionHead(UIControl& control, const JVSceneEditRow& row, double width);
-    void addSettingRow(UIControl& control, const JVSceneEditRow& row, double width);
+    std::shared_ptr<JVTableViewCell> frameCell(const JVSceneEditRow& row, double width);
+    void nameFrameCellParts(JVTableViewCell& cell, const JVSceneEditRow& row);
+    // The add flow's customData: "type", "add_title" (by `titleKey`, none
+    // for ""), and a gateway scene's "parentId" and "allowAllDevice".
+    Value addActionData(const std::string& titleKey) const;
     void addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge);
     // Moves the action of the row `identifier` to the action whose first row
     // lies nearest to `y`; false when it stays.

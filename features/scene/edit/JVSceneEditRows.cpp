@@ -3,6 +3,7 @@
 #include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
 #include "features/scene/edit/JVSceneActionTableViewCells.h"
 #include "features/scene/edit/JVSceneConditionTableViewCells.h"
+#include "features/scene/edit/JVSceneSettingCells.h"
 
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVSceneTimeText.h"
@@ -35,18 +36,6 @@ Row planRow(Kind kind, std::string key, double height, std::string identifier)
 }
 
 bool isDeviceExecutor(const std::string& e) { return e == "dpIssue" || e == "irIssue" || e == "irIssueVii"; }
-
-// The height of a text wrapped at `width` in the system font of `size`.
-double textHeight(const std::string& text, double size, double width)
-{
-    if (text.empty())
-        return 0;
-    UILabel label;
-    label.setNumberOfLines(0);
-    label.setFont(UIFont::systemFontOfSize(size));
-    label.setText(text);
-    return label.sizeThatFits({ width, 1e6 }).height;
-}
 
 // The width a row's texts wrap at on this screen.
 double rowTextWidth(const Row& r) { return JVSceneEditRows::textWidth(r, JVSceneEditRows::rowWidth()); }
@@ -132,9 +121,7 @@ std::string noticeSecondLine(const JarvoSmartSceneActionModel& action)
 
 double nameRowHeight(const JarvoSmartSceneModel& model)
 {
-    std::string text = model.name.empty() ? jv_localized("scene_please_enter_name") : model.name;
-    // The name wraps in the room the label and the arrow leave.
-    return std::max(72.0, textHeight(text, 15, rowWidth() - 20 - 38) + 38 + 4 + 16);
+    return JVSceneNameTableViewCell::heightForName(model.name);
 }
 
 bool showsSceneSwitch(const JarvoSmartSceneModel& model, std::uint64_t sceneType)
@@ -346,7 +333,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     Row name = planRow(Kind::Name, "scene_name", 72, "scene_name_row");
     name.title = jv_localized("scene_name");
     // A rule without a name asks for one.
-    name.detail = model.name.empty() ? jv_localized("scene_please_enter_name") : model.name;
+    name.detail = JVSceneNameTableViewCell::shownName(model.name);
     name.height = nameRowHeight(model);
     sections.push_back({ "name", 20, { name } });
     Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");
@@ -363,7 +350,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
         sw.detail = model.stickyOnTop ? "1" : "0";
         sections.push_back({ "switch_or_valid", 10, { sw } });
     } else {
-        Row valid = planRow(Kind::ValidTime, "add_valid_time", 74, "auto_set_time_period");
+        Row valid = planRow(Kind::ValidTime, "add_valid_time", 74, "scene_valid_time");
         valid.title = jv_localized("scene_valid_time");
         valid.detail = validTimeText(model);
         sections.push_back({ "switch_or_valid", 10, { valid } });

@@ -128,7 +128,11 @@ protected:
             return tap(id);
         for (auto up = row->superview(); up; up = up->superview())
             if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(up)) {
-                scroll->setContentOffset({ 0, std::max(0.0, row->frame().origin.y - 100) });
+                // Where the row (or the cell in it) lies in the scrolled content.
+                double top = 0;
+                for (auto v = row; v && v != scroll; v = v->superview())
+                    top += v->frame().origin.y;
+                scroll->setContentOffset({ 0, std::max(0.0, top - 100) });
                 break;
             }
         settle();

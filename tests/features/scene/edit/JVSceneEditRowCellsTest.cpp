@@ -1,9 +1,11 @@
-// The editor's condition and action rows as cells: the row base's arrow
-// and heights, each kind's class, the texts its class methods give, and a
-// reused device row that sheds a former action's swatch and offline tag.
+// The editor's rows as cells: the row base's arrow and heights, each kind
+// of entry's class and the texts its class methods give, a reused device
+// row that sheds a former action's swatch and offline tag, and the cards'
+// frame rows and the bands under them.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,10 +14,13 @@
 #include "features/scene/edit/JVSceneActionTableViewCells.h"
 #include "features/scene/edit/JVSceneConditionTableViewCells.h"
 #include "features/scene/edit/JVSceneEditSceneBaseTableViewCell.h"
+#include "features/scene/edit/JVSceneSectionFrameCells.h"
+#include "features/scene/edit/JVSceneSettingCells.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "tests/support/AppResources.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -248,4 +253,62 @@ TEST(JVSceneEditRowCells, ADeviceRowsTagAndSwatchGoWithTheirAction)
     EXPECT_FALSE(cell->colorView()->superview()) << "no colour for this one";
     EXPECT_FALSE(cell->stateLabel()->superview()) << "a group has no tag";
     EXPECT_EQ(shownTexts(*cell->contentView()), (std::vector<std::string> { jv_localized("group_item_flag") + ":Lights", "Switch:On" }));
+}
+
+// The cards' frame rows and the bands under them as cells of their own:
+// the placeholder's picture by the screen's width, the items' classes and
+// heights, the name row's height with its prompt, the warning's words.
+TEST(JVSceneEditRowCells, TheFrameRowsAndBandsAreCellsOfTheirOwn)
+{
+    testsupport::ScopedAppResources resources;
+    struct Width {
+        double screen;
+        const char* picture;
+    } widths[] = {
+        { 320, "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_small" },
+        { 375, "JVSmartSceneModule.bundle/images/jv_scene_action_empty" },
+        { 414, "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_plus" },
+    };
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.screen);
+        EXPECT_EQ(JVSceneEmptyActionTableViewCell::backgroundImageName(w.screen), w.picture);
+        EXPECT_TRUE(UIImage::imageNamed(w.picture)) << "a file of the app bundle";
+    }
+    auto empty = shownCell<JVSceneEmptyActionTableViewCell>(std::any(), 64);
+    empty->item()->setCustomData(Value::dict({ { "empty_text", "Add an action" }, { "type", "auto_action" } }));
+    empty->cellWillAppear();
+    empty->layoutIfNeeded();
+    EXPECT_EQ(empty->centerLabel()->text(), "Add an action");
+    EXPECT_EQ(empty->background()->frame(), CGRect::make(16, 0, kCellWidth - 32, 64));
+
+    EXPECT_EQ(JVSceneSwitchTableViewCellItem().cellClass(), JVSceneSwitchTableViewCell::kClassName);
+    EXPECT_EQ(JVSceneSwitchTableViewCellItem().height(), 74);
+    EXPECT_EQ(JVSceneValidTimeTableViewCellItem().cellClass(), JVSceneValidTimeTableViewCell::kClassName);
+    EXPECT_EQ(JVSceneValidTimeTableViewCellItem().height(), 74);
+
+    // No name: the prompt, measured as one line like a short name; a long
+    // name wraps and grows the row.
+    EXPECT_EQ(JVSceneNameTableViewCell::shownName(""), jv_localized("scene_please_enter_name"));
+    const double oneLine = JVSceneNameTableViewCell::heightForName("");
+    EXPECT_GE(oneLine, 72);
+    EXPECT_LT(oneLine, 72 + 15);
+    EXPECT_EQ(JVSceneNameTableViewCell::heightForName("Evening"), oneLine);
+    EXPECT_GT(JVSceneNameTableViewCell::heightForName(longWords()), oneLine + 30);
+
+    auto period = shownCell<JVSceneValidTimeTableViewCell>(std::any(), 74);
+    period->item()->setCustomData(Value::dict({ { "title", "Effective period" }, { "detail", longWords() } }));
+    period->cellWillAppear();
+    period->layoutIfNeeded();
+    EXPECT_EQ(period->accessibilityIdentifier(), "auto_set_time_period");
+    UILabel whole;
+    whole.setFont(period->titleLabel()->font());
+    whole.setText("Effective period");
+    EXPECT_GE(period->titleLabel()->frame().size.width, std::ceil(whole.sizeThatFits({ 1e6, 74 }).width)) << "the title keeps its text";
+    EXPECT_DOUBLE_EQ(period->detailLabel()->frame().maxX(), period->indicator()->frame().origin.x - 4) << "the period gives way";
+    EXPECT_EQ(period->indicator()->frame(), CGRect::make(kCellWidth - 22 - 8, (74 - 13) / 2.0, 8, 13));
+
+    auto warning = shownCell<JVSceneUnknownActionTableViewCell>(std::any(), 72);
+    EXPECT_EQ(warning->text()->text(), jv_localized("scene_find_new_actionexecutor"));
+    EXPECT_EQ(warning->text()->superview(), warning->background());
+    EXPECT_EQ(warning->background()->frame(), CGRect::make(16, 4, kCellWidth - 32, 64));
 }

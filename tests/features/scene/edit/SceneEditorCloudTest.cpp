@@ -30,6 +30,8 @@
 #include "features/scene/edit/JVSceneActionTableViewCells.h"
 #include "features/scene/edit/JVSceneConditionTableViewCells.h"
 #include "features/scene/edit/JVSceneDeleteTableViewCell.h"
+#include "features/scene/edit/JVSceneSectionHeadCells.h"
+#include "features/scene/edit/JVSceneSettingCells.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
@@ -1450,8 +1452,9 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     ASSERT_TRUE(warningBand);
     EXPECT_EQ(warningBand->frame(), CGRect::make(16, 4, JV_ScreenWidth() - 32 - 32, 72 - 8));
     auto warning = UITestDriver::findViewWithText("Some actions are not supported by this app");
-    EXPECT_DOUBLE_EQ(warning->frame().origin.x, 16 + 9);
-    EXPECT_DOUBLE_EQ(warning->frame().origin.y, 4 + 10);
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->superview(), warningBand);
+    EXPECT_EQ(warning->frame(), CGRect::make(9, 10, JV_ScreenWidth() - 32 - 32 - 18, 72 - 8 - 20));
     EXPECT_TRUE(UITestDriver::findViewWithText("Switch:On"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Brightness:50%"));
     // Each kind's two lines: the device then what it does; the timer's time
@@ -1684,12 +1687,26 @@ TEST_F(SceneEditorCloud, TheStyleRowIsAHalfClearRoundedBand)
 
 namespace {
 
-// The label of `row` that shows `text`, else null.
+// The label in `row` (its cell's too) that shows `text`, else null.
 std::shared_ptr<UILabel> labelIn(const UIView& row, const std::string& text)
 {
-    for (const auto& sub : row.subviews())
+    for (const auto& sub : row.subviews()) {
         if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == text)
             return label;
+        if (auto inner = labelIn(*sub, text))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The cell of class `Cell` a row of the editor shows, else null.
+template<class Cell> std::shared_ptr<Cell> cellIn(const std::shared_ptr<UIView>& row)
+{
+    if (auto cell = std::dynamic_pointer_cast<Cell>(row))
+        return cell;
+    for (const auto& sub : row ? row->subviews() : std::vector<std::shared_ptr<UIView>> {})
+        if (auto cell = std::dynamic_pointer_cast<Cell>(sub))
+            return cell;
     return nullptr;
 }
 
@@ -1715,12 +1732,16 @@ TEST_F(SceneEditorCloud, SectionsAreRoundedCardsAndTheSettingsHalfClearBands)
         const char* add;
         std::string title;
         double titleTop;
+        const char* cellClass;
     };
-    for (const Head& h : { Head { "scene_condition_add", "setauto_addcondition", jv_localized("scene_condition"), 16 },
-             Head { "scene_action_add", "setscene_adddevice", jv_localized("scene_task"), (70 - 24) / 2.0 } }) {
+    for (const Head& h : { Head { "scene_condition_add", "setauto_addcondition", jv_localized("scene_condition"), 16,
+                               JVSceneAddConditionTableViewCell::kClassName },
+             Head { "scene_action_add", "setscene_adddevice", jv_localized("scene_task"), (70 - 24) / 2.0,
+                 JVSceneAddActionTableViewCell::kClassName } }) {
         SCOPED_TRACE(h.row);
-        auto head = UITestDriver::findViewWithAccessibilityIdentifier(h.row);
+        auto head = cellIn<JVSceneSectionHeadCell>(UITestDriver::findViewWithAccessibilityIdentifier(h.row));
         ASSERT_TRUE(head) << UITestDriver::viewDump();
+        EXPECT_TRUE(head->isKindOfClass(h.cellClass));
         EXPECT_DOUBLE_EQ(head->layer()->cornerRadius(), 12);
         EXPECT_EQ(head->layer()->maskedCorners(), top);
         EXPECT_FALSE(head->viewWithAccessibilityIdentifier(std::string(h.row) + "_line")) << "nothing under it yet";
@@ -1732,6 +1753,7 @@ TEST_F(SceneEditorCloud, SectionsAreRoundedCardsAndTheSettingsHalfClearBands)
         EXPECT_EQ(title->frame().origin, (CGPoint { 20, h.titleTop }));
     }
     auto conditionHead = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add");
+    ASSERT_TRUE(conditionHead);
     auto match = labelIn(*conditionHead, jv_localized("scene_condition_type_or"));
     ASSERT_TRUE(match);
     EXPECT_EQ(match->font()->pointSize(), 13);
@@ -1753,16 +1775,20 @@ TEST_F(SceneEditorCloud, SectionsAreRoundedCardsAndTheSettingsHalfClearBands)
     settle(1);
 
     // The name and period bands.
-    auto band = [](const UIView& row) {
-        auto colour = row.backgroundColor();
+    auto band = [](const std::shared_ptr<UIView>& row) {
+        auto cell = cellIn<JVSceneSettingBandCell>(row);
+        ASSERT_TRUE(cell);
+        auto colour = cell->backView()->backgroundColor();
         ASSERT_TRUE(colour);
         EXPECT_DOUBLE_EQ(colour->alpha(), 0.5);
         EXPECT_EQ(rgbOf(colour), 0xFFFFFFu);
-        EXPECT_DOUBLE_EQ(row.layer()->cornerRadius(), 12);
+        EXPECT_DOUBLE_EQ(cell->backView()->layer()->cornerRadius(), 12);
+        EXPECT_EQ(cell->backView()->frame(), row->bounds());
     };
     auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row");
     ASSERT_TRUE(nameRow);
-    band(*nameRow);
+    EXPECT_TRUE(cellIn<JVSceneNameTableViewCell>(nameRow));
+    band(nameRow);
     auto nameTitle = labelIn(*nameRow, jv_localized("scene_name"));
     ASSERT_TRUE(nameTitle);
     EXPECT_EQ(nameTitle->frame().origin, (CGPoint { 20, 16 }));
@@ -1776,7 +1802,8 @@ TEST_F(SceneEditorCloud, SectionsAreRoundedCardsAndTheSettingsHalfClearBands)
     settle();
     auto period = UITestDriver::findViewWithAccessibilityIdentifier("auto_set_time_period");
     ASSERT_TRUE(period) << UITestDriver::viewDump();
-    band(*period);
+    EXPECT_TRUE(cellIn<JVSceneValidTimeTableViewCell>(period)) << "the period's row names itself";
+    band(period);
     auto periodTitle = labelIn(*period, jv_localized("scene_valid_time"));
     ASSERT_TRUE(periodTitle);
     EXPECT_EQ(periodTitle->font()->pointSize(), 14);
@@ -1785,7 +1812,9 @@ TEST_F(SceneEditorCloud, SectionsAreRoundedCardsAndTheSettingsHalfClearBands)
     auto periodText = labelIn(*period, jv_localized("scene_all_day"));
     ASSERT_TRUE(periodText);
     EXPECT_EQ(periodText->textColor()->argb(), UIColor::grayColor()->argb());
-    auto arrow = std::dynamic_pointer_cast<UIImageView>(period->viewWithAccessibilityIdentifier("auto_set_time_period_arrow"));
+    auto periodCell = cellIn<JVSceneValidTimeTableViewCell>(period);
+    ASSERT_TRUE(periodCell);
+    auto arrow = periodCell->indicator();
     ASSERT_TRUE(arrow && arrow->image());
     EXPECT_EQ(arrow->frame(), CGRect::make(width - 22 - 8, (74 - 13) / 2.0, 8, 13));
     EXPECT_LE(periodText->frame().maxX(), arrow->frame().origin.x - 4);
@@ -1809,7 +1838,8 @@ TEST_F(SceneEditorCloud, SectionsAreRoundedCardsAndTheSettingsHalfClearBands)
     settle();
     auto homePage = UITestDriver::findViewWithAccessibilityIdentifier("scene_show_home_page");
     ASSERT_TRUE(homePage);
-    band(*homePage);
+    EXPECT_TRUE(cellIn<JVSceneSwitchTableViewCell>(homePage));
+    band(homePage);
     auto homeTitle = labelIn(*homePage, jv_localized("show_first_page"));
     ASSERT_TRUE(homeTitle);
     EXPECT_DOUBLE_EQ(homeTitle->frame().origin.x, 20);
