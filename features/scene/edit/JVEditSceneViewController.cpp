@@ -107,6 +107,17 @@ bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
 // The end rows have no identifier; their kinds tell them apart.
 std::string reuseKey(const JVSceneEditRow& row) { return row.identifier + '#' + std::to_string(int(row.kind)); }
 
+// A cell hosted in a row of the editor: its controls take their touches,
+// the rest fall to the row under it.
+template<class Cell> class HostedCell final : public Cell {
+public:
+    std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override
+    {
+        auto hit = Cell::hitTest(point, event);
+        return std::dynamic_pointer_cast<UIControl>(hit) ? hit : nullptr;
+    }
+};
+
 } // namespace
 
 // Forwards the session's reports to the screen, which it holds weakly.
@@ -637,10 +648,9 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         }
     } else if (row.kind == Kind::NotSupported) {
         // Shown blank: it can only be deleted.
-        auto blank = std::make_shared<JVSceneNotSupportActionTableViewCell>();
+        auto blank = std::make_shared<HostedCell<JVSceneNotSupportActionTableViewCell>>();
         blank->setFrame(CGRect::make(0, 0, width, row.height));
         blank->jv_initViewIfNeeded();
-        blank->setUserInteractionEnabled(false);
         control->setBackgroundColor(UIColor::clearColor());
         control->insertSubviewAtIndex(blank, 0);
     } else if (row.kind == Kind::Style) {
@@ -666,21 +676,6 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         UIControlEventTouchUpInside);
     return control;
 }
-
-namespace {
-
-// A cell hosted in a row of the editor: its controls take their touches,
-// the rest fall to the row under it.
-template<class Cell> class HostedCell final : public Cell {
-public:
-    std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override
-    {
-        auto hit = Cell::hitTest(point, event);
-        return std::dynamic_pointer_cast<UIControl>(hit) ? hit : nullptr;
-    }
-};
-
-} // namespace
 
 // The cell of a card's head, placeholder, end or warning row, or of a band
 // under the cards, filled as a table would fill it; null for the others.
@@ -789,28 +784,28 @@ std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::en
     std::shared_ptr<JVTableViewCellItem> item;
     if (row.kind == JVSceneEditRow::Kind::Condition && row.condition) {
         if (row.key == "condition_manual")
-            cell = std::make_shared<JVSceneManualConditionTableViewCell>();
+            cell = std::make_shared<HostedCell<JVSceneManualConditionTableViewCell>>();
         else if (row.key == "condition_timer")
-            cell = std::make_shared<JVSceneTimerConditionTableViewCell>();
+            cell = std::make_shared<HostedCell<JVSceneTimerConditionTableViewCell>>();
         else if (row.key == "condition_geofence")
-            cell = std::make_shared<JVSceneConditionGeofenceCell>();
+            cell = std::make_shared<HostedCell<JVSceneConditionGeofenceCell>>();
         else
-            cell = std::make_shared<JVSceneDefaultConditionTableViewCell>();
+            cell = std::make_shared<HostedCell<JVSceneDefaultConditionTableViewCell>>();
         item = std::make_shared<JVTableViewCellItem>();
         item->setRawModel(JVSceneEditConditionEntry { row.condition });
     } else if (row.action && row.arrow) {
         if (row.key == "action_device") {
-            cell = std::make_shared<JVSceneActionDeviceTableViewCell>();
+            cell = std::make_shared<HostedCell<JVSceneActionDeviceTableViewCell>>();
             item = std::make_shared<JVSceneActionDeviceTableViewCellItem>();
         } else {
             if (row.key == "action_notify")
-                cell = std::make_shared<JVSceneNotifyActionTableViewCell>();
+                cell = std::make_shared<HostedCell<JVSceneNotifyActionTableViewCell>>();
             else if (row.key == "action_call")
-                cell = std::make_shared<JVSceneCallActionTableViewCell>();
+                cell = std::make_shared<HostedCell<JVSceneCallActionTableViewCell>>();
             else if (row.key == "action_delay")
-                cell = std::make_shared<JVSceneDelayActionTableViewCell>();
+                cell = std::make_shared<HostedCell<JVSceneDelayActionTableViewCell>>();
             else if (row.key == "action_scene")
-                cell = std::make_shared<JVSceneSceneActionTableViewCell>();
+                cell = std::make_shared<HostedCell<JVSceneSceneActionTableViewCell>>();
             item = std::make_shared<JVTableViewCellItem>();
         }
         item->setRawModel(JVSceneEditActionEntry { row.action, row.actionShowKey });
@@ -822,7 +817,6 @@ std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::en
     cell->setItem(item);
     cell->jv_initViewIfNeeded();
     cell->cellWillAppear();
-    cell->setUserInteractionEnabled(false);
     return cell;
 }
 

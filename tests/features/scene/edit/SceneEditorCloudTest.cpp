@@ -36,7 +36,7 @@
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneCoverViewController.h"
-#include "features/scene/edit/JVSceneDetailHeaderCell.h"
+#include "features/scene/edit/JVSceneDetailHeaderTableViewCell.h"
 #include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
@@ -56,6 +56,7 @@
 #include "tests/features/scene/SceneTabFixture.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/table/JVTableViewCellItem.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -1106,20 +1107,30 @@ TEST_F(SceneEditorCloud, ANameOverTheLimitStaysInTheDialogAndTheLimitIsSaid)
 
 TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
 {
-    using Flags = JVSceneDetailHeaderCell::Flags;
+    // A card for an item saying what the rule is, as a table would show it.
+    using Flags = Value;
+    auto makeCard = [](const Value& flags) {
+        auto item = std::make_shared<JVTableViewCellItem>();
+        item->setCustomData(flags);
+        auto card = std::make_shared<JVSceneDetailHeaderTableViewCell>();
+        card->setItem(item);
+        card->jv_initViewIfNeeded();
+        return card;
+    };
     // The badge: a gateway's tap-to-run texts win over its automation's.
     struct Badge {
         Flags flags;
         std::string text;
         std::string detail;
     } badges[] = {
-        { Flags {}, "", "" },
-        { Flags { .isLocalScene = true }, jv_localized("scene_local_manual"), jv_localized("scene_local_manual_info") },
-        { Flags { .isLocalLinkage = true }, jv_localized("scene_local_smart"), jv_localized("scene_local_smart_info") },
-        { Flags { .isLocalScene = true, .isLocalLinkage = true }, jv_localized("scene_local_manual"), jv_localized("scene_local_manual_info") },
+        { Value::dict(), "", "" },
+        { Value::dict({ { "isLocalScene", true } }), jv_localized("scene_local_manual"), jv_localized("scene_local_manual_info") },
+        { Value::dict({ { "isLocalLinkage", true } }), jv_localized("scene_local_smart"), jv_localized("scene_local_smart_info") },
+        { Value::dict({ { "isLocalScene", true }, { "isLocalLinkage", true } }), jv_localized("scene_local_manual"),
+            jv_localized("scene_local_manual_info") },
     };
     for (const auto& b : badges) {
-        auto card = std::make_shared<JVSceneDetailHeaderCell>(b.flags);
+        auto card = makeCard(b.flags);
         EXPECT_EQ(card->sceneInfoIndicatorString(), b.text);
         EXPECT_EQ(card->sceneInfoDetailString(), b.detail);
         card->cellWillAppear();
@@ -1149,12 +1160,12 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     settle();
 
     // A rule that is not new gets no cover, even without one.
-    auto old = std::make_shared<JVSceneDetailHeaderCell>(Flags {});
+    auto old = makeCard(Value::dict());
     old->cellWillAppear();
     settle(1);
     EXPECT_TRUE(session->currentSceneModel()->background.empty());
 
-    auto card = std::make_shared<JVSceneDetailHeaderCell>(Flags { .isAdd = true });
+    auto card = makeCard(Value::dict({ { "isAdd", true } }));
     double width = JV_ScreenWidth() - 32;
     card->setFrame(CGRect::make(16, 120, width, width * 0.5625));
     host->view()->addSubview(card);
@@ -1192,7 +1203,7 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     EXPECT_EQ(card->nameLabel()->text(), "Evening lights");
     EXPECT_EQ(card->subNameLabel()->text(), tips.substr(0, tips.find("%@")) + "\"Evening lights\"");
     // An automation's card has no line about a tap.
-    auto automation = std::make_shared<JVSceneDetailHeaderCell>(Flags { .isAuto = true });
+    auto automation = makeCard(Value::dict({ { "isAuto", true } }));
     automation->cellWillAppear();
     EXPECT_EQ(automation->nameLabel()->text(), "Evening lights");
     EXPECT_TRUE(automation->subNameLabel()->text().empty());
@@ -1203,13 +1214,13 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
         Flags flags;
         std::vector<std::string> rename, cover;
     } counted[] = {
-        { Flags { .isAuto = true }, { JVSceneEditEvents::kRenameAutomation },
+        { Value::dict({ { "isAuto", true } }), { JVSceneEditEvents::kRenameAutomation },
             { JVSceneEditEvents::kCoverScene, JVSceneEditEvents::kCoverImage } },
-        { Flags { .isAutoForCover = true }, { JVSceneEditEvents::kRenameScene },
+        { Value::dict({ { "is_auto", true } }), { JVSceneEditEvents::kRenameScene },
             { JVSceneEditEvents::kCoverAutomation, JVSceneEditEvents::kCoverImage } },
     };
     for (const auto& c : counted) {
-        auto other = std::make_shared<JVSceneDetailHeaderCell>(c.flags);
+        auto other = makeCard(c.flags);
         events.take();
         other->editName();
         EXPECT_EQ(events.take(), c.rename) << "counted as the dialog opens";
