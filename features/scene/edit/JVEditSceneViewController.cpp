@@ -421,13 +421,7 @@ bool JVEditSceneViewController::initData()
         if (nav && nav->topViewController() != self)
             nav->popToViewController(self, true);
     });
-    // Save without a name asks for one here.
-    NSNotificationCenter::defaultCenter().addObserver(m_host, kNotificationSceneEditName,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock(); self && !self->m_leaving)
-                self->editName();
-        },
-        nullptr, DispatchQueue::main());
+    // Save without a name: the name row asks for one (kNotificationSceneEditName).
     m_opened = true;
     // Last, so that the preparation above is not reported as the user's change.
     m_listener = std::make_shared<Listener>(weakFromThis<JVEditSceneViewController>());
@@ -1148,56 +1142,8 @@ void JVEditSceneViewController::chooseMatchType()
 
 void JVEditSceneViewController::editName()
 {
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
-    auto model = editorSession()->currentSceneModel();
-    std::string current = model ? model->name : std::string();
-    auto dialog = JVAlertView::initWithTextFieldAndTitle(jv_localized("jv_update_name"), "", 1,
-        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            textField->setAccessibilityIdentifier("scene_name");
-            textField->setFont(UIFont::systemFontOfSize(14));
-            textField->setClearButtonMode(UITextFieldViewMode::Never);
-            textField->setPlaceholder(jv_localized("jv_input_name"));
-            textField->setText(current);
-            // A made-up name is replaced by the first key, not typed onto.
-            textField->setSelectsAllOnBeginEditing(true);
-            *field = textField;
-        },
-        {}, "", [](const JVAlertView::Ptr&, long) {});
-    if (!dialog)
-        return;
-    std::weak_ptr<JVAlertView> weakDialog = dialog;
-    auto cancel = JVAlertAction::actionWithTitle_alertAciton(jv_localized("cancel"), [weakDialog] {
-        if (auto alert = weakDialog.lock())
-            alert->dismissAnimated();
-    });
-    cancel->setAccessibilityIdentifier("dialog_cancel");
-    auto save = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("save"), JV_HexColor(0x000000),
-        UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold), [field, weakDialog] {
-            auto textField = field->lock();
-            if (!textField)
-                return;
-            // A name over the limit is said and stays in the field to be mended, not cut.
-            if (JVSceneEditManager::isNameTooLong(textField->text())) {
-                JXProgressUtils::showError(jv_localized("jv_scene_name_length_limit"));
-                return;
-            }
-            if (auto alert = weakDialog.lock())
-                alert->dismissAnimated();
-            // Blanks alone would leave the rule without its name.
-            if (JVSceneEditManager::boundedName(textField->text()).empty())
-                return;
-            editorSession()->setName(textField->text());
-            NSNotificationCenter::defaultCenter().post(kNotificationSceneCheckCanAutoSave);
-        });
-    save->setAccessibilityIdentifier("dialog_confirm");
-    dialog->addAlertAction(cancel);
-    dialog->addAlertAction(save);
-    // Save stays off while the field is empty: an empty name is never taken.
-    dialog->setDisableButtonIfNoText(true);
-    dialog->setDismissOnAction(false);
-    dialog->show();
-    // Counted as the dialog opens, whatever the user then does.
-    jv_usageEvent(editorSession()->sceneType() != 0 ? JVSceneEditEvents::kRenameScene : JVSceneEditEvents::kRenameAutomation);
+    // The name row's own dialog.
+    JVSceneNameTableViewCell::showRenameDialog();
 }
 
 void JVEditSceneViewController::deleteRow(const std::string& identifier)

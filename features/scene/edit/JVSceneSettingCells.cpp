@@ -6,6 +6,13 @@
 #include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "features/scene/edit/JVSceneSaver.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertAction.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewTextField.h"
 #include "modulekit/JVUsageEvent.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -115,13 +122,30 @@ const std::shared_ptr<UIImageView>& JVSceneNameTableViewCell::indicator()
     return m_indicator;
 }
 
+JVSceneNameTableViewCell::~JVSceneNameTableViewCell()
+{
+    if (m_observer)
+        NSNotificationCenter::defaultCenter().removeObserver(m_observer.get());
+}
+
 void JVSceneNameTableViewCell::initView()
 {
     JVSceneSettingBandCell::initView();
     titleLabel()->setText(jv_localized("scene_name"));
     backView()->addSubview(nameLabel());
     backView()->addSubview(indicator());
+    // A save that finds no name asks the name row for one.
+    std::weak_ptr<JVSceneNameTableViewCell> weak = weakFromThis<JVSceneNameTableViewCell>();
+    m_observer = std::make_shared<NSObject>();
+    NSNotificationCenter::defaultCenter().addObserver(m_observer, kNotificationSceneEditName,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->didSelectRow();
+        },
+        nullptr, DispatchQueue::main());
 }
+
+void JVSceneNameTableViewCell::didSelectRow() { showRenameDialog(); }
 
 void JVSceneNameTableViewCell::cellWillAppear()
 {
@@ -139,6 +163,60 @@ void JVSceneNameTableViewCell::layoutSubviews()
     nameLabel()->setFrame(CGRect::make(kLeft, 38, std::max(0.0, b.size.width - kLeft - 38), std::max(0.0, b.size.height - 38 - 16)));
     indicator()->setFrame(CGRect::make(b.size.width - kArrowInset - kArrowWidth, (b.size.height - kArrowHeight) / 2, kArrowWidth,
         kArrowHeight));
+}
+
+void JVSceneNameTableViewCell::showRenameDialog()
+{
+    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
+    auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    std::string current = model ? model->name : std::string();
+    auto dialog = JVAlertView::initWithTextFieldAndTitle(jv_localized("jv_update_name"), "", 1,
+        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
+            textField->setAccessibilityIdentifier("scene_name");
+            textField->setFont(UIFont::systemFontOfSize(14));
+            textField->setClearButtonMode(UITextFieldViewMode::Never);
+            textField->setPlaceholder(jv_localized("jv_input_name"));
+            textField->setText(current);
+            // A made-up name is replaced by the first key, not typed onto.
+            textField->setSelectsAllOnBeginEditing(true);
+            *field = textField;
+        },
+        {}, "", [](const JVAlertView::Ptr&, long) {});
+    if (!dialog)
+        return;
+    std::weak_ptr<JVAlertView> weakDialog = dialog;
+    auto cancel = JVAlertAction::actionWithTitle_alertAciton(jv_localized("cancel"), [weakDialog] {
+        if (auto alert = weakDialog.lock())
+            alert->dismissAnimated();
+    });
+    cancel->setAccessibilityIdentifier("dialog_cancel");
+    auto save = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("save"), JV_HexColor(0x000000),
+        UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold), [field, weakDialog] {
+            auto textField = field->lock();
+            if (!textField)
+                return;
+            // A name over the limit is said and stays in the field to be mended, not cut.
+            if (JVSceneEditManager::isNameTooLong(textField->text())) {
+                JXProgressUtils::showError(jv_localized("jv_scene_name_length_limit"));
+                return;
+            }
+            if (auto alert = weakDialog.lock())
+                alert->dismissAnimated();
+            // Blanks alone would leave the rule without its name.
+            if (JVSceneEditManager::boundedName(textField->text()).empty())
+                return;
+            JVSceneEditManager::sharedInstance()->setName(textField->text());
+            NSNotificationCenter::defaultCenter().post(kNotificationSceneCheckCanAutoSave);
+        });
+    save->setAccessibilityIdentifier("dialog_confirm");
+    dialog->addAlertAction(cancel);
+    dialog->addAlertAction(save);
+    // Save stays off while the field is empty: an empty name is never taken.
+    dialog->setDisableButtonIfNoText(true);
+    dialog->setDismissOnAction(false);
+    dialog->show();
+    // Counted as the dialog opens, whatever the user then does.
+    jv_usageEvent(JVSceneEditManager::sharedInstance()->sceneType() != 0 ? JVSceneEditEvents::kRenameScene : JVSceneEditEvents::kRenameAutomation);
 }
 
 JVSceneSwitchTableViewCellItem::JVSceneSwitchTableViewCellItem()

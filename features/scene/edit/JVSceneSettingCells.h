@@ -51,16 +51,25 @@ public:
     // The name, or the prompt for one.
     static std::string shownName(const std::string& name);
 
+    // The rename dialog: Cancel, or Save (off while the field is empty) of
+    // the typed name into the rule, which lets a waiting save go on. The
+    // row opens it when tapped and when a save finds no name
+    // (kNotificationSceneEditName); it is counted as it opens.
+    static void showRenameDialog();
+
+    ~JVSceneNameTableViewCell() override;
     const std::shared_ptr<UILabel>& nameLabel();
     const std::shared_ptr<UIImageView>& indicator();
 
     void initView() override;
     void cellWillAppear() override;
     void layoutSubviews() override;
+    void didSelectRow() override;
 
 private:
     std::shared_ptr<UILabel> m_name;
     std::shared_ptr<UIImageView> m_indicator;
+    std::shared_ptr<NSObject> m_observer;
 };
 
 class JVSceneSwitchTableViewCellItem : public JVTableViewCellItem {

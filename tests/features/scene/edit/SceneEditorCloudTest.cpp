@@ -1909,6 +1909,19 @@ TEST_F(SceneEditorCloud, TheRenameDialogSavesOnlyATypedName)
     ASSERT_TRUE(nameRow);
     EXPECT_TRUE(labelIn(*nameRow, "Morning"));
     EXPECT_FALSE(labelIn(*nameRow, jv_localized("scene_please_enter_name")));
+
+    // A save that finds no name asks the name row, the screen's only one:
+    // one dialog, the row's.
+    ASSERT_TRUE(cellIn<JVSceneNameTableViewCell>(nameRow));
+    NSNotificationCenter::defaultCenter().post(kNotificationSceneEditName);
+    settle(1);
+    EXPECT_EQ(UITestDriver::findViewsMatching([](const UIView& v) { return v.accessibilityIdentifier() == "dialog_confirm"; }).size(), 1u);
+    auto field2 = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
+    ASSERT_TRUE(field2);
+    EXPECT_EQ(field2->text(), "Morning");
+    ASSERT_TRUE(tap("dialog_cancel"));
+    settle(1);
+    EXPECT_EQ(model()->name, "Morning");
 }
 
 // The add-item panel greys a touched row until it is let go, fades its
