@@ -1,6 +1,12 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
+#include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
+#include "features/scene/edit/JVSceneActionTableViewCells.h"
+#include "features/scene/edit/JVSceneConditionTableViewCells.h"
+#include "features/scene/edit/JVSceneSectionFrameCells.h"
+#include "features/scene/edit/JVSceneSectionHeadCells.h"
+#include "features/scene/edit/JVSceneSettingCells.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -101,6 +107,17 @@ bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
 
 // The end rows have no identifier; their kinds tell them apart.
 std::string reuseKey(const JVSceneEditRow& row) { return row.identifier + '#' + std::to_string(int(row.kind)); }
+
+// A cell hosted in a row of the editor: its controls take their touches,
+// the rest fall to the row under it.
+template<class Cell> class HostedCell final : public Cell {
+public:
+    std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override
+    {
+        auto hit = Cell::hitTest(point, event);
+        return std::dynamic_pointer_cast<UIControl>(hit) ? hit : nullptr;
+    }
+};
 
 } // namespace
 
@@ -384,6 +401,13 @@ bool JVEditSceneViewController::initData()
     if (!m_defaultConditions.empty() || !m_defaultActions.empty())
         m_changed = true;
     auto opened = s->currentSceneModel();
+    // The condition head's button and placeholder open the kind chooser
+    // themselves; a kind chosen there comes back here.
+    JVSceneAddActionUtil::sharedInstance()->setConditionChosen([weakSelf = weakFromThis<JVEditSceneViewController>()](
+                                                                   const JVSceneItemTypeModel& item) {
+        if (auto self = weakSelf.lock())
+            self->chooseConditionKind(item);
+    });
     JVSceneAddActionUtil::sharedInstance()->setRuleId(
         opened && !opened->sceneId.empty() ? std::optional(opened->sceneId) : std::nullopt);
     // What the gateways held when the rule was opened.
@@ -409,13 +433,7 @@ bool JVEditSceneViewController::initData()
         if (nav && nav->topViewController() != self)
             nav->popToViewController(self, true);
     });
-    // Save without a name asks for one here.
-    NSNotificationCenter::defaultCenter().addObserver(m_host, kNotificationSceneEditName,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock(); self && !self->m_leaving)
-                self->editName();
-        },
-        nullptr, DispatchQueue::main());
+    // Save without a name: the name row asks for one (kNotificationSceneEditName).
     m_opened = true;
     // Last, so that the preparation above is not reported as the user's change.
     m_listener = std::make_shared<Listener>(weakFromThis<JVEditSceneViewController>());
@@ -536,8 +554,32 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         element->setAccessibilityIdentifier(row.elementIdentifier);
         control->addSubview(element);
     }
-    if (frame)
+    if (auto cell = frameCell(row, width)) {
+        // The cell paints the row; the row takes the taps its controls leave.
+        control->setBackgroundColor(UIColor::clearColor());
+        control->addSubview(cell);
+        cell->layoutIfNeeded();
+        nameFrameCellParts(*cell, row);
+        if (!frame && row.kind != Kind::ConditionHead && row.kind != Kind::ActionHead) {
+            auto copy = row;
+            std::weak_ptr<JVTableViewCell> weakCell = cell;
+            control->addTarget(
+                [weak, copy, weakCell](UIControl&) {
+                    auto self = weak.lock();
+                    if (!self || self->m_reordering)
+                        return;
+                    if (copy.kind == Kind::ConditionEmpty || copy.kind == Kind::ActionEmpty) {
+                        // The placeholder starts adding by its item's type.
+                        if (auto placeholder = weakCell.lock())
+                            placeholder->didSelectRow();
+                        return;
+                    }
+                    self->tapRow(copy);
+                },
+                UIControlEventTouchUpInside);
+        }
         return control;
+    }
     if (row.kind == Kind::LocalNote) {
         auto note = std::make_shared<JVSceneLocalSceneDescCell>();
         note->setFrame(control->bounds());
@@ -549,17 +591,15 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         addDeleteButton(*control, row, width);
         return control;
     }
-    // The arrow is a condition or action row's rightmost element; the
-    // delete and move buttons stand before it.
-    double edge = width;
-    if (row.arrow || row.kind == Kind::Name) {
-        auto arrow = std::make_shared<UIImageView>();
-        arrow->setFrame(CGRect::make(width - 22 - 8, (row.height - 13) / 2, 8, 13));
-        arrow->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
-        arrow->setAccessibilityIdentifier(row.identifier + "_arrow");
-        control->addSubview(arrow);
-        edge = width - 22;
+    // A condition's or action's row is its class's cell, its arrow the
+    // rightmost element; the delete and move buttons stand before it.
+    std::shared_ptr<JVSceneEditSceneBaseTableViewCell> cell = entryCell(row, width);
+    if (cell) {
+        // The cell paints the row's white itself.
+        control->setBackgroundColor(UIColor::clearColor());
+        control->addSubview(cell);
     }
+    double edge = row.arrow ? width - JVSceneEditSceneBaseTableViewCell::kArrowInset : width;
     double right = 16;
     bool actionsFirstRow = row.movable && row.actionShowKey == firstShowKey(row);
     if (m_reordering) {
@@ -572,172 +612,38 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         right = 48;
     }
     right += width - edge;
-    double left = JVSceneEditRows::textLeft(row);
-    if (left > 16) {
-        auto icon = std::make_shared<UIImageView>();
-        icon->setFrame(CGRect::make(16, (row.height - 36) / 2, 36, 36));
-        icon->layer()->setCornerRadius(6);
-        icon->setClipsToBounds(true);
-        icon->setAlpha(row.alpha);
-        if (row.iconUrl.find("://") != std::string::npos)
-            jv_setImageWithURL(icon, row.iconUrl, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
-        else
-            icon->setImage(UIImage::imageNamed(row.iconUrl));
-        // The place pin and the tap mark keep their own shapes.
-        if (row.key == "condition_geofence" || row.key == "condition_manual")
-            icon->setContentMode(UIViewContentMode::ScaleAspectFit);
-        control->addSubview(icon);
-    }
-    // Condition and action rows wrap their texts at the width their height was measured at.
-    bool measured = row.arrow;
-    double textWidth = measured ? JVSceneEditRows::textWidth(row, width) : 0;
-    auto title = std::make_shared<UILabel>();
-    bool twoLines = !row.detail.empty() && row.kind != Kind::HomePageSwitch && row.kind != Kind::Style;
-    double titleHeight = 24;
-    if (measured) {
-        title->setNumberOfLines(0);
-        title->setFont(UIFont::systemFontOfSize(16));
-        title->setText(row.title);
-        titleHeight = std::max(19.0, title->sizeThatFits({ textWidth, 1e6 }).height);
-    }
-    double detailTop = measured ? 15 + titleHeight + 6 : 38;
-    if (measured)
-        title->setFrame(CGRect::make(left, twoLines ? 15 : 0, textWidth, twoLines ? titleHeight : row.height));
-    else
-        // A one-line row keeps room on its right only for a value shown there.
-        title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines || row.detail.empty() ? 0 : 120),
-            twoLines ? 24 : row.height));
-    title->setAlpha(row.alpha);
-    title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(20)
-                                                                                  : UIFont::systemFontOfSize(16));
-    title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
-                                                                                          : JV_HexColor(0x22242C));
-    if (row.kind == Kind::UnknownExecutor) {
-        // A warning on a pale band, in two lines rather than cut off.
-        control->setBackgroundColor(JV_HexColor(0xFDFCEC));
-        title->setFont(UIFont::systemFontOfSize(13));
-        title->setTextColor(JV_HexColor(0xF86E21));
-        title->setNumberOfLines(2);
-        title->setFrame(CGRect::make(16, 0, width - 32, row.height));
-    }
-    title->setText(row.title);
-    if (row.kind == Kind::Style) {
+    if (cell) {
+        // The texts wrap at the width the plan measured the row's height at.
+        double left = JVSceneEditRows::textLeft(row);
+        double textWidth = row.arrow ? JVSceneEditRows::textWidth(row, width) : std::max(0.0, width - left - right);
+        using Base = JVSceneEditSceneBaseTableViewCell;
+        cell->setEditingRoom(width - Base::kArrowInset - Base::kArrowWidth - Base::kArrowGap - left - textWidth);
+        cell->layoutIfNeeded();
+        cell->arrowImageView()->setAccessibilityIdentifier(row.identifier + "_arrow");
+        if (auto device = std::dynamic_pointer_cast<JVSceneActionDeviceTableViewCell>(cell)) {
+            device->colorView()->setAccessibilityIdentifier(row.identifier + "_swatch");
+            device->stateLabel()->setAccessibilityIdentifier(row.identifier + "_offline");
+        }
+    } else if (row.kind == Kind::NotSupported) {
+        // Shown blank: it can only be deleted.
+        auto blank = std::make_shared<HostedCell<JVSceneNotSupportActionTableViewCell>>();
+        blank->setFrame(CGRect::make(0, 0, width, row.height));
+        blank->jv_initViewIfNeeded();
+        control->setBackgroundColor(UIColor::clearColor());
+        control->insertSubviewAtIndex(blank, 0);
+    } else if (row.kind == Kind::Style) {
         // A half-clear rounded band, its title bold and further in.
+        auto title = std::make_shared<UILabel>();
+        title->setFrame(CGRect::make(20, 0, std::max(0.0, width - 20 - right), row.height));
+        title->setFont(UIFont::boldSystemFontOfSize(15));
+        title->setTextColor(JV_HexColor(0x22242C));
+        title->setText(row.title);
         control->setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
         control->layer()->setCornerRadius(12);
-        title->setFont(UIFont::boldSystemFontOfSize(15));
-        CGRect frame = title->frame();
-        title->setFrame(CGRect::make(20, frame.origin.y, std::max(0.0, frame.maxX() - 20), frame.size.height));
-    }
-    if (row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty) {
-        // The dashed placeholder picture of the screen's width, its text
-        // centred on it, a little low.
-        const double screen = JV_ScreenWidth();
-        auto picture = std::make_shared<UIImageView>(UIImage::imageNamed(screen < 375 ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_small"
-                : screen > 375                                                         ? "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_plus"
-                                                                                       : "JVSmartSceneModule.bundle/images/jv_scene_action_empty"));
-        picture->setContentMode(UIViewContentMode::ScaleAspectFit);
-        picture->setFrame(CGRect::make(16, 0, std::max(0.0, width - 32), row.height));
-        picture->setAccessibilityIdentifier(row.identifier + "_picture");
-        control->addSubview(picture);
-        title->setFont(UIFont::systemFontOfSize(13));
-        title->setTextAlignment(NSTextAlignment::Center);
-        title->setNumberOfLines(2);
-        title->setFrame(CGRect::make(20, 3, std::max(0.0, width - 40), row.height));
-    }
-    control->addSubview(title);
-    if (row.kind == Kind::HomePageSwitch)
-        addHomePageSwitch(*control, row, width);
-    if (!row.detail.empty() && row.kind != Kind::HomePageSwitch) {
-        auto detail = std::make_shared<UILabel>();
-        detail->setAlpha(row.alpha);
-        double swatchRoom = row.swatch.empty() ? 0 : 30;
-        detail->setFont(UIFont::systemFontOfSize(14));
-        if (measured) {
-            detail->setNumberOfLines(0);
-            detail->setText(row.detail);
-            double h = std::max(17.0, detail->sizeThatFits({ textWidth - swatchRoom, 1e6 }).height);
-            detail->setFrame(CGRect::make(left, detailTop, textWidth - swatchRoom, h));
-        } else if (row.kind == Kind::Name) {
-            // The name wraps under its title as the row's height was measured.
-            detail->setNumberOfLines(0);
-            detail->setFont(UIFont::systemFontOfSize(15));
-            detail->setFrame(CGRect::make(left, 38, width - left - 38, row.height - 38 - 16));
-        } else if (twoLines) {
-            detail->setFrame(CGRect::make(left, 38, width - left - right - swatchRoom, 20));
-        } else {
-            detail->setFrame(CGRect::make(width - right - 120, 0, 120, row.height));
-        }
-        detail->setTextColor(JV_HexColor(row.detailWarns ? 0xFF584F : 0x495054));
-        if (!twoLines)
-            detail->setTextAlignment(NSTextAlignment::Right);
-        detail->setText(row.detail);
-        control->addSubview(detail);
-        if (row.kind == Kind::ConditionHead)
-            addMatchTypeSwitch(*control, *detail);
-        if (!row.swatch.empty() && twoLines) {
-            // The colour the action sets, after its text.
-            double room = measured ? textWidth - swatchRoom : width - left - right - swatchRoom;
-            double textWidth = std::min(detail->sizeThatFits({ width, 20 }).width, room);
-            auto swatch = std::make_shared<UIView>();
-            swatch->setFrame(CGRect::make(left + textWidth + 6, detail->frame().origin.y + 1, 16, 16));
-            swatch->layer()->setCornerRadius(8);
-            swatch->setBackgroundColor(jv_colorWithHexString(Value(row.swatch)));
-            swatch->setAlpha(row.alpha);
-            swatch->setAccessibilityIdentifier(row.identifier + "_swatch");
-            control->addSubview(swatch);
-        }
+        control->addSubview(title);
     }
     if (row.kind == Kind::Style)
         addStylePreview(*control, row, width);
-    if (!row.badge.empty()) {
-        // Under the action's line, in the text block: a dark tag whose text
-        // keeps 3 points from its sides.
-        auto badge = std::make_shared<UILabel>();
-        badge->setText(row.badge);
-        badge->setFont(UIFont::systemFontOfSize(12));
-        badge->setTextColor(JV_HexColor(0xFFFFFF));
-        badge->setBackgroundColor(JV_HexColor(0x565768));
-        badge->setTextAlignment(NSTextAlignment::Center);
-        badge->layer()->setCornerRadius(3);
-        badge->setClipsToBounds(true);
-        double room = measured ? textWidth : width - left - right;
-        double badgeWidth = std::min(room, badge->sizeThatFits({ width, JVSceneEditRows::kBadgeHeight }).width + 6);
-        double above = 0;
-        for (const auto& sub : control->subviews())
-            if (dynamic_cast<UILabel*>(sub.get()))
-                above = std::max(above, sub->frame().maxY());
-        badge->setFrame(CGRect::make(left, above + JVSceneEditRows::kBadgeGap, badgeWidth, JVSceneEditRows::kBadgeHeight));
-        badge->setAccessibilityIdentifier(row.identifier + "_offline");
-        control->addSubview(badge);
-    }
-    if (row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead) {
-        auto add = std::make_shared<UIButton>();
-        add->setFrame(CGRect::make(width - 44, (row.height - 32) / 2, 32, 32));
-        auto plus = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_add_action");
-        add->setImage(plus ? plus->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr, UIControlStateNormal);
-        if (auto theme = JVTheme::theme())
-            add->setTintColor(theme->primary_button_bg_color());
-        add->setAccessibilityIdentifier(row.identifier + "_button");
-        bool condition = row.kind == Kind::ConditionHead;
-        // An icon: a screen reader names the list it adds to.
-        add->setAccessibilityLabel(jv_localized(condition ? "jv_accessibility_add_condition" : "jv_accessibility_add_action"));
-        bool refused = row.addRefused;
-        add->setAlpha(refused ? 0.4 : 1.0);
-        add->addTarget(
-            [weak, condition, refused](UIControl&) {
-                if (auto self = weak.lock()) {
-                    if (refused)
-                        JVProgressHUD::showSimpleMessage(jv_localized("scene_maunal_execute_not_add_condition"), nullptr);
-                    else if (condition)
-                        self->addCondition();
-                    else
-                        self->addAction();
-                }
-            },
-            UIControlEventTouchUpInside);
-        control->addSubview(add);
-    }
     if (row.deletable && !m_reordering)
         addRowSwipe(control, row);
     auto copy = row;
@@ -791,29 +697,147 @@ bool JVEditSceneViewController::closeOpenSwipe()
     return true;
 }
 
-// The match type's text with its small arrow after it; both, a little
-// beyond their outlines, open the choice of all or any.
-void JVEditSceneViewController::addMatchTypeSwitch(UIControl& control, UILabel& label)
+// The cell of a card's head, placeholder, end or warning row, or of a band
+// under the cards, filled as a table would fill it; null for the others.
+std::shared_ptr<JVTableViewCell> JVEditSceneViewController::frameCell(const JVSceneEditRow& row, double width)
 {
-    CGRect text = label.frame();
-    double textWidth = std::min(label.sizeThatFits({ text.size.width, text.size.height }).width, text.size.width);
-    auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_switch"));
-    arrow->setFrame(CGRect::make(text.origin.x + textWidth + 5, text.midY() - 2.5, 6, 5));
-    arrow->setAccessibilityIdentifier("setauto_changecondition_arrow");
-    control.addSubview(arrow);
-    auto hit = std::make_shared<UIControl>();
-    hit->setFrame(CGRect::make(text.origin.x, text.origin.y, textWidth + 5 + 6, text.size.height));
-    setJv_hitExtend(*hit, { 15, 0, 15, 10 });
-    hit->setAccessibilityIdentifier("setauto_changecondition");
-    hit->setAccessibilityLabel(label.text());
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    hit->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock(); self && !self->m_reordering)
-                self->chooseMatchType();
-        },
-        UIControlEventTouchUpInside);
-    control.addSubview(hit);
+    using Kind = JVSceneEditRow::Kind;
+    auto model = editorSession()->currentSceneModel();
+    std::shared_ptr<JVTableViewCell> cell;
+    std::shared_ptr<JVTableViewCellItem> item = std::make_shared<JVTableViewCellItem>();
+    switch (row.kind) {
+    case Kind::ConditionHead:
+        cell = std::make_shared<HostedCell<JVSceneAddConditionTableViewCell>>();
+        item->setCustomData(Value::dict({ { "add_title", row.detail },
+            { "matchType", model ? Value(std::int64_t(model->matchType)) : Value() }, { "type", "auto_condition" } }));
+        break;
+    case Kind::ActionHead:
+        cell = std::make_shared<HostedCell<JVSceneAddActionTableViewCell>>();
+        item->setCustomData(addActionData("jv_execute_action"));
+        break;
+    case Kind::ConditionEmpty:
+        cell = std::make_shared<HostedCell<JVSceneEmptyActionTableViewCell>>();
+        item->setCustomData(Value::dict({ { "type", "auto_condition" }, { "empty_text", row.title } }));
+        break;
+    case Kind::ActionEmpty: {
+        cell = std::make_shared<HostedCell<JVSceneEmptyActionTableViewCell>>();
+        Value data = addActionData("");
+        data.remove("add_title");
+        data.set("empty_text", row.title);
+        item->setCustomData(data);
+        break;
+    }
+    case Kind::ConditionEnd:
+    case Kind::ActionEnd:
+        cell = std::make_shared<HostedCell<JVSceneEndActionTableViewCell>>();
+        break;
+    case Kind::UnknownExecutor:
+        cell = std::make_shared<HostedCell<JVSceneUnknownActionTableViewCell>>();
+        break;
+    case Kind::Name:
+        cell = std::make_shared<HostedCell<JVSceneNameTableViewCell>>();
+        break;
+    case Kind::HomePageSwitch:
+        cell = std::make_shared<HostedCell<JVSceneSwitchTableViewCell>>();
+        item = std::make_shared<JVSceneSwitchTableViewCellItem>();
+        break;
+    case Kind::ValidTime:
+        cell = std::make_shared<HostedCell<JVSceneValidTimeTableViewCell>>();
+        item = std::make_shared<JVSceneValidTimeTableViewCellItem>();
+        item->setCustomData(Value::dict({ { "title", row.title }, { "detail", row.detail } }));
+        break;
+    default:
+        return nullptr;
+    }
+    item->setHeight(row.height);
+    cell->setFrame(CGRect::make(0, 0, width, row.height));
+    cell->setItem(item);
+    cell->jv_initViewIfNeeded();
+    cell->cellWillAppear();
+    return cell;
+}
+
+// The names tests and screen readers know a hosted cell's parts by.
+void JVEditSceneViewController::nameFrameCellParts(JVTableViewCell& cell, const JVSceneEditRow& row)
+{
+    if (auto head = dynamic_cast<JVSceneSectionHeadCell*>(&cell))
+        head->bottomLine()->setAccessibilityIdentifier(row.identifier + "_line");
+    if (auto head = dynamic_cast<JVSceneAddConditionTableViewCell*>(&cell))
+        // While the actions are reordered rows only move.
+        head->setMatchTypeEnabled(!m_reordering);
+    if (auto empty = dynamic_cast<JVSceneEmptyActionTableViewCell*>(&cell))
+        empty->background()->setAccessibilityIdentifier(row.identifier + "_picture");
+    if (auto warning = dynamic_cast<JVSceneUnknownActionTableViewCell*>(&cell))
+        warning->background()->setAccessibilityIdentifier(row.identifier + "_band");
+    if (auto name = dynamic_cast<JVSceneNameTableViewCell*>(&cell)) {
+        name->nameLabel()->setAccessibilityIdentifier(row.identifier + "_text");
+        name->indicator()->setAccessibilityIdentifier(row.identifier + "_arrow");
+    }
+    if (auto period = dynamic_cast<JVSceneValidTimeTableViewCell*>(&cell))
+        period->indicator()->setAccessibilityIdentifier(row.identifier + "_arrow");
+}
+
+// What the action head and placeholder add by: the kind chooser, or for a
+// scene its gateway keeps, that gateway's devices (all the home's when it
+// may use any).
+Value JVEditSceneViewController::addActionData(const std::string& titleKey) const
+{
+    Value data = Value::dict({ { "type", m_sceneType == 1 ? "action_zigbee" : "auto_action" } });
+    if (!titleKey.empty())
+        data.set("add_title", jv_localized(titleKey));
+    if (m_sceneType == 1) {
+        auto device = m_zigBeeDevId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(m_zigBeeDevId);
+        auto model = device ? device->deviceModel() : nullptr;
+        std::string gateway = model && !model->parentId().empty() ? model->parentId() : m_zigBeeDevId;
+        data.set("parentId", gateway.empty() ? Value() : Value(gateway));
+        data.set("allowAllDevice", m_allowAll);
+    }
+    return data;
+}
+
+// The cell of a condition's or an action's row, filled from the row's
+// entry as a table would fill it; null for the other rows. It takes no
+// touches: the row under it does, and the editor's buttons over it.
+std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::entryCell(const JVSceneEditRow& row, double width)
+{
+    std::shared_ptr<JVSceneEditSceneBaseTableViewCell> cell;
+    std::shared_ptr<JVTableViewCellItem> item;
+    if (row.kind == JVSceneEditRow::Kind::Condition && row.condition) {
+        if (row.key == "condition_manual")
+            cell = std::make_shared<HostedCell<JVSceneManualConditionTableViewCell>>();
+        else if (row.key == "condition_timer")
+            cell = std::make_shared<HostedCell<JVSceneTimerConditionTableViewCell>>();
+        else if (row.key == "condition_geofence")
+            cell = std::make_shared<HostedCell<JVSceneConditionGeofenceCell>>();
+        else
+            cell = std::make_shared<HostedCell<JVSceneDefaultConditionTableViewCell>>();
+        item = std::make_shared<JVTableViewCellItem>();
+        item->setRawModel(JVSceneEditConditionEntry { row.condition });
+    } else if (row.action && row.arrow) {
+        if (row.key == "action_device") {
+            cell = std::make_shared<HostedCell<JVSceneActionDeviceTableViewCell>>();
+            item = std::make_shared<JVSceneActionDeviceTableViewCellItem>();
+        } else {
+            if (row.key == "action_notify")
+                cell = std::make_shared<HostedCell<JVSceneNotifyActionTableViewCell>>();
+            else if (row.key == "action_call")
+                cell = std::make_shared<HostedCell<JVSceneCallActionTableViewCell>>();
+            else if (row.key == "action_delay")
+                cell = std::make_shared<HostedCell<JVSceneDelayActionTableViewCell>>();
+            else if (row.key == "action_scene")
+                cell = std::make_shared<HostedCell<JVSceneSceneActionTableViewCell>>();
+            item = std::make_shared<JVTableViewCellItem>();
+        }
+        item->setRawModel(JVSceneEditActionEntry { row.action, row.actionShowKey });
+    }
+    if (!cell)
+        return nullptr;
+    item->setHeight(row.height);
+    cell->setFrame(CGRect::make(0, 0, width, row.height));
+    cell->setItem(item);
+    cell->jv_initViewIfNeeded();
+    cell->cellWillAppear();
+    return cell;
 }
 
 // The last row: the delete row, its button hidden for a rule never saved
@@ -968,12 +992,12 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
     using Kind = JVSceneEditRow::Kind;
     switch (row.kind) {
     case Kind::ConditionHead:
-        // Only the match type's text and arrow change it; the row is inert.
+    case Kind::ActionHead:
+        // Only the head's buttons act; the row itself is inert.
         break;
     case Kind::ConditionEmpty:
         addCondition();
         break;
-    case Kind::ActionHead:
     case Kind::ActionEmpty:
         addAction();
         break;
@@ -1122,15 +1146,9 @@ void JVEditSceneViewController::addAction()
 {
     // The add-action list: each kind opens its picker, which hands its
     // actions to the session and comes back here.
-    JVSceneAddActionUtil::Item item { "auto_action", Value(), false };
-    if (m_sceneType == 1) {
-        // A scene its gateway keeps takes that gateway's devices.
-        auto device = m_zigBeeDevId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(m_zigBeeDevId);
-        auto model = device ? device->deviceModel() : nullptr;
-        std::string gateway = model && !model->parentId().empty() ? model->parentId() : m_zigBeeDevId;
-        item = { "action_zigbee", gateway.empty() ? Value() : Value(gateway), m_allowAll };
-    }
-    JVSceneAddActionUtil::sharedInstance()->addActionWithItem(item);
+    const Value data = addActionData("");
+    JVSceneAddActionUtil::sharedInstance()->addActionWithItem(
+        { data["type"].stringValue(), data["parentId"], data["allowAllDevice"].boolValue() });
 }
 
 void JVEditSceneViewController::editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position)
@@ -1148,65 +1166,8 @@ void JVEditSceneViewController::chooseMatchType()
 
 void JVEditSceneViewController::editName()
 {
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
-    auto model = editorSession()->currentSceneModel();
-    std::string current = model ? model->name : std::string();
-    auto dialog = JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_update_name"), "", 1,
-        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            textField->setText(current);
-            // A made-up name is replaced by the first key, not typed onto.
-            textField->setSelectsAllOnBeginEditing(true);
-            textField->setPlaceholder(jv_localized("jv_input_name"));
-            textField->setAccessibilityIdentifier("scene_name_field");
-            *field = textField;
-        },
-        { jv_localized("jv_alert_confirm") }, jv_localized("cancel"), [field](const JVAlertView::Ptr& alert, long index) {
-            auto textField = field->lock();
-            // A name over the limit is said and stays in the field to be mended, not cut.
-            if (index == 1 && textField && JVSceneEditManager::isNameTooLong(textField->text())) {
-                JXProgressUtils::showError(jv_localized("jv_scene_name_length_limit"));
-                return;
-            }
-            if (alert)
-                alert->dismissAnimated();
-            if (index != 1 || !textField)
-                return;
-            std::string name = JVSceneEditManager::boundedName(textField->text());
-            if (name.empty())
-                return;
-            editorSession()->setName(name);
-            NSNotificationCenter::defaultCenter().post(kNotificationSceneCheckCanAutoSave);
-        });
-    if (dialog)
-        dialog->setDismissOnAction(false);
-    // Counted as the dialog opens, whatever the user then does.
-    jv_usageEvent(editorSession()->sceneType() != 0 ? JVSceneEditEvents::kRenameScene : JVSceneEditEvents::kRenameAutomation);
-}
-
-// The home-page row's switch writes the rule's flag as it turns.
-void JVEditSceneViewController::addHomePageSwitch(UIView& control, const JVSceneEditRow& row, double width)
-{
-    auto sw = std::make_shared<UISwitch>();
-    sw->setOn(row.detail == "1");
-    sw->setOnTintColor(JV_HexColor(0x00CC99));
-    sw->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    sw->layer()->setCornerRadius(15.5);
-    sw->setClipsToBounds(true);
-    sw->setFrame(CGRect::make(width - 12 - 51 + 51 * 0.125, (row.height - 31) / 2, 51, 31));
-    sw->setTransform(CGAffineTransform::makeScale(0.75, 0.75));
-    sw->setAccessibilityIdentifier("setscene_homepage");
-    std::weak_ptr<UISwitch> weak = sw;
-    sw->addTarget(
-        [weak](UIControl&) {
-            auto s = weak.lock();
-            if (!s)
-                return;
-            editorSession()->setStickyOnTop(s->isOn());
-            if (s->isOn())
-                jv_usageEvent(JVSceneEditEvents::kShowOnHomePage);
-        },
-        UIControlEventValueChanged);
-    control.addSubview(sw);
+    // The name row's own dialog.
+    JVSceneNameTableViewCell::showRenameDialog();
 }
 
 void JVEditSceneViewController::deleteRow(const std::string& identifier)

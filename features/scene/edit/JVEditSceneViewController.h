@@ -33,6 +33,8 @@
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVButton;
+class JVSceneEditSceneBaseTableViewCell;
+class JVTableViewCell;
 class JVSceneTransitionAnimation;
 class UIControl;
 class UILabel;
@@ -87,7 +89,6 @@ public:
     void chooseConditionKind(const JVSceneItemTypeModel& item);
     void addAction();
     void editName();
-    void addHomePageSwitch(UIView& control, const JVSceneEditRow& row, double width);
     void chooseMatchType();
     // The style row's bottom sheet (JVSceneCustomStyleVC).
     void showStyleSheet();
@@ -133,7 +134,11 @@ private:
     void remindSave();
     std::size_t actionRowCount() const;
     void addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width);
-    void addMatchTypeSwitch(UIControl& control, UILabel& label);
+    std::shared_ptr<JVTableViewCell> frameCell(const JVSceneEditRow& row, double width);
+    void nameFrameCellParts(JVTableViewCell& cell, const JVSceneEditRow& row);
+    // The add flow's customData: "type", "add_title" (by `titleKey`, none
+    // for ""), and a gateway scene's "parentId" and "allowAllDevice".
+    Value addActionData(const std::string& titleKey) const;
     void addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge);
     // A deletable row's swipe: delete, and reorder for an action.
     void addRowSwipe(const std::shared_ptr<UIControl>& control, const JVSceneEditRow& row);
@@ -148,6 +153,7 @@ private:
     // `saved`: after a save, which also closes an add-smart page below.
     void close(bool saved = false);
     std::shared_ptr<UIView> makeRow(const JVSceneEditRow& row, double y, double width);
+    std::shared_ptr<JVSceneEditSceneBaseTableViewCell> entryCell(const JVSceneEditRow& row, double width);
     void tapRow(const JVSceneEditRow& row);
     void openConditionPicker(const JVSceneEditRow& row);
     void addStylePreview(UIView& control, const JVSceneEditRow& row, double width);

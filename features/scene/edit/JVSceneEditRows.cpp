@@ -1,13 +1,14 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
+#include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
+#include "features/scene/edit/JVSceneActionTableViewCells.h"
+#include "features/scene/edit/JVSceneConditionTableViewCells.h"
+#include "features/scene/edit/JVSceneSettingCells.h"
+
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/edit/JVSceneActionPointText.h"
-#include "features/scene/edit/JVSceneDelayText.h"
-#include "features/scene/list/JVSceneItemIcons.h"
-#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/date/NSDateJVHelpers.h"
-#include "sdk/device/Service/JVHomeCacheService.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -18,12 +19,6 @@
 #include <string_view>
 
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "sdk/device/Model/JarvoSmartDeviceModel.h"
-#include "sdk/device/Model/JarvoSmartGroupModel.h"
-#include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "sdk/device/Objects/JarvoSmartGroup.h"
-#include "sdk/device/Objects/JarvoSmartRoom.h"
-#include "sdk/device/Model/JarvoSmartHomeModel.h"
 
 namespace {
 
@@ -42,39 +37,8 @@ Row planRow(Kind kind, std::string key, double height, std::string identifier)
 
 bool isDeviceExecutor(const std::string& e) { return e == "dpIssue" || e == "irIssue" || e == "irIssueVii"; }
 
-std::string fixedNoticeName(const std::string& executor)
-{
-    if (executor == "appPushTrigger")
-        return jv_localized("scene_push_message_phone");
-    if (executor == "mobileVoiceSend")
-        return jv_localized("scene_phone_notice");
-    if (executor == "smsSend")
-        return jv_localized("scene_note_notice");
-    return {};
-}
-
-// The height of a text wrapped at `width` in the system font of `size`.
-double textHeight(const std::string& text, double size, double width)
-{
-    if (text.empty())
-        return 0;
-    UILabel label;
-    label.setNumberOfLines(0);
-    label.setFont(UIFont::systemFontOfSize(size));
-    label.setText(text);
-    return label.sizeThatFits({ width, 1e6 }).height;
-}
-
-// A two-line row grows with its wrapped texts, never below 72 points.
-void measure(Row& r, double gap)
-{
-    double width = JVSceneEditRows::textWidth(r, JVSceneEditRows::rowWidth());
-    double title = textHeight(r.title, 16, width);
-    double detail = textHeight(r.detail, 14, width);
-    // An offline device's badge takes a line of its own under the action.
-    double badge = r.badge.empty() ? 0 : JVSceneEditRows::kBadgeLine;
-    r.height = std::max(72.0, title + 30 + gap + detail + badge);
-}
+// The width a row's texts wrap at on this screen.
+double rowTextWidth(const Row& r) { return JVSceneEditRows::textWidth(r, JVSceneEditRows::rowWidth()); }
 
 } // namespace
 
@@ -122,53 +86,19 @@ bool isKnownExecutor(const std::string& executor)
     return std::find(kKnown.begin(), kKnown.end(), executor) != kKnown.end();
 }
 
-// A stored colour light action shows its colour instead of its points'
-// texts; one a function list just made carries its colour entry already.
 Value shownEntries(const JarvoSmartSceneActionModel& action)
 {
-    const Value& shows = action.actionDisplayNew;
-    std::string code = action.extraProperty.isDictionary() ? action.extraProperty["functionCode"].stringValue() : std::string();
-    if (code != "color_light" && code != "white_light")
-        return shows;
-    if (shows.isDictionary())
-        for (const auto& [key, entry] : shows.dictionaryValue())
-            if (key.find("COLOR_KEY") != std::string::npos)
-                return shows;
-    return Value::dict({ { action.actionId + "COLOR_KEY",
-        Value::array({ Value(jv_localized("scene_color")), Value(action.extraProperty["rgba"].stringValue()) }) } });
+    return JVSceneActionDeviceTableViewCell::shownEntries(action);
 }
 
 std::string entryText(const std::string& key, const Value& entry)
 {
-    std::string first = entry.isArray() && entry.count() > 0 ? entry[std::size_t(0)].stringValue() : std::string();
-    std::string second = entry.isArray() && entry.count() > 1 ? entry[std::size_t(1)].stringValue() : std::string();
-    if (first.empty() && second.empty())
-        return {};
-    if (key.find("COLOR_KEY") != std::string::npos)
-        return first + ":";
-    if (!second.empty())
-        return first + ":" + second;
-    return first;
+    return JVSceneActionDeviceTableViewCell::entryText(key, entry);
 }
 
 std::string actionTitle(const JarvoSmartSceneActionModel& action)
 {
-    auto roomSuffix = [](std::int64_t roomId, std::int64_t homeId) {
-        auto room = roomId > 0 ? JarvoSmartRoom::roomWithRoomId(roomId, homeId) : nullptr;
-        auto model = room ? room->roomModel() : nullptr;
-        return model && !model->name().empty() ? "[" + model->name() + "]" : std::string();
-    };
-    if (action.actionExecutor == "deviceGroupDpIssue") {
-        auto group = JarvoSmartGroup::groupWithGroupId(action.entityId);
-        auto model = group ? group->groupModel() : nullptr;
-        std::string name = jv_localized("group_item_flag") + ":" + (model ? model->name() : action.entityName);
-        return model ? name + roomSuffix(model->roomId(), model->homeId()) : name;
-    }
-    auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId);
-    auto model = device ? device->deviceModel() : nullptr;
-    if (model && !model->name().empty())
-        return model->name() + roomSuffix(model->roomId(), model->homeId());
-    return action.entityName;
+    return JVSceneActionDeviceTableViewCell::getTitleStringFromActionModel(action);
 }
 
 namespace {
@@ -176,50 +106,22 @@ namespace {
 // The picture, presence and online note of a device or group action's rows.
 void deviceLook(JVSceneEditRow& r, const JarvoSmartSceneActionModel& a)
 {
-    if (a.actionExecutor == "deviceGroupDpIssue") {
-        auto group = JarvoSmartGroup::groupWithGroupId(a.entityId);
-        auto model = group ? group->groupModel() : nullptr;
-        r.alpha = model ? 1.0 : 0.4;
-        r.iconUrl = model && !model->iconUrl().empty() ? model->iconUrl() : "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
-        if (model && model->iconUrl().empty()) {
-            // A group without a picture of its own looks like what it groups.
-            auto members = JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue());
-            if (!members.empty() && members.front() && !members.front()->iconUrl().empty())
-                r.iconUrl = members.front()->iconUrl();
-        }
-        return;
-    }
-    auto device = JarvoSmartDevice::deviceWithDeviceId(a.entityId);
-    auto model = device ? device->deviceModel() : nullptr;
-    r.alpha = model ? 1.0 : 0.4;
-    r.iconUrl = model && !model->iconUrl().empty() ? model->iconUrl() : "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
-    // A proprietary mesh node is reachable through the cloud's gateway.
-    bool online = model && (model->deviceType() == 6 ? model->isCloudOnline() : model->isOnline());
-    if (!online)
-        r.badge = jv_localized(model && model->deviceType() == 6 ? "jv_mesh_ble_not_cnnct_gw" : "jv_smart_scene_device_offline");
+    using Cell = JVSceneActionDeviceTableViewCell;
+    r.alpha = Cell::isGoneActionModel(a) ? 0.4 : 1.0;
+    r.iconUrl = Cell::iconOfActionModel(a);
+    r.badge = Cell::offlineTextWithActionModel(a);
 }
 
 } // namespace
 
 std::string noticeSecondLine(const JarvoSmartSceneActionModel& action)
 {
-    std::string line = jv_localized("scene_push_message_open");
-    const Value& shows = action.actionDisplayNew;
-    if (!shows.isDictionary())
-        return line;
-    const char* key = action.actionExecutor == "smsSend" ? "package_has_expired"
-        : action.actionExecutor == "mobileVoiceSend"     ? "voice_package_has_expired"
-                                                         : nullptr;
-    if (key && shows[key].isArray() && shows[key].count() > 0 && !shows[key][std::size_t(0)].stringValue().empty())
-        return shows[key][std::size_t(0)].stringValue();
-    return line;
+    return JVSceneCallActionTableViewCell::getSubtitleStringFromActionModel(action);
 }
 
 double nameRowHeight(const JarvoSmartSceneModel& model)
 {
-    std::string text = model.name.empty() ? jv_localized("scene_please_enter_name") : model.name;
-    // The name wraps in the room the label and the arrow leave.
-    return std::max(72.0, textHeight(text, 15, rowWidth() - 16 - 38) + 38 + 4 + 16);
+    return JVSceneNameTableViewCell::heightForName(model.name);
 }
 
 bool showsSceneSwitch(const JarvoSmartSceneModel& model, std::uint64_t sceneType)
@@ -247,7 +149,8 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
 {
     std::vector<Row> rows;
     Row head = planRow(Kind::ConditionHead, "condition_head", 70, "scene_condition_add");
-    head.title = jv_localized(model.isManualScene() && !model.conditions.empty() ? "scene_click_execute" : "scene_condition");
+    head.title = jv_localized("scene_condition");
+    head.bottomLine = !model.conditions.empty();
     bool soleTapToRun = model.conditions.size() == 1 && model.conditions.front()
         && model.conditions.front()->entityType == JarvoSmartSceneConditionModel::kTapToRun;
     // A scene run by a tap has no match type and takes no other condition.
@@ -274,43 +177,25 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
             r.elementIdentifier = "auto_conditionlist";
         else if (!manual && c->entityType != JVGeofenceCondition::kEntityType)
             r.elementIdentifier = "auto_conditiondevice";
-        auto icon = JVSceneItemIcons::ofCondition(*c);
-        r.iconUrl = icon.url.empty() ? icon.bundleImage : icon.url;
-        // A watched point of a device that left the home is dimmed; its texts stay readable.
-        if (c->entityType == 1 && !JarvoSmartDevice::deviceWithDeviceId(c->entityId))
-            r.alpha = 0.4;
+        // The row's class gives its picture, dimming, texts and height.
+        r.iconUrl = JVSceneConditionRowCell::iconOfConditionModel(*c);
+        r.alpha = JVSceneConditionRowCell::isDimmedConditionModel(*c) ? 0.4 : 1.0;
         if (manual) {
             r.title = jv_localized("scene_click_execute");
+        } else if (c->entityType == 6) {
+            using Cell = JVSceneTimerConditionTableViewCell;
+            r.title = Cell::titleStringFromConditionModel(*c);
+            r.detail = Cell::subTitleStringFromConditionModel(*c);
+            r.height = Cell::calculateHeightWithConditionModel(c.get(), rowTextWidth(r));
+        } else if (c->entityType == JVGeofenceCondition::kEntityType) {
+            using Cell = JVSceneConditionGeofenceCell;
+            r.title = Cell::titleStringFromConditionModel(*c);
+            r.height = Cell::calculateHeightWithConditionModel(c.get(), rowTextWidth(r));
         } else {
-            std::string name = c->entityName;
-            if (c->entityType == 1 || c->entityType == 7 || c->entityType == 13)
-                if (auto device = JarvoSmartDevice::deviceWithDeviceId(c->entityId))
-                    if (auto m = device->deviceModel())
-                        name = m->name();
-            if (c->entityType == 6) {
-                // "Timer:07:30" over its repeat days.
-                const Value& timer = c->expr[0];
-                r.title = jv_localized("timer") + ":" + JVSceneTimeText::clockText(timer["time"].stringValue(), JV_Is24HourClock());
-                r.detail = JVSceneTimeText::timerDetail(timer);
-            } else if (c->entityType == 1) {
-                // The device, then what it does.
-                r.title = name;
-                r.detail = c->exprDisplay;
-            } else if (c->entityType == JVGeofenceCondition::kEntityType) {
-                // "Arrive at Home": a direction the record cannot tell reads as arriving.
-                bool leave = JVGeofenceCondition::fenceType(*c) == JVGeofenceCondition::Exit;
-                r.title = jv_localized(leave ? "jv_geofence_leave_desc" : "jv_geofence_arrive_desc") + " "
-                    + JVGeofenceCondition::geoTitle(*c).value_or("");
-            } else if (c->entityType == 9 || c->entityType == 11) {
-                r.title = c->exprDisplay;
-                r.detail = c->extraInfo["members"].stringValue();
-            } else {
-                // Weather, motion and held points: what happens, then where.
-                r.title = c->exprDisplay;
-                r.detail = name;
-            }
-            // A geofence's title stands close over its place.
-            measure(r, c->entityType == 10 ? 1 : 5);
+            using Cell = JVSceneDefaultConditionTableViewCell;
+            r.title = Cell::titleStringFromConditionModel(*c);
+            r.detail = Cell::subTitleStringFromConditionModel(*c);
+            r.height = Cell::calculateHeightWithConditionModel(c.get(), rowTextWidth(r));
         }
         rows.push_back(r);
     }
@@ -348,75 +233,63 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
         };
         const std::string& e = a->actionExecutor;
         if (isDeviceExecutor(e) || e == "deviceGroupDpIssue") {
-            std::string title = actionTitle(*a);
-            const Value shows = shownEntries(*a);
-            if (shows.isDictionary() && shows.count() > 0) {
-                std::size_t part = 0;
-                for (const auto& [key, entry] : shows.dictionaryValue()) {
-                    Row r = base(Kind::DeviceAction, "action_device");
-                    r.title = title;
-                    r.actionShowKey = key;
-                    r.detail = entryText(key, entry);
-                    deviceLook(r, *a);
-                    if (key.find("COLOR_KEY") != std::string::npos && entry.isArray())
-                        r.swatch = entry[1].stringValue();
-                    if (part > 0)
-                        r.identifier += "_" + std::to_string(part);
-                    ++part;
-                    measure(r, 6);
-                    rows.push_back(r);
-                }
-            } else if (auto points = JVSceneActionPointText::ofAction(*a); a->actionDisplay.empty() && !points.empty()) {
-                // No texts came with the rule: the product's schema names its points.
-                for (std::size_t part = 0; part < points.size(); ++part) {
-                    Row r = base(Kind::DeviceAction, "action_device");
-                    r.title = title;
-                    r.actionShowKey = points[part].first;
-                    r.detail = points[part].second;
-                    deviceLook(r, *a);
-                    if (part > 0)
-                        r.identifier += "_" + std::to_string(part);
-                    measure(r, 6);
-                    rows.push_back(r);
-                }
-            } else {
+            using Cell = JVSceneActionDeviceTableViewCell;
+            // One row per entry; without texts, one per point the product's
+            // schema names; else one for the action's stored text.
+            std::vector<std::string> keys;
+            const Value shows = Cell::shownEntries(*a);
+            if (shows.isDictionary() && shows.count() > 0)
+                for (const auto& [key, entry] : shows.dictionaryValue())
+                    keys.push_back(key);
+            else if (a->actionDisplay.empty())
+                for (const auto& [key, text] : JVSceneActionPointText::ofAction(*a))
+                    keys.push_back(key);
+            if (keys.empty())
+                keys.push_back("");
+            for (std::size_t part = 0; part < keys.size(); ++part) {
                 Row r = base(Kind::DeviceAction, "action_device");
-                r.title = title;
-                r.detail = a->actionDisplay;
+                r.title = Cell::getTitleStringFromActionModel(*a);
+                r.actionShowKey = keys[part];
+                r.detail = Cell::getActionShowStringFromActionModel(*a, keys[part]);
+                r.swatch = Cell::getColorFromActionModel(*a, keys[part]);
                 deviceLook(r, *a);
-                measure(r, 6);
+                if (part > 0)
+                    r.identifier += "_" + std::to_string(part);
+                r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r), keys[part]);
                 rows.push_back(r);
             }
-        } else if (e == "appPushTrigger" || e == "mobileVoiceSend" || e == "smsSend") {
-            Row r = base(Kind::NoticeAction, e == "appPushTrigger" ? "action_notify" : "action_call");
-            r.title = fixedNoticeName(e);
-            r.iconUrl = e == "appPushTrigger" ? "JVSmartSceneModule.bundle/images/jv_scene_notify_msg"
-                : e == "smsSend"              ? "JVSmartSceneModule.bundle/images/jv_scene_notify_sms"
-                                              : "JVSmartSceneModule.bundle/images/jv_scene_notify_call";
-            r.detail = noticeSecondLine(*a);
-            // Any package note the cloud attached reads as a warning.
-            r.detailWarns = e != "appPushTrigger" && a->actionDisplayNew.isDictionary();
-            measure(r, 6);
+        } else if (e == "appPushTrigger") {
+            using Cell = JVSceneNotifyActionTableViewCell;
+            Row r = base(Kind::NoticeAction, "action_notify");
+            r.title = Cell::getTitleStringFromActionModel(*a);
+            r.iconUrl = Cell::kIcon;
+            r.detail = Cell::getSubtitleString();
+            r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r));
+            rows.push_back(r);
+        } else if (e == "mobileVoiceSend" || e == "smsSend") {
+            using Cell = JVSceneCallActionTableViewCell;
+            Row r = base(Kind::NoticeAction, "action_call");
+            r.title = Cell::getTitleStringFromActionModel(*a);
+            r.iconUrl = Cell::iconOfActionModel(*a);
+            r.detail = Cell::getSubtitleStringFromActionModel(*a);
+            r.detailWarns = Cell::isActionDisplayNew(*a);
+            r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r));
             rows.push_back(r);
         } else if (e == "delay") {
+            using Cell = JVSceneDelayActionTableViewCell;
             Row r = base(Kind::DelayAction, "action_delay");
-            r.title = jv_localized("scene_delay");
-            r.detail = JVSceneDelayText::ofProperty(a->executorProperty);
-            r.iconUrl = JVSceneItemIcons::ofAction(*a).bundleImage;
-            measure(r, 6);
+            r.title = Cell::getTitleString();
+            r.detail = Cell::getSubtitleStringFromActionModel(*a);
+            r.iconUrl = Cell::iconOfActionModel(*a);
+            r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r));
             rows.push_back(r);
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
+            using Cell = JVSceneSceneActionTableViewCell;
             Row r = base(Kind::SceneAction, "action_scene");
-            // The target's name as the lists know it now (renamed since, too).
-            auto target = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(a->entityId);
-            r.title = target && !target->name.empty() ? target->name : a->entityName;
-            // "Automation:Turn on": what kind of rule, then what happens to it.
-            r.detail = jv_localized(e == "ruleTrigger" ? "jv_scene" : "jv_automatic") + ":"
-                + jv_localized(e == "ruleTrigger" ? "jv_exe" : e == "ruleEnable" ? "jv_touch" : "jv_disable");
-            // The default scene or automation picture.
-            auto icon = JVSceneItemIcons::ofAction(*a);
-            r.iconUrl = icon.url.empty() ? icon.bundleImage : icon.url;
-            measure(r, 6);
+            r.title = Cell::getTitleStringFromActionModel(*a);
+            r.detail = Cell::getSubtitleStringFromActionModel(*a);
+            r.iconUrl = Cell::iconOfActionModel(*a);
+            r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r));
             rows.push_back(r);
         } else {
             // Shown blank; deleted or moved like any other action, so the
@@ -452,12 +325,14 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     Row head = planRow(Kind::ActionHead, "action_head", 70, "scene_action_add");
     // A panel-bound local scene only runs at a tap: its header says so.
     head.title = jv_localized(sceneType == 1 ? "scene_one_click_execute_actions" : "scene_task");
+    head.bottomLine = !model.actions.empty();
     sections.push_back({ "action_head", localScene ? 8.0 : 16.0, { head } });
     sections.push_back({ "actions", 0, actionRows(model, sceneType) });
     sections.push_back({ "action_end", 0, { planRow(Kind::ActionEnd, "action_foot", 12, "") } });
-    Row name = planRow(Kind::Name, "scene_name", 72, "scene_name");
+    Row name = planRow(Kind::Name, "scene_name", 72, "scene_name_row");
     name.title = jv_localized("scene_name");
-    name.detail = model.name;
+    // A rule without a name asks for one.
+    name.detail = JVSceneNameTableViewCell::shownName(model.name);
     name.height = nameRowHeight(model);
     sections.push_back({ "name", 20, { name } });
     Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");

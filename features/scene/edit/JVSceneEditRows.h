@@ -78,6 +78,8 @@ struct JVSceneEditRow {
     bool addRefused { false };
     // The trailing arrow of a condition or action row.
     bool arrow { false };
+    // A section head's line under it, parting it from the first entry.
+    bool bottomLine { false };
     // The delete row's button stays hidden (only a saved rule has the row).
     bool buttonHidden { false };
     // The local note of a gateway-kept tap-to-run scene (else a local automation's).

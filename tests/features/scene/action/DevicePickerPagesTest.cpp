@@ -166,7 +166,7 @@ TEST_F(DevicePickerScreen, TheBarsTabsTurnThePagesAndAPageTurnedBySwipingSelects
 
     showTab();
     newRule(true);
-    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap("setscene_adddevice"));
     ASSERT_TRUE(tapText("Operate a device"));
     std::shared_ptr<JVSceneSelectDeviceViewController> picker;
     ASSERT_TRUE(until([&] {

@@ -584,7 +584,7 @@ TEST_F(SceneActionCloud, AnEditorOpenedByAnotherModuleToldOnceOfTheRuleItCreated
     ASSERT_TRUE(editor()) << UITestDriver::viewDump();
     EXPECT_TRUE(editor()->navigationController() && editor()->navigationController()->presentingViewController())
         << "presented over the tab";
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Tap to run"));
     addAction("Operate a device");
     openFunctions(kLamp);

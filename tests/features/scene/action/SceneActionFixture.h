@@ -109,13 +109,13 @@ protected:
     }
     void name(const std::string& text)
     {
-        ASSERT_TRUE(tap("scene_name"));
-        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+        ASSERT_TRUE(tap("scene_name_row"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
         ASSERT_TRUE(field) << UITestDriver::viewDump();
         // Typed as a user would: a name already there is replaced, not typed onto.
         ASSERT_TRUE(UITestDriver::typeText(text));
         ASSERT_EQ(field->text(), text);
-        ASSERT_TRUE(tap("alert_1"));
+        ASSERT_TRUE(tap("dialog_confirm"));
     }
     // A new rule's bare editor; tap-to-run unless automations.
     void newRule(bool tapToRun)
@@ -123,14 +123,14 @@ protected:
         ASSERT_TRUE(openNewEditor());
         ASSERT_TRUE(editor()) << UITestDriver::viewDump();
         if (tapToRun) {
-            ASSERT_TRUE(tap("scene_condition_add_button"));
+            ASSERT_TRUE(tap("setauto_addcondition"));
             ASSERT_TRUE(tapText("Tap to run"));
         }
     }
     // The add-action list's kind, by its text.
     void addAction(const std::string& kindText)
     {
-        ASSERT_TRUE(tap("scene_action_add_button"));
+        ASSERT_TRUE(tap("setscene_adddevice"));
         ASSERT_TRUE(tapText(kindText));
     }
     // Device picker -> the device's function list, once it has loaded.

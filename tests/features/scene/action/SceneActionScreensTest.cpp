@@ -73,7 +73,7 @@ TEST_F(SceneActionScreens, TheAddActionListDevicePickerAndFunctionList)
 {
     showTab();
     newRule(true);
-    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap("setscene_adddevice"));
     EXPECT_TRUE(looksLike("add_action_list"));
     ASSERT_TRUE(tapText("Operate a device"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(kLamp) != nullptr; }));

@@ -93,7 +93,7 @@ TEST_F(ConditionPickers, AWeekdayTimerMadeByTapsIsSavedAndTheCloudsClockFiresIt)
     // 1'797'508'800 is Thursday 2026-12-17 20:00 in Shanghai.
     clock->setWallTime(1'797'508'800.0);
     openEditor();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "editor_add_item_chooser_timer"));
     ASSERT_TRUE(tapText("Timer"));
     auto timer = top<JVSelDateViewController>();
@@ -292,7 +292,7 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
     openEditor();
     JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), -1);
     settle();
-    ASSERT_TRUE(tapRow("scene_valid_time")) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapRow("auto_set_time_period")) << UITestDriver::viewDump();
     auto period = top<JVSceneSelectValidTimeViewController>();
     ASSERT_TRUE(period);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "valid_time_new"));
@@ -378,7 +378,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     openEditor();
     ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Weather"));
     auto list = top<JVSelectWhetherViewController>();
     ASSERT_TRUE(list);
@@ -517,7 +517,7 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     JVLocationItem::setLocationInfo(Value::dict({ { "latitude", "52.520000" }, { "longitude", "13.405000" } }));
     openEditor();
     auto openTemperature = [&] {
-        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tap("setauto_addcondition"));
         ASSERT_TRUE(tapText("Weather"));
         auto list = top<JVSelectWhetherViewController>();
         ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
@@ -550,7 +550,7 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     back();
 
     // The home has its place now: no question, the city of the home's position.
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Weather"));
     auto list = top<JVSelectWhetherViewController>();
     ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
@@ -592,7 +592,7 @@ TEST_F(ConditionPickers, TheWeatherCityAsksForTheLocationWhereItNeedsThePhone)
     signInWithRegion("AY");
     openEditor();
     auto openTemperature = [&] {
-        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tap("setauto_addcondition"));
         ASSERT_TRUE(tapText("Weather"));
         auto list = top<JVSelectWhetherViewController>();
         ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
@@ -709,7 +709,7 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
     JVSLKVOperator::setNumberValue(Value(false), "kHasShowGeofencePrivacyToast");
     openEditor();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Location"));
     // The explanation, the first time only.
     ASSERT_TRUE(UITestDriver::findViewWithText(
@@ -1031,7 +1031,7 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     app->becomeActive();
     openEditor();
     auto editor = top<JVEditSceneViewController>();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Location"));
     auto guide = top<JVGeofencePrivacyController>();
     ASSERT_TRUE(guide) << UITestDriver::viewDump();
@@ -1073,7 +1073,7 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     EXPECT_EQ(top<JVEditSceneViewController>(), editor);
 
     // With "Always" held, the choice comes at once.
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Location"));
     EXPECT_TRUE(top<JVGeofenceTypeSelectController>());
 }
@@ -1095,7 +1095,7 @@ TEST_F(ConditionPickers, ANewGeofenceWithLocationServicesOffSaysSoAndOpensNothin
         CLLocationManager::setAuthorizationStatus(status);
         CLLocationManager::setLocationServicesEnabled(false);
         openEditor();
-        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tap("setauto_addcondition"));
         ASSERT_TRUE(tapText("Location"));
         settle();
         EXPECT_TRUE(top<JVEditSceneViewController>());
@@ -1107,7 +1107,7 @@ TEST_F(ConditionPickers, ANewGeofenceWithLocationServicesOffSaysSoAndOpensNothin
         EXPECT_FALSE(top<JVGeofencePrivacyController>());
         EXPECT_FALSE(top<JVGeofenceTypeSelectController>());
         CLLocationManager::setLocationServicesEnabled(true);
-        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tap("setauto_addcondition"));
         ASSERT_TRUE(tapText("Location"));
         settle();
         if (status == CLAuthorizationStatus::AuthorizedAlways)
@@ -1122,7 +1122,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     openEditor();
     ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("When a device changes"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(kPlug) != nullptr; })) << UITestDriver::viewDump();
     ASSERT_TRUE(tapText(kPlug));
@@ -1221,7 +1221,7 @@ TEST_F(ConditionPickers, EachPointTypeMadeByTapsIsReopenedStoredAndFiredByTheDev
         ASSERT_NO_FATAL_FAILURE(lampOffFirst());
         ASSERT_NO_FATAL_FAILURE(reportThroughCloud(kPlug, c.dp, c.before));
         ASSERT_TRUE(top<JVEditSceneViewController>());
-        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tap("setauto_addcondition"));
         ASSERT_TRUE(tapText("When a device changes"));
         ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(kPlug) != nullptr; })) << UITestDriver::viewDump();
         ASSERT_TRUE(tapText(kPlug));
@@ -1478,7 +1478,7 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     // Editor, more conditions, the catalogue's member kind, the lock, the member.
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapKindFurtherDown("More conditions"));
     auto menu = top<JVSelConditionViewController>();
     ASSERT_TRUE(menu);
@@ -1625,7 +1625,7 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     openEditor();
     ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapKindFurtherDown("More conditions"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Someone is recognised") != nullptr; }))
         << UITestDriver::viewDump();

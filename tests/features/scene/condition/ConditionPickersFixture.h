@@ -103,7 +103,7 @@ protected:
     // function list and value dialog.
     void pickLampOnAction()
     {
-        ASSERT_TRUE(tap("scene_action_add_button"));
+        ASSERT_TRUE(tap("setscene_adddevice"));
         ASSERT_TRUE(tapText("Operate a device"));
         ASSERT_TRUE(NSRunLoop::runUntil([] { return UITestDriver::findViewWithText(kLamp) != nullptr; }, 20.0))
             << UITestDriver::viewDump();
@@ -141,7 +141,11 @@ protected:
             return tap(id);
         for (auto up = row->superview(); up; up = up->superview())
             if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(up)) {
-                scroll->setContentOffset({ 0, std::max(0.0, row->frame().origin.y - 100) });
+                // Where the row (or the cell in it) lies in the scrolled content.
+                double top = 0;
+                for (auto v = row; v && v != scroll; v = v->superview())
+                    top += v->frame().origin.y;
+                scroll->setContentOffset({ 0, std::max(0.0, top - 100) });
                 break;
             }
         settle();
@@ -187,11 +191,13 @@ protected:
     // Names the automation being edited, saves it and turns it on when asked.
     void saveEnabled(const std::string& name)
     {
-        ASSERT_TRUE(tap("scene_name"));
-        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+        ASSERT_TRUE(tap("scene_name_row"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
         ASSERT_TRUE(field);
-        field->setText(name);
-        ASSERT_TRUE(tap("alert_1"));
+        // Typed as a user would: Save is off until something is typed.
+        ASSERT_TRUE(UITestDriver::typeText(name));
+        ASSERT_EQ(field->text(), name);
+        ASSERT_TRUE(tap("dialog_confirm"));
         ASSERT_TRUE(tap(editorSaveId()));
         ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("The automation is saved. Turn it on now?") != nullptr; }));
         settle();

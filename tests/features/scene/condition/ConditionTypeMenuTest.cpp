@@ -179,7 +179,7 @@ TEST_F(ConditionTypeMenu, TheWeatherListsRowsOpenTheirKindAndRecordItsEvent)
 {
     signInWithRegion("AY");
     openEditor();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Weather"));
     auto list = top<JVSelectWhetherViewController>();
     ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
@@ -444,7 +444,7 @@ TEST_F(ConditionTypeMenu, MoreConditionsOpensTheMenuInTheUsersTemperatureUnit)
         SCOPED_TRACE(c.unit);
         JarvoUser::sharedInstance()->setTempUnit(c.unit);
         openEditor();
-        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tap("setauto_addcondition"));
         ASSERT_TRUE(tapKindFurtherDown("More conditions"));
         auto menu = top<JVSelConditionViewController>();
         ASSERT_TRUE(menu);

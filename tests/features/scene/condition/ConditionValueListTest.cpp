@@ -51,7 +51,7 @@ TEST_F(ConditionPickers, AWeatherListMovesItsTickAndWaitsForNext)
 {
     signInWithRegion("AY");
     openEditor();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Weather"));
     auto list = top<JVSelectWhetherViewController>();
     ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));

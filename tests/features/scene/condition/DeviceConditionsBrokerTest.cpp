@@ -209,7 +209,7 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point);
         ASSERT_TRUE(top<JVEditSceneViewController>());
-        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tap("setauto_addcondition"));
         ASSERT_TRUE(tapText("When a device changes"));
         ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(c.device) != nullptr; })) << UITestDriver::viewDump();
         ASSERT_TRUE(tapText(c.device));
@@ -298,7 +298,7 @@ TEST_F(DeviceConditionsBroker, ASwitchHeldOnForAMinuteFiresOnceFromTheSimulatedP
 {
     openEditor();
     ASSERT_TRUE(top<JVEditSceneViewController>());
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("When a device changes"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Kitchen plug") != nullptr; })) << UITestDriver::viewDump();
     ASSERT_TRUE(tapText("Kitchen plug"));

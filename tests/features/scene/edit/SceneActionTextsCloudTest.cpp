@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/uikit/controls/UIButton.h"
+
 #include "features/scene/module/JVSceneScreens.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -19,11 +23,20 @@ class SceneActionTextsCloud : public SceneTabFixture { };
 
 std::vector<std::string> labelTexts(std::string_view id)
 {
+    // In the order they are drawn, the row's cell's too, but not a button's
+    // title; a hidden one shows nothing.
     std::vector<std::string> texts;
-    if (auto row = UITestDriver::findViewWithAccessibilityIdentifier(id))
-        for (const auto& sub : row->subviews())
+    std::function<void(const UIView&)> walk = [&](const UIView& view) {
+        for (const auto& sub : view.subviews()) {
+            if (sub->isHidden() || std::dynamic_pointer_cast<UIButton>(sub))
+                continue;
             if (auto label = std::dynamic_pointer_cast<UILabel>(sub))
                 texts.push_back(label->text());
+            walk(*sub);
+        }
+    };
+    if (auto row = UITestDriver::findViewWithAccessibilityIdentifier(id))
+        walk(*row);
     return texts;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/uikit/layer/CAGradientLayer.h"
 
 #include <utility>
@@ -25,12 +27,17 @@
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
+#include "features/scene/edit/JVSceneActionTableViewCells.h"
+#include "features/scene/edit/JVSceneConditionTableViewCells.h"
 #include "features/scene/edit/JVSceneDeleteTableViewCell.h"
+#include "features/scene/edit/JVSceneSectionHeadCells.h"
+#include "features/scene/edit/JVSceneSettingCells.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneCoverViewController.h"
-#include "features/scene/edit/JVSceneDetailHeaderCell.h"
+#include "features/scene/edit/JVSceneDetailHeaderTableViewCell.h"
 #include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
@@ -51,6 +58,7 @@
 #include "tests/features/scene/SceneTabFixture.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/table/JVTableViewCellItem.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -165,12 +173,12 @@ protected:
     // Names the rule through the name row's editor.
     void name(const std::string& text)
     {
-        ASSERT_TRUE(tap("scene_name"));
-        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+        ASSERT_TRUE(tap("scene_name_row"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
         ASSERT_TRUE(field) << UITestDriver::viewDump();
         ASSERT_TRUE(UITestDriver::typeText(text));
         ASSERT_EQ(field->text(), text) << "a name already there is replaced, not typed onto";
-        ASSERT_TRUE(tap("alert_1"));
+        ASSERT_TRUE(tap("dialog_confirm"));
     }
 
     // Picks "<point> : On/Off" of a device: the device picker the editor
@@ -257,14 +265,14 @@ TEST_F(SceneEditorCloud, ATapToRunSceneMadeByTapsIsSavedListedAndRunsTheLamp)
     // The two "+" buttons are found as a screen reader names them.
     auto addCondition = UITestDriver::findViewWithAccessibilityLabel("Add condition");
     ASSERT_TRUE(addCondition);
-    EXPECT_EQ(addCondition->accessibilityIdentifier(), "scene_condition_add_button");
+    EXPECT_EQ(addCondition->accessibilityIdentifier(), "setauto_addcondition");
     ASSERT_TRUE(UITestDriver::tapView(*addCondition));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_add_item_chooser"));
     ASSERT_TRUE(tapText("Tap to run"));
     auto addAction = UITestDriver::findViewWithAccessibilityLabel("Add action");
     ASSERT_TRUE(addAction);
-    EXPECT_EQ(addAction->accessibilityIdentifier(), "scene_action_add_button");
+    EXPECT_EQ(addAction->accessibilityIdentifier(), "setscene_adddevice");
     ASSERT_TRUE(UITestDriver::tapView(*addAction));
     settle();
     pickAction(kLamp, true);
@@ -291,8 +299,8 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     showTab();
     ASSERT_TRUE(openNewEditor());
     // Both add buttons are the bundle's plus, tinted, named for a screen reader.
-    for (auto [id, label] : { std::pair { "scene_condition_add_button", "Add condition" },
-             std::pair { "scene_action_add_button", "Add action" } }) {
+    for (auto [id, label] : { std::pair { "setauto_addcondition", "Add condition" },
+             std::pair { "setscene_adddevice", "Add action" } }) {
         SCOPED_TRACE(id);
         auto add = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(id));
         ASSERT_TRUE(add);
@@ -303,7 +311,7 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
         EXPECT_EQ(add->accessibilityLabel(), label);
     }
     RecordEditorEvents events;
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kAddCondition }));
     ASSERT_TRUE(tapText("Tap to run"));
     auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };
@@ -312,11 +320,11 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
 
     // No match type to change, a dimmed add button that only says why.
     EXPECT_FALSE(UITestDriver::findViewWithText("When any holds"));
-    auto add = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_button");
+    auto add = UITestDriver::findViewWithAccessibilityIdentifier("setauto_addcondition");
     ASSERT_TRUE(add);
     EXPECT_NEAR(add->alpha(), 0.4, 1e-6);
     events.take();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     EXPECT_TRUE(UITestDriver::findViewWithText("A scene run by a tap takes no other condition"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_title"));
     EXPECT_TRUE(events.take().empty()) << "a refused add opens nothing";
@@ -354,10 +362,10 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_empty"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_show_home_page"));
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_valid_time"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("auto_set_time_period"));
     // The header has its match type and takes conditions again.
     EXPECT_TRUE(UITestDriver::findViewWithText("When any holds"));
-    add = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_button");
+    add = UITestDriver::findViewWithAccessibilityIdentifier("setauto_addcondition");
     ASSERT_TRUE(add);
     EXPECT_NEAR(add->alpha(), 1.0, 1e-6);
 }
@@ -368,11 +376,11 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     ASSERT_TRUE(tap("scenepage_tab_autos"));
     ASSERT_TRUE(openNewEditor());
     ASSERT_TRUE(editor());
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("When a device changes"));
     pick(kLamp, true);
     // Tap-to-run beside the device's condition is refused; nothing is dropped.
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Tap to run"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Tap to run cannot join other conditions")) << UITestDriver::viewDump();
     ASSERT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
@@ -380,7 +388,7 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     settle(3);
     {
         RecordEditorEvents events;
-        ASSERT_TRUE(tap("scene_action_add_button"));
+        ASSERT_TRUE(tap("setscene_adddevice"));
         EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kAddAction }));
     }
     pickAction(kPlug, true);
@@ -552,6 +560,8 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
 {
     auto rule = created(Value::dict({ { "name", "Lamp on" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
     ASSERT_TRUE(rule);
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_TRUE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId)) << "listed before";
     auto shown = rule->copyRecord();
     ASSERT_TRUE(shown->isManualScene());
     auto holder = std::make_shared<UIViewController>();
@@ -568,6 +578,10 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
     EXPECT_EQ(cell->deleteButton()->titleForState(UIControlStateNormal).value_or(""), "Delete");
     int closed = 0;
     cell->setDidDelete([&] { ++closed; });
+    // A panel showing the rule hears that it is gone.
+    std::vector<std::pair<std::string, Value>> panels;
+    JVPanelProtocolImpl::setEventDispatcher([&panels](const std::string& name, const Value& data) { panels.push_back({ name, data }); });
+    JVModuleManager::sharedInstance()->registService("JVPanelProtocolImpl", JVPanelProtocol::kProtocolName);
     DeleteNotices notices;
     RecordEditorEvents events;
     ASSERT_TRUE(tap("auto_delete"));
@@ -580,6 +594,46 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
     EXPECT_TRUE(UITestDriver::findViewWithText("Deleted"));
     EXPECT_EQ(nav->topViewController(), holder) << "the owner closes, not the row";
     EXPECT_FALSE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0].first, "deleteAuto");
+    EXPECT_EQ(panels[0].second, Value::dict({ { "sceneId", rule->sceneId } }));
+    nav->popViewControllerAnimated(false);
+    settle();
+}
+
+// A delete the cloud refuses shows its error; the owner is not closed, the
+// lists and panels hear nothing and the cached rules stay as they were.
+TEST_F(SceneEditorCloud, ARefusedDeleteShowsItsErrorAndChangesNothing)
+{
+    auto rule = created(Value::dict({ { "name", "Kept" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_TRUE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
+    auto gone = rule->copyRecord();
+    gone->sceneId = "rule-the-cloud-never-had";
+    auto holder = std::make_shared<UIViewController>();
+    nav->pushViewController(holder, false);
+    auto cell = deleteRow(*holder, gone, false);
+    settle();
+    int closed = 0;
+    cell->setDidDelete([&] { ++closed; });
+    std::vector<std::string> panels;
+    JVPanelProtocolImpl::setEventDispatcher([&panels](const std::string& name, const Value&) { panels.push_back(name); });
+    JVModuleManager::sharedInstance()->registService("JVPanelProtocolImpl", JVPanelProtocol::kProtocolName);
+    DeleteNotices notices;
+    ASSERT_TRUE(tap("auto_delete"));
+    ASSERT_TRUE(tap("dialog_delete"));
+    ASSERT_TRUE(until([] { return !JXProgressUtils::shownErrorText().empty(); }));
+    settle();
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(notices.heard.empty());
+    EXPECT_TRUE(panels.empty());
+    EXPECT_FALSE(UITestDriver::findViewWithText("Deleted"));
+    EXPECT_TRUE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId)) << "the cache keeps its rules";
+    EXPECT_TRUE(cloud->store().document("scene-rule", rule->sceneId));
+    EXPECT_EQ(nav->topViewController(), holder);
+    if (auto alert = JXProgressUtils::lastErrorAlert())
+        alert->dismissAnimated(false, nullptr);
     nav->popViewControllerAnimated(false);
     settle();
 }
@@ -667,7 +721,7 @@ TEST_F(SceneEditorCloud, ANewRuleSavesFromItsBarASavedOneFromItsRightItem)
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier(own ? "scene_edit_save_button" : "setscene_save")), false);
         EXPECT_TRUE(UITestDriver::findViewWithText(c.saveTitle));
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("auto_delete")), own);
-        auto scroll = UITestDriver::findViewWithAccessibilityIdentifier("scene_name")->superview();
+        auto scroll = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row")->superview();
         ASSERT_TRUE(scroll);
         // Only the Save bar takes the bottom; a saved rule's rows reach it.
         EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height,
@@ -711,11 +765,20 @@ namespace {
 // The texts a row's view shows, in subview order.
 std::vector<std::string> rowTexts(std::string_view id)
 {
+    // In the order they are drawn, the row's cell's too, but not a button's
+    // title; a hidden one shows nothing.
     std::vector<std::string> texts;
-    if (auto row = UITestDriver::findViewWithAccessibilityIdentifier(id))
-        for (const auto& sub : row->subviews())
+    std::function<void(const UIView&)> walk = [&](const UIView& view) {
+        for (const auto& sub : view.subviews()) {
+            if (sub->isHidden() || std::dynamic_pointer_cast<UIButton>(sub))
+                continue;
             if (auto label = std::dynamic_pointer_cast<UILabel>(sub))
                 texts.push_back(label->text());
+            walk(*sub);
+        }
+    };
+    if (auto row = UITestDriver::findViewWithAccessibilityIdentifier(id))
+        walk(*row);
     return texts;
 }
 
@@ -952,7 +1015,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     ASSERT_EQ(page->actionRows().size(), 4u);
     // Lamps a and b are not in the home: their rows say so.
     auto delayRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2");
-    auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name");
+    auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row");
     ASSERT_TRUE(delayRow && nameRow);
     auto delayTexts = rowTexts("scene_action_2");
 
@@ -979,8 +1042,8 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
         auto badge = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_offline"));
         ASSERT_TRUE(row && badge);
         double below = 0;
-        for (const auto& sub : row->subviews())
-            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label != badge)
+        for (const auto& sub : badge->superview()->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label != badge && !label->isHidden())
                 below = std::max(below, label->frame().maxY());
         EXPECT_DOUBLE_EQ(badge->frame().origin.y, below + 8);
         EXPECT_DOUBLE_EQ(badge->frame().size.height, 14);
@@ -994,7 +1057,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     }
     // Rows the move did not touch keep their views and what they show.
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
-    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"), nameRow);
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row"), nameRow);
     EXPECT_EQ(rowTexts("scene_action_2"), delayTexts);
 
     // Every row stands where the plan puts it, one under the other, in plan order.
@@ -1069,7 +1132,7 @@ TEST_F(SceneEditorCloud, TheGateStaysClosedUntilTheCloudAnswersSoADoubleTapSaves
     settle();
     auto page = editor();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Tap to run"));
     name("Once");
     EXPECT_TRUE(page->isCanSave());
@@ -1119,7 +1182,7 @@ TEST_F(SceneEditorCloud, AnOpenPanelHearsWhatTheSaveDid)
     ASSERT_TRUE(JVSceneScreens::open(target));
     settle();
     ASSERT_TRUE(editor());
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Tap to run"));
     name("From the panel");
     ASSERT_TRUE(tap(editorSaveId()));
@@ -1143,7 +1206,7 @@ TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
     // rename counts as the automation's.
     RecordEditorEvents events;
     ASSERT_TRUE(tap(editorSaveId()));
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kRenameAutomation }));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
@@ -1162,12 +1225,12 @@ TEST_F(SceneEditorCloud, ANameOverTheLimitStaysInTheDialogAndTheLimitIsSaid)
     ASSERT_TRUE(openNewEditor());
     auto page = editor();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(tap("scene_name_row"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     ASSERT_TRUE(field);
     std::string typed(91, 'n');
     ASSERT_TRUE(UITestDriver::typeText(typed));
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_confirm"));
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "A scene name has at most 90 characters");
     EXPECT_EQ(field->text(), typed) << "the dialog and its text stay";
     EXPECT_TRUE(field->window()) << "under the message, the dialog is still up";
@@ -1178,29 +1241,39 @@ TEST_F(SceneEditorCloud, ANameOverTheLimitStaysInTheDialogAndTheLimitIsSaid)
     JXProgressUtils::lastErrorAlert()->dismissAnimated(false, nullptr);
     settle();
     field->setText(std::string(90, 'n'));
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("dialog_confirm"));
     settle();
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     ASSERT_TRUE(model());
     EXPECT_EQ(model()->name, std::string(90, 'n'));
 }
 
 TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
 {
-    using Flags = JVSceneDetailHeaderCell::Flags;
+    // A card for an item saying what the rule is, as a table would show it.
+    using Flags = Value;
+    auto makeCard = [](const Value& flags) {
+        auto item = std::make_shared<JVTableViewCellItem>();
+        item->setCustomData(flags);
+        auto card = std::make_shared<JVSceneDetailHeaderTableViewCell>();
+        card->setItem(item);
+        card->jv_initViewIfNeeded();
+        return card;
+    };
     // The badge: a gateway's tap-to-run texts win over its automation's.
     struct Badge {
         Flags flags;
         std::string text;
         std::string detail;
     } badges[] = {
-        { Flags {}, "", "" },
-        { Flags { .isLocalScene = true }, jv_localized("scene_local_manual"), jv_localized("scene_local_manual_info") },
-        { Flags { .isLocalLinkage = true }, jv_localized("scene_local_smart"), jv_localized("scene_local_smart_info") },
-        { Flags { .isLocalScene = true, .isLocalLinkage = true }, jv_localized("scene_local_manual"), jv_localized("scene_local_manual_info") },
+        { Value::dict(), "", "" },
+        { Value::dict({ { "isLocalScene", true } }), jv_localized("scene_local_manual"), jv_localized("scene_local_manual_info") },
+        { Value::dict({ { "isLocalLinkage", true } }), jv_localized("scene_local_smart"), jv_localized("scene_local_smart_info") },
+        { Value::dict({ { "isLocalScene", true }, { "isLocalLinkage", true } }), jv_localized("scene_local_manual"),
+            jv_localized("scene_local_manual_info") },
     };
     for (const auto& b : badges) {
-        auto card = std::make_shared<JVSceneDetailHeaderCell>(b.flags);
+        auto card = makeCard(b.flags);
         EXPECT_EQ(card->sceneInfoIndicatorString(), b.text);
         EXPECT_EQ(card->sceneInfoDetailString(), b.detail);
         card->cellWillAppear();
@@ -1230,12 +1303,12 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     settle();
 
     // A rule that is not new gets no cover, even without one.
-    auto old = std::make_shared<JVSceneDetailHeaderCell>(Flags {});
+    auto old = makeCard(Value::dict());
     old->cellWillAppear();
     settle(1);
     EXPECT_TRUE(session->currentSceneModel()->background.empty());
 
-    auto card = std::make_shared<JVSceneDetailHeaderCell>(Flags { .isAdd = true });
+    auto card = makeCard(Value::dict({ { "isAdd", true } }));
     double width = JV_ScreenWidth() - 32;
     card->setFrame(CGRect::make(16, 120, width, width * 0.5625));
     host->view()->addSubview(card);
@@ -1263,15 +1336,15 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kRenameScene }));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     ASSERT_TRUE(field) << UITestDriver::viewDump();
-    field->setText("Evening lights");
-    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(UITestDriver::typeText("Evening lights"));
+    ASSERT_TRUE(tap("dialog_confirm"));
     NSNotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(session->currentSceneModel()->name, "Evening lights");
     EXPECT_EQ(resumed, 1);
     EXPECT_EQ(card->nameLabel()->text(), "Evening lights");
     EXPECT_EQ(card->subNameLabel()->text(), tips.substr(0, tips.find("%@")) + "\"Evening lights\"");
     // An automation's card has no line about a tap.
-    auto automation = std::make_shared<JVSceneDetailHeaderCell>(Flags { .isAuto = true });
+    auto automation = makeCard(Value::dict({ { "isAuto", true } }));
     automation->cellWillAppear();
     EXPECT_EQ(automation->nameLabel()->text(), "Evening lights");
     EXPECT_TRUE(automation->subNameLabel()->text().empty());
@@ -1282,13 +1355,13 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
         Flags flags;
         std::vector<std::string> rename, cover;
     } counted[] = {
-        { Flags { .isAuto = true }, { JVSceneEditEvents::kRenameAutomation },
+        { Value::dict({ { "isAuto", true } }), { JVSceneEditEvents::kRenameAutomation },
             { JVSceneEditEvents::kCoverScene, JVSceneEditEvents::kCoverImage } },
-        { Flags { .isAutoForCover = true }, { JVSceneEditEvents::kRenameScene },
+        { Value::dict({ { "is_auto", true } }), { JVSceneEditEvents::kRenameScene },
             { JVSceneEditEvents::kCoverAutomation, JVSceneEditEvents::kCoverImage } },
     };
     for (const auto& c : counted) {
-        auto other = std::make_shared<JVSceneDetailHeaderCell>(c.flags);
+        auto other = makeCard(c.flags);
         events.take();
         other->editName();
         EXPECT_EQ(events.take(), c.rename) << "counted as the dialog opens";
@@ -1529,6 +1602,14 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_EQ(gone.badge, "Offline");
     EXPECT_EQ(gone.swatch, "#FF8800");
     EXPECT_TRUE(UITestDriver::findViewWithText("Some actions are not supported by this app"));
+    // The warning's pale band stands inside the card, its words inside the band.
+    auto warningBand = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_unknown_band");
+    ASSERT_TRUE(warningBand);
+    EXPECT_EQ(warningBand->frame(), CGRect::make(16, 4, JV_ScreenWidth() - 32 - 32, 72 - 8));
+    auto warning = UITestDriver::findViewWithText("Some actions are not supported by this app");
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->superview(), warningBand);
+    EXPECT_EQ(warning->frame(), CGRect::make(9, 10, JV_ScreenWidth() - 32 - 32 - 18, 72 - 8 - 20));
     EXPECT_TRUE(UITestDriver::findViewWithText("Switch:On"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Brightness:50%"));
     // Each kind's two lines: the device then what it does; the timer's time
@@ -1545,6 +1626,32 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
         ASSERT_TRUE(kind) << row;
         EXPECT_EQ(kind->frame().size.height, named->bounds().size.height);
         EXPECT_FALSE(kind->isUserInteractionEnabled());
+    }
+    // Each entry's row is its kind's cell of the row base; the blank one is none.
+    auto cellOf = [](const char* id) -> std::shared_ptr<JVSceneEditSceneBaseTableViewCell> {
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        for (const auto& sub : row ? row->subviews() : std::vector<std::shared_ptr<UIView>> {})
+            if (auto cell = std::dynamic_pointer_cast<JVSceneEditSceneBaseTableViewCell>(sub))
+                return cell;
+        return nullptr;
+    };
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneDefaultConditionTableViewCell>(cellOf("scene_condition_0")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneTimerConditionTableViewCell>(cellOf("scene_condition_1")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneDefaultConditionTableViewCell>(cellOf("scene_condition_2")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneActionDeviceTableViewCell>(cellOf("scene_action_0")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneActionDeviceTableViewCell>(cellOf("scene_action_0_1")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneDelayActionTableViewCell>(cellOf("scene_action_1")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneNotifyActionTableViewCell>(cellOf("scene_action_2")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneSceneActionTableViewCell>(cellOf("scene_action_3")));
+    EXPECT_FALSE(cellOf("scene_action_4")) << "an unknown executor's row is blank";
+    {
+        // The arrow stays the rightmost element, the row's buttons before it.
+        auto cell = cellOf("scene_action_0");
+        ASSERT_TRUE(cell);
+        auto del = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete");
+        ASSERT_TRUE(del);
+        EXPECT_LT(del->frame().maxX(), cell->arrowImageView()->frame().origin.x);
+        EXPECT_EQ(cell->arrowImageView()->frame().maxX(), JV_ScreenWidth() - 32 - 22);
     }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
@@ -1566,15 +1673,34 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     ASSERT_TRUE(tap("scene_condition_add"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all")) << "the row itself is inert";
     {
-        auto hit = UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition");
-        ASSERT_TRUE(hit);
-        CGRect around = hit->convertRect_toView(hit->bounds(), nullptr);
-        // Just above its outline, within its widened area.
-        ASSERT_TRUE(UITestDriver::tapAtPoint(CGPoint { around.midX(), around.minY() - 8 }));
-        settle();
-        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all"));
-        ASSERT_TRUE(tap("condition_cancel"));
-        settle();
+        // The text's area reaches 10 points above it and after it, the
+        // arrow's 15 above it and 10 to each side; not further.
+        auto text = UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition");
+        auto arrowArea = UITestDriver::findViewWithAccessibilityIdentifier("setauto_changecondition_arrow");
+        ASSERT_TRUE(text && arrowArea);
+        CGRect t = text->convertRect_toView(text->bounds(), nullptr);
+        CGRect a = arrowArea->convertRect_toView(arrowArea->bounds(), nullptr);
+        struct Touch {
+            const char* where;
+            CGPoint point;
+            bool opens;
+        } touches[] = {
+            { "8 above the text", { t.origin.x + 4, t.minY() - 8 }, true },
+            { "13 above the text", { t.origin.x + 4, t.minY() - 13 }, false },
+            { "14 above the arrow", { a.midX(), a.minY() - 14 }, true },
+            { "9 after the arrow", { a.maxX() + 9, a.midY() }, true },
+            { "13 after the arrow", { a.maxX() + 13, a.midY() }, false },
+        };
+        for (const auto& touch : touches) {
+            SCOPED_TRACE(touch.where);
+            ASSERT_TRUE(UITestDriver::tapAtPoint(touch.point));
+            settle();
+            EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("condition_all")), touch.opens);
+            if (touch.opens) {
+                ASSERT_TRUE(tap("condition_cancel"));
+                settle();
+            }
+        }
     }
     ASSERT_TRUE(tap("setauto_changecondition"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_match_type_sheet"));
@@ -1608,7 +1734,7 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     ASSERT_TRUE(openNewEditor());
     ASSERT_TRUE(editor());
     auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(chooser->isShowing());
     std::vector<std::int64_t> kinds;
     for (const auto& i : chooser->items())
@@ -1621,10 +1747,10 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     EXPECT_TRUE(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.empty());
 
     // With a device condition, tap-to-run is dimmed and refused by its text.
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("When a device changes"));
     pick(kLamp, true);
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     EXPECT_FALSE(JVSceneAddItemTypeListAlert::available(0, chooser->items()[0]));
     auto manualRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_0");
     ASSERT_TRUE(manualRow);
@@ -1637,7 +1763,7 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     // The action kinds' names are read whole, the longest on two lines.
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
-    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap("setscene_adddevice"));
     ASSERT_TRUE(chooser->isShowing());
     std::size_t names = 0;
     for (const auto& item : chooser->items()) {
@@ -1681,10 +1807,10 @@ TEST_F(SceneEditorCloud, TheActionPanelOfATapToRunSceneRefusesANotice)
     ASSERT_TRUE(page);
     auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
     auto session = JVSceneEditManager::sharedInstance();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(tapText("Tap to run"));
     ASSERT_TRUE(session->currentSceneModel()->isManualScene());
-    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap("setscene_adddevice"));
     ASSERT_TRUE(chooser->isShowing());
     ASSERT_EQ(chooser->items().size(), 4u);
     EXPECT_EQ(chooser->items()[2].itemType, JVSceneItemTypeModel::NoticeAction);
@@ -1708,7 +1834,7 @@ TEST_F(SceneEditorCloud, TheActionPanelOfATapToRunSceneRefusesANotice)
     timer->entityType = 6;
     session->addCondition(timer, -1);
     settle();
-    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap("setscene_adddevice"));
     ASSERT_TRUE(chooser->isShowing());
     EXPECT_TRUE(JVSceneAddItemTypeListAlert::available(1, chooser->items()[2]));
     row = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_9");
@@ -1828,6 +1954,234 @@ TEST_F(SceneEditorCloud, TheStyleRowIsAHalfClearRoundedBand)
     EXPECT_DOUBLE_EQ(title->frame().origin.x, 20);
 }
 
+namespace {
+
+// The label in `row` (its cell's too) that shows `text`, else null.
+std::shared_ptr<UILabel> labelIn(const UIView& row, const std::string& text)
+{
+    for (const auto& sub : row.subviews()) {
+        if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == text)
+            return label;
+        if (auto inner = labelIn(*sub, text))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The cell of class `Cell` a row of the editor shows, else null.
+template<class Cell> std::shared_ptr<Cell> cellIn(const std::shared_ptr<UIView>& row)
+{
+    if (auto cell = std::dynamic_pointer_cast<Cell>(row))
+        return cell;
+    for (const auto& sub : row ? row->subviews() : std::vector<std::shared_ptr<UIView>> {})
+        if (auto cell = std::dynamic_pointer_cast<Cell>(sub))
+            return cell;
+    return nullptr;
+}
+
+std::uint32_t rgbOf(const UIColorPtr& colour) { return colour ? colour->argb() & 0xFFFFFFu : 0x1000000u; }
+
+} // namespace
+
+// Each section is a card: its head rounds the two top corners and its end
+// row the two bottom ones; a head's line parts it from its first entry and
+// goes with the last; its title and match type stand 20 points in; its add
+// button is 40 points, 7 from the edge; the head's body adds nothing. The
+// name, home-page and period rows are half-clear rounded bands titled in
+// bold; a rule without a name asks for one; the period has its arrow.
+TEST_F(SceneEditorCloud, SectionsAreRoundedCardsAndTheSettingsHalfClearBands)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    const unsigned top = kCALayerMinXMinYCorner | kCALayerMaxXMinYCorner;
+    const unsigned bottom = kCALayerMinXMaxYCorner | kCALayerMaxXMaxYCorner;
+    const double width = JV_ScreenWidth() - 32;
+    struct Head {
+        const char* row;
+        const char* add;
+        std::string title;
+        double titleTop;
+        const char* cellClass;
+    };
+    for (const Head& h : { Head { "scene_condition_add", "setauto_addcondition", jv_localized("scene_condition"), 16,
+                               JVSceneAddConditionTableViewCell::kClassName },
+             Head { "scene_action_add", "setscene_adddevice", jv_localized("scene_task"), (70 - 24) / 2.0,
+                 JVSceneAddActionTableViewCell::kClassName } }) {
+        SCOPED_TRACE(h.row);
+        auto head = cellIn<JVSceneSectionHeadCell>(UITestDriver::findViewWithAccessibilityIdentifier(h.row));
+        ASSERT_TRUE(head) << UITestDriver::viewDump();
+        EXPECT_TRUE(head->isKindOfClass(h.cellClass));
+        EXPECT_DOUBLE_EQ(head->layer()->cornerRadius(), 12);
+        EXPECT_EQ(head->layer()->maskedCorners(), top);
+        EXPECT_FALSE(head->viewWithAccessibilityIdentifier(std::string(h.row) + "_line")) << "nothing under it yet";
+        auto add = UITestDriver::findViewWithAccessibilityIdentifier(h.add);
+        ASSERT_TRUE(add);
+        EXPECT_EQ(add->frame(), CGRect::make(width - 7 - 40, 15, 40, 40));
+        auto title = labelIn(*head, h.title);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->frame().origin, (CGPoint { 20, h.titleTop }));
+    }
+    auto conditionHead = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add");
+    ASSERT_TRUE(conditionHead);
+    auto match = labelIn(*conditionHead, jv_localized("scene_condition_type_or"));
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->font()->pointSize(), 13);
+    EXPECT_TRUE(match->font()->isBold());
+    EXPECT_EQ(rgbOf(match->textColor()), 0x22242Cu);
+    EXPECT_DOUBLE_EQ(match->frame().origin.x, 20);
+    EXPECT_DOUBLE_EQ(match->frame().maxY(), 70 - 15);
+    // Both cards close with their bottom corners rounded.
+    auto ends = UITestDriver::findViewsMatching([&](const UIView& v) {
+        return v.layer() && v.layer()->cornerRadius() == 12 && v.layer()->maskedCorners() == bottom;
+    });
+    EXPECT_EQ(ends.size(), 2u);
+    // A tap on the action head beside its button opens no chooser; the placeholder's does.
+    ASSERT_TRUE(tap("scene_action_add"));
+    EXPECT_FALSE(JVSceneAddItemTypeListAlert::sharedInstance()->isShowing());
+    ASSERT_TRUE(tap("scene_action_empty"));
+    EXPECT_TRUE(JVSceneAddItemTypeListAlert::sharedInstance()->isShowing());
+    JVSceneAddItemTypeListAlert::sharedInstance()->hideAlert();
+    settle(1);
+
+    // The name and period bands.
+    auto band = [](const std::shared_ptr<UIView>& row) {
+        auto cell = cellIn<JVSceneSettingBandCell>(row);
+        ASSERT_TRUE(cell);
+        auto colour = cell->backView()->backgroundColor();
+        ASSERT_TRUE(colour);
+        EXPECT_DOUBLE_EQ(colour->alpha(), 0.5);
+        EXPECT_EQ(rgbOf(colour), 0xFFFFFFu);
+        EXPECT_DOUBLE_EQ(cell->backView()->layer()->cornerRadius(), 12);
+        EXPECT_EQ(cell->backView()->frame(), row->bounds());
+    };
+    auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row");
+    ASSERT_TRUE(nameRow);
+    EXPECT_TRUE(cellIn<JVSceneNameTableViewCell>(nameRow));
+    band(nameRow);
+    auto nameTitle = labelIn(*nameRow, jv_localized("scene_name"));
+    ASSERT_TRUE(nameTitle);
+    EXPECT_EQ(nameTitle->frame().origin, (CGPoint { 20, 16 }));
+    EXPECT_EQ(nameTitle->font()->pointSize(), 15);
+    EXPECT_TRUE(nameTitle->font()->isBold());
+    auto prompt = labelIn(*nameRow, jv_localized("scene_please_enter_name"));
+    ASSERT_TRUE(prompt) << "a rule without a name asks for one";
+    EXPECT_EQ(rgbOf(prompt->textColor()), 0x6D7278u);
+    EXPECT_EQ(prompt->frame().origin, (CGPoint { 20, 38 }));
+    ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
+    settle();
+    auto period = UITestDriver::findViewWithAccessibilityIdentifier("auto_set_time_period");
+    ASSERT_TRUE(period) << UITestDriver::viewDump();
+    EXPECT_TRUE(cellIn<JVSceneValidTimeTableViewCell>(period)) << "the period's row names itself";
+    band(period);
+    auto periodTitle = labelIn(*period, jv_localized("scene_valid_time"));
+    ASSERT_TRUE(periodTitle);
+    EXPECT_EQ(periodTitle->font()->pointSize(), 14);
+    EXPECT_TRUE(periodTitle->font()->isBold());
+    EXPECT_DOUBLE_EQ(periodTitle->frame().origin.x, 20);
+    auto periodText = labelIn(*period, jv_localized("scene_all_day"));
+    ASSERT_TRUE(periodText);
+    EXPECT_EQ(periodText->textColor()->argb(), UIColor::grayColor()->argb());
+    auto periodCell = cellIn<JVSceneValidTimeTableViewCell>(period);
+    ASSERT_TRUE(periodCell);
+    auto arrow = periodCell->indicator();
+    ASSERT_TRUE(arrow && arrow->image());
+    EXPECT_EQ(arrow->frame(), CGRect::make(width - 22 - 8, (74 - 13) / 2.0, 8, 13));
+    EXPECT_LE(periodText->frame().maxX(), arrow->frame().origin.x - 4);
+    ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
+    settle();
+
+    // A tap-to-run rule: the title stands lower, its line shows, and the
+    // home-page band takes the period's place.
+    ASSERT_TRUE(tap("setauto_addcondition"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    conditionHead = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add");
+    ASSERT_TRUE(conditionHead);
+    auto title = labelIn(*conditionHead, jv_localized("scene_condition"));
+    ASSERT_TRUE(title) << "the section keeps its name";
+    EXPECT_DOUBLE_EQ(title->frame().origin.y, 24);
+    auto line = conditionHead->viewWithAccessibilityIdentifier("scene_condition_add_line");
+    ASSERT_TRUE(line) << "under the head, above its condition";
+    EXPECT_EQ(line->frame(), CGRect::make(16, 70 - 0.5, width - 32, 0.5));
+    EXPECT_EQ(rgbOf(line->backgroundColor()), 0xE5E5E5u);
+    ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
+    settle();
+    auto homePage = UITestDriver::findViewWithAccessibilityIdentifier("scene_show_home_page");
+    ASSERT_TRUE(homePage);
+    EXPECT_TRUE(cellIn<JVSceneSwitchTableViewCell>(homePage));
+    band(homePage);
+    auto homeTitle = labelIn(*homePage, jv_localized("show_first_page"));
+    ASSERT_TRUE(homeTitle);
+    EXPECT_DOUBLE_EQ(homeTitle->frame().origin.x, 20);
+    EXPECT_DOUBLE_EQ(homeTitle->frame().maxX(), width - 70);
+    EXPECT_TRUE(homeTitle->font()->isBold());
+    auto sw = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("setscene_homepage"));
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(rgbOf(sw->tintColor()), 0xDCDCDCu);
+    // Deleting the condition takes the line away again.
+    ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
+    settle();
+    ASSERT_TRUE(tap("scene_condition_0_delete"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_line"));
+}
+
+// The editor's rename dialog: the field as named, Cancel and Save (semibold);
+// Save stays off while the field is empty; Cancel changes and tells nothing;
+// a saved name is the rule's and lets a waiting save go on.
+TEST_F(SceneEditorCloud, TheRenameDialogSavesOnlyATypedName)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    int resumed = 0;
+    auto listener = std::make_shared<int>(0);
+    auto token = NSNotificationCenter::defaultCenter().addObserver(listener, kNotificationSceneCheckCanAutoSave,
+        [&](const NSNotification&) { ++resumed; });
+    auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };
+    ASSERT_TRUE(tap("scene_name_row"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
+    ASSERT_TRUE(field) << UITestDriver::viewDump();
+    EXPECT_EQ(field->font()->pointSize(), 14);
+    EXPECT_EQ(field->placeholder(), jv_localized("jv_input_name"));
+    auto save = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("dialog_confirm"));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->titleForState(UIControlStateNormal).value_or(""), jv_localized("save"));
+    EXPECT_EQ(save->titleLabel()->font()->pointSize(), 16);
+    EXPECT_FALSE(save->isEnabled()) << "nothing typed";
+    ASSERT_TRUE(tap("dialog_cancel"));
+    settle(1);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
+    EXPECT_TRUE(model()->name.empty());
+    EXPECT_EQ(resumed, 0);
+
+    ASSERT_TRUE(tap("scene_name_row"));
+    ASSERT_TRUE(UITestDriver::typeText("Morning"));
+    save = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("dialog_confirm"));
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->isEnabled());
+    ASSERT_TRUE(tap("dialog_confirm"));
+    settle(1);
+    NSNotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(model()->name, "Morning");
+    EXPECT_EQ(resumed, 1);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
+    auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row");
+    ASSERT_TRUE(nameRow);
+    EXPECT_TRUE(labelIn(*nameRow, "Morning"));
+    EXPECT_FALSE(labelIn(*nameRow, jv_localized("scene_please_enter_name")));
+
+    // A save that finds no name asks the name row, the screen's only one:
+    // one dialog, the row's.
+    ASSERT_TRUE(cellIn<JVSceneNameTableViewCell>(nameRow));
+    NSNotificationCenter::defaultCenter().post(kNotificationSceneEditName);
+    settle(1);
+    EXPECT_EQ(UITestDriver::findViewsMatching([](const UIView& v) { return v.accessibilityIdentifier() == "dialog_confirm"; }).size(), 1u);
+    auto field2 = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
+    ASSERT_TRUE(field2);
+    EXPECT_EQ(field2->text(), "Morning");
+    ASSERT_TRUE(tap("dialog_cancel"));
+    settle(1);
+    EXPECT_EQ(model()->name, "Morning");
+}
+
 // The add-item panel greys a touched row until it is let go, fades its
 // list into white at its foot, and slides back down while the dim fades
 // before it leaves the window.
@@ -1836,7 +2190,7 @@ TEST_F(SceneEditorCloud, TheAddItemPanelHighlightsFadesAndSlidesAway)
     showTab();
     ASSERT_TRUE(openNewEditor());
     auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tap("setauto_addcondition"));
     ASSERT_TRUE(chooser->isShowing());
     auto fade = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_fade");
     ASSERT_TRUE(fade);

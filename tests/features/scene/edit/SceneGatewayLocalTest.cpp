@@ -945,6 +945,31 @@ TEST_F(SceneGatewayLocal, AGatewayKeptScenesAddButtonOffersOnlyThatGatewaysDevic
 // An offline sub-device's action is neither edited nor deleted: both say it
 // is offline. An online one's opens its function list, and so does an
 // infrared action that carries no panel of its own.
+// A gateway's scene that may use any device: the add button opens the
+// device picker at once, on every action device of the home.
+TEST_F(SceneGatewayLocal, AGatewaysSceneThatMayUseAnyDeviceOffersThemAll)
+{
+    auto guide = JarvoSmartSceneModel::fromJSON(Value::dict({ { "name", "Reading" },
+        { "actions", Value::array({ switchAction("zsub-1a", true) }) } }));
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorNew;
+    target.sceneType = 1;
+    target.zigBeeDevId = "zsub-1a";
+    target.allowAllDevices = true;
+    target.sceneModel = guide;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
+    ASSERT_TRUE(page);
+    page->addAction();
+    settle();
+    EXPECT_FALSE(JVSceneAddItemTypeListAlert::sharedInstance()->isShowing()) << "no kinds: the devices at once";
+    auto picker = std::dynamic_pointer_cast<JVSceneSelectDeviceViewController>(JV_TopViewController());
+    ASSERT_TRUE(picker) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("zsub-1b") != nullptr; })) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText(kLamp)) << "a device outside the gateway too";
+}
+
 TEST_F(SceneGatewayLocal, AnOfflineSubDevicesActionRefusesItsTapAndItsDelete)
 {
     addCloudDevice("zsub-1d", "lamp.p", false, Value::dict({ { "parentId", kHub }, { "nodeId", "1d" }, { "capability", 4096 } }));

@@ -1,4 +1,4 @@
-#include "features/scene/edit/JVSceneDetailHeaderCell.h"
+#include "features/scene/edit/JVSceneDetailHeaderTableViewCell.h"
 
 #include <algorithm>
 
@@ -22,7 +22,9 @@
 #include "uikit/core/JVLabel.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/table/JVTableViewCellItem.h"
 
 namespace {
 
@@ -30,13 +32,26 @@ std::shared_ptr<JarvoSmartSceneModel> editedScene() { return JVSceneEditManager:
 
 } // namespace
 
-JVSceneDetailHeaderCell::JVSceneDetailHeaderCell(Flags flags)
-    : m_flags(flags)
+JV_REGISTER_CLASS(JVSceneDetailHeaderTableViewCell);
+
+bool JVSceneDetailHeaderTableViewCell::flag(const char* key) const
+{
+    return item() && item()->customData()[key].boolValue();
+}
+
+void JVSceneDetailHeaderTableViewCell::setCornerRadius()
+{
+    // Only the top corners: the card sits on the rows below it.
+    layer()->setCornerRadius(8);
+    layer()->setMaskedCorners(kCALayerMinXMinYCorner | kCALayerMaxXMinYCorner);
+}
+
+void JVSceneDetailHeaderTableViewCell::initView()
 {
     setClipsToBounds(true);
-    layer()->setCornerRadius(8);
-    // Only the top corners: the card sits on the rows below it.
-    layer()->setMaskedCorners(kCALayerMinXMinYCorner | kCALayerMaxXMinYCorner);
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setCornerRadius();
+    auto addSubview = [this](const std::shared_ptr<UIView>& view) { contentView()->addSubview(view); };
 
     m_background = std::make_shared<UIImageView>();
     m_background->setContentMode(UIViewContentMode::ScaleAspectFill);
@@ -50,7 +65,7 @@ JVSceneDetailHeaderCell::JVSceneDetailHeaderCell(Flags flags)
     m_dim->setUserInteractionEnabled(false);
     addSubview(m_dim);
 
-    auto weakSelf = [this] { return std::weak_ptr<JVSceneDetailHeaderCell>(weakFromThis<JVSceneDetailHeaderCell>()); };
+    auto weakSelf = [this] { return std::weak_ptr<JVSceneDetailHeaderTableViewCell>(weakFromThis<JVSceneDetailHeaderTableViewCell>()); };
     m_name = std::make_shared<UILabel>();
     m_name->setFont(UIFont::boldSystemFontOfSize(20));
     m_name->setTextColor(JV_HexColor(0xFFFFFF));
@@ -109,15 +124,16 @@ JVSceneDetailHeaderCell::JVSceneDetailHeaderCell(Flags flags)
     addSubview(m_editImage);
 }
 
-std::shared_ptr<UIView> JVSceneDetailHeaderCell::editNameButton() const { return m_editName; }
+std::shared_ptr<UIView> JVSceneDetailHeaderTableViewCell::editNameButton() const { return m_editName; }
 
-std::shared_ptr<UIView> JVSceneDetailHeaderCell::editImageButton() const { return m_editImage; }
+std::shared_ptr<UIView> JVSceneDetailHeaderTableViewCell::editImageButton() const { return m_editImage; }
 
-std::shared_ptr<UIView> JVSceneDetailHeaderCell::sceneInfoIndicator() const { return m_badge; }
+std::shared_ptr<UIView> JVSceneDetailHeaderTableViewCell::sceneInfoIndicator() const { return m_badge; }
 
-void JVSceneDetailHeaderCell::layoutSubviews()
+void JVSceneDetailHeaderTableViewCell::layoutSubviews()
 {
-    CGRect b = bounds();
+    JVTableViewCell::layoutSubviews();
+    CGRect b = contentView()->bounds();
     m_background->setFrame(b);
     double cardWidth = JV_ScreenWidth() - 32;
     m_dim->setFrame(CGRect::make(0, 0, cardWidth, cardWidth * 0.5625));
@@ -132,25 +148,25 @@ void JVSceneDetailHeaderCell::layoutSubviews()
     m_badge->setFrame(CGRect::make(16, m_editImage->frame().origin.y + (40 - 22) / 2, badgeWidth, 22));
 }
 
-std::string JVSceneDetailHeaderCell::sceneInfoIndicatorString() const
+std::string JVSceneDetailHeaderTableViewCell::sceneInfoIndicatorString() const
 {
-    if (m_flags.isLocalScene)
+    if (isLocalScene())
         return jv_localized("scene_local_manual");
-    if (m_flags.isLocalLinkage)
+    if (isLocalLinkage())
         return jv_localized("scene_local_smart");
     return {};
 }
 
-std::string JVSceneDetailHeaderCell::sceneInfoDetailString() const
+std::string JVSceneDetailHeaderTableViewCell::sceneInfoDetailString() const
 {
-    if (m_flags.isLocalScene)
+    if (isLocalScene())
         return jv_localized("scene_local_manual_info");
-    if (m_flags.isLocalLinkage)
+    if (isLocalLinkage())
         return jv_localized("scene_local_smart_info");
     return {};
 }
 
-void JVSceneDetailHeaderCell::cellWillAppear()
+void JVSceneDetailHeaderTableViewCell::cellWillAppear()
 {
     auto scene = editedScene();
     std::string name = scene ? scene->name : std::string();
@@ -163,13 +179,14 @@ void JVSceneDetailHeaderCell::cellWillAppear()
     std::string badge = sceneInfoIndicatorString();
     m_badge->setText(badge);
     m_badge->setHidden(badge.empty());
+    setCornerRadius();
     setNeedsLayout();
 }
 
-void JVSceneDetailHeaderCell::updateNameLabel(const std::string& name)
+void JVSceneDetailHeaderTableViewCell::updateNameLabel(const std::string& name)
 {
     m_name->setText(name.empty() ? jv_localized("jv_edit_scene") : name);
-    if (m_flags.isAuto)
+    if (isAuto())
         return;
     std::string text = jv_localized("jv_manual_tips");
     if (auto at = text.find("%@"); at != std::string::npos)
@@ -177,12 +194,12 @@ void JVSceneDetailHeaderCell::updateNameLabel(const std::string& name)
     m_subName->setText(text);
 }
 
-void JVSceneDetailHeaderCell::loadDefaultBackgroundIfNeeded()
+void JVSceneDetailHeaderTableViewCell::loadDefaultBackgroundIfNeeded()
 {
     auto scene = editedScene();
-    if (!m_flags.isAdd || !scene || !scene->background.empty())
+    if (!isAdd() || !scene || !scene->background.empty())
         return;
-    std::weak_ptr<JVSceneDetailHeaderCell> weak = weakFromThis<JVSceneDetailHeaderCell>();
+    std::weak_ptr<JVSceneDetailHeaderTableViewCell> weak = weakFromThis<JVSceneDetailHeaderTableViewCell>();
     auto source = JVSceneStyleDataSource::sharedInstance();
     source->reloadCovers([weak, source](const std::vector<std::string>& covers, const std::optional<NSError>& error) {
         auto self = weak.lock();
@@ -193,31 +210,36 @@ void JVSceneDetailHeaderCell::loadDefaultBackgroundIfNeeded()
     });
 }
 
-void JVSceneDetailHeaderCell::updateCoverWithUrl(const std::string& url)
+void JVSceneDetailHeaderTableViewCell::updateCoverWithUrl(const std::string& url)
 {
     JVSceneEditManager::sharedInstance()->setBackground(url);
     jv_setImageWithURL(m_background, url);
 }
 
-void JVSceneDetailHeaderCell::editName()
+void JVSceneDetailHeaderTableViewCell::editName()
 {
     auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
     auto scene = editedScene();
     std::string current = scene ? scene->name : std::string();
-    std::weak_ptr<JVSceneDetailHeaderCell> weak = weakFromThis<JVSceneDetailHeaderCell>();
-    auto alert = JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_update_name"), "", 1,
+    std::weak_ptr<JVSceneDetailHeaderTableViewCell> weak = weakFromThis<JVSceneDetailHeaderTableViewCell>();
+    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("jv_update_name"), "", 1,
         [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
             textField->setAccessibilityIdentifier("scene_name");
             textField->setFont(UIFont::systemFontOfSize(14));
+            textField->setClearButtonMode(UITextFieldViewMode::Never);
             textField->setPlaceholder(jv_localized("jv_enter_scene_name"));
             textField->setText(current);
             textField->setSelectsAllOnBeginEditing(true);
             *field = textField;
         },
-        { jv_localized("jv_confirm") }, jv_localized("cancel"), [field, weak](const JVAlertView::Ptr&, long index) {
+        {}, "", [](const JVAlertView::Ptr&, long) {});
+    if (alert) {
+        auto cancel = JVAlertAction::actionWithTitle_alertAciton(jv_localized("cancel"), nullptr);
+        cancel->setAccessibilityIdentifier("dialog_cancel");
+        auto confirm = JVAlertAction::actionWithTitle_alertAciton(jv_localized("jv_confirm"), [field, weak] {
             auto textField = field->lock();
             auto self = weak.lock();
-            if (index != 1 || !textField || !self || textField->text().empty())
+            if (!textField || !self || textField->text().empty())
                 return;
             // Taken as typed: neither trimmed nor cut.
             std::string name = textField->text();
@@ -225,16 +247,20 @@ void JVSceneDetailHeaderCell::editName()
             JVSceneEditManager::sharedInstance()->setName(name);
             NSNotificationCenter::defaultCenter().post(kNotificationSceneCheckCanAutoSave);
         });
-    if (alert)
+        confirm->setAccessibilityIdentifier("dialog_confirm");
+        alert->addAlertAction(cancel);
+        alert->addAlertAction(confirm);
         alert->setDisableButtonIfNoText(true);
+        alert->show();
+    }
     // Counted as the dialog opens, whatever the user then does.
-    jv_usageEvent(m_flags.isAuto ? JVSceneEditEvents::kRenameAutomation : JVSceneEditEvents::kRenameScene);
+    jv_usageEvent(isAuto() ? JVSceneEditEvents::kRenameAutomation : JVSceneEditEvents::kRenameScene);
 }
 
-void JVSceneDetailHeaderCell::editBackground()
+void JVSceneDetailHeaderTableViewCell::editBackground()
 {
     auto chooser = std::make_shared<JVSceneCoverViewController>();
-    std::weak_ptr<JVSceneDetailHeaderCell> weak = weakFromThis<JVSceneDetailHeaderCell>();
+    std::weak_ptr<JVSceneDetailHeaderTableViewCell> weak = weakFromThis<JVSceneDetailHeaderTableViewCell>();
     chooser->setSelectedCover([weak](const std::string& url) {
         if (auto self = weak.lock())
             self->updateCoverWithUrl(url);
@@ -242,11 +268,11 @@ void JVSceneDetailHeaderCell::editBackground()
     auto top = JV_TopViewController();
     if (auto nav = top ? top->navigationController() : nullptr)
         nav->pushViewController(chooser, true);
-    jv_usageEvent(m_flags.isAutoForCover ? JVSceneEditEvents::kCoverAutomation : JVSceneEditEvents::kCoverScene);
+    jv_usageEvent(flag("is_auto") ? JVSceneEditEvents::kCoverAutomation : JVSceneEditEvents::kCoverScene);
     jv_usageEvent(JVSceneEditEvents::kCoverImage);
 }
 
-void JVSceneDetailHeaderCell::showSceneInfoDetail()
+void JVSceneDetailHeaderTableViewCell::showSceneInfoDetail()
 {
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(sceneInfoDetailString(), "",
         jv_localized("jv_alert_confirm"), {}, nullptr);

@@ -1,14 +1,18 @@
 #pragma once
-// JVSceneDetailHeaderCell: the rule being edited as a picture card. Its
+// JVSceneDetailHeaderTableViewCell: the rule being edited as a picture card. Its
 // cover fills the card (dimmed so white type stays readable); over it the
 // name with a pencil, a line saying a tap runs it, the badge of a scene
 // its gateway runs, and a picture button. The name and the pencil rename
 // the rule, the picture button opens the cover screen, the badge explains
 // itself. It reads the edit session's rule at every appearance and writes
 // its dialogs straight back there; it keeps no copy. The scene transitions
-// reach its controls through JVSceneEditAnimationViewProtocol.
+// reach its controls through JVSceneEditAnimationViewProtocol. Its item's
+// customData says what the rule is, each a boolean, absent for NO: "isAdd"
+// (never saved), "isAuto" (an automation), "is_auto" (the same, read only
+// for the picture button's event), "isLocalScene", "isLocalLinkage".
 //
-//   auto card = std::make_shared<JVSceneDetailHeaderCell>(JVSceneDetailHeaderCell::Flags { .isAdd = true });
+//   item->setCustomData(Value::dict({ { "isAdd", true } }));
+//   card->setItem(item); card->jv_initViewIfNeeded();
 //   card->setFrame(CGRect::make(0, 0, width, width * 0.5625));
 //   card->cellWillAppear();
 //
@@ -18,27 +22,22 @@
 #include <string>
 
 #include "modulekit/transition/JVSceneEditAnimationViewProtocol.h"
-#include "platform/uikit/view/UIView.h"
+#include "uikit/table/JVTableViewCell.h"
 
 class UIButton;
 class UIImageView;
 class UILabel;
 
-class JVSceneDetailHeaderCell : public UIView, public JVSceneEditAnimationViewProtocol {
-    JV_CLASS(JVSceneDetailHeaderCell, UIView)
+class JVSceneDetailHeaderTableViewCell : public JVTableViewCell, public JVSceneEditAnimationViewProtocol {
+    JV_CLASS(JVSceneDetailHeaderTableViewCell, JVTableViewCell)
 public:
-    struct Flags {
-        bool isAdd { false };
-        bool isAuto { false };
-        // Chooses only the picture button's usage event; the builders set
-        // it apart from isAuto, which chooses the rename's.
-        bool isAutoForCover { false };
-        bool isLocalScene { false };
-        bool isLocalLinkage { false };
-    };
-    explicit JVSceneDetailHeaderCell(Flags flags);
+    bool isAdd() const { return flag("isAdd"); }
+    bool isAuto() const { return flag("isAuto"); }
+    bool isLocalScene() const { return flag("isLocalScene"); }
+    bool isLocalLinkage() const { return flag("isLocalLinkage"); }
 
-    void cellWillAppear();
+    void initView() override;
+    void cellWillAppear() override;
     void editName();
     void editBackground();
     void showSceneInfoDetail();
@@ -57,11 +56,12 @@ public:
     void layoutSubviews() override;
 
 private:
+    bool flag(const char* key) const;
+    void setCornerRadius();
     void updateNameLabel(const std::string& name);
     void loadDefaultBackgroundIfNeeded();
     void updateCoverWithUrl(const std::string& url);
 
-    Flags m_flags;
     std::shared_ptr<UIImageView> m_background;
     std::shared_ptr<UIView> m_dim;
     std::shared_ptr<UILabel> m_name;

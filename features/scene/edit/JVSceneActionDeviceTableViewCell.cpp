@@ -1,0 +1,316 @@
+#include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
+
+#include <algorithm>
+
+#include "features/scene/edit/JVSceneActionPointText.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+
+JV_REGISTER_CLASS(JVSceneActionDeviceTableViewCellItem);
+JV_REGISTER_CLASS(JVSceneActionDeviceTableViewCell);
+
+namespace {
+
+constexpr const char* kDeviceIcon = "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
+
+bool isColourKey(const std::string& key) { return key.find("COLOR_KEY") != std::string::npos; }
+
+// The points a rule without texts shows, as the product's schema names them.
+std::vector<std::pair<std::string, std::string>> schemaPoints(const JarvoSmartSceneActionModel& action)
+{
+    if (!action.actionDisplay.empty())
+        return {};
+    return JVSceneActionPointText::ofAction(action);
+}
+
+} // namespace
+
+JVSceneActionDeviceTableViewCellItem::JVSceneActionDeviceTableViewCellItem()
+{
+    setCellClass(JVSceneActionDeviceTableViewCell::kClassName);
+    setHeight(JVSceneEditSceneBaseTableViewCell::kMinimumHeight);
+}
+
+bool JVSceneActionDeviceTableViewCell::isGroupAction(const JarvoSmartSceneActionModel& action)
+{
+    return action.actionExecutor == "deviceGroupDpIssue";
+}
+
+std::shared_ptr<JarvoSmartGroupModel> JVSceneActionDeviceTableViewCell::getGroupModelFromActionModel(
+    const JarvoSmartSceneActionModel& action)
+{
+    if (!isGroupAction(action))
+        return nullptr;
+    auto group = JarvoSmartGroup::groupWithGroupId(action.entityId);
+    return group ? group->groupModel() : nullptr;
+}
+
+std::shared_ptr<JarvoSmartDeviceModel> JVSceneActionDeviceTableViewCell::deviceModelFromActionModel(
+    const JarvoSmartSceneActionModel& action)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId);
+    return device ? device->deviceModel() : nullptr;
+}
+
+bool JVSceneActionDeviceTableViewCell::deviceIsOnlineWithActionModel(const JarvoSmartSceneActionModel& action)
+{
+    auto model = deviceModelFromActionModel(action);
+    return model && (model->deviceType() == 6 ? model->isCloudOnline() : model->isOnline());
+}
+
+std::string JVSceneActionDeviceTableViewCell::deviceNotOnlineTextWithActionModel(const JarvoSmartSceneActionModel& action)
+{
+    auto model = deviceModelFromActionModel(action);
+    return jv_localized(model && model->deviceType() == 6 ? "jv_mesh_ble_not_cnnct_gw" : "jv_smart_scene_device_offline");
+}
+
+std::string JVSceneActionDeviceTableViewCell::offlineTextWithActionModel(const JarvoSmartSceneActionModel& action)
+{
+    if (isGroupAction(action) || deviceIsOnlineWithActionModel(action))
+        return {};
+    return deviceNotOnlineTextWithActionModel(action);
+}
+
+std::string JVSceneActionDeviceTableViewCell::getTitleStringFromActionModel(const JarvoSmartSceneActionModel& action)
+{
+    auto roomSuffix = [](std::int64_t roomId, std::int64_t homeId) {
+        auto room = roomId > 0 ? JarvoSmartRoom::roomWithRoomId(roomId, homeId) : nullptr;
+        auto model = room ? room->roomModel() : nullptr;
+        return model && !model->name().empty() ? "[" + model->name() + "]" : std::string();
+    };
+    if (isGroupAction(action)) {
+        auto model = getGroupModelFromActionModel(action);
+        std::string name = jv_localized("group_item_flag") + ":" + (model ? model->name() : action.entityName);
+        return model ? name + roomSuffix(model->roomId(), model->homeId()) : name;
+    }
+    auto model = deviceModelFromActionModel(action);
+    if (model && !model->name().empty())
+        return model->name() + roomSuffix(model->roomId(), model->homeId());
+    return action.entityName;
+}
+
+// A stored colour light action shows its colour instead of its points'
+// texts; one a function list just made carries its colour entry already.
+Value JVSceneActionDeviceTableViewCell::shownEntries(const JarvoSmartSceneActionModel& action)
+{
+    const Value& shows = action.actionDisplayNew;
+    std::string code = action.extraProperty.isDictionary() ? action.extraProperty["functionCode"].stringValue() : std::string();
+    if (code != "color_light" && code != "white_light")
+        return shows;
+    if (shows.isDictionary())
+        for (const auto& [key, entry] : shows.dictionaryValue())
+            if (isColourKey(key))
+                return shows;
+    return Value::dict({ { action.actionId + "COLOR_KEY",
+        Value::array({ Value(jv_localized("scene_color")), Value(action.extraProperty["rgba"].stringValue()) }) } });
+}
+
+std::string JVSceneActionDeviceTableViewCell::entryText(const std::string& key, const Value& entry)
+{
+    std::string first = entry.isArray() && entry.count() > 0 ? entry[std::size_t(0)].stringValue() : std::string();
+    std::string second = entry.isArray() && entry.count() > 1 ? entry[std::size_t(1)].stringValue() : std::string();
+    if (first.empty() && second.empty())
+        return {};
+    if (isColourKey(key))
+        return first + ":";
+    if (!second.empty())
+        return first + ":" + second;
+    return first;
+}
+
+std::string JVSceneActionDeviceTableViewCell::getActionShowStringFromActionModel(const JarvoSmartSceneActionModel& action,
+    const std::string& showKey)
+{
+    const Value shows = shownEntries(action);
+    if (shows.isDictionary() && shows.count() > 0) {
+        if (!showKey.empty())
+            return shows.contains(showKey) ? entryText(showKey, shows[showKey]) : std::string();
+        // The action as a whole: the entry visited last wins.
+        std::string text;
+        for (const auto& [key, entry] : shows.dictionaryValue())
+            text = entryText(key, entry);
+        return text;
+    }
+    for (const auto& [key, text] : schemaPoints(action))
+        if (key == showKey)
+            return text;
+    return action.actionDisplay;
+}
+
+std::string JVSceneActionDeviceTableViewCell::getColorFromActionModel(const JarvoSmartSceneActionModel& action,
+    const std::string& showKey)
+{
+    const Value shows = shownEntries(action);
+    if (!shows.isDictionary())
+        return {};
+    std::string colour;
+    for (const auto& [key, entry] : shows.dictionaryValue())
+        if (isColourKey(key) && entry.isArray() && (showKey.empty() || key == showKey))
+            colour = entry.count() > 1 ? entry[1].stringValue() : std::string();
+    return colour;
+}
+
+std::string JVSceneActionDeviceTableViewCell::iconOfActionModel(const JarvoSmartSceneActionModel& action)
+{
+    if (isGroupAction(action)) {
+        auto model = getGroupModelFromActionModel(action);
+        if (model && !model->iconUrl().empty())
+            return model->iconUrl();
+        // A group without a picture of its own looks like what it groups.
+        if (model) {
+            auto members = JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue());
+            if (!members.empty() && members.front() && !members.front()->iconUrl().empty())
+                return members.front()->iconUrl();
+        }
+        return kDeviceIcon;
+    }
+    auto model = deviceModelFromActionModel(action);
+    return model && !model->iconUrl().empty() ? model->iconUrl() : kDeviceIcon;
+}
+
+bool JVSceneActionDeviceTableViewCell::isGoneActionModel(const JarvoSmartSceneActionModel& action)
+{
+    return isGroupAction(action) ? !getGroupModelFromActionModel(action) : !deviceModelFromActionModel(action);
+}
+
+double JVSceneActionDeviceTableViewCell::calculateHeightWithActionModel(const JarvoSmartSceneActionModel* action,
+    double textWidth, const std::string& showKey)
+{
+    if (!action)
+        return kMinimumHeight;
+    // An offline device's tag takes a line of its own under the action.
+    double tag = offlineTextWithActionModel(*action).empty() ? 0 : kBadgeHeight + kBadgeGap;
+    return twoLineHeight(getTitleStringFromActionModel(*action), getActionShowStringFromActionModel(*action, showKey), 6,
+        textWidth, tag);
+}
+
+const std::shared_ptr<UIImageView>& JVSceneActionDeviceTableViewCell::iconImageView()
+{
+    if (!m_icon) {
+        m_icon = std::make_shared<UIImageView>(UIImage::imageNamed(kDeviceIcon));
+        m_icon->layer()->setCornerRadius(6);
+        m_icon->setClipsToBounds(true);
+    }
+    return m_icon;
+}
+
+const std::shared_ptr<UILabel>& JVSceneActionDeviceTableViewCell::titleLabel()
+{
+    if (!m_title)
+        m_title = makeLabel(16, 0x22242C);
+    return m_title;
+}
+
+const std::shared_ptr<UILabel>& JVSceneActionDeviceTableViewCell::actionShowLabel()
+{
+    if (!m_actionShow)
+        m_actionShow = makeLabel(14, 0x495054);
+    return m_actionShow;
+}
+
+const std::shared_ptr<UIView>& JVSceneActionDeviceTableViewCell::colorView()
+{
+    if (!m_color) {
+        m_color = std::make_shared<UIView>();
+        m_color->setFrame(CGRect::make(0, 0, 16, 16));
+        m_color->layer()->setCornerRadius(8);
+    }
+    return m_color;
+}
+
+const std::shared_ptr<UILabel>& JVSceneActionDeviceTableViewCell::stateLabel()
+{
+    if (!m_state) {
+        // A dark tag whose text keeps 3 points from its sides.
+        m_state = std::make_shared<UILabel>();
+        m_state->setFont(UIFont::systemFontOfSize(12));
+        m_state->setTextColor(JV_HexColor(0xFFFFFF));
+        m_state->setBackgroundColor(JV_HexColor(0x565768));
+        m_state->setTextAlignment(NSTextAlignment::Center);
+        m_state->layer()->setCornerRadius(3);
+        m_state->setClipsToBounds(true);
+    }
+    return m_state;
+}
+
+std::shared_ptr<JarvoSmartSceneActionModel> JVSceneActionDeviceTableViewCell::actionModel() const
+{
+    return item() ? item()->rawModelAs<JVSceneEditActionEntry>().actionModel : nullptr;
+}
+
+void JVSceneActionDeviceTableViewCell::initView()
+{
+    JVSceneEditSceneBaseTableViewCell::initView();
+    contentView()->addSubview(iconImageView());
+    contentView()->addSubview(titleLabel());
+    contentView()->addSubview(actionShowLabel());
+}
+
+void JVSceneActionDeviceTableViewCell::cellWillAppear()
+{
+    auto action = actionModel();
+    if (!action)
+        return;
+    const std::string showKey = item()->rawModelAs<JVSceneEditActionEntry>().actionShowKey;
+    const double alpha = isGoneActionModel(*action) ? 0.4 : 1.0;
+    showIcon(iconImageView(), iconOfActionModel(*action));
+    titleLabel()->setText(getTitleStringFromActionModel(*action));
+    const std::string shown = getActionShowStringFromActionModel(*action, showKey);
+    actionShowLabel()->setText(shown);
+    actionShowLabel()->setHidden(shown.empty());
+    for (UIView* view : { static_cast<UIView*>(iconImageView().get()), static_cast<UIView*>(titleLabel().get()),
+             static_cast<UIView*>(actionShowLabel().get()), colorView().get() })
+        view->setAlpha(alpha);
+    // A reused row shows no former action's swatch or tag.
+    const std::string colour = getColorFromActionModel(*action, showKey);
+    if (!colour.empty() && !shown.empty()) {
+        colorView()->setBackgroundColor(jv_colorWithHexString(Value(colour)));
+        contentView()->addSubview(colorView());
+    } else {
+        colorView()->removeFromSuperview();
+    }
+    const std::string offline = offlineTextWithActionModel(*action);
+    if (!offline.empty()) {
+        stateLabel()->setText(offline);
+        contentView()->addSubview(stateLabel());
+    } else {
+        stateLabel()->removeFromSuperview();
+    }
+    setNeedsLayout();
+}
+
+void JVSceneActionDeviceTableViewCell::layoutSubviews()
+{
+    JVSceneEditSceneBaseTableViewCell::layoutSubviews();
+    layoutIcon(*iconImageView());
+    const bool swatch = colorView()->superview() != nullptr;
+    layoutTexts(*titleLabel(), actionShowLabel().get(), swatch ? 30 : 0);
+    const double width = contentView()->bounds().size.width;
+    if (swatch) {
+        // The colour the action sets, after its text.
+        auto text = actionShowLabel();
+        double textWidth = std::min(text->sizeThatFits({ width, 20 }).width, text->frame().size.width);
+        colorView()->setFrame(CGRect::make(textLeft() + textWidth + 6, text->frame().origin.y + 1, 16, 16));
+    }
+    if (stateLabel()->superview()) {
+        // Under the action's line, in the text block.
+        double above = titleLabel()->frame().maxY();
+        if (!actionShowLabel()->isHidden())
+            above = std::max(above, actionShowLabel()->frame().maxY());
+        double tagWidth = std::min(this->textWidth(), stateLabel()->sizeThatFits({ width, kBadgeHeight }).width + 6);
+        stateLabel()->setFrame(CGRect::make(textLeft(), above + kBadgeGap, tagWidth, kBadgeHeight));
+    }
+}

@@ -1,0 +1,314 @@
+// The editor's rows as cells: the row base's arrow and heights, each kind
+// of entry's class and the texts its class methods give, a reused device
+// row that sheds a former action's swatch and offline tag, and the cards'
+// frame rows and the bands under them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
+#include "features/scene/edit/JVSceneActionTableViewCells.h"
+#include "features/scene/edit/JVSceneConditionTableViewCells.h"
+#include "features/scene/edit/JVSceneEditSceneBaseTableViewCell.h"
+#include "features/scene/edit/JVSceneSectionFrameCells.h"
+#include "features/scene/edit/JVSceneSettingCells.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "tests/support/AppResources.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/table/JVTableViewCellItem.h"
+
+namespace {
+
+constexpr double kCellWidth = 343;
+
+std::string longWords()
+{
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += "a rather long stretch of words ";
+    return text;
+}
+
+std::shared_ptr<JarvoSmartSceneConditionModel> entryCondition(std::int64_t type, const std::string& display)
+{
+    auto c = std::make_shared<JarvoSmartSceneConditionModel>();
+    c->entityType = type;
+    c->entityId = "no-such-device";
+    c->entityName = "Hall";
+    c->exprDisplay = display;
+    if (type == 6)
+        c->expr = Value::array({ Value::dict({ { "time", "08:30" }, { "loops", "1000001" } }) });
+    return c;
+}
+
+std::shared_ptr<JarvoSmartSceneActionModel> entryAction(const std::string& executor, const Value& shows = Value())
+{
+    auto a = std::make_shared<JarvoSmartSceneActionModel>();
+    a->actionExecutor = executor;
+    a->entityId = "no-such-device";
+    a->entityName = "Lamp";
+    a->actionDisplayNew = shows;
+    if (executor == "delay")
+        a->executorProperty = Value::dict({ { "minutes", "90" }, { "seconds", "30" } });
+    return a;
+}
+
+// A cell shown for `entry` in a row `height` high, as a table would show it.
+template<class Cell> std::shared_ptr<Cell> shownCell(std::any entry, double height)
+{
+    auto cell = std::make_shared<Cell>();
+    auto item = std::make_shared<JVTableViewCellItem>();
+    item->setRawModel(std::move(entry));
+    item->setHeight(height);
+    cell->setItem(item);
+    cell->jv_initViewIfNeeded();
+    cell->setFrame(CGRect::make(0, 0, kCellWidth, height));
+    cell->cellWillAppear();
+    cell->layoutIfNeeded();
+    return cell;
+}
+
+// The shown labels of a cell, in the order they are drawn.
+std::vector<std::string> shownTexts(const UIView& view)
+{
+    std::vector<std::string> found;
+    for (const auto& sub : view.subviews()) {
+        if (sub->isHidden())
+            continue;
+        if (auto label = std::dynamic_pointer_cast<UILabel>(sub))
+            found.push_back(label->text());
+        for (const auto& text : shownTexts(*sub))
+            found.push_back(text);
+    }
+    return found;
+}
+
+} // namespace
+
+// The base answers 72 for any model, none included; its arrow keeps its
+// 8 x 13 points 22 from the right edge and stays centred in a taller row.
+TEST(JVSceneEditRowCells, TheBaseKeepsItsArrowAndAnswersSeventyTwo)
+{
+    testsupport::ScopedAppResources resources;
+    using Base = JVSceneEditSceneBaseTableViewCell;
+    EXPECT_EQ(Base::calculateHeightWithConditionModel(nullptr), 72);
+    EXPECT_EQ(Base::calculateHeightWithActionModel(nullptr), 72);
+    EXPECT_EQ(Base::calculateHeightWithConditionModel(entryCondition(1, longWords()).get()), 72);
+    EXPECT_EQ(Base::calculateHeightWithActionModel(entryAction("delay").get()), 72);
+    EXPECT_EQ(Base::defaultTextWidth(), JV_ScreenWidth() - 134);
+    for (double height : { 72.0, 150.0 }) {
+        SCOPED_TRACE(height);
+        auto cell = shownCell<Base>(std::any(), height);
+        auto arrow = cell->arrowImageView();
+        ASSERT_TRUE(arrow->image()) << "the bundle's arrow";
+        EXPECT_EQ(arrow->superview(), cell->contentView());
+        EXPECT_EQ(arrow->frame(), CGRect::make(kCellWidth - 22 - 8, (height - 13) / 2, 8, 13));
+    }
+}
+
+// Each kind of entry is its own class of the base; the texts it shows are
+// its class methods', laid between the icon and the arrow (and the room
+// the editor's buttons take); short texts give 72, long ones grow the row.
+TEST(JVSceneEditRowCells, EachKindShowsItsClassesTextsBeforeTheArrow)
+{
+    testsupport::ScopedAppResources resources;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<JVSceneEditSceneBaseTableViewCell>(double)> make;
+        std::vector<std::string> texts;
+        std::function<double(double)> height;
+        std::function<double(double)> longHeight;
+    };
+    auto timer = entryCondition(6, "");
+    auto weather = entryCondition(3, "Temperature above 30");
+    auto longWeather = entryCondition(3, longWords());
+    auto geofence = entryCondition(10, "");
+    geofence->expr = Value::array({ Value::array({ "$action", "==", "exit" }) });
+    auto delay = entryAction("delay");
+    auto longScene = entryAction("ruleDisable");
+    longScene->entityName = longWords();
+    auto sms = entryAction("smsSend", Value::dict({ { "package_has_expired", Value::array({ "Ran out" }) } }));
+    using Default = JVSceneDefaultConditionTableViewCell;
+    using Timer = JVSceneTimerConditionTableViewCell;
+    using Delay = JVSceneDelayActionTableViewCell;
+    using Call = JVSceneCallActionTableViewCell;
+    using Scene = JVSceneSceneActionTableViewCell;
+    const Case cases[] = {
+        { "weather", [&](double h) { return shownCell<Default>(JVSceneEditConditionEntry { weather }, h); },
+            { "Temperature above 30", "Hall" }, [&](double w) { return Default::calculateHeightWithConditionModel(weather.get(), w); },
+            [&](double w) { return Default::calculateHeightWithConditionModel(longWeather.get(), w); } },
+        { "timer", [&](double h) { return shownCell<Timer>(JVSceneEditConditionEntry { timer }, h); },
+            { Timer::titleStringFromConditionModel(*timer), jv_localized("clock_timer_weekEND") },
+            [&](double w) { return Timer::calculateHeightWithConditionModel(timer.get(), w); }, nullptr },
+        { "geofence", [&](double h) { return shownCell<JVSceneConditionGeofenceCell>(JVSceneEditConditionEntry { geofence }, h); },
+            { jv_localized("jv_geofence_leave_desc") + " " }, nullptr, nullptr },
+        { "delay", [&](double h) { return shownCell<Delay>(JVSceneEditActionEntry { delay, "" }, h); },
+            { jv_localized("scene_delay"), Delay::getSubtitleStringFromActionModel(*delay) },
+            [&](double w) { return Delay::calculateHeightWithActionModel(delay.get(), w); }, nullptr },
+        { "text message", [&](double h) { return shownCell<Call>(JVSceneEditActionEntry { sms, "" }, h); },
+            { jv_localized("scene_note_notice"), "Ran out" }, nullptr, nullptr },
+        { "automation off", [&](double h) { return shownCell<Scene>(JVSceneEditActionEntry { longScene, "" }, h); },
+            { longWords(), jv_localized("jv_automatic") + ":" + jv_localized("jv_disable") }, nullptr,
+            [&](double w) { return Scene::calculateHeightWithActionModel(longScene.get(), w); } },
+    };
+    EXPECT_EQ(Delay::getSubtitleStringFromActionModel(*delay),
+        "1" + jv_localized("scene_time_unit_hour") + "30" + jv_localized("scene_time_unit_minute") + "30"
+            + jv_localized("scene_time_unit_second"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = c.make(72);
+        ASSERT_TRUE(std::dynamic_pointer_cast<JVSceneEditSceneBaseTableViewCell>(cell));
+        EXPECT_EQ(shownTexts(*cell->contentView()), c.texts);
+        const double arrowLeft = cell->arrowImageView()->frame().origin.x;
+        for (const auto& sub : cell->contentView()->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub)) {
+                EXPECT_DOUBLE_EQ(label->frame().origin.x, 16 + 36 + 12);
+                EXPECT_LE(label->frame().maxX(), arrowLeft - 8 + 1e-9) << label->text();
+            }
+        // The editor's delete and move buttons take room before the arrow.
+        cell->setEditingRoom(64);
+        cell->layoutIfNeeded();
+        for (const auto& sub : cell->contentView()->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub))
+                EXPECT_LE(label->frame().maxX(), arrowLeft - 8 - 64 + 1e-9) << label->text();
+        if (c.height)
+            EXPECT_EQ(c.height(JVSceneEditSceneBaseTableViewCell::defaultTextWidth()), 72);
+        if (c.longHeight) {
+            double wide = c.longHeight(JVSceneEditSceneBaseTableViewCell::defaultTextWidth());
+            EXPECT_GT(wide, 72 + 30);
+            EXPECT_GT(c.longHeight(JVSceneEditSceneBaseTableViewCell::defaultTextWidth() - 64), wide) << "narrower, taller";
+        }
+    }
+    // The warning red only when the cloud attached a note.
+    auto warned = shownCell<Call>(JVSceneEditActionEntry { sms, "" }, 72);
+    EXPECT_EQ(warned->subTitleLabel()->textColor()->argb() & 0xFFFFFFu, 0xFF584Fu);
+    auto plain = shownCell<Call>(JVSceneEditActionEntry { entryAction("smsSend"), "" }, 72);
+    EXPECT_EQ(plain->subTitleLabel()->textColor()->argb() & 0xFFFFFFu, 0x495054u);
+    EXPECT_EQ(plain->subTitleLabel()->text(), jv_localized("scene_push_message_open"));
+    // A rule's cover fills the run-scene icon; the place pin keeps its shape.
+    EXPECT_EQ(shownCell<Scene>(JVSceneEditActionEntry { longScene, "" }, 72)->iconImageview()->contentMode(),
+        UIViewContentMode::ScaleAspectFill);
+    EXPECT_EQ(shownCell<JVSceneConditionGeofenceCell>(JVSceneEditConditionEntry { geofence }, 72)->iconImageview()->contentMode(),
+        UIViewContentMode::ScaleAspectFit);
+    // The tap's row keeps the base's 72 and its arrow's place, unseen.
+    auto tap = shownCell<JVSceneManualConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(99, "") }, 72);
+    EXPECT_EQ(tap->arrowImageView()->alpha(), 0);
+    EXPECT_EQ(JVSceneManualConditionTableViewCell::calculateHeightWithConditionModel(entryCondition(99, longWords()).get()), 72);
+    EXPECT_EQ(shownTexts(*tap->contentView()), std::vector<std::string> { jv_localized("scene_click_execute") });
+}
+
+// A device the home no longer has: dimmed, its offline tag on a line of its
+// own that the height counts (a group never has one); a reused row sheds a
+// former action's swatch and tag.
+TEST(JVSceneEditRowCells, ADeviceRowsTagAndSwatchGoWithTheirAction)
+{
+    testsupport::ScopedAppResources resources;
+    using Cell = JVSceneActionDeviceTableViewCell;
+    EXPECT_EQ(Cell::kClassName, JVSceneActionDeviceTableViewCellItem().cellClass());
+    EXPECT_EQ(JVSceneActionDeviceTableViewCellItem().height(), 72);
+    const Value shows = Value::dict({ { "1", Value::array({ "Switch", "On" }) }, { "1COLOR_KEY", Value::array({ "Colour", "FF0000" }) } });
+    auto device = entryAction("dpIssue", shows);
+    auto group = entryAction("deviceGroupDpIssue", Value::dict({ { "1", Value::array({ "Switch", "On" }) } }));
+    group->entityName = "Lights";
+    const double w = JVSceneEditSceneBaseTableViewCell::defaultTextWidth();
+    EXPECT_EQ(Cell::calculateHeightWithActionModel(group.get(), w, "1"), 72) << "short texts, no tag";
+    double tagged = Cell::calculateHeightWithActionModel(device.get(), w, "1");
+    EXPECT_GT(tagged, 72);
+    auto measured = [w](const std::string& text, double size) {
+        UILabel label;
+        label.setNumberOfLines(0);
+        label.setFont(UIFont::systemFontOfSize(size));
+        label.setText(text);
+        return label.sizeThatFits({ w, 1e6 }).height;
+    };
+    EXPECT_DOUBLE_EQ(tagged, measured("Lamp", 16) + 30 + 6 + measured("Switch:On", 14) + 14 + 8)
+        << "the measured texts and the tag's line, 14 high and 8 above it";
+    EXPECT_EQ(Cell::getTitleStringFromActionModel(*group), jv_localized("group_item_flag") + ":Lights");
+    EXPECT_EQ(Cell::getActionShowStringFromActionModel(*device, "1"), "Switch:On");
+    EXPECT_EQ(Cell::getActionShowStringFromActionModel(*device, "1COLOR_KEY"), "Colour:");
+    EXPECT_EQ(Cell::getColorFromActionModel(*device, "1COLOR_KEY"), "FF0000");
+    EXPECT_EQ(Cell::getColorFromActionModel(*device, "1"), "");
+
+    auto cell = shownCell<Cell>(JVSceneEditActionEntry { device, "1COLOR_KEY" }, tagged);
+    EXPECT_NEAR(cell->iconImageView()->alpha(), 0.4, 1e-6) << "its device is gone";
+    ASSERT_TRUE(cell->colorView()->superview());
+    EXPECT_EQ(cell->colorView()->frame().size, (CGSize { 16, 16 }));
+    ASSERT_TRUE(cell->stateLabel()->superview());
+    EXPECT_EQ(cell->stateLabel()->text(), jv_localized("jv_smart_scene_device_offline"));
+    EXPECT_DOUBLE_EQ(cell->stateLabel()->frame().origin.y, cell->actionShowLabel()->frame().maxY() + 8);
+    EXPECT_EQ(shownTexts(*cell->contentView()), (std::vector<std::string> { "Lamp", "Colour:", jv_localized("jv_smart_scene_device_offline") }));
+
+    cell->item()->setRawModel(JVSceneEditActionEntry { group, "1" });
+    cell->cellWillAppear();
+    cell->layoutIfNeeded();
+    EXPECT_FALSE(cell->colorView()->superview()) << "no colour for this one";
+    EXPECT_FALSE(cell->stateLabel()->superview()) << "a group has no tag";
+    EXPECT_EQ(shownTexts(*cell->contentView()), (std::vector<std::string> { jv_localized("group_item_flag") + ":Lights", "Switch:On" }));
+}
+
+// The cards' frame rows and the bands under them as cells of their own:
+// the placeholder's picture by the screen's width, the items' classes and
+// heights, the name row's height with its prompt, the warning's words.
+TEST(JVSceneEditRowCells, TheFrameRowsAndBandsAreCellsOfTheirOwn)
+{
+    testsupport::ScopedAppResources resources;
+    struct Width {
+        double screen;
+        const char* picture;
+    } widths[] = {
+        { 320, "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_small" },
+        { 375, "JVSmartSceneModule.bundle/images/jv_scene_action_empty" },
+        { 414, "JVSmartSceneModule.bundle/scene/jv_scene_action_empty_plus" },
+    };
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.screen);
+        EXPECT_EQ(JVSceneEmptyActionTableViewCell::backgroundImageName(w.screen), w.picture);
+        EXPECT_TRUE(UIImage::imageNamed(w.picture)) << "a file of the app bundle";
+    }
+    auto empty = shownCell<JVSceneEmptyActionTableViewCell>(std::any(), 64);
+    empty->item()->setCustomData(Value::dict({ { "empty_text", "Add an action" }, { "type", "auto_action" } }));
+    empty->cellWillAppear();
+    empty->layoutIfNeeded();
+    EXPECT_EQ(empty->centerLabel()->text(), "Add an action");
+    EXPECT_EQ(empty->background()->frame(), CGRect::make(16, 0, kCellWidth - 32, 64));
+
+    EXPECT_EQ(JVSceneSwitchTableViewCellItem().cellClass(), JVSceneSwitchTableViewCell::kClassName);
+    EXPECT_EQ(JVSceneSwitchTableViewCellItem().height(), 74);
+    EXPECT_EQ(JVSceneValidTimeTableViewCellItem().cellClass(), JVSceneValidTimeTableViewCell::kClassName);
+    EXPECT_EQ(JVSceneValidTimeTableViewCellItem().height(), 74);
+
+    // No name: the prompt, measured as one line like a short name; a long
+    // name wraps and grows the row.
+    EXPECT_EQ(JVSceneNameTableViewCell::shownName(""), jv_localized("scene_please_enter_name"));
+    const double oneLine = JVSceneNameTableViewCell::heightForName("");
+    EXPECT_GE(oneLine, 72);
+    EXPECT_LT(oneLine, 72 + 15);
+    EXPECT_EQ(JVSceneNameTableViewCell::heightForName("Evening"), oneLine);
+    EXPECT_GT(JVSceneNameTableViewCell::heightForName(longWords()), oneLine + 30);
+
+    auto period = shownCell<JVSceneValidTimeTableViewCell>(std::any(), 74);
+    period->item()->setCustomData(Value::dict({ { "title", "Effective period" }, { "detail", longWords() } }));
+    period->cellWillAppear();
+    period->layoutIfNeeded();
+    EXPECT_EQ(period->accessibilityIdentifier(), "auto_set_time_period");
+    UILabel whole;
+    whole.setFont(period->titleLabel()->font());
+    whole.setText("Effective period");
+    EXPECT_GE(period->titleLabel()->frame().size.width, std::ceil(whole.sizeThatFits({ 1e6, 74 }).width)) << "the title keeps its text";
+    EXPECT_DOUBLE_EQ(period->detailLabel()->frame().maxX(), period->indicator()->frame().origin.x - 4) << "the period gives way";
+    EXPECT_EQ(period->indicator()->frame(), CGRect::make(kCellWidth - 22 - 8, (74 - 13) / 2.0, 8, 13));
+
+    auto warning = shownCell<JVSceneUnknownActionTableViewCell>(std::any(), 72);
+    EXPECT_EQ(warning->text()->text(), jv_localized("scene_find_new_actionexecutor"));
+    EXPECT_EQ(warning->text()->superview(), warning->background());
+    EXPECT_EQ(warning->background()->frame(), CGRect::make(16, 4, kCellWidth - 32, 64));
+}
