@@ -1645,12 +1645,11 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneSceneActionTableViewCell>(cellOf("scene_action_3")));
     EXPECT_FALSE(cellOf("scene_action_4")) << "an unknown executor's row is blank";
     {
-        // The arrow stays the rightmost element, the row's buttons before it.
+        // The arrow stays the rightmost element; the row's buttons wait
+        // behind its swipe.
         auto cell = cellOf("scene_action_0");
         ASSERT_TRUE(cell);
-        auto del = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete");
-        ASSERT_TRUE(del);
-        EXPECT_LT(del->frame().maxX(), cell->arrowImageView()->frame().origin.x);
+        EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
         EXPECT_EQ(cell->arrowImageView()->frame().maxX(), JV_ScreenWidth() - 32 - 22);
     }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
@@ -2120,7 +2119,7 @@ TEST_F(SceneEditorCloud, SectionsAreRoundedCardsAndTheSettingsHalfClearBands)
     // Deleting the condition takes the line away again.
     ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
     settle();
-    ASSERT_TRUE(tap("scene_condition_0_delete"));
+    ASSERT_TRUE(swipeRowLeft("scene_condition_0") && tap("scene_condition_0_delete"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_line"));
 }
 
