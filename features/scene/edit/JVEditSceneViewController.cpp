@@ -190,6 +190,30 @@ JVEditSceneViewController::~JVEditSceneViewController()
 {
     if (m_animator)
         m_animator->detach();
+    endEditing(false);
+}
+
+void JVEditSceneViewController::endEditing(bool closing)
+{
+    if (std::exchange(m_ended, true))
+        return;
+    if (m_reordering)
+        JVSceneEditRows::setReordering(false);
+    if (m_listener)
+        editorSession()->removeObserver(m_listener.get());
+    // Dropped without a close: only while the session is still this
+    // editor's, or a newer editor would lose its rule.
+    auto held = m_sessionModel.lock();
+    bool current = m_opened && held && editorSession()->currentSceneModel() == held;
+    if (!closing && !current)
+        return;
+    if (m_opened)
+        editorSession()->clearCurrentSceneModel();
+    // The next editor asks the cloud's catalogue again.
+    JVSceneEditManagerHelper::sharedInstance()->clearData();
+    JVSceneAddItemTypeListAlert::sharedInstance()->hideAlert();
+    NSNotificationCenter::defaultCenter().post(kNotificationSceneEditVCDealloc);
+    JVSceneAddActionUtil::sharedInstance()->setConditionChosen(nullptr);
 }
 
 std::shared_ptr<UIView> JVEditSceneViewController::animationView() const { return m_scroll; }
@@ -346,6 +370,7 @@ void JVEditSceneViewController::observeReordering()
                 if (!self || self->m_leaving || self->m_reordering == begin)
                     return;
                 self->m_reordering = begin;
+                JVSceneEditRows::setReordering(begin);
                 self->updateRightButtonWithReorder(begin);
                 // Every row is drawn again for the other mode.
                 self->m_rowWidth = -1;
@@ -435,6 +460,7 @@ bool JVEditSceneViewController::initData()
     });
     // Save without a name: the name row asks for one (kNotificationSceneEditName).
     m_opened = true;
+    m_sessionModel = s->currentSceneModel();
     // Last, so that the preparation above is not reported as the user's change.
     m_listener = std::make_shared<Listener>(weakFromThis<JVEditSceneViewController>());
     s->addObserver(m_listener);
@@ -592,7 +618,7 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         return control;
     }
     // A condition's or action's row is its class's cell, its arrow the
-    // rightmost element; the delete and move buttons stand before it.
+    // rightmost element; while reordering, the handle stands before it.
     std::shared_ptr<JVSceneEditSceneBaseTableViewCell> cell = entryCell(row, width);
     if (cell) {
         // The cell paints the row's white itself.
@@ -607,9 +633,6 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             addReorderHandle(*control, row, edge);
             right = 48;
         }
-    } else if (row.movable) {
-        // The handle's band stays free as in reorder mode.
-        right = 48;
     }
     right += width - edge;
     if (cell) {
@@ -1258,15 +1281,7 @@ void JVEditSceneViewController::close(bool saved)
     if (m_leaving)
         return;
     m_leaving = true;
-    if (m_opened)
-        editorSession()->clearCurrentSceneModel();
-    // The next editor asks the cloud's catalogue again.
-    JVSceneEditManagerHelper::sharedInstance()->clearData();
-    JVSceneAddItemTypeListAlert::sharedInstance()->hideAlert();
-    NSNotificationCenter::defaultCenter().post(kNotificationSceneEditVCDealloc);
-    JVSceneAddActionUtil::sharedInstance()->setConditionChosen(nullptr);
-    if (m_listener)
-        editorSession()->removeObserver(m_listener.get());
+    endEditing(true);
     auto self = sharedFromThis<JVEditSceneViewController>();
     auto nav = navigationController();
     auto stack = nav ? nav->viewControllers() : std::vector<std::shared_ptr<UIViewController>> {};

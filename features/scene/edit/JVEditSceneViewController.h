@@ -152,6 +152,10 @@ private:
     void rebuild();
     // `saved`: after a save, which also closes an add-smart page below.
     void close(bool saved = false);
+    // What the editor's end undoes, once, however it goes: its own close,
+    // or a stack that drops it (a home change pops the tab to its root);
+    // dropped, it undoes nothing where a newer editor took the session.
+    void endEditing(bool closing);
     std::shared_ptr<UIView> makeRow(const JVSceneEditRow& row, double y, double width);
     std::shared_ptr<JVSceneEditSceneBaseTableViewCell> entryCell(const JVSceneEditRow& row, double width);
     void tapRow(const JVSceneEditRow& row);
@@ -172,6 +176,9 @@ private:
     bool m_changed { false };
     bool m_opened { false };
     bool m_leaving { false };
+    bool m_ended { false };
+    // The session's rule while this editor held it.
+    std::weak_ptr<JarvoSmartSceneModel> m_sessionModel;
     int m_rebuilds { 0 };
     std::vector<JVSceneEditSection> m_sections;
     std::shared_ptr<Listener> m_listener;

@@ -274,6 +274,8 @@ void JVSceneActionDeviceTableViewCell::cellWillAppear()
     for (UIView* view : { static_cast<UIView*>(iconImageView().get()), static_cast<UIView*>(titleLabel().get()),
              static_cast<UIView*>(actionShowLabel().get()), colorView().get() })
         view->setAlpha(alpha);
+    // The whole row dims, its arrow too.
+    arrowImageView()->setAlpha(alpha);
     // A reused row shows no former action's swatch or tag.
     const std::string colour = getColorFromActionModel(*action, showKey);
     if (!colour.empty() && !shown.empty()) {

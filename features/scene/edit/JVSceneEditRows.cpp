@@ -54,16 +54,22 @@ double textLeft(const JVSceneEditRow& row)
     return icon ? 64 : 16;
 }
 
+namespace {
+bool s_reordering = false;
+} // namespace
+
 double textWidth(const JVSceneEditRow& row, double width)
 {
     // The arrow sits 22 points in from the edge; an action's reorder handle
     // stands before it while the actions are reordered. Delete is in the
     // row's swipe and takes no room.
     double right = row.arrow ? 22 + 8 + 8 : 16;
-    if (row.movable)
+    if (row.movable && s_reordering)
         right += 32;
     return std::max(0.0, width - textLeft(row) - right);
 }
+
+void setReordering(bool reordering) { s_reordering = reordering; }
 
 Value weatherExtraInfo(const JarvoSmartSceneConditionModel& condition, std::int64_t userTempUnit)
 {

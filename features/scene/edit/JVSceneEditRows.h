@@ -117,10 +117,13 @@ Value shownEntries(const JarvoSmartSceneActionModel& action);
 std::string actionTitle(const JarvoSmartSceneActionModel& action);
 
 // Where a row's texts lie in a row `rowWidth` wide: after the icon, before
-// the arrow and, for an action, the reorder handle's band. The plan
+// the arrow and, while reordering, an action's handle. The plan
 // measures its heights at this width, and the screen lays the texts at it.
 double textLeft(const JVSceneEditRow& row);
 double textWidth(const JVSceneEditRow& row, double rowWidth);
+// While the editor's actions are reordered their rows give the handle room
+// before the arrow; the editor says when (main thread).
+void setReordering(bool reordering);
 // The width of the editor's rows on this screen.
 double rowWidth();
 

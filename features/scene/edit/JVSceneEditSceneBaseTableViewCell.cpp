@@ -174,6 +174,9 @@ void JVSceneEditTwoLineTableViewCell::show(const std::string& icon, const std::s
     for (UIView* view : { static_cast<UIView*>(iconImageview().get()), static_cast<UIView*>(titleLabel().get()),
              static_cast<UIView*>(subTitleLabel().get()) })
         view->setAlpha(alpha);
+    // The whole row dims, its arrow too (a row that shows none keeps none).
+    if (arrowImageView()->alpha() > 0)
+        arrowImageView()->setAlpha(alpha);
     titleLabel()->setText(title);
     subTitleLabel()->setText(subTitle);
     subTitleLabel()->setTextColor(JV_HexColor(subTitleWarns ? 0xFF584F : 0x495054));

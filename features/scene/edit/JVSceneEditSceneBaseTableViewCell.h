@@ -4,8 +4,8 @@
 // (8 x 13, 22 points from the right edge, centred), the default height of
 // 72 that the row plan asks before a row exists, and the one layout of the
 // family: a 36-point icon 16 in, then the title over a second line, 12
-// after the icon and 8 before the arrow (and before the editor's delete and
-// move buttons, which stand between the text and the arrow).
+// after the icon and 8 before the arrow (and before the reorder handle,
+// which stands between the text and the arrow while actions are reordered).
 //
 //   class JVSceneDelayActionTableViewCell : public JVSceneEditSceneBaseTableViewCell { ... };
 //   double h = JVSceneDelayActionTableViewCell::calculateHeightWithActionModel(action.get(), width);

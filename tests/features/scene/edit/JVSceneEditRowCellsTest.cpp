@@ -174,7 +174,7 @@ TEST(JVSceneEditRowCells, EachKindShowsItsClassesTextsBeforeTheArrow)
                 EXPECT_DOUBLE_EQ(label->frame().origin.x, 16 + 36 + 12);
                 EXPECT_LE(label->frame().maxX(), arrowLeft - 8 + 1e-9) << label->text();
             }
-        // The editor's delete and move buttons take room before the arrow.
+        // The reorder handle takes room before the arrow while actions move.
         cell->setEditingRoom(64);
         cell->layoutIfNeeded();
         for (const auto& sub : cell->contentView()->subviews())

@@ -373,9 +373,13 @@ TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
     EXPECT_EQ(JVSceneEditRows::nameRowHeight(named), oneLine);
     named.name = longText;
     EXPECT_GT(JVSceneEditRows::nameRowHeight(named), oneLine + 30);
-    // The texts are measured in the room the icon and the arrow leave, and
-    // for an action the reorder handle; delete is in the swipe and takes none.
+    // The texts are measured in the room the icon and the arrow leave;
+    // delete is in the swipe and takes none, the reorder handle only while
+    // the actions are reordered.
+    EXPECT_EQ(JVSceneEditRows::textWidth(actions[1], 343), 343 - 64 - (22 + 8 + 8));
+    JVSceneEditRows::setReordering(true);
     EXPECT_EQ(JVSceneEditRows::textWidth(actions[1], 343), 343 - 64 - (22 + 8 + 8) - 32);
+    JVSceneEditRows::setReordering(false);
     EXPECT_EQ(JVSceneEditRows::textWidth(conditions[1], 343), 343 - 64 - 16) << "the tap-to-run row: no arrow";
     model.conditions = { weather };
     conditions = JVSceneEditRows::conditionRows(model);

@@ -741,10 +741,17 @@ TEST_F(SceneEditorCloud, OpeningTheEditorAsksForTheStylesAndTheConditionCatalogu
     auto calls = [&](const char* api) { return cloud->receivedCalls(api).size(); };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "nothing loaded" : "both at hand");
-        if (round == 0)
+        if (round == 0) {
             JVSceneStyleDataSource::sharedInstance()->clear();
-        else
-            ASSERT_TRUE(JVSceneConditionCatalogue::shared()->last().has_value());
+        } else {
+            // The last editor's end forgot its catalogue; the weather list
+            // loads one of its own.
+            EXPECT_FALSE(JVSceneConditionCatalogue::shared()->last().has_value());
+            bool loaded = false;
+            JVSceneConditionCatalogue::shared()->load(false, homeId, [&](const auto&) { loaded = true; },
+                [&](const NSError& error) { ADD_FAILURE() << error.message(); loaded = true; });
+            ASSERT_TRUE(until([&] { return loaded; }));
+        }
         auto styles = calls("jarvo.m.linkage.res.cover.list");
         auto catalogue = calls(JVSceneConditionCatalogue::kApi);
         ASSERT_TRUE(openNewEditor());
@@ -1725,6 +1732,42 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_TRUE(page->isChanged());
     // The cached record is untouched until a save.
     EXPECT_EQ(rule->matchType, 1u);
+}
+
+// An editor its stack drops without its own close (the Dismiss route, a
+// home change that pops the tab) still ends: the session lets go of the
+// rule, the add buttons forget its id and the add-item panel goes.
+TEST_F(SceneEditorCloud, AnEditorItsStackDropsLetsGoOfTheRule)
+{
+    auto rule = scene("Evening");
+    ASSERT_TRUE(rule);
+    showTab();
+    ASSERT_TRUE(tap("scene_edit_0") && editorArrived());
+    ASSERT_TRUE(editor());
+    ASSERT_TRUE(JVSceneEditManager::sharedInstance()->currentSceneModel());
+    EXPECT_EQ(JVSceneAddActionUtil::sharedInstance()->ruleId(), rule->sceneId);
+    auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
+    ASSERT_TRUE(tap("setscene_adddevice"));
+    ASSERT_TRUE(chooser->isShowing());
+    if (nav->presentedViewController())
+        nav->dismissViewControllerAnimated(false);
+    else
+        nav->popToRootViewControllerAnimated(false);
+    settle();
+    ASSERT_FALSE(editor());
+    EXPECT_FALSE(JVSceneEditManager::sharedInstance()->currentSceneModel()) << "the rule is let go";
+    EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId());
+    EXPECT_FALSE(chooser->isShowing());
+
+    // A newer editor keeps its rule when an older one goes late.
+    auto older = std::make_shared<JVEditSceneViewController>();
+    ASSERT_TRUE(tap("scene_edit_0") && editorArrived());
+    auto held = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(held);
+    older.reset();
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel(), held);
+    ASSERT_TRUE(tap("scene_edit_back"));
+    ASSERT_TRUE(until([&] { return editor() == nullptr; }));
 }
 
 TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTitleAndForgetsTheCatalogueWithTheEditor)
