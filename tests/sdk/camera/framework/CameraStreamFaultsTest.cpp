@@ -236,6 +236,10 @@ TEST_F(CameraLinkTest, ARequestTheCameraIsWorkingOnWaitsPastTheRetriesForItsAnsw
             *code = answer;
         });
         ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("held").size() > held; }));
+        // camsim said it works on the request before it reported the hold,
+        // on the socket its pictures come by: a picture sent after that
+        // reaches the app after the word did.
+        ASSERT_TRUE(waitFrames(*o.recorder, o.recorder->frameCount() + 2));
         testsupport::settleWork();
         ASSERT_TRUE(moveHearing(c.heldFor));
         EXPECT_EQ(s_camsim->reports("held").size(), held + 1) << "not sent again once the camera said it works on it";
