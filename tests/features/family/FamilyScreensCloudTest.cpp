@@ -20,6 +20,7 @@
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
 #include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
+#include "features/family/ui/JVFamilySettingCells.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVFunctionTableViewCell.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
@@ -228,6 +229,35 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     EXPECT_TRUE(until([&] { return !sheet->presentingViewController(); })) << "the sheet closes after the save";
 }
 
+// The hand-over sheet's title bar sits on its list, rounded at the top
+// only, and its shadow draws a thin hard line where the list begins.
+TEST_F(FamilyScreensCloudTest, TheTransferSheetsTitleBarEndsInAHardLineOnTheList)
+{
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    page->tableView()->setContentOffset(CGPoint { 0, 400 });
+    settle();
+    ASSERT_TRUE(tapId("familyset_transfer"));
+    auto sheet = page->ownershipSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(until([&] { return sheet->presentingViewController() != nullptr; }));
+    settle();
+    auto list = sheet->tableView();
+    CGRect table = list->convertRect_toView(list->bounds(), nullptr);
+    auto header = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const JVPopupTopView*>(&v) != nullptr; });
+    ASSERT_EQ(header.size(), 1u);
+    CGRect bar = header.front()->convertRect_toView(header.front()->bounds(), nullptr);
+    EXPECT_NEAR(bar.origin.y + bar.size.height, table.origin.y, 0.5) << "the bar ends where the list begins";
+    EXPECT_EQ(bar.size.height, 56);
+    auto image = snapshot();
+    ASSERT_TRUE(image);
+    auto grey = [](std::uint32_t pixel) { return int((pixel >> 8) & 0xFF); };
+    int x = int(table.size.width / 2), top = int(table.origin.y);
+    EXPECT_EQ(grey(image->pixelAt(x, top + 12)), 0xFF) << "the list is white below the line";
+    EXPECT_LT(grey(image->pixelAt(x, top)), 0xFF) << "the bar's line lies over the list's first points";
+    EXPECT_EQ(grey(image->pixelAt(x, top - 12)), 0xFF) << "the bar is white above it";
+}
+
 TEST_F(FamilyScreensCloudTest, TheOwnerRemovesTheHomeAndItIsRecordedAsTheirOwnAct)
 {
     auto page = openSettings();
@@ -266,6 +296,41 @@ TEST_F(FamilyScreensCloudTest, AMemberOnlyLooksAndLeaves)
     ASSERT_TRUE(tapSending("dialog_delete", "jarvo.m.group.member.remove"));
     ASSERT_TRUE(arrived([&] { return store().roleOf(homeId, "member-uid") == CloudHomeStore::Role::None; }));
     EXPECT_EQ(JVSLKVOperator::longLongValueForKey(JVFamilyNotifications::kDefaultHomeRemove).intValue(), homeId);
+}
+
+// Every member's row leads to that member's detail, for every viewer, and
+// shows its arrow so.
+TEST_F(FamilyScreensCloudTest, EachMembersRowShowsItsArrowAndOpensTheirDetail)
+{
+    struct Case {
+        const char* uid;
+        const CloudSession* session;
+    } cases[] = { { "owner-uid", &owner }, { "member-uid", &member } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uid);
+        signInAs(*c.session, c.uid);
+        loadHomes();
+        auto page = openSettings();
+        ASSERT_TRUE(page);
+        auto rows = UITestDriver::findViewsMatching([](const UIView& v) {
+            return dynamic_cast<const JVFamilySettingMemberTableViewCell*>(&v) != nullptr;
+        });
+        ASSERT_EQ(rows.size(), page->memberList().size());
+        for (const auto& view : rows) {
+            auto cell = std::dynamic_pointer_cast<JVFamilySettingMemberTableViewCell>(view);
+            SCOPED_TRACE(cell->titleLabel()->text());
+            EXPECT_FALSE(cell->arrowImageView()->isHidden());
+            CGRect arrow = cell->arrowImageView()->frame();
+            EXPECT_NEAR(arrow.origin.x + arrow.size.width, cell->contentView()->bounds().size.width - 16, 0.5);
+        }
+        ASSERT_TRUE(tap("Ada"));
+        auto detail = top<JVFamilyMemberInfoViewController>();
+        ASSERT_TRUE(detail) << "the row opens the member's detail";
+        EXPECT_EQ(detail->member().memberId, kAdminNumber);
+        EXPECT_TRUE(arrived([&] { return detail->member().name == "Ada"; }));
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // An administrator removed while the page is open loses its rows on the
