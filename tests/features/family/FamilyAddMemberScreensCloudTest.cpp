@@ -217,7 +217,7 @@ TEST_F(FamilyAddMemberScreensCloudTest, WithoutTheViewersOwnRecordTheRoleIsStill
 {
     auto add = openAdd(true);
     ASSERT_TRUE(add);
-    ASSERT_TRUE(tapId("alert_0")) << "the lookup's error is said";
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_0")) << "the lookup's failure is only logged";
     typeInto("addfamily_name", "Pat");
     typeInto("addmember_account", "pat@example.com");
     ASSERT_TRUE(tapId("addmember_role"));
@@ -229,6 +229,50 @@ TEST_F(FamilyAddMemberScreensCloudTest, WithoutTheViewersOwnRecordTheRoleIsStill
     EXPECT_NE(std::find(roles.begin(), roles.end(), 1), roles.end()) << "the administrator role is offered";
     ASSERT_TRUE(tapId("member_role_1"));
     EXPECT_EQ(add->addedMemberRole(), 1);
+}
+
+// The link screen opened for a custom member: done waits for an account
+// with a visible character; clearing the account makes the member
+// ordinary, and typing again keeps it so.
+TEST_F(FamilyAddMemberScreensCloudTest, ClearingTheLinksAccountMakesTheMemberOrdinary)
+{
+    ASSERT_TRUE(open("jvsh_family_associate_member",
+        Value::dict({ { "memberId", kCustomNumber }, { "homeId", homeId }, { "associatedRole", -1 } })));
+    auto link = top<JVAddMemberViewController>();
+    ASSERT_TRUE(link && link->isLinking());
+    ASSERT_TRUE(arrived([&] { return link->loaded(); }));
+    settle();
+    auto rightsShown = [] { return UITestDriver::findViewWithAccessibilityIdentifier("addmember_rooms") != nullptr; };
+    EXPECT_EQ(link->addedMemberRole(), -1);
+    EXPECT_TRUE(shows(jv_localized("family_custom_member")));
+    EXPECT_FALSE(rightsShown()) << "no rights rows before an account";
+    struct Step {
+        const char* typed;
+        std::size_t erase;
+        bool done;
+        std::int64_t role;
+    } steps[] = {
+        { "  ", 0, false, -1 },
+        { "", 2, false, 0 },
+        { "pat@example.com", 0, true, 0 },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "\"" << step.typed << "\" after erasing " << step.erase);
+        // Each keystroke rebuilds the rows: the field is tapped again for the next.
+        for (std::size_t i = 0; i < step.erase; ++i) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("addmember_account"));
+            ASSERT_TRUE(UITestDriver::deleteBackward());
+        }
+        if (*step.typed) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("addmember_account"));
+            ASSERT_TRUE(UITestDriver::typeText(step.typed));
+        }
+        settle();
+        EXPECT_EQ(link->saveEnabled(), step.done);
+        EXPECT_EQ(link->addedMemberRole(), step.role);
+    }
+    EXPECT_FALSE(rightsShown()) << "an ordinary member has no rights rows";
+    EXPECT_TRUE(shows(jv_localized("family_ordinary_member")));
 }
 
 TEST_F(FamilyAddMemberScreensCloudTest, TheRoomsPagesSaveItemTakesItsOpenersTitle)

@@ -97,12 +97,11 @@ TEST_F(FamilyScreensCloudTest, LinkingAnAccountOpensWithTheMemberAlone)
     ASSERT_TRUE(link);
     EXPECT_TRUE(link->isLinking());
     EXPECT_EQ(link->homeId(), 0);
-    // No home, no own record: the lookup's error is said and put away.
+    // No home, no own record: the rows come all the same and nothing is said.
     ASSERT_TRUE(arrived([&] { return link->loaded(); }));
     settle();
-    if (UITestDriver::findViewWithAccessibilityIdentifier("alert_0"))
-        EXPECT_TRUE(tapId("alert_0"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_0"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("addmember_account"));
 }
 
 TEST_F(FamilyScreensCloudTest, RoutesThatCannotOpenOpenNothing)
