@@ -14,6 +14,7 @@
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
 #include "features/family/ui/JVAddMemberViewController.h"
@@ -150,6 +151,65 @@ TEST_F(FamilyScreensCloudTest, TheHomeListAnswersAnInvitation)
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->homeId(), homeId);
     arrived([&] { return !settings->memberList().empty(); });
+}
+
+// Refusing is the other answer: the home goes from the list once it is
+// fetched again, without the list changing its rows by itself.
+TEST_F(FamilyScreensCloudTest, TheHomeListRefusesAnInvitationAndFetchesItsRowsAgain)
+{
+    CloudHome cabin;
+    cabin.ownerUid = "admin-uid";
+    cabin.name = "Cabin";
+    std::int64_t cabinId = *cloud->store().createHome(cabin);
+    ASSERT_TRUE(store().putMember(cabinId, "owner-uid", CloudHomeStore::Role::Member, 1));
+    loadHomes();
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tap("Cabin"));
+    std::size_t fetches = cloud->receivedCount("jarvo.m.location.list");
+    ASSERT_TRUE(tapSending(jv_localized("invitation_refuse"), "jarvo.m.group.member.process", true));
+    ASSERT_TRUE(arrived([&] { return store().roleOf(cabinId, "owner-uid") == CloudHomeStore::Role::None; }));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.location.list") > fetches && !list->isRefreshing(); }));
+    settle();
+    EXPECT_FALSE(shows("Cabin"));
+    EXPECT_TRUE(shows("Flat"));
+}
+
+// A failed fetch says so and keeps what the list showed: the cached rows,
+// or nothing at all (not even the add row) when the cache was empty; the
+// next appearance asks again.
+TEST_F(FamilyScreensCloudTest, AFailedHomeListFetchKeepsTheRowsAndTheNextAppearanceAsksAgain)
+{
+    struct Case {
+        const char* what;
+        bool emptyCache;
+    } cases[] = { { "homes cached", false }, { "nothing cached", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.emptyCache)
+            signInAs(stranger, "stranger-uid");
+        loadHomes();
+        ASSERT_EQ(JVSmartFamilyBiz::sharedInstance()->cachedHomes().empty(), c.emptyCache);
+        cloud->injectFault(CloudFault::serverError("jarvo.m.location.list", "SYSTEM_ERROR", "The homes could not be read"));
+        auto list = openList();
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(shows("The homes could not be read"));
+        EXPECT_EQ(shows("Flat"), !c.emptyCache);
+        EXPECT_EQ(static_cast<bool>(UITestDriver::findViewWithAccessibilityIdentifier("family_add")), !c.emptyCache);
+        EXPECT_FALSE(JVProgressHUD::HUDForView(list->view())) << "the loading indicator goes";
+        ASSERT_TRUE(tapId("alert_0"));
+
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        settle();
+        std::size_t fetches = cloud->receivedCount("jarvo.m.location.list");
+        nav->popViewControllerAnimated(false);
+        ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.location.list") > fetches && !list->isRefreshing(); }));
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("family_add"));
+        EXPECT_EQ(shows("Flat"), !c.emptyCache);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // The action rows take the row's font and keep their title 32 points in
