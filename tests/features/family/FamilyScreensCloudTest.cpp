@@ -107,12 +107,12 @@ TEST_F(FamilyScreensCloudTest, LinkingAnAccountOpensWithTheMemberAlone)
 
 TEST_F(FamilyScreensCloudTest, RoutesThatCannotOpenOpenNothing)
 {
-    // The home module answers for its hosts even when nothing opens.
+    // The home and room modules answer for their hosts even when nothing opens.
     EXPECT_TRUE(open("jvsh_family_setting"));
     EXPECT_TRUE(open("member_info", Value::dict({ { "memberId", 8003 } })));
     EXPECT_FALSE(top<JVFamilyMemberInfoViewController>()) << "the detail needs its home";
-    EXPECT_FALSE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId } })));
-    EXPECT_FALSE(open("jvsh_room_manage", Value::dict({ { "homeId", 0 } })));
+    EXPECT_TRUE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId } })));
+    EXPECT_TRUE(open("jvsh_room_manage", Value::dict({ { "homeId", 0 } })));
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_TRUE(open("jvsh_room_manage?homeid=" + std::to_string(homeId)));
     EXPECT_TRUE(top<JVSHRoomManagementViewController>());
