@@ -332,7 +332,8 @@ void JVAddMemberViewController::showAvailableRoomsVC()
         screen->setAuthRoomList(shown->jurisdictionRooms());
         JVFamilyScreens::close(*shown);
     });
-    JVFamilyScreens::push(page);
+    // In a stack of its own, presented over the screen.
+    JVFamilyScreens::present(page);
 }
 
 void JVAddMemberViewController::showAvailableRulesVC()
@@ -350,7 +351,8 @@ void JVAddMemberViewController::showAvailableRulesVC()
         screen->setAuthSceneList(shown->authRuleList());
         JVFamilyScreens::close(*shown);
     });
-    JVFamilyScreens::push(page);
+    // In a stack of its own, presented over the screen.
+    JVFamilyScreens::present(page);
 }
 
 void JVAddMemberViewController::save()

@@ -140,6 +140,15 @@ protected:
         return std::nullopt;
     }
 
+    // A rights page opens as the root of a navigation stack presented over
+    // the screen, so its bar offers Cancel.
+    static bool presentedInAStackOfItsOwn(UIViewController& page)
+    {
+        auto stack = page.navigationController();
+        return stack && stack->viewControllers().size() == 1 && stack->viewControllers().front().get() == &page
+            && stack->presentingViewController() && UITestDriver::findViewWithText(jv_localized("cancel"));
+    }
+
     std::string country;
 };
 
@@ -308,6 +317,7 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(tapId("addmember_rooms"));
     auto rooms = top<JVFamilyAvailableRoomViewController>();
     ASSERT_TRUE(rooms);
+    EXPECT_TRUE(presentedInAStackOfItsOwn(*rooms));
     ASSERT_TRUE(arrived([&] { return rooms->loaded(); }));
     settle();
     EXPECT_FALSE(rooms->saveEnabled());
@@ -346,6 +356,7 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(tapId("addmember_scenes"));
     auto scenes = top<JVFamilyAvailableSceneViewController>();
     ASSERT_TRUE(scenes);
+    EXPECT_TRUE(presentedInAStackOfItsOwn(*scenes));
     ASSERT_TRUE(arrived([&] { return scenes->loaded(); }));
     settle();
     EXPECT_EQ(scenes->currentPage(), 0) << "the tap-to-run scenes first";
