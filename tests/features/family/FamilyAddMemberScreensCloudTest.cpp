@@ -11,6 +11,7 @@
 #include "tests/foundation_config/CloudHostFixture.h"
 
 #include "features/family/ui/JVAddMemberViewController.h"
+#include "features/family/ui/JVFamilyMemberCells.h"
 #include "features/family/ui/JVFAvailableRoomViewCell.h"
 #include "features/family/ui/JVFamilySceneRightCard.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -194,6 +195,24 @@ TEST_F(FamilyAddMemberScreensCloudTest, ANameAloneAddsAMemberWhoIsLinkedToAnAcco
     EXPECT_EQ((*store().memberRecord(homeId, "pat-uid"))["id"].intValue(), gran["id"].intValue());
     // The link changed no rights: none were sent.
     EXPECT_EQ(cloud->receivedCount("jarvo.m.auth.room.save") + cloud->receivedCount("jarvo.m.auth.rule.save"), 0u);
+}
+
+// The name row: the label keeps its own width and the field starts 30
+// after it, running to 8 before the row's end.
+TEST_F(FamilyAddMemberScreensCloudTest, TheNameFieldStartsThirtyAfterItsLabel)
+{
+    auto add = openAdd();
+    ASSERT_TRUE(add);
+    auto found = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const JVAddMemberInfoTableViewCell*>(&v); });
+    ASSERT_EQ(found.size(), 1u);
+    auto cell = std::dynamic_pointer_cast<JVAddMemberInfoTableViewCell>(found.front());
+    CGRect label = cell->nameLabel()->frame(), field = cell->textField()->frame();
+    EXPECT_EQ(cell->nameLabel()->text(), jv_localized("family_menber_name"));
+    EXPECT_EQ(label.origin.x, 16);
+    EXPECT_NEAR(label.size.width, cell->nameLabel()->sizeThatFits({ 1000, 1000 }).width, 1) << "the label's own width";
+    EXPECT_NEAR(field.origin.x, label.origin.x + label.size.width + 30, 0.5);
+    EXPECT_NEAR(field.origin.x + field.size.width, cell->contentView()->bounds().size.width - 8, 0.5);
+    EXPECT_EQ(cell->textField()->placeholder(), jv_localized("family_menber_name_input"));
 }
 
 TEST_F(FamilyAddMemberScreensCloudTest, AHomeWithoutRoomsShowsTheRoomsPagesEmptyView)
