@@ -7,6 +7,13 @@
 
 JV_REGISTER_CLASS(JVFunctionTableViewCell);
 JV_REGISTER_CLASS(JVHouseManagementTableViewCell);
+JV_REGISTER_CLASS(JVFunctionTableViewCellItem);
+
+JVFunctionTableViewCellItem::JVFunctionTableViewCellItem()
+{
+    setCellClass(JVFunctionTableViewCell::kClassName);
+    setHeight(kHeight);
+}
 
 namespace {
 
