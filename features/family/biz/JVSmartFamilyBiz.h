@@ -37,6 +37,7 @@
 class JarvoSmartHomeManager;
 class JarvoSmartRequest;
 class JVSHDefaultRoomModel;
+class UIViewController;
 class JXSelectCountryViewController;
 struct JXCountryModel;
 
@@ -105,6 +106,19 @@ public:
     // Renames, keeping the cached place; success gets the name as kept.
     void renameHomeWithHomeId(std::int64_t homeId, const std::string& name, std::function<void(const std::string&)> success,
         FailureBlock failure);
+    // The rename screen, not shown; the caller pushes or presents it
+    // (JVSmartFamilyRename.cpp).
+    static std::shared_ptr<UIViewController> getUpdateNameViewControllerWithOriginName(const std::string& originName,
+        const std::string& leftPlaceholderText, std::function<void(const std::string& name)> doneActionBlock,
+        const std::string& titleForCenterItem, const std::string& titleForRightItem);
+    // Renames through that screen, presented over the top-most screen in a
+    // navigation stack of its own: one block in all, success with the name
+    // kept (and the screen closed), or failure when the home is not cached
+    // or the screen goes without a save (kCancelled). A refused name is
+    // shown and the screen stays for another try.
+    void updateFamilyNameWithHomeId(std::int64_t homeId, const std::string& originName, const std::string& leftPlaceholderText,
+        const std::string& titleForCenterItem, const std::string& titleForRightItem,
+        std::function<void(const std::string&)> success, FailureBlock failure);
     // Places, keeping the cached name; the coordinate is WGS-84.
     void updateHomeLocationWithHomeId(std::int64_t homeId, const std::string& geoName, double latitude, double longitude,
         SuccessBlock success, FailureBlock failure);
