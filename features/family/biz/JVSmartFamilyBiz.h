@@ -32,6 +32,7 @@
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "features/family/biz/JVSmartMemberRecords.h"
 #include "platform/foundation/Bytes.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "sdk/device/Objects/JarvoSmartHomeMember.h"
 
 class JarvoSmartHomeManager;
@@ -169,6 +170,15 @@ public:
     void updateMemberNickNameWithChangeName(const std::string& name, std::int64_t memberId, std::int64_t role,
         std::function<void(const std::string&)> success, FailureBlock failure);
     void removeHomeMemberWithMemberId(std::int64_t memberId, SuccessBlock success, FailureBlock failure);
+    // A member's head picture chosen from the album and stored
+    // (JVSmartFamilyImagePickerManager); `isMemberAdmin` is the member's
+    // administrator flag sent with it. A viewer who may not change it
+    // (`isAdmin` false) fails at once; leaving the choice fails kCancelled.
+    void updateHomeMemberHeadPicWithisAdmin(bool isAdmin, std::int64_t memberId, bool isMemberAdmin, SuccessBlock success,
+        FailureBlock failure);
+    // The picture chosen from the album, nothing stored; a choice left
+    // calls nothing.
+    void showImagePickerControllerWithSuccess(std::function<void(const UIImagePtr& image)> success);
     void fetchMemberDeviceListWithMemberId(std::int64_t memberId,
         std::function<void(const std::vector<JVSmartMemberLinkDeviceListModel>&)> success, FailureBlock failure);
     // Every room (type 1 and others) and every rule with the member's grant;
