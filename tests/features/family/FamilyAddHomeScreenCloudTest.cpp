@@ -15,6 +15,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/table/JVTableView.h"
+#include "uikit/theme/JVSmartTheme.h"
 
 using familytest::showsPicture;
 
@@ -117,6 +118,8 @@ TEST_F(FamilyAddHomeScreenCloudTest, TheNameFieldFollowsItsLabelAndIsUnderlined)
     ASSERT_TRUE(page);
     ASSERT_TRUE(arrived([&] { return page->defaultRooms().count() > 0; }));
     settle();
+    auto background = page->view()->backgroundColor();
+    EXPECT_TRUE(background && background->isEqual(*JVSmartTheme::sharedInstance()->listBgColor())) << "the list's colour";
     auto cell = std::dynamic_pointer_cast<JVAddFamilyNameTableViewCell>(
         page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
     ASSERT_TRUE(cell);
@@ -132,7 +135,8 @@ TEST_F(FamilyAddHomeScreenCloudTest, TheNameFieldFollowsItsLabelAndIsUnderlined)
     EXPECT_EQ(line.size.width, field.size.width);
     EXPECT_EQ(line.size.height, 0.5);
     EXPECT_NEAR(line.origin.y + line.size.height, field.origin.y + field.size.height, 0.01);
-    EXPECT_TRUE(cell->lineView()->backgroundColor()->isEqual(*JV_HexColor(0xE5E5E5)));
+    auto lineColour = cell->lineView()->backgroundColor();
+    EXPECT_TRUE(lineColour && lineColour->isEqual(*JV_HexColor(0xE5E5E5)));
 }
 
 // A saved home, new or the untouched one completed: "View home" puts its
