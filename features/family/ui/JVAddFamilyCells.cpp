@@ -27,6 +27,7 @@ void JVAddFamilyNameTableViewCell::initView()
     m_textField->setTextColor(JV_HexColor(0x22242C));
     m_textField->setPlaceholder(jv_localized("input_family_name"));
     m_textField->setAccessibilityIdentifier("familyset_name");
+    m_textField->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     std::weak_ptr<JVAddFamilyNameTableViewCell> weak = weakFromThis<JVAddFamilyNameTableViewCell>();
     m_textField->addTarget([weak](UIControl& sender) {
         if (auto self = weak.lock())
@@ -83,6 +84,7 @@ void JVAddFamilyLocationTableViewCell::initView()
     m_textField->setTextColor(JV_HexColor(0x22242C));
     m_textField->setPlaceholder(jv_localized("set_location"));
     m_textField->setAccessibilityIdentifier("familyset_location");
+    m_textField->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     // Only shows the place: a tap goes through to the row, which opens the map.
     m_textField->setUserInteractionEnabled(false);
     m_arrowImageView = std::make_shared<UIImageView>(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));

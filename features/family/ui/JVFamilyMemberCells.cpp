@@ -212,6 +212,7 @@ void JVAddMemberInfoTableViewCell::initView()
     m_textField->setTextColor(JV_HexColor(0x22242C));
     m_textField->setPlaceholder(jv_localized("family_menber_name_input"));
     m_textField->setAccessibilityIdentifier("addfamily_name");
+    m_textField->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     content->addSubview(m_nameLabel);
     content->addSubview(m_textField);
     // The label keeps its text's width in any language; the field takes the rest.

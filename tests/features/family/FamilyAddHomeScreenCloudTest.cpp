@@ -137,6 +137,18 @@ TEST_F(FamilyAddHomeScreenCloudTest, TheNameFieldFollowsItsLabelAndIsUnderlined)
     EXPECT_NEAR(line.origin.y + line.size.height, field.origin.y + field.size.height, 0.01);
     auto lineColour = cell->lineView()->backgroundColor();
     EXPECT_TRUE(lineColour && lineColour->isEqual(*JV_HexColor(0xE5E5E5)));
+
+    // While it is edited, a clear button empties it, and Save follows.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("familyset_name"));
+    ASSERT_TRUE(UITestDriver::typeText("Den"));
+    settle();
+    EXPECT_TRUE(page->canSave());
+    auto clear = cell->textField()->clearButton();
+    ASSERT_TRUE(clear && !clear->isHidden());
+    ASSERT_TRUE(UITestDriver::tapView(*clear));
+    settle();
+    EXPECT_EQ(cell->textField()->text(), "");
+    EXPECT_FALSE(page->canSave());
 }
 
 // A saved home, new or the untouched one completed: "View home" puts its

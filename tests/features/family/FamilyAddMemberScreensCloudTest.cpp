@@ -213,6 +213,7 @@ TEST_F(FamilyAddMemberScreensCloudTest, TheNameFieldStartsThirtyAfterItsLabel)
     EXPECT_NEAR(field.origin.x, label.origin.x + label.size.width + 30, 0.5);
     EXPECT_NEAR(field.origin.x + field.size.width, cell->contentView()->bounds().size.width - 8, 0.5);
     EXPECT_EQ(cell->textField()->placeholder(), jv_localized("family_menber_name_input"));
+    EXPECT_EQ(cell->textField()->clearButtonMode(), UITextFieldViewMode::WhileEditing);
 }
 
 TEST_F(FamilyAddMemberScreensCloudTest, AHomeWithoutRoomsShowsTheRoomsPagesEmptyView)
