@@ -41,6 +41,8 @@ enum Code : long {
     kCancelled = 14,
     // No module serves the screen the operation needs.
     kNoService = 15,
+    // The viewer may not make this change; nothing was shown or sent.
+    kNotAllowed = 16,
 };
 
 inline NSError make(Code code, std::string message)

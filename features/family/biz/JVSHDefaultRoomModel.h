@@ -7,12 +7,23 @@
 // The completion runs once, on the main queue, with exactly one of a
 // result and an error; a reply that is not a list is an error.
 //
+// JVRoomItem: one of those entries, read as the add-home page holds it
+// ("sel" read loosely: a number, a text or a flag).
+//
 // Thread-safety: main queue.
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "sdk/base/api/JarvoSmartRequest.h"
+
+struct JVRoomItem {
+    std::string name;
+    bool sel { false };
+
+    static JVRoomItem fromJSON(const Value& entry) { return { entry["name"].stringValue(), entry["sel"].boolValue() }; }
+};
 
 class JVSHDefaultRoomModel : public JarvoSmartRequest {
     JV_CLASS(JVSHDefaultRoomModel, JarvoSmartRequest)

@@ -215,8 +215,8 @@ std::vector<std::string> JVSmartFamilyBiz::selectDefaultRoomSel(std::size_t inde
     }
     std::vector<std::string> names;
     for (const auto& entry : roomData.arrayValue())
-        if (entry["sel"].boolValue())
-            names.push_back(entry["name"].stringValue());
+        if (auto room = JVRoomItem::fromJSON(entry); room.sel)
+            names.push_back(room.name);
     return names;
 }
 

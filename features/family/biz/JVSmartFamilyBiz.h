@@ -32,11 +32,13 @@
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "features/family/biz/JVSmartMemberRecords.h"
 #include "platform/foundation/Bytes.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "sdk/device/Objects/JarvoSmartHomeMember.h"
 
 class JarvoSmartHomeManager;
 class JarvoSmartRequest;
 class JVSHDefaultRoomModel;
+class UIViewController;
 class JXSelectCountryViewController;
 struct JXCountryModel;
 
@@ -105,6 +107,19 @@ public:
     // Renames, keeping the cached place; success gets the name as kept.
     void renameHomeWithHomeId(std::int64_t homeId, const std::string& name, std::function<void(const std::string&)> success,
         FailureBlock failure);
+    // The rename screen, not shown; the caller pushes or presents it
+    // (JVSmartFamilyRename.cpp).
+    static std::shared_ptr<UIViewController> getUpdateNameViewControllerWithOriginName(const std::string& originName,
+        const std::string& leftPlaceholderText, std::function<void(const std::string& name)> doneActionBlock,
+        const std::string& titleForCenterItem, const std::string& titleForRightItem);
+    // Renames through that screen, presented over the top-most screen in a
+    // navigation stack of its own: one block in all, success with the name
+    // kept (and the screen closed), or failure when the home is not cached
+    // or the screen goes without a save (kCancelled). A refused name is
+    // shown and the screen stays for another try.
+    void updateFamilyNameWithHomeId(std::int64_t homeId, const std::string& originName, const std::string& leftPlaceholderText,
+        const std::string& titleForCenterItem, const std::string& titleForRightItem,
+        std::function<void(const std::string&)> success, FailureBlock failure);
     // Places, keeping the cached name; the coordinate is WGS-84.
     void updateHomeLocationWithHomeId(std::int64_t homeId, const std::string& geoName, double latitude, double longitude,
         SuccessBlock success, FailureBlock failure);
@@ -155,6 +170,15 @@ public:
     void updateMemberNickNameWithChangeName(const std::string& name, std::int64_t memberId, std::int64_t role,
         std::function<void(const std::string&)> success, FailureBlock failure);
     void removeHomeMemberWithMemberId(std::int64_t memberId, SuccessBlock success, FailureBlock failure);
+    // A member's head picture chosen from the album and stored
+    // (JVSmartFamilyImagePickerManager); `isMemberAdmin` is the member's
+    // administrator flag sent with it. A viewer who may not change it
+    // (`isAdmin` false) fails at once; leaving the choice fails kCancelled.
+    void updateHomeMemberHeadPicWithisAdmin(bool isAdmin, std::int64_t memberId, bool isMemberAdmin, SuccessBlock success,
+        FailureBlock failure);
+    // The picture chosen from the album, nothing stored; a choice left
+    // calls nothing.
+    void showImagePickerControllerWithSuccess(std::function<void(const UIImagePtr& image)> success);
     void fetchMemberDeviceListWithMemberId(std::int64_t memberId,
         std::function<void(const std::vector<JVSmartMemberLinkDeviceListModel>&)> success, FailureBlock failure);
     // Every room (type 1 and others) and every rule with the member's grant;

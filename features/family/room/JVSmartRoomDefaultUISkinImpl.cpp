@@ -19,8 +19,16 @@ std::optional<std::vector<std::string>> JVSmartRoomDefaultUISkinImpl::registModu
     return JVFamilyRoutes::roomHosts();
 }
 
+// The module answers for every host it registered, whether or not the
+// route could open its screen (as the home module does).
 std::optional<bool> JVSmartRoomDefaultUISkinImpl::handleRouteWithScheme(const std::optional<std::string>&,
     const std::string& host, const std::string&, const Value& params)
+{
+    openRoute(host, params);
+    return true;
+}
+
+bool JVSmartRoomDefaultUISkinImpl::openRoute(const std::string& host, const Value& params)
 {
     using Screen = JVFamilyRouteTarget::Screen;
     auto target = JVFamilyRoutes::parse(host, params);

@@ -2,8 +2,9 @@
 // JVSmartRoomDefaultUISkinImpl: the room module. It serves the room
 // screens' routes (JVFamilyRoutes): "jvsh_room_manage" {homeId} pushes the
 // room list, "jvsh_room_setting" {homeId, roomId} a room's settings and
-// "jvsh_add_room" {homeId} the add-room page. A route it cannot open is
-// not handled. It serves JVRoomProtocol (the add-room pages).
+// "jvsh_add_room" {homeId} the add-room page. A route it cannot open
+// opens nothing and still counts as handled. It serves JVRoomProtocol
+// (the add-room pages).
 //
 // Thread-safety: main thread only.
 
@@ -22,4 +23,7 @@ public:
     std::optional<std::vector<std::string>> registModuleRoutes() override;
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
         const std::string& path, const Value& params) override;
+
+private:
+    static bool openRoute(const std::string& host, const Value& params);
 };

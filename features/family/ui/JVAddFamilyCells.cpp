@@ -27,29 +27,39 @@ void JVAddFamilyNameTableViewCell::initView()
     m_textField->setTextColor(JV_HexColor(0x22242C));
     m_textField->setPlaceholder(jv_localized("input_family_name"));
     m_textField->setAccessibilityIdentifier("familyset_name");
+    m_textField->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     std::weak_ptr<JVAddFamilyNameTableViewCell> weak = weakFromThis<JVAddFamilyNameTableViewCell>();
     m_textField->addTarget([weak](UIControl& sender) {
         if (auto self = weak.lock())
             self->sendActionWithName("ChangeFamilyName", Value::dict({ { "text", static_cast<UITextField&>(sender).text() } }));
     }, UIControlEventEditingChanged);
+    m_lineView = std::make_shared<UIView>();
+    m_lineView->setBackgroundColor(JV_HexColor(0xE5E5E5));
     content->addSubview(m_nameLabel);
     content->addSubview(m_starLabel);
     content->addSubview(m_textField);
+    content->addSubview(m_lineView);
+    // The label takes its text's width, whatever the language; the star
+    // marks it as required and the field follows 30 after it.
     m_nameLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
-        make.width().equalTo(104);
     });
     m_starLabel->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(120);
-        make.centerY().equalTo(content).offset(3);
-        make.width().equalTo(10);
+        make.left().equalTo(m_nameLabel->mas_right());
+        make.centerY().equalTo(m_nameLabel).offset(3);
     });
     m_textField->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(140);
-        make.right().equalTo(content).offset(-16);
+        make.left().equalTo(m_nameLabel->mas_right()).offset(30);
+        make.right().equalTo(content);
         make.top().equalTo(content);
         make.bottom().equalTo(content);
+    });
+    m_lineView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(m_textField);
+        make.right().equalTo(m_textField);
+        make.bottom().equalTo(m_textField);
+        make.height().equalTo(0.5);
     });
 }
 
@@ -74,6 +84,7 @@ void JVAddFamilyLocationTableViewCell::initView()
     m_textField->setTextColor(JV_HexColor(0x22242C));
     m_textField->setPlaceholder(jv_localized("set_location"));
     m_textField->setAccessibilityIdentifier("familyset_location");
+    m_textField->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     // Only shows the place: a tap goes through to the row, which opens the map.
     m_textField->setUserInteractionEnabled(false);
     m_arrowImageView = std::make_shared<UIImageView>(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));

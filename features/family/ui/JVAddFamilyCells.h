@@ -22,11 +22,15 @@ public:
     void initView() override;
     void cellWillAppear() override;
     std::shared_ptr<UITextField> textField() const { return m_textField; }
+    std::shared_ptr<UILabel> nameLabel() const { return m_nameLabel; }
+    std::shared_ptr<UILabel> starLabel() const { return m_starLabel; }
+    std::shared_ptr<UIView> lineView() const { return m_lineView; }
 
 private:
     std::shared_ptr<UILabel> m_nameLabel;
     std::shared_ptr<UILabel> m_starLabel;
     std::shared_ptr<UITextField> m_textField;
+    std::shared_ptr<UIView> m_lineView;
 };
 
 class JVAddFamilyLocationTableViewCell : public JVTableViewCell {

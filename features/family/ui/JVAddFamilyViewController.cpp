@@ -24,6 +24,7 @@
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 #include "uikit/table/JVTableViewManager.h"
+#include "uikit/theme/JVSmartTheme.h"
 
 JV_REGISTER_CLASS(JVAddFamilyViewController);
 JV_INSTANCE_VARIABLES(JVAddFamilyViewController, m_tableView)
@@ -48,6 +49,7 @@ std::shared_ptr<JVTableView> JVAddFamilyViewController::tableView()
 void JVAddFamilyViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
     setJv_topBarCenterItem(*this,
         JVNavigationBarItem::centerItem(jv_localized(m_homeId ? "family_improve_family_information" : "add_family")));
     m_saveItem = JVNavigationBarItem_saveItem(jv_localized("save"));

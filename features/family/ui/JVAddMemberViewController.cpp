@@ -14,6 +14,7 @@
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -166,8 +167,9 @@ void JVAddMemberViewController::viewDidLoad()
             }
         },
         [weak](const NSError& error) {
+            // Without the own record the rows still come; the cloud judges the role.
+            JVLOG(3, "JVSmartFamilyDefaultUISkin", "%s", error.description().c_str());
             if (auto self = weak.lock()) {
-                JXProgressUtils::showError(error);
                 self->m_loaded = true;
                 self->loadData();
             }
@@ -217,6 +219,9 @@ void JVAddMemberViewController::tableView_invokeActionWithName_param(UITableView
         m_userAccount = param["userAccount"].stringValue();
         m_countryCode = param["countryCode"].stringValue();
         m_countryName = param["countryName"].stringValue();
+        // No account, no role to choose: an ordinary member, also for a link.
+        if (m_userAccount.empty())
+            m_addedMemberRole = JVSmartFamilyBiz::kMember;
     } else {
         return;
     }
@@ -239,14 +244,12 @@ void JVAddMemberViewController::setAuthSceneList(std::vector<JVSmartMemberAuthSc
 
 void JVAddMemberViewController::reloadAuthSection()
 {
-    bool ready = isLinking() ? !m_userAccount.empty() : !blank(m_nickName);
+    bool ready = !blank(isLinking() ? m_userAccount : m_nickName);
     if (m_saveItem) {
         // The top bar shows a copy: it is handed the item again.
         m_saveItem->setStatus(ready && !m_saving ? jvfamily::kItemEnabled : jvfamily::kItemDisabled);
         setJv_topBarRightItem(*this, m_saveItem);
     }
-    if (!isLinking() && m_userAccount.empty())
-        m_addedMemberRole = JVSmartFamilyBiz::kMember;
     if (m_loaded)
         loadData();
 }
@@ -329,7 +332,8 @@ void JVAddMemberViewController::showAvailableRoomsVC()
         screen->setAuthRoomList(shown->jurisdictionRooms());
         JVFamilyScreens::close(*shown);
     });
-    JVFamilyScreens::push(page);
+    // In a stack of its own, presented over the screen.
+    JVFamilyScreens::present(page);
 }
 
 void JVAddMemberViewController::showAvailableRulesVC()
@@ -347,7 +351,8 @@ void JVAddMemberViewController::showAvailableRulesVC()
         screen->setAuthSceneList(shown->authRuleList());
         JVFamilyScreens::close(*shown);
     });
-    JVFamilyScreens::push(page);
+    // In a stack of its own, presented over the screen.
+    JVFamilyScreens::present(page);
 }
 
 void JVAddMemberViewController::save()

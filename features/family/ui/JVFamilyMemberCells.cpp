@@ -212,15 +212,18 @@ void JVAddMemberInfoTableViewCell::initView()
     m_textField->setTextColor(JV_HexColor(0x22242C));
     m_textField->setPlaceholder(jv_localized("family_menber_name_input"));
     m_textField->setAccessibilityIdentifier("addfamily_name");
+    m_textField->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     content->addSubview(m_nameLabel);
     content->addSubview(m_textField);
+    // The label keeps its text's width in any language; the field takes the rest.
+    m_nameLabel->setContentHuggingPriority(251, UILayoutConstraintAxis::Horizontal);
+    m_nameLabel->setContentCompressionResistancePriority(751, UILayoutConstraintAxis::Horizontal);
     m_nameLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
-        make.width().equalTo(80);
     });
     m_textField->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(126);
+        make.left().equalTo(m_nameLabel->mas_right()).offset(30);
         make.right().equalTo(content).offset(-8);
         make.top().equalTo(content);
         make.bottom().equalTo(content);

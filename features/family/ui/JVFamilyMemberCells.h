@@ -84,6 +84,8 @@ class JVAddMemberInfoTableViewCell : public JVTableViewCell {
 public:
     static constexpr const char* kAction = "AddMemberChangeFamilyName";
     void initView() override;
+    std::shared_ptr<UILabel> nameLabel() const { return m_nameLabel; }
+    std::shared_ptr<UITextField> textField() const { return m_textField; }
 
 private:
     std::shared_ptr<UILabel> m_nameLabel;

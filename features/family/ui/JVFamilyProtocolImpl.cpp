@@ -1,9 +1,10 @@
 #include "features/family/ui/JVFamilyProtocolImpl.h"
 
+#include "features/family/biz/JVSmartFamilyBiz.h"
+
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVJXMapViewController.h"
 #include "features/family/ui/JVMapViewController.h"
-#include "features/family/ui/JVUpdateNameViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 
 JV_REGISTER_CLASS(JVFamilyProtocolImpl);
@@ -12,13 +13,8 @@ std::shared_ptr<UIViewController> JVFamilyProtocolImpl::getUpdateNameViewControl
     const std::string& leftPlaceholderText, std::function<void(const std::string& name)> doneActionBlock,
     const std::string& titleForCenterItem, const std::string& titleForRightItem)
 {
-    auto rename = std::make_shared<JVUpdateNameViewController>();
-    rename->setOriginName(originName);
-    rename->setLeftPlaceholderText(leftPlaceholderText);
-    rename->setDoneActionBlock(std::move(doneActionBlock));
-    rename->setTitleForCenter(titleForCenterItem);
-    rename->setTitleForRight(titleForRightItem);
-    return rename;
+    return JVSmartFamilyBiz::getUpdateNameViewControllerWithOriginName(originName, leftPlaceholderText,
+        std::move(doneActionBlock), titleForCenterItem, titleForRightItem);
 }
 
 std::shared_ptr<UIViewController> JVFamilyProtocolImpl::getMapViewControllerWithDelegate(

@@ -36,6 +36,7 @@ public:
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<UILabel> subTitleLabel() const { return m_subTitleLabel; }
     std::shared_ptr<UILabel> authorityLabel() const { return m_authorityLabel; }
+    std::shared_ptr<UIImageView> arrowImageView() const { return m_arrowImageView; }
 
 private:
     std::shared_ptr<UIImageView> m_iconImageView;

@@ -213,8 +213,7 @@ void JVFamilySettingViewController::loadData()
         for (const auto& member : m_memberList)
             m.cell("member").height(72).accessibilityIdentifier("familyset_list").customData(
                 Value::dict({ { "iconurl", member.headPic }, { "title", member.name }, { "subTitle", member.userName },
-                    { "dealStatus", member.dealStatus }, { "rightTitle", roleDescription(member.role) },
-                    { "hideArrow", true } }))
+                    { "dealStatus", member.dealStatus }, { "rightTitle", roleDescription(member.role) } }))
                 .selectBlock([weak, member](const auto&) {
                     if (auto self = weak.lock())
                         self->showMemberInfo(member);

@@ -7,6 +7,13 @@
 
 JV_REGISTER_CLASS(JVFunctionTableViewCell);
 JV_REGISTER_CLASS(JVHouseManagementTableViewCell);
+JV_REGISTER_CLASS(JVFunctionTableViewCellItem);
+
+JVFunctionTableViewCellItem::JVFunctionTableViewCellItem()
+{
+    setCellClass(JVFunctionTableViewCell::kClassName);
+    setHeight(kHeight);
+}
 
 namespace {
 
@@ -97,15 +104,18 @@ void JVHouseManagementTableViewCell::initView()
         make.centerY().equalTo(content);
         make.size().equalTo(CGSizeMake(8, 24));
     });
+    // The name takes its own width; the note after it keeps its text and
+    // the name gives way when both do not fit.
+    m_titleLabel->setContentHuggingPriority(251, UILayoutConstraintAxis::Horizontal);
+    m_subTitleLabel->setContentCompressionResistancePriority(751, UILayoutConstraintAxis::Horizontal);
     m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
-        make.right().lessThanOrEqualTo(content).offset(-160);
     });
     m_subTitleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(-39);
+        make.left().equalTo(m_titleLabel->mas_right()).offset(5);
+        make.right().equalTo(m_arrowImageView->mas_left()).offset(-15);
         make.centerY().equalTo(content);
-        make.width().equalTo(150);
     });
 }
 

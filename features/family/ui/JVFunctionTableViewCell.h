@@ -5,6 +5,8 @@
 // {"title", "titleFont" ({"size", "bold"}; bold 16 when absent),
 // "titleColor" (0xRRGGBB), "showLine", "showArrow"}.
 //
+// JVFunctionTableViewCellItem: a row item of that cell, 56 high.
+//
 // JVHouseManagementTableViewCell: a home of the home list: its name and,
 // for an invitation not yet answered, a grey note; custom data {"title",
 // "subTitle"}.
@@ -17,6 +19,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIView.h"
 #include "uikit/table/JVTableViewCell.h"
+#include "uikit/table/JVTableViewCellItem.h"
 
 class JVFunctionTableViewCell : public JVTableViewCell {
     JV_CLASS(JVFunctionTableViewCell, JVTableViewCell)
@@ -31,6 +34,13 @@ private:
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UIImageView> m_arrowImageView;
     std::shared_ptr<UIView> m_lineView;
+};
+
+class JVFunctionTableViewCellItem : public JVTableViewCellItem {
+    JV_CLASS(JVFunctionTableViewCellItem, JVTableViewCellItem)
+public:
+    static constexpr double kHeight = 56;
+    JVFunctionTableViewCellItem();
 };
 
 class JVHouseManagementTableViewCell : public JVTableViewCell {

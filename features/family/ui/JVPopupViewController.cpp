@@ -147,7 +147,9 @@ void JVPopupViewController::useSheetAnimations()
 void JVPopupViewController::buildSheet(const std::string& title, const std::shared_ptr<UIView>& table)
 {
     m_sheetHeader = std::make_shared<JVPopupTopView>();
+    // Only the top corners round: the bar sits on the table.
     m_sheetHeader->layer()->setCornerRadius(16);
+    m_sheetHeader->layer()->setMaskedCorners(kCALayerMinXMinYCorner | kCALayerMaxXMinYCorner);
     m_sheetHeader->layer()->setShadowOpacity(0.08);
     m_sheetHeader->layer()->setShadowOffset({ 0, 2 });
     // A hard line under the title, not a soft shade.
@@ -165,8 +167,9 @@ void JVPopupViewController::buildSheet(const std::string& title, const std::shar
         scroll->setAlwaysBounceVertical(false);
     }
     m_sheetTable = table;
-    view()->addSubview(m_sheetHeader);
+    // The bar above the table, so that its shadow draws the line under the title.
     view()->addSubview(table);
+    view()->addSubview(m_sheetHeader);
 }
 
 void JVPopupViewController::layoutSheet()
@@ -177,7 +180,6 @@ void JVPopupViewController::layoutSheet()
     CGRect bounds = view()->bounds();
     double tableHeight = bounds.size.height / 2;
     table->setFrame({ 0, bounds.size.height - tableHeight, bounds.size.width, tableHeight });
-    // The header's lower corners hide under the table.
-    m_sheetHeader->setFrame({ 0, bounds.size.height - tableHeight - 56, bounds.size.width, 72 });
+    m_sheetHeader->setFrame({ 0, bounds.size.height - tableHeight - 56, bounds.size.width, 56 });
     m_sheetTitle->setFrame({ 0, 0, bounds.size.width, 56 });
 }

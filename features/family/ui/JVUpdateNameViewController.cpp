@@ -4,6 +4,7 @@
 
 #include "features/family/ui/JVFamilyCellParts.h"
 #include "features/family/ui/JVFamilyNameAlert.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
@@ -63,7 +64,10 @@ void JVUpdateNameViewController::viewDidLayoutSubviews()
 void JVUpdateNameViewController::viewDidDisappear(bool animated)
 {
     JXBaseViewController::viewDidDisappear(animated);
-    if ((isMovingFromParentViewController() || isBeingDismissed()) && m_didCloseBlock)
+    // Popped, dismissed, or gone with the presented stack it is the root of.
+    auto stack = navigationController();
+    bool stackDismissed = stack && stack->isBeingDismissed();
+    if ((isMovingFromParentViewController() || isBeingDismissed() || stackDismissed) && m_didCloseBlock)
         std::exchange(m_didCloseBlock, nullptr)();
 }
 

@@ -8,6 +8,48 @@
 
 JV_REGISTER_CLASS(UITextField);
 
+namespace {
+
+constexpr double kClearSize = 19, kClearGap = 6;
+
+// The clear button: a grey disc with a white cross, drawn by the platform
+// as its own chrome.
+class UITextFieldClearButton : public UIControl {
+    JV_CLASS(UITextFieldClearButton, UIControl)
+public:
+    UITextFieldClearButton()
+    {
+        setOpaque(false);
+        setFrame(CGRect::make(0, 0, kClearSize, kClearSize));
+        setAccessibilityLabel("Clear text");
+    }
+    void drawRect(const CGRect&) override
+    {
+        auto* ctx = UIGraphicsGetCurrentContext();
+        if (!ctx)
+            return;
+        CGRect b = bounds();
+        ctx->saveGState();
+        ctx->setFillColor(UIColor::colorWithHex(0xB3B3B8));
+        ctx->fillEllipseInRect(b);
+        double c = b.size.width / 2, arm = b.size.width * 0.18;
+        ctx->setStrokeColor(UIColor::whiteColor());
+        ctx->setLineWidth(1.6);
+        ctx->setLineCap(CGLineCap::Round);
+        ctx->beginPath();
+        ctx->moveToPoint({ c - arm, c - arm });
+        ctx->addLineToPoint({ c + arm, c + arm });
+        ctx->moveToPoint({ c + arm, c - arm });
+        ctx->addLineToPoint({ c - arm, c + arm });
+        ctx->strokePath();
+        ctx->restoreGState();
+    }
+};
+
+} // namespace
+
+JV_REGISTER_CLASS(UITextFieldClearButton);
+
 NSRange removeLastCharacter(std::string& text)
 {
     if (text.empty())
@@ -29,7 +71,56 @@ void UITextField::setText(std::string text)
 {
     m_text = std::move(text);
     m_allSelected = false;
+    updateClearButton();
     setNeedsDisplay();
+}
+
+void UITextField::setClearButtonMode(UITextFieldViewMode mode)
+{
+    m_clearButtonMode = mode;
+    if (mode != UITextFieldViewMode::Never && !m_clearButton) {
+        m_clearButton = std::make_shared<UITextFieldClearButton>();
+        // A field not held by a shared pointer still gets its button.
+        std::weak_ptr<NSObject> weak = weak_from_this();
+        m_clearButton->addTarget([weak](UIControl&) {
+            if (auto self = std::static_pointer_cast<UITextField>(weak.lock()))
+                self->clearTapped();
+        }, UIControlEventTouchUpInside);
+        addSubview(m_clearButton);
+    }
+    updateClearButton();
+}
+
+void UITextField::updateClearButton()
+{
+    if (!m_clearButton)
+        return;
+    bool modeShows = m_clearButtonMode == UITextFieldViewMode::Always
+        || (m_clearButtonMode == UITextFieldViewMode::WhileEditing && m_editing)
+        || (m_clearButtonMode == UITextFieldViewMode::UnlessEditing && !m_editing);
+    bool shown = modeShows && !m_text.empty() && isEnabled();
+    if (shown == clearButtonShown())
+        return;
+    m_clearButton->setHidden(!shown);
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+// As an edit: the delegate may keep the text; otherwise it goes whole and
+// the field says it changed.
+void UITextField::clearTapped()
+{
+    if (m_text.empty())
+        return;
+    if (auto d = delegate())
+        if (auto ok = d->textFieldShouldClear(*this); ok && !*ok)
+            return;
+    m_text.clear();
+    m_allSelected = false;
+    updateClearButton();
+    setNeedsDisplay();
+    sendActionsForControlEvents(UIControlEventEditingChanged);
+    NSNotificationCenter::defaultCenter().post(UITextFieldTextDidChangeNotification, shared_from_this());
 }
 
 void UITextField::selectAll()
@@ -99,6 +190,8 @@ CGRect UITextField::textRectForBounds(const CGRect& b) const
     double pad = m_border == UITextBorderStyle::None ? 0 : 7;
     double left = b.minX() + pad + (m_leftView ? m_leftView->frame().size.width : 0);
     double right = b.maxX() - pad - (m_rightView ? m_rightView->frame().size.width : 0);
+    if (clearButtonShown())
+        right -= kClearSize + 2 * kClearGap;
     return CGRect::make(left, b.minY(), std::max(0.0, right - left), b.size.height);
 }
 
@@ -109,10 +202,15 @@ void UITextField::layoutSubviews()
         CGSize s = m_leftView->frame().size;
         m_leftView->setFrame(CGRect::make(b.minX(), b.minY() + (b.size.height - s.height) / 2, s.width, s.height));
     }
+    double right = b.maxX();
     if (m_rightView) {
         CGSize s = m_rightView->frame().size;
         m_rightView->setFrame(CGRect::make(b.maxX() - s.width, b.minY() + (b.size.height - s.height) / 2, s.width, s.height));
+        right -= s.width;
     }
+    if (m_clearButton)
+        m_clearButton->setFrame(
+            CGRect::make(right - kClearGap - kClearSize, b.minY() + (b.size.height - kClearSize) / 2, kClearSize, kClearSize));
 }
 
 bool UITextField::becomeFirstResponder()
@@ -128,6 +226,7 @@ bool UITextField::becomeFirstResponder()
     m_editing = true;
     if (m_clearsOnBegin)
         m_text.clear();
+    updateClearButton();
     m_allSelected = m_selectsAllOnBegin && !m_text.empty();
     if (d)
         d->textFieldDidBeginEditing(*this);
@@ -149,6 +248,7 @@ bool UITextField::resignFirstResponder()
         return false;
     m_editing = false;
     m_allSelected = false;
+    updateClearButton();
     if (d)
         d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(UIControlEventEditingDidEnd);
@@ -165,6 +265,7 @@ bool UITextField::replace(NSRange range, const std::string& with)
     NSAttributedString probe(m_text);
     std::size_t a = probe.byteOffset(range.location), b = probe.byteOffset(range.end());
     m_text.replace(a, b - a, with);
+    updateClearButton();
     setNeedsDisplay();
     sendActionsForControlEvents(UIControlEventEditingChanged);
     NSNotificationCenter::defaultCenter().post(UITextFieldTextDidChangeNotification, shared_from_this());

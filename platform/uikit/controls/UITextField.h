@@ -8,6 +8,11 @@
 //   field->setPlaceholder("Phone number or e-mail");
 //   field->setReturnKeyType(UIReturnKeyType::Next);
 //   field->addTarget(self, [](Screen& s, UIControl&) { s.check(); }, UIControlEventEditingChanged);
+//
+// A clear button (clearButtonMode) sits at the right edge, inside any
+// right view, while the field holds text and the mode says so; a tap on
+// it asks the delegate (textFieldShouldClear) and empties the field as an
+// edit (EditingChanged and the notification).
 
 #include <optional>
 
@@ -17,6 +22,7 @@
 
 enum class UITextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class UIReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall, Continue };
+enum class UITextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 enum class UIKeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, DecimalPad };
 
 inline constexpr const char* UITextFieldTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
@@ -38,6 +44,7 @@ public:
         return std::nullopt;
     }
     virtual std::optional<bool> textFieldShouldReturn(UITextField&) { return std::nullopt; }
+    virtual std::optional<bool> textFieldShouldClear(UITextField&) { return std::nullopt; }
 };
 
 class UITextField : public UIControl {
@@ -83,6 +90,11 @@ public:
     void setLeftView(std::shared_ptr<UIView> v);
     std::shared_ptr<UIView> rightView() const { return m_rightView; }
     void setRightView(std::shared_ptr<UIView> v);
+    UITextFieldViewMode clearButtonMode() const { return m_clearButtonMode; }
+    void setClearButtonMode(UITextFieldViewMode mode);
+    // The clear button, made on the first mode other than Never; shown
+    // only while the mode and the text allow.
+    std::shared_ptr<UIControl> clearButton() const { return m_clearButton; }
     bool isEditing() const { return m_editing; }
     // The keyboard of the change being made (UITextInputMode): what a
     // delegate reads to refuse, say, the emoji keyboard.
@@ -108,6 +120,9 @@ public:
 
 private:
     bool replace(NSRange range, const std::string& with);
+    void updateClearButton();
+    void clearTapped();
+    bool clearButtonShown() const { return m_clearButton && !m_clearButton->isHidden(); }
 
     std::string m_text;
     std::string m_placeholder;
@@ -121,6 +136,8 @@ private:
     std::weak_ptr<UITextFieldDelegate> m_delegate;
     std::shared_ptr<UIView> m_leftView;
     std::shared_ptr<UIView> m_rightView;
+    std::shared_ptr<UIControl> m_clearButton;
+    UITextFieldViewMode m_clearButtonMode { UITextFieldViewMode::Never };
     bool m_secure { false };
     bool m_clearsOnBegin { false };
     bool m_selectsAllOnBegin { false };

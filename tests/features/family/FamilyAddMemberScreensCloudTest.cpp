@@ -11,6 +11,7 @@
 #include "tests/foundation_config/CloudHostFixture.h"
 
 #include "features/family/ui/JVAddMemberViewController.h"
+#include "features/family/ui/JVFamilyMemberCells.h"
 #include "features/family/ui/JVFAvailableRoomViewCell.h"
 #include "features/family/ui/JVFamilySceneRightCard.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -140,6 +141,15 @@ protected:
         return std::nullopt;
     }
 
+    // A rights page opens as the root of a navigation stack presented over
+    // the screen, so its bar offers Cancel.
+    static bool presentedInAStackOfItsOwn(UIViewController& page)
+    {
+        auto stack = page.navigationController();
+        return stack && stack->viewControllers().size() == 1 && stack->viewControllers().front().get() == &page
+            && stack->presentingViewController() && UITestDriver::findViewWithText(jv_localized("cancel"));
+    }
+
     std::string country;
 };
 
@@ -187,6 +197,25 @@ TEST_F(FamilyAddMemberScreensCloudTest, ANameAloneAddsAMemberWhoIsLinkedToAnAcco
     EXPECT_EQ(cloud->receivedCount("jarvo.m.auth.room.save") + cloud->receivedCount("jarvo.m.auth.rule.save"), 0u);
 }
 
+// The name row: the label keeps its own width and the field starts 30
+// after it, running to 8 before the row's end.
+TEST_F(FamilyAddMemberScreensCloudTest, TheNameFieldStartsThirtyAfterItsLabel)
+{
+    auto add = openAdd();
+    ASSERT_TRUE(add);
+    auto found = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const JVAddMemberInfoTableViewCell*>(&v); });
+    ASSERT_EQ(found.size(), 1u);
+    auto cell = std::dynamic_pointer_cast<JVAddMemberInfoTableViewCell>(found.front());
+    CGRect label = cell->nameLabel()->frame(), field = cell->textField()->frame();
+    EXPECT_EQ(cell->nameLabel()->text(), jv_localized("family_menber_name"));
+    EXPECT_EQ(label.origin.x, 16);
+    EXPECT_NEAR(label.size.width, cell->nameLabel()->sizeThatFits({ 1000, 1000 }).width, 1) << "the label's own width";
+    EXPECT_NEAR(field.origin.x, label.origin.x + label.size.width + 30, 0.5);
+    EXPECT_NEAR(field.origin.x + field.size.width, cell->contentView()->bounds().size.width - 8, 0.5);
+    EXPECT_EQ(cell->textField()->placeholder(), jv_localized("family_menber_name_input"));
+    EXPECT_EQ(cell->textField()->clearButtonMode(), UITextFieldViewMode::WhileEditing);
+}
+
 TEST_F(FamilyAddMemberScreensCloudTest, AHomeWithoutRoomsShowsTheRoomsPagesEmptyView)
 {
     ASSERT_TRUE(store().removeRoom(kitchen));
@@ -217,7 +246,7 @@ TEST_F(FamilyAddMemberScreensCloudTest, WithoutTheViewersOwnRecordTheRoleIsStill
 {
     auto add = openAdd(true);
     ASSERT_TRUE(add);
-    ASSERT_TRUE(tapId("alert_0")) << "the lookup's error is said";
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_0")) << "the lookup's failure is only logged";
     typeInto("addfamily_name", "Pat");
     typeInto("addmember_account", "pat@example.com");
     ASSERT_TRUE(tapId("addmember_role"));
@@ -229,6 +258,50 @@ TEST_F(FamilyAddMemberScreensCloudTest, WithoutTheViewersOwnRecordTheRoleIsStill
     EXPECT_NE(std::find(roles.begin(), roles.end(), 1), roles.end()) << "the administrator role is offered";
     ASSERT_TRUE(tapId("member_role_1"));
     EXPECT_EQ(add->addedMemberRole(), 1);
+}
+
+// The link screen opened for a custom member: done waits for an account
+// with a visible character; clearing the account makes the member
+// ordinary, and typing again keeps it so.
+TEST_F(FamilyAddMemberScreensCloudTest, ClearingTheLinksAccountMakesTheMemberOrdinary)
+{
+    ASSERT_TRUE(open("jvsh_family_associate_member",
+        Value::dict({ { "memberId", kCustomNumber }, { "homeId", homeId }, { "associatedRole", -1 } })));
+    auto link = top<JVAddMemberViewController>();
+    ASSERT_TRUE(link && link->isLinking());
+    ASSERT_TRUE(arrived([&] { return link->loaded(); }));
+    settle();
+    auto rightsShown = [] { return UITestDriver::findViewWithAccessibilityIdentifier("addmember_rooms") != nullptr; };
+    EXPECT_EQ(link->addedMemberRole(), -1);
+    EXPECT_TRUE(shows(jv_localized("family_custom_member")));
+    EXPECT_FALSE(rightsShown()) << "no rights rows before an account";
+    struct Step {
+        const char* typed;
+        std::size_t erase;
+        bool done;
+        std::int64_t role;
+    } steps[] = {
+        { "  ", 0, false, -1 },
+        { "", 2, false, 0 },
+        { "pat@example.com", 0, true, 0 },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "\"" << step.typed << "\" after erasing " << step.erase);
+        // Each keystroke rebuilds the rows: the field is tapped again for the next.
+        for (std::size_t i = 0; i < step.erase; ++i) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("addmember_account"));
+            ASSERT_TRUE(UITestDriver::deleteBackward());
+        }
+        if (*step.typed) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("addmember_account"));
+            ASSERT_TRUE(UITestDriver::typeText(step.typed));
+        }
+        settle();
+        EXPECT_EQ(link->saveEnabled(), step.done);
+        EXPECT_EQ(link->addedMemberRole(), step.role);
+    }
+    EXPECT_FALSE(rightsShown()) << "an ordinary member has no rights rows";
+    EXPECT_TRUE(shows(jv_localized("family_ordinary_member")));
 }
 
 TEST_F(FamilyAddMemberScreensCloudTest, TheRoomsPagesSaveItemTakesItsOpenersTitle)
@@ -264,6 +337,7 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(tapId("addmember_rooms"));
     auto rooms = top<JVFamilyAvailableRoomViewController>();
     ASSERT_TRUE(rooms);
+    EXPECT_TRUE(presentedInAStackOfItsOwn(*rooms));
     ASSERT_TRUE(arrived([&] { return rooms->loaded(); }));
     settle();
     EXPECT_FALSE(rooms->saveEnabled());
@@ -302,6 +376,7 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(tapId("addmember_scenes"));
     auto scenes = top<JVFamilyAvailableSceneViewController>();
     ASSERT_TRUE(scenes);
+    EXPECT_TRUE(presentedInAStackOfItsOwn(*scenes));
     ASSERT_TRUE(arrived([&] { return scenes->loaded(); }));
     settle();
     EXPECT_EQ(scenes->currentPage(), 0) << "the tap-to-run scenes first";

@@ -6,6 +6,7 @@
 #include "tests/features/family/FamilyScreenFixture.h"
 
 #include "features/family/biz/JVFamilyErrors.h"
+#include "features/family/biz/JVSmartFamilyBiz.h"
 #include "features/family/room/JVSmartRoomBiz.h"
 #include "features/family/ui/JVFamilyProtocol.h"
 #include "features/family/ui/JVUpdateNameViewController.h"
@@ -114,4 +115,53 @@ TEST_F(FamilyRenameScreenTest, TheRoomFacadeRenamesThroughTheScreenAndAnswersOnc
     EXPECT_EQ(outcome->errors, std::vector<long> { JVFamilyErrors::kCancelled });
     EXPECT_TRUE(outcome->names.empty());
     EXPECT_EQ((*store().room(bedroom))["name"].stringValue(), "Bedroom");
+}
+
+// The home facade's rename through that screen, presented in a stack of
+// its own: one answer in all, the stack closed after the save, and a
+// screen closed without a save ends the operation too.
+TEST_F(FamilyRenameScreenTest, TheHomeFacadeRenamesThroughThePresentedScreenAndAnswersOnce)
+{
+    struct Outcome {
+        std::vector<std::string> names;
+        std::vector<long> errors;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    auto start = [&](std::int64_t id) {
+        JVSmartFamilyBiz::sharedInstance()->updateFamilyNameWithHomeId(id, "Flat", jv_localized("family_name"),
+            jv_localized("rename"), jv_localized("save"),
+            [outcome](const std::string& kept) { outcome->names.push_back(kept); },
+            [outcome](const NSError& error) { outcome->errors.push_back(error.code()); });
+        settle();
+    };
+
+    start(987654);
+    EXPECT_EQ(outcome->errors, std::vector<long> { JVFamilyErrors::kHomeNotLoaded });
+    EXPECT_FALSE(nav->presentedViewController()) << "nothing shown";
+
+    outcome->errors.clear();
+    start(homeId);
+    auto rename = top<JVUpdateNameViewController>();
+    ASSERT_TRUE(rename);
+    ASSERT_TRUE(rename->navigationController());
+    EXPECT_EQ(rename->navigationController()->presentingViewController(), nav) << "presented in a stack of its own";
+    EXPECT_TRUE(shows("Flat") && shows(jv_localized("rename")));
+    confirm(" Loft ");
+    ASSERT_TRUE(tapSending("edit_save", "jarvo.m.location.update"));
+    ASSERT_TRUE(arrived([&] { return !outcome->names.empty(); }));
+    EXPECT_EQ(outcome->names, std::vector<std::string> { "Loft" });
+    EXPECT_EQ(cloud->store().home(homeId)->name, "Loft");
+    ASSERT_TRUE(until([&] { return !nav->presentedViewController(); })) << "closed after the save";
+    settle();
+    EXPECT_TRUE(outcome->errors.empty()) << "closing after the save adds no answer";
+
+    outcome->names.clear();
+    start(homeId);
+    ASSERT_TRUE(top<JVUpdateNameViewController>());
+    ASSERT_TRUE(tap(jv_localized("cancel")));
+    ASSERT_TRUE(until([&] { return !nav->presentedViewController(); }));
+    settle();
+    EXPECT_EQ(outcome->errors, std::vector<long> { JVFamilyErrors::kCancelled });
+    EXPECT_TRUE(outcome->names.empty());
+    EXPECT_EQ(cloud->store().home(homeId)->name, "Loft");
 }

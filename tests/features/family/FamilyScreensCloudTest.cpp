@@ -14,12 +14,14 @@
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
 #include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
+#include "features/family/ui/JVFamilySettingCells.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVFunctionTableViewCell.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
@@ -96,22 +98,21 @@ TEST_F(FamilyScreensCloudTest, LinkingAnAccountOpensWithTheMemberAlone)
     ASSERT_TRUE(link);
     EXPECT_TRUE(link->isLinking());
     EXPECT_EQ(link->homeId(), 0);
-    // No home, no own record: the lookup's error is said and put away.
+    // No home, no own record: the rows come all the same and nothing is said.
     ASSERT_TRUE(arrived([&] { return link->loaded(); }));
     settle();
-    if (UITestDriver::findViewWithAccessibilityIdentifier("alert_0"))
-        EXPECT_TRUE(tapId("alert_0"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_0"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("addmember_account"));
 }
 
 TEST_F(FamilyScreensCloudTest, RoutesThatCannotOpenOpenNothing)
 {
-    // The home module answers for its hosts even when nothing opens.
+    // The home and room modules answer for their hosts even when nothing opens.
     EXPECT_TRUE(open("jvsh_family_setting"));
     EXPECT_TRUE(open("member_info", Value::dict({ { "memberId", 8003 } })));
     EXPECT_FALSE(top<JVFamilyMemberInfoViewController>()) << "the detail needs its home";
-    EXPECT_FALSE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId } })));
-    EXPECT_FALSE(open("jvsh_room_manage", Value::dict({ { "homeId", 0 } })));
+    EXPECT_TRUE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId } })));
+    EXPECT_TRUE(open("jvsh_room_manage", Value::dict({ { "homeId", 0 } })));
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_TRUE(open("jvsh_room_manage?homeid=" + std::to_string(homeId)));
     EXPECT_TRUE(top<JVSHRoomManagementViewController>());
@@ -150,6 +151,65 @@ TEST_F(FamilyScreensCloudTest, TheHomeListAnswersAnInvitation)
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->homeId(), homeId);
     arrived([&] { return !settings->memberList().empty(); });
+}
+
+// Refusing is the other answer: the home goes from the list once it is
+// fetched again, without the list changing its rows by itself.
+TEST_F(FamilyScreensCloudTest, TheHomeListRefusesAnInvitationAndFetchesItsRowsAgain)
+{
+    CloudHome cabin;
+    cabin.ownerUid = "admin-uid";
+    cabin.name = "Cabin";
+    std::int64_t cabinId = *cloud->store().createHome(cabin);
+    ASSERT_TRUE(store().putMember(cabinId, "owner-uid", CloudHomeStore::Role::Member, 1));
+    loadHomes();
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tap("Cabin"));
+    std::size_t fetches = cloud->receivedCount("jarvo.m.location.list");
+    ASSERT_TRUE(tapSending(jv_localized("invitation_refuse"), "jarvo.m.group.member.process", true));
+    ASSERT_TRUE(arrived([&] { return store().roleOf(cabinId, "owner-uid") == CloudHomeStore::Role::None; }));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.location.list") > fetches && !list->isRefreshing(); }));
+    settle();
+    EXPECT_FALSE(shows("Cabin"));
+    EXPECT_TRUE(shows("Flat"));
+}
+
+// A failed fetch says so and keeps what the list showed: the cached rows,
+// or nothing at all (not even the add row) when the cache was empty; the
+// next appearance asks again.
+TEST_F(FamilyScreensCloudTest, AFailedHomeListFetchKeepsTheRowsAndTheNextAppearanceAsksAgain)
+{
+    struct Case {
+        const char* what;
+        bool emptyCache;
+    } cases[] = { { "homes cached", false }, { "nothing cached", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.emptyCache)
+            signInAs(stranger, "stranger-uid");
+        loadHomes();
+        ASSERT_EQ(JVSmartFamilyBiz::sharedInstance()->cachedHomes().empty(), c.emptyCache);
+        cloud->injectFault(CloudFault::serverError("jarvo.m.location.list", "SYSTEM_ERROR", "The homes could not be read"));
+        auto list = openList();
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(shows("The homes could not be read"));
+        EXPECT_EQ(shows("Flat"), !c.emptyCache);
+        EXPECT_EQ(static_cast<bool>(UITestDriver::findViewWithAccessibilityIdentifier("family_add")), !c.emptyCache);
+        EXPECT_FALSE(JVProgressHUD::HUDForView(list->view())) << "the loading indicator goes";
+        ASSERT_TRUE(tapId("alert_0"));
+
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        settle();
+        std::size_t fetches = cloud->receivedCount("jarvo.m.location.list");
+        nav->popViewControllerAnimated(false);
+        ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.location.list") > fetches && !list->isRefreshing(); }));
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("family_add"));
+        EXPECT_EQ(shows("Flat"), !c.emptyCache);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // The action rows take the row's font and keep their title 32 points in
@@ -228,6 +288,35 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     EXPECT_TRUE(until([&] { return !sheet->presentingViewController(); })) << "the sheet closes after the save";
 }
 
+// The hand-over sheet's title bar sits on its list, rounded at the top
+// only, and its shadow draws a thin hard line where the list begins.
+TEST_F(FamilyScreensCloudTest, TheTransferSheetsTitleBarEndsInAHardLineOnTheList)
+{
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    page->tableView()->setContentOffset(CGPoint { 0, 400 });
+    settle();
+    ASSERT_TRUE(tapId("familyset_transfer"));
+    auto sheet = page->ownershipSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(until([&] { return sheet->presentingViewController() != nullptr; }));
+    settle();
+    auto list = sheet->tableView();
+    CGRect table = list->convertRect_toView(list->bounds(), nullptr);
+    auto header = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const JVPopupTopView*>(&v) != nullptr; });
+    ASSERT_EQ(header.size(), 1u);
+    CGRect bar = header.front()->convertRect_toView(header.front()->bounds(), nullptr);
+    EXPECT_NEAR(bar.origin.y + bar.size.height, table.origin.y, 0.5) << "the bar ends where the list begins";
+    EXPECT_EQ(bar.size.height, 56);
+    auto image = snapshot();
+    ASSERT_TRUE(image);
+    auto grey = [](std::uint32_t pixel) { return int((pixel >> 8) & 0xFF); };
+    int x = int(table.size.width / 2), top = int(table.origin.y);
+    EXPECT_EQ(grey(image->pixelAt(x, top + 12)), 0xFF) << "the list is white below the line";
+    EXPECT_LT(grey(image->pixelAt(x, top)), 0xFF) << "the bar's line lies over the list's first points";
+    EXPECT_EQ(grey(image->pixelAt(x, top - 12)), 0xFF) << "the bar is white above it";
+}
+
 TEST_F(FamilyScreensCloudTest, TheOwnerRemovesTheHomeAndItIsRecordedAsTheirOwnAct)
 {
     auto page = openSettings();
@@ -266,6 +355,41 @@ TEST_F(FamilyScreensCloudTest, AMemberOnlyLooksAndLeaves)
     ASSERT_TRUE(tapSending("dialog_delete", "jarvo.m.group.member.remove"));
     ASSERT_TRUE(arrived([&] { return store().roleOf(homeId, "member-uid") == CloudHomeStore::Role::None; }));
     EXPECT_EQ(JVSLKVOperator::longLongValueForKey(JVFamilyNotifications::kDefaultHomeRemove).intValue(), homeId);
+}
+
+// Every member's row leads to that member's detail, for every viewer, and
+// shows its arrow so.
+TEST_F(FamilyScreensCloudTest, EachMembersRowShowsItsArrowAndOpensTheirDetail)
+{
+    struct Case {
+        const char* uid;
+        const CloudSession* session;
+    } cases[] = { { "owner-uid", &owner }, { "member-uid", &member } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uid);
+        signInAs(*c.session, c.uid);
+        loadHomes();
+        auto page = openSettings();
+        ASSERT_TRUE(page);
+        auto rows = UITestDriver::findViewsMatching([](const UIView& v) {
+            return dynamic_cast<const JVFamilySettingMemberTableViewCell*>(&v) != nullptr;
+        });
+        ASSERT_EQ(rows.size(), page->memberList().size());
+        for (const auto& view : rows) {
+            auto cell = std::dynamic_pointer_cast<JVFamilySettingMemberTableViewCell>(view);
+            SCOPED_TRACE(cell->titleLabel()->text());
+            EXPECT_FALSE(cell->arrowImageView()->isHidden());
+            CGRect arrow = cell->arrowImageView()->frame();
+            EXPECT_NEAR(arrow.origin.x + arrow.size.width, cell->contentView()->bounds().size.width - 16, 0.5);
+        }
+        ASSERT_TRUE(tap("Ada"));
+        auto detail = top<JVFamilyMemberInfoViewController>();
+        ASSERT_TRUE(detail) << "the row opens the member's detail";
+        EXPECT_EQ(detail->member().memberId, kAdminNumber);
+        EXPECT_TRUE(arrived([&] { return detail->member().name == "Ada"; }));
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // An administrator removed while the page is open loses its rows on the

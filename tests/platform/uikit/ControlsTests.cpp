@@ -526,3 +526,80 @@ TEST(UITextView, FindsTheCharacterUnderAPointInUtf16Units)
         EXPECT_EQ(view->characterIndexAtPoint(c.point), c.index) << c.name;
     EXPECT_EQ(make("")->characterIndexAtPoint({ 1, 1 }), std::nullopt);
 }
+
+namespace {
+
+struct KeepingDelegate : UITextFieldDelegate {
+    bool keep { false };
+    int asked { 0 };
+    std::optional<bool> textFieldShouldClear(UITextField&) override
+    {
+        ++asked;
+        return !keep;
+    }
+};
+
+} // namespace
+
+// The clear button shows by its mode only while there is text, takes room
+// from the text, and its tap empties the field as an edit unless the
+// delegate keeps the text.
+TEST(UITextField, TheClearButtonShowsByItsModeWithTextAndEmptiesTheFieldAsAnEdit)
+{
+    struct Case {
+        UITextFieldViewMode mode;
+        bool editingShows, idleShows;
+    } cases[] = {
+        { UITextFieldViewMode::Never, false, false },
+        { UITextFieldViewMode::WhileEditing, true, false },
+        { UITextFieldViewMode::UnlessEditing, false, true },
+        { UITextFieldViewMode::Always, true, true },
+    };
+    auto window = uikit_test::makeKeyWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        auto field = put<UITextField>(window, CGRectMake(24, 100, 327, 44), "clear_field");
+        field->setClearButtonMode(c.mode);
+        auto shown = [&] { return field->clearButton() && !field->clearButton()->isHidden(); };
+        EXPECT_FALSE(shown()) << "nothing to clear";
+        field->setText("Kitchen");
+        EXPECT_EQ(shown(), c.idleShows);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        EXPECT_EQ(shown(), c.editingShows);
+        field->layoutIfNeeded();
+        CGRect text = field->textRectForBounds(field->bounds());
+        if (shown()) {
+            CGRect button = field->clearButton()->frame();
+            EXPECT_NEAR(button.origin.x + button.size.width, 327 - 6, 0.5) << "at the right edge";
+            EXPECT_LE(text.origin.x + text.size.width, button.origin.x) << "the text stops before it";
+        } else {
+            EXPECT_EQ(text.size.width, 327);
+        }
+        ASSERT_TRUE(field->resignFirstResponder());
+        field->removeFromSuperview();
+    }
+
+    auto field = put<UITextField>(window, CGRectMake(24, 100, 327, 44), "clear_field");
+    field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
+    auto delegate = std::make_shared<KeepingDelegate>();
+    field->setDelegate(delegate);
+    int changes = 0;
+    field->addTarget([&](UIControl&) { ++changes; }, UIControlEventEditingChanged);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("clear_field"));
+    ASSERT_TRUE(UITestDriver::typeText("Den"));
+    ASSERT_FALSE(field->clearButton()->isHidden());
+    changes = 0;
+    delegate->keep = true;
+    ASSERT_TRUE(UITestDriver::tapView(*field->clearButton()));
+    EXPECT_EQ(field->text(), "Den") << "the delegate kept it";
+    delegate->keep = false;
+    ASSERT_TRUE(UITestDriver::tapView(*field->clearButton()));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(delegate->asked, 2);
+    EXPECT_EQ(changes, 1) << "one edit";
+    EXPECT_TRUE(field->clearButton()->isHidden()) << "nothing left to clear";
+    EXPECT_TRUE(field->isEditing()) << "still being edited";
+    ASSERT_TRUE(UITestDriver::typeText("x"));
+    EXPECT_EQ(field->text(), "x");
+    field->removeFromSuperview();
+}

@@ -14,7 +14,7 @@ CGRect JVAlertViewTextField::insetRect(const CGRect& bounds) const
     }
     if (auto right = rightView())
         r.size.width -= kTextInset + right->frame().size.width;
-    else if (m_clearButtonMode == UITextFieldViewMode::Always)
+    else if (clearButtonMode() == UITextFieldViewMode::Always)
         r.size.width -= 20;
     return r;
 }

@@ -8,8 +8,6 @@
 
 #include "platform/uikit/controls/UITextField.h"
 
-enum class UITextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
-
 class JVAlertViewTextField : public UITextField {
     JV_CLASS(JVAlertViewTextField, UITextField)
 public:
@@ -20,8 +18,6 @@ public:
     CGRect textRectForBounds(const CGRect& bounds) const override { return insetRect(bounds); }
     CGRect editingRectForBounds(const CGRect& bounds) const override { return insetRect(bounds); }
 
-    UITextFieldViewMode clearButtonMode() const { return m_clearButtonMode; }
-    void setClearButtonMode(UITextFieldViewMode mode) { m_clearButtonMode = mode; }
     // Kept for callers; the text is drawn at its font's size.
     bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
     void setAdjustsFontSizeToFitWidth(bool v) { m_adjustsFontSize = v; }
@@ -31,7 +27,6 @@ public:
 private:
     CGRect insetRect(const CGRect& bounds) const;
 
-    UITextFieldViewMode m_clearButtonMode { UITextFieldViewMode::Never };
     double m_minimumFontSize { 12 };
     bool m_adjustsFontSize { false };
 };
