@@ -13,6 +13,8 @@
 JV_REGISTER_CLASS(JVSHRoomManagerTableViewCell);
 JV_REGISTER_CLASS(JVSHAddRoomTableViewCell);
 JV_REGISTER_CLASS(JVSHRoomDeviceTableViewCell);
+JV_REGISTER_CLASS(JVSHImageTableViewCell);
+JV_REGISTER_CLASS(JVSHImageSubTitleTableViewCell);
 JV_REGISTER_CLASS(JVSHRoomNameTableViewCell);
 
 void JVSHRoomManagerTableViewCell::initView()
@@ -79,8 +81,8 @@ void JVSHRoomDeviceTableViewCell::initView()
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
     m_iconImageView = std::make_shared<UIImageView>();
-    m_iconImageView->setClipsToBounds(true);
-    m_iconImageView->layer()->setCornerRadius(6);
+    m_iconImageView->setClipsToBounds(iconCornerRadius() > 0);
+    m_iconImageView->layer()->setCornerRadius(iconCornerRadius());
     m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
     m_subTitleLabel = jvfamily::cellLabel(13, 0xA2A3AA);
     content->addSubview(m_iconImageView);
@@ -104,9 +106,7 @@ void JVSHRoomDeviceTableViewCell::cellWillAppear()
     if (!row)
         return;
     const Value& data = row->customData();
-    jv_setImageWithURL(m_iconImageView, data["iconUrl"].stringValue(),
-        UIImage::imageNamed(data["placeholder"].stringValue().empty() ? "DURezadIviverirArovudeVir.bundle/jv_device_empty"
-                                                                      : data["placeholder"].stringValue()));
+    jv_setImageWithURL(m_iconImageView, data["iconUrl"].stringValue(), UIImage::imageNamed(placeholderName()));
     m_titleLabel->setText(data["name"].stringValue());
     std::string sub = data["subTitle"].stringValue();
     m_subTitleLabel->setText(sub);

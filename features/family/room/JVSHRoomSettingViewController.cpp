@@ -48,7 +48,9 @@ std::shared_ptr<JVTableView> JVSHRoomSettingViewController::tableView()
         m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
         m_tableView->setAccessibilityIdentifier("roomset_table");
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
-            m.cls("name", "JVSHRoomNameTableViewCell").cls("device", "JVSHRoomDeviceTableViewCell");
+            m.cls("name", "JVSHRoomNameTableViewCell")
+                .cls("inRoom", "JVSHImageTableViewCell")
+                .cls("outRoom", "JVSHImageSubTitleTableViewCell");
         },
             "JVSmartRoomDefaultUISkin");
     }
@@ -126,15 +128,13 @@ std::shared_ptr<JVTableViewCellItem> JVSHRoomSettingViewController::makeRow(cons
     const std::string& name, const std::string& iconUrl, std::int64_t roomId, bool inRoom)
 {
     auto item = std::make_shared<JVTableViewCellItem>();
-    item->setCellClass("JVSHRoomDeviceTableViewCell");
+    // A row keeps the look of the list it was built in when it moves.
+    item->setCellClass(inRoom ? "JVSHImageTableViewCell" : "JVSHImageSubTitleTableViewCell");
     item->setHeight(72);
     item->setRawModel(id);
     item->setCanDeteleNotEdit(false);
-    // A row keeps the placeholder of the list it was built in when it moves.
     item->setCustomData(Value::dict({ { "id", id }, { "isDevice", isDevice }, { "name", name }, { "iconUrl", iconUrl },
-        { "roomId", roomId },
-        { "placeholder", inRoom ? "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty"
-                                : "DURezadIviverirArovudeVir.bundle/jv_device_empty" } }));
+        { "roomId", roomId } }));
     std::weak_ptr<JVSHRoomSettingViewController> weak = weakFromThis<JVSHRoomSettingViewController>();
     auto move = [weak](const std::shared_ptr<JVTableViewCellItem>& row) {
         if (auto self = weak.lock())

@@ -616,7 +616,9 @@ TEST_F(FamilyScreensCloudTest, ARoomsSettingsWarnOfAMoveRemindOnLeavingAndRename
     ASSERT_TRUE(until([&] { return top<JVSHRoomSettingViewController>() == nullptr; })) << "no change of devices: no question";
 }
 
-// A device without its own icon shows the placeholder of its list.
+// A device draws as the list it was built in: in the room a square icon
+// with the room's placeholder, elsewhere a rounded one with the kit's; a
+// row taken into the room keeps its look.
 TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
 {
     struct Case {
@@ -624,9 +626,12 @@ TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
         bool kitchenPage;
         int section;
         const char* placeholder;
+        bool rounded;
+        bool moveIn;
     } cases[] = {
-        { "in the kitchen", true, 1, "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty" },
-        { "seen from the bedroom", false, 2, "DURezadIviverirArovudeVir.bundle/jv_device_empty" },
+        { "in the kitchen", true, 1, "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty", false, false },
+        { "seen from the bedroom", false, 2, "DURezadIviverirArovudeVir.bundle/jv_device_empty", true, false },
+        { "taken into the bedroom", false, 1, "DURezadIviverirArovudeVir.bundle/jv_device_empty", true, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -634,6 +639,14 @@ TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
         settle();
         auto room = top<JVSHRoomSettingViewController>();
         ASSERT_TRUE(room);
+        if (c.moveIn) {
+            auto elsewhere = room->tableView()->manager()->sectionAtIndex(2);
+            ASSERT_TRUE(elsewhere);
+            for (const auto& item : std::vector(elsewhere->items()))
+                if (item->customData()["id"].stringValue() == kPlug)
+                    room->moveRow(item);
+            settle();
+        }
         auto section = room->tableView()->manager()->sectionAtIndex(c.section);
         ASSERT_TRUE(section);
         std::optional<std::size_t> row;
@@ -645,6 +658,13 @@ TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
             room->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(*row, c.section)));
         ASSERT_TRUE(cell);
         EXPECT_TRUE(familytest::showsPicture(cell->iconImageView()->image(), c.placeholder));
+        EXPECT_EQ(cell->iconImageView()->layer()->cornerRadius(), c.rounded ? 6 : 0);
+        EXPECT_EQ(cell->iconImageView()->clipsToBounds(), c.rounded);
+        if (!c.rounded) {
+            CGRect title = cell->titleLabel()->frame();
+            EXPECT_NEAR(title.origin.y + title.size.height / 2, cell->contentView()->bounds().size.height / 2, 1)
+                << "the name in the middle of the row";
+        }
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
