@@ -1,9 +1,11 @@
 // The member rows filled from their data alone in a 375-point row: the
 // role sheet's mark and the rights row's add sign are the kit's pictures,
 // tinted where they are templates (a tinted picture must keep its tick);
-// a linked device's link text keeps its width while name and room give way.
+// a linked device's link text keeps its width while name and room give way;
+// so does the country shown on the account row, the prompt giving way.
 #include <gtest/gtest.h>
 
+#include "features/family/ui/JVAddMemberAccountCells.h"
 #include "features/family/ui/JVFamilyMemberCells.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -128,5 +130,29 @@ TEST(FamilyMemberRowCells, ADevicesLinkTextKeepsItsWidthAndTheNameGivesWay)
         EXPECT_EQ(title.frame().origin.x, 16 + 48 + 16);
         EXPECT_NEAR(rightOf(title), link.frame().origin.x - 8, 0.5) << "the name ends 8 before the link text";
         EXPECT_NEAR(rightOf(room), link.frame().origin.x - 8, 0.5);
+    }
+}
+
+TEST(FamilyMemberRowCells, TheCountryShownKeepsItsWidthAndThePromptGivesWay)
+{
+    testsupport::ScopedAppResources resources;
+    struct Case {
+        const char* name;
+        bool promptWhole;
+    } cases[] = {
+        { "China", true },
+        { "Saint Vincent and the Grenadines of the Caribbean", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = shown<JVAddMemberAccountTableViewCell>(Value::dict({ { "countryName", c.name }, { "countryCode", "1" } }), 112);
+        const UILabel& prompt = *cell->countryLabel();
+        const UILabel& country = *cell->countryDetailLabel();
+        EXPECT_EQ(country.text(), std::string(c.name) + "+1");
+        EXPECT_NEAR(country.frame().origin.x, rightOf(prompt) + 20, 0.5) << "the country starts 20 after the prompt";
+        EXPECT_NEAR(rightOf(country), 375 - 32, 0.5);
+        EXPECT_GE(country.frame().size.width + 0.5, std::min(country.sizeThatFits({ 1000, 56 }).width, 375.0 - 32 - 16 - 20))
+            << "the country shows whole while the prompt can give way";
+        EXPECT_EQ(prompt.frame().size.width >= prompt.sizeThatFits({ 1000, 56 }).width - 0.5, c.promptWhole);
     }
 }
