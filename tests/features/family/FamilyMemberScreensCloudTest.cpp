@@ -346,3 +346,43 @@ TEST_F(FamilyMemberScreensCloudTest, ALoadStepThatNeverAnswersEndsOnItsLimit)
     }).empty()) << "no devices came";
     EXPECT_TRUE(showsId("member_details_remove"));
 }
+
+// A blank name is not sent, one with spaces around it is sent as typed;
+// a refused role is said and the sheet stays for another try.
+TEST_F(FamilyMemberScreensCloudTest, ABlankNameIsNotSentAndARefusedRoleKeepsTheSheet)
+{
+    auto detail = openMember("Mia");
+    ASSERT_TRUE(detail);
+    const char* update = "jarvo.m.group.member.update";
+    for (const char* typed : { "   ", " Mia " }) {
+        SCOPED_TRACE(std::string("\"") + typed + "\"");
+        std::size_t before = cloud->receivedCount(update);
+        ASSERT_TRUE(tapId("member_details_name"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("member_details_name_field"));
+        ASSERT_TRUE(field);
+        field->setText(typed);
+        ASSERT_TRUE(tapId("member_details_name_confirm"));
+        settle();
+        if (std::string(typed) == "   ") {
+            EXPECT_EQ(cloud->receivedCount(update), before) << "nothing sent";
+            EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_0")) << "and nothing said";
+            EXPECT_EQ(detail->member().name, "Mia");
+        } else {
+            ASSERT_TRUE(arrived([&] { return detail->member().name == typed; }));
+            EXPECT_EQ((*store().memberRecord(homeId, "member-uid"))["name"].stringValue(), typed) << "sent as typed";
+        }
+    }
+
+    ASSERT_TRUE(tapId("member_details_role"));
+    auto sheet = detail->jurisdictionSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(arrived([&] { return !sheet->iotHidenCustom(); }));
+    settle();
+    cloud->injectFault(CloudFault::serverError(update, "SYSTEM_ERROR", "roles are down"));
+    ASSERT_TRUE(tapSending("member_role_1", update));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "roles are down"; }));
+    settle();
+    EXPECT_TRUE(sheet->presentingViewController()) << "the sheet stays";
+    EXPECT_EQ(detail->member().role, 0);
+    EXPECT_EQ((*store().memberRecord(homeId, "member-uid"))["role"].intValue(), 0);
+}
