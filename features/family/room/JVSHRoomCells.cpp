@@ -7,6 +7,7 @@
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -50,6 +51,27 @@ void JVSHRoomManagerTableViewCell::cellWillAppear()
     m_countLabel->setText(count > 0 ? jv_localizedCount("_device", count) : std::string());
     m_arrowImageView->setHidden(isEditing() || data["hideArrow"].boolValue());
     contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}
+
+namespace {
+
+void nameControls(UITableViewCell& cell, const char* edit, bool sortIsElement)
+{
+    if (auto control = cell.editingControl())
+        control->setAccessibilityIdentifier(edit);
+    if (auto control = cell.reorderControl()) {
+        control->setAccessibilityIdentifier("room_sort");
+        if (sortIsElement)
+            jv_setIsAccessibilityElement(*control, true);
+    }
+}
+
+} // namespace
+
+void JVSHRoomManagerTableViewCell::layoutSubviews()
+{
+    JVTableViewCell::layoutSubviews();
+    nameControls(*this, "room_delete", false);
 }
 
 void JVSHAddRoomTableViewCell::initView()
@@ -118,6 +140,12 @@ void JVSHRoomDeviceTableViewCell::cellWillAppear()
         make.top().equalTo(content).offset(sub.empty() ? 27 : 18);
     });
     contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}
+
+void JVSHRoomDeviceTableViewCell::layoutSubviews()
+{
+    JVTableViewCell::layoutSubviews();
+    nameControls(*this, editControlIdentifier(), true);
 }
 
 void JVSHRoomNameTableViewCell::initView()

@@ -28,6 +28,8 @@ class JVSHRoomManagerTableViewCell : public JVTableViewCell {
 public:
     void initView() override;
     void cellWillAppear() override;
+    // Names the table's delete and reorder controls for UI tests.
+    void layoutSubviews() override;
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<UILabel> countLabel() const { return m_countLabel; }
 
@@ -55,10 +57,13 @@ public:
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<UILabel> subTitleLabel() const { return m_subTitleLabel; }
     std::shared_ptr<UIImageView> iconImageView() const { return m_iconImageView; }
+    void layoutSubviews() override;
 
 protected:
     virtual double iconCornerRadius() const { return 6; }
     virtual const char* placeholderName() const { return "DURezadIviverirArovudeVir.bundle/jv_device_empty"; }
+    // What UI tests call the row's edit control.
+    virtual const char* editControlIdentifier() const { return "roomset_outroom"; }
 
 private:
     std::shared_ptr<UIImageView> m_iconImageView;
@@ -71,6 +76,7 @@ class JVSHImageTableViewCell : public JVSHRoomDeviceTableViewCell {
 protected:
     double iconCornerRadius() const override { return 0; }
     const char* placeholderName() const override { return "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty"; }
+    const char* editControlIdentifier() const override { return "room_delete"; }
 };
 
 class JVSHImageSubTitleTableViewCell : public JVSHRoomDeviceTableViewCell {

@@ -121,7 +121,6 @@ void JVSHRoomSettingViewController::describe(JVTableViewCellItem& item, bool inR
     item.setIsEditable(editable);
     item.setEditStyle(editable ? (inRoom ? kStyleDelete : kStyleInsert) : 0);
     item.setIsMoveable(editable && inRoom);
-    item.setAccessibilityIdentifier(inRoom ? "roomset_inroom" : "roomset_outroom");
 }
 
 std::shared_ptr<JVTableViewCellItem> JVSHRoomSettingViewController::makeRow(const std::string& id, bool isDevice,
@@ -130,6 +129,9 @@ std::shared_ptr<JVTableViewCellItem> JVSHRoomSettingViewController::makeRow(cons
     auto item = std::make_shared<JVTableViewCellItem>();
     // A row keeps the look of the list it was built in when it moves.
     item->setCellClass(inRoom ? "JVSHImageTableViewCell" : "JVSHImageSubTitleTableViewCell");
+    // The rows of the room are named; the others' name is their insert control's.
+    if (inRoom)
+        item->setAccessibilityIdentifier("roomset_inroom");
     item->setHeight(72);
     item->setRawModel(id);
     item->setCanDeteleNotEdit(false);

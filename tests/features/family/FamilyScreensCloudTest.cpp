@@ -535,6 +535,10 @@ TEST_F(FamilyScreensCloudTest, EditingDeletesAtOnceAndBackWithoutSavingRestoresT
 
     ASSERT_TRUE(tapId("room_edit"));
     ASSERT_TRUE(list->isEditingRooms());
+    settle();
+    // The rows' delete and reorder controls, by the names UI tests know.
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("room_delete"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("room_sort"));
     auto table = list->tableView();
     const auto last = NSIndexPath::indexPathForRow_inSection(2, 0);
     table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, last);
@@ -668,6 +672,38 @@ TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+// The rows' own controls, by the names UI tests know them by: the room's
+// device goes out by its delete control and the delete button, another
+// comes in by its insert control; the room's rows carry a sort handle.
+TEST_F(FamilyScreensCloudTest, ARoomsRowsMoveByTheirOwnControls)
+{
+    ASSERT_TRUE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId }, { "roomId", kitchen } })));
+    settle();
+    auto room = top<JVSHRoomSettingViewController>();
+    ASSERT_TRUE(room);
+    auto ids = [&](int section) {
+        std::vector<std::string> out;
+        auto items = room->tableView()->manager()->sectionAtIndex(section);
+        for (const auto& item : items ? items->items() : std::vector<std::shared_ptr<JVTableViewCellItem>> {})
+            out.push_back(item->customData()["id"].stringValue());
+        return out;
+    };
+    ASSERT_EQ(ids(1), std::vector<std::string> { kPlug });
+    ASSERT_FALSE(ids(2).empty());
+    const std::string other = ids(2).front();
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("room_sort")) << "the room's row has its handle";
+
+    ASSERT_TRUE(tapId("room_delete"));
+    ASSERT_TRUE(tap(jv_localized("jv_delete")));
+    settle();
+    EXPECT_TRUE(ids(1).empty()) << "the plug went out";
+    EXPECT_EQ(ids(2).front(), kPlug) << "to the top of the rest";
+
+    ASSERT_TRUE(tapId("roomset_outroom"));
+    settle();
+    EXPECT_EQ(ids(1), std::vector<std::string> { other }) << "one tap takes a device in";
 }
 
 TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
