@@ -7,12 +7,15 @@
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSHRoomManagerTableViewCell);
 JV_REGISTER_CLASS(JVSHAddRoomTableViewCell);
 JV_REGISTER_CLASS(JVSHRoomDeviceTableViewCell);
+JV_REGISTER_CLASS(JVSHImageTableViewCell);
+JV_REGISTER_CLASS(JVSHImageSubTitleTableViewCell);
 JV_REGISTER_CLASS(JVSHRoomNameTableViewCell);
 
 void JVSHRoomManagerTableViewCell::initView()
@@ -50,6 +53,27 @@ void JVSHRoomManagerTableViewCell::cellWillAppear()
     contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
 }
 
+namespace {
+
+void nameControls(UITableViewCell& cell, const char* edit, bool sortIsElement)
+{
+    if (auto control = cell.editingControl())
+        control->setAccessibilityIdentifier(edit);
+    if (auto control = cell.reorderControl()) {
+        control->setAccessibilityIdentifier("room_sort");
+        if (sortIsElement)
+            jv_setIsAccessibilityElement(*control, true);
+    }
+}
+
+} // namespace
+
+void JVSHRoomManagerTableViewCell::layoutSubviews()
+{
+    JVTableViewCell::layoutSubviews();
+    nameControls(*this, "room_delete", false);
+}
+
 void JVSHAddRoomTableViewCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
@@ -79,8 +103,8 @@ void JVSHRoomDeviceTableViewCell::initView()
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
     m_iconImageView = std::make_shared<UIImageView>();
-    m_iconImageView->setClipsToBounds(true);
-    m_iconImageView->layer()->setCornerRadius(6);
+    m_iconImageView->setClipsToBounds(iconCornerRadius() > 0);
+    m_iconImageView->layer()->setCornerRadius(iconCornerRadius());
     m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
     m_subTitleLabel = jvfamily::cellLabel(13, 0xA2A3AA);
     content->addSubview(m_iconImageView);
@@ -104,9 +128,7 @@ void JVSHRoomDeviceTableViewCell::cellWillAppear()
     if (!row)
         return;
     const Value& data = row->customData();
-    jv_setImageWithURL(m_iconImageView, data["iconUrl"].stringValue(),
-        UIImage::imageNamed(data["placeholder"].stringValue().empty() ? "DURezadIviverirArovudeVir.bundle/jv_device_empty"
-                                                                      : data["placeholder"].stringValue()));
+    jv_setImageWithURL(m_iconImageView, data["iconUrl"].stringValue(), UIImage::imageNamed(placeholderName()));
     m_titleLabel->setText(data["name"].stringValue());
     std::string sub = data["subTitle"].stringValue();
     m_subTitleLabel->setText(sub);
@@ -118,6 +140,12 @@ void JVSHRoomDeviceTableViewCell::cellWillAppear()
         make.top().equalTo(content).offset(sub.empty() ? 27 : 18);
     });
     contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}
+
+void JVSHRoomDeviceTableViewCell::layoutSubviews()
+{
+    JVTableViewCell::layoutSubviews();
+    nameControls(*this, editControlIdentifier(), true);
 }
 
 void JVSHRoomNameTableViewCell::initView()

@@ -5,9 +5,14 @@
 //                                 raw model the room's record
 //   JVSHAddRoomTableViewCell      "add room" (custom data {"title"})
 //   JVSHRoomDeviceTableViewCell   a device or group of the room settings:
-//                                 icon, name and, outside the room, the
-//                                 room it is in (custom data {"name",
-//                                 "iconUrl", "subTitle", "subTitleColor"})
+//                                 icon, name and the room it is in or will
+//                                 leave (custom data {"name", "iconUrl",
+//                                 "subTitle", "subTitleColor"}); drawn as
+//     JVSHImageTableViewCell          a row built in the room: a square
+//                                     icon, the name in the middle
+//     JVSHImageSubTitleTableViewCell  a row built elsewhere in the home: a
+//                                     rounded icon over the room's name
+//                                 A row keeps its class when it is moved.
 //   JVSHRoomNameTableViewCell     the room's name (custom data {"name"})
 //
 // Thread-safety: main thread only.
@@ -23,6 +28,8 @@ class JVSHRoomManagerTableViewCell : public JVTableViewCell {
 public:
     void initView() override;
     void cellWillAppear() override;
+    // Names the table's delete and reorder controls for UI tests.
+    void layoutSubviews() override;
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<UILabel> countLabel() const { return m_countLabel; }
 
@@ -50,11 +57,30 @@ public:
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<UILabel> subTitleLabel() const { return m_subTitleLabel; }
     std::shared_ptr<UIImageView> iconImageView() const { return m_iconImageView; }
+    void layoutSubviews() override;
+
+protected:
+    virtual double iconCornerRadius() const { return 6; }
+    virtual const char* placeholderName() const { return "DURezadIviverirArovudeVir.bundle/jv_device_empty"; }
+    // What UI tests call the row's edit control.
+    virtual const char* editControlIdentifier() const { return "roomset_outroom"; }
 
 private:
     std::shared_ptr<UIImageView> m_iconImageView;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UILabel> m_subTitleLabel;
+};
+
+class JVSHImageTableViewCell : public JVSHRoomDeviceTableViewCell {
+    JV_CLASS(JVSHImageTableViewCell, JVSHRoomDeviceTableViewCell)
+protected:
+    double iconCornerRadius() const override { return 0; }
+    const char* placeholderName() const override { return "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty"; }
+    const char* editControlIdentifier() const override { return "room_delete"; }
+};
+
+class JVSHImageSubTitleTableViewCell : public JVSHRoomDeviceTableViewCell {
+    JV_CLASS(JVSHImageSubTitleTableViewCell, JVSHRoomDeviceTableViewCell)
 };
 
 class JVSHRoomNameTableViewCell : public JVTableViewCell {

@@ -48,7 +48,9 @@ std::shared_ptr<JVTableView> JVSHRoomSettingViewController::tableView()
         m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
         m_tableView->setAccessibilityIdentifier("roomset_table");
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
-            m.cls("name", "JVSHRoomNameTableViewCell").cls("device", "JVSHRoomDeviceTableViewCell");
+            m.cls("name", "JVSHRoomNameTableViewCell")
+                .cls("inRoom", "JVSHImageTableViewCell")
+                .cls("outRoom", "JVSHImageSubTitleTableViewCell");
         },
             "JVSmartRoomDefaultUISkin");
     }
@@ -119,22 +121,22 @@ void JVSHRoomSettingViewController::describe(JVTableViewCellItem& item, bool inR
     item.setIsEditable(editable);
     item.setEditStyle(editable ? (inRoom ? kStyleDelete : kStyleInsert) : 0);
     item.setIsMoveable(editable && inRoom);
-    item.setAccessibilityIdentifier(inRoom ? "roomset_inroom" : "roomset_outroom");
 }
 
 std::shared_ptr<JVTableViewCellItem> JVSHRoomSettingViewController::makeRow(const std::string& id, bool isDevice,
     const std::string& name, const std::string& iconUrl, std::int64_t roomId, bool inRoom)
 {
     auto item = std::make_shared<JVTableViewCellItem>();
-    item->setCellClass("JVSHRoomDeviceTableViewCell");
+    // A row keeps the look of the list it was built in when it moves.
+    item->setCellClass(inRoom ? "JVSHImageTableViewCell" : "JVSHImageSubTitleTableViewCell");
+    // The rows of the room are named; the others' name is their insert control's.
+    if (inRoom)
+        item->setAccessibilityIdentifier("roomset_inroom");
     item->setHeight(72);
     item->setRawModel(id);
     item->setCanDeteleNotEdit(false);
-    // A row keeps the placeholder of the list it was built in when it moves.
     item->setCustomData(Value::dict({ { "id", id }, { "isDevice", isDevice }, { "name", name }, { "iconUrl", iconUrl },
-        { "roomId", roomId },
-        { "placeholder", inRoom ? "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty"
-                                : "DURezadIviverirArovudeVir.bundle/jv_device_empty" } }));
+        { "roomId", roomId } }));
     std::weak_ptr<JVSHRoomSettingViewController> weak = weakFromThis<JVSHRoomSettingViewController>();
     auto move = [weak](const std::shared_ptr<JVTableViewCellItem>& row) {
         if (auto self = weak.lock())

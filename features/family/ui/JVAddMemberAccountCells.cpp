@@ -46,6 +46,7 @@ void JVAddMemberAccountTableViewCell::initView()
         make.left().equalTo(content).offset(16);
         make.top().equalTo(content);
         make.height().equalTo(56);
+        make.width().greaterThanOrEqualTo(0);
     });
     m_arrowImageView->mas_makeConstraints([&](ConstraintMaker& make) {
         make.right().equalTo(content).offset(-16);
@@ -59,11 +60,16 @@ void JVAddMemberAccountTableViewCell::initView()
         make.top().equalTo(content);
         make.height().equalTo(56);
     });
+    // The country shown keeps its width; the prompt gives way first.
+    m_countryLabel->setContentHuggingPriority(251, UILayoutConstraintAxis::Horizontal);
+    m_countryLabel->setContentCompressionResistancePriority(50, UILayoutConstraintAxis::Horizontal);
+    m_countryDetailLabel->setContentHuggingPriority(UILayoutPriorityDefaultLow, UILayoutConstraintAxis::Horizontal);
+    m_countryDetailLabel->setContentCompressionResistancePriority(999, UILayoutConstraintAxis::Horizontal);
     m_countryDetailLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.right().equalTo(content).offset(-32);
         make.top().equalTo(content);
         make.height().equalTo(56);
-        make.left().equalTo(content).offset(140);
+        make.left().equalTo(m_countryLabel->mas_right()).offset(20);
     });
     m_accountLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);

@@ -33,6 +33,7 @@ public:
     void initView() override;
     void cellWillAppear() override;
     const std::string& countryCode() const { return m_countryCode; }
+    std::shared_ptr<UILabel> countryLabel() const { return m_countryLabel; }
     std::shared_ptr<UILabel> countryDetailLabel() const { return m_countryDetailLabel; }
 
     void countryClick();

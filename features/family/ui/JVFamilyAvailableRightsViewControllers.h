@@ -86,6 +86,7 @@ public:
     void showPage(long index);
     // The page's empty view while it has no rules; nullptr otherwise.
     std::shared_ptr<UIView> emptyViewOfPage(long index) const;
+    const std::shared_ptr<JVSegmentedControl>& segment() const { return m_segment; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;

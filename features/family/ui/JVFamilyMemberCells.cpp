@@ -71,6 +71,11 @@ void JVFamilyMemberDeviceListTableViewCell::initView()
     m_subTitleLabel = row.subtitle;
     m_linkLabel = row.trailing;
     m_arrowImageView = row.arrow;
+    // The link text keeps its width; name and room give way.
+    m_linkLabel->setContentCompressionResistancePriority(UILayoutPriorityRequired, UILayoutConstraintAxis::Horizontal);
+    m_linkLabel->setContentHuggingPriority(UILayoutPriorityRequired, UILayoutConstraintAxis::Horizontal);
+    m_titleLabel->setContentCompressionResistancePriority(50, UILayoutConstraintAxis::Horizontal);
+    m_subTitleLabel->setContentCompressionResistancePriority(50, UILayoutConstraintAxis::Horizontal);
 }
 
 void JVFamilyMemberDeviceListTableViewCell::cellWillAppear()
@@ -88,16 +93,13 @@ void JVFamilyMemberDeviceListTableViewCell::cellWillAppear()
     bool hideArrow = data["hideArrow"].boolValue();
     m_arrowImageView->setHidden(hideArrow);
     auto content = contentView();
-    // The link text keeps its width; name and room give way.
     m_linkLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.right().equalTo(content).offset(hideArrow ? -8 : -32);
         make.centerY().equalTo(content);
-        make.width().equalTo(96);
     });
-    double rightInset = (hideArrow ? 8 : 32) + 96 + 8;
     m_titleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(80);
-        make.right().equalTo(content).offset(-rightInset);
+        make.right().equalTo(m_linkLabel->mas_left()).offset(-8);
         make.height().equalTo(28);
         if (room.empty())
             make.centerY().equalTo(content);
@@ -106,7 +108,7 @@ void JVFamilyMemberDeviceListTableViewCell::cellWillAppear()
     });
     m_subTitleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(80);
-        make.right().equalTo(content).offset(-rightInset);
+        make.right().equalTo(m_linkLabel->mas_left()).offset(-8);
         make.height().equalTo(20);
         make.top().equalTo(content).offset(42);
     });
@@ -123,7 +125,7 @@ void JVFamilyJurisdictionTypeTableCell::initView()
     content->addSubview(m_detailLabel);
     m_arrowImageView = jvfamily::cellArrowIn(content);
     m_addImageView = std::make_shared<UIImageView>();
-    m_addImageView->setImage(tinted("jv_scene_add_action", JXKitTheme::current().primary_button_bg_color, m_addImageView));
+    m_addImageView->setImage(tinted("DURezadIviverirArovudeVir.bundle/jv_scene_add_action", JXKitTheme::current().primary_button_bg_color, m_addImageView));
     content->addSubview(m_addImageView);
     m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
@@ -193,9 +195,11 @@ void JVFamilyJurisdictionInfoTableCell::cellWillAppear()
     m_subTitleLabel->setText(data["subTitle"].stringValue());
     m_checked = data["checked"].boolValue();
     if (m_checked)
-        m_markImageView->setImage(tinted("jv_device_selection_2", JV_HexColor(0xFFC400), m_markImageView));
-    else
-        m_markImageView->setImage(UIImage::imageNamed("jv_device_selection_1"));
+        m_markImageView->setImage(tinted("DURezadIviverirArovudeVir.bundle/jv_device_selection_2", JV_HexColor(0xFFC400), m_markImageView));
+    else {
+        m_markImageView->setTintColor(nullptr);
+        m_markImageView->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_selection_1"));
+    }
     contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
 }
 

@@ -35,6 +35,7 @@ public:
     void cellWillAppear() override;
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<UILabel> linkLabel() const { return m_linkLabel; }
+    std::shared_ptr<UILabel> subTitleLabel() const { return m_subTitleLabel; }
     std::shared_ptr<UIImageView> arrowImageView() const { return m_arrowImageView; }
 
 private:
@@ -67,6 +68,7 @@ public:
     void initView() override;
     void cellWillAppear() override;
     bool isChecked() const { return m_checked; }
+    std::shared_ptr<UIImageView> markImageView() const { return m_markImageView; }
 
 private:
     std::shared_ptr<UILabel> m_titleLabel;

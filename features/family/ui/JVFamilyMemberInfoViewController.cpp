@@ -276,7 +276,7 @@ void JVFamilyMemberInfoViewController::showAvailableRoomsVC()
             },
             [](const NSError& error) { JXProgressUtils::showError(error); });
     });
-    JVFamilyScreens::push(page);
+    JVFamilyScreens::present(page);
 }
 
 void JVFamilyMemberInfoViewController::showAvailableRulesVC()
@@ -305,7 +305,7 @@ void JVFamilyMemberInfoViewController::showAvailableRulesVC()
             },
             [](const NSError& error) { JXProgressUtils::showError(error); });
     });
-    JVFamilyScreens::push(page);
+    JVFamilyScreens::present(page);
 }
 
 void JVFamilyMemberInfoViewController::removeMember()

@@ -54,6 +54,8 @@ JVMapSearchBar::JVMapSearchBar()
                 m_didTextChanged(m_textField->text());
         },
         UIControlEventEditingChanged);
+    // The return key only puts the keyboard away.
+    m_textField->addTarget([this](UIControl&) { m_textField->resignFirstResponder(); }, UIControlEventEditingDidEndOnExit);
     setEditing(false);
 }
 
@@ -88,10 +90,36 @@ void JVMapSearchBar::layoutSubviews()
 }
 
 JVMapSearchResultView::JVMapSearchResultView()
+    : m_tableView(std::make_shared<UIScrollView>(CGRect {}))
 {
     setBackgroundColor(UIColor::clearColor());
     setClipsToBounds(true);
     setHidden(true);
+    m_tableView->setBackgroundColor(UIColor::colorWithWhite(1, 0));
+    m_tableView->setShowsVerticalScrollIndicator(false);
+    m_tableView->setShowsHorizontalScrollIndicator(false);
+    m_tableView->setAccessibilityIdentifier("map_search_list");
+    addSubview(m_tableView);
+}
+
+void JVMapSearchResultView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    auto b = bounds();
+    m_tableView->setFrame(CGRect::make(0, 0, b.size.width, b.size.height));
+    m_tableView->setContentSize({ b.size.width, double(m_datas.size()) * kRowHeight });
+    for (const auto& row : m_tableView->subviews()) {
+        auto frame = row->frame();
+        row->setFrame(CGRect::make(0, frame.origin.y, b.size.width, kRowHeight));
+        for (const auto& label : row->subviews())
+            label->setFrame(CGRect::make(15, 0, std::max(0.0, b.size.width - 30), kRowHeight));
+    }
+}
+
+void JVMapSearchResultView::scrollViewWillBeginDragging(UIScrollView&)
+{
+    if (m_didStartScrollBlock)
+        m_didStartScrollBlock();
 }
 
 void JVMapSearchResultView::startSearchWithCoordinate(JVLocationCoordinate2D near, const std::string& key, Completed completed)
@@ -137,9 +165,12 @@ void JVMapSearchResultView::searchResult(const std::vector<JVPlacemark>& found)
 
 void JVMapSearchResultView::rebuildRows()
 {
-    for (const auto& row : std::vector(subviews()))
+    if (!m_tableView->delegate())
+        m_tableView->setDelegate(std::dynamic_pointer_cast<UIScrollViewDelegate>(shared_from_this()));
+    for (const auto& row : std::vector(m_tableView->subviews()))
         if (row)
             row->removeFromSuperview();
+    m_tableView->setContentOffset(CGPoint { 0, 0 });
     double width = bounds().size.width;
     std::weak_ptr<JVMapSearchResultView> weak = weakFromThis<JVMapSearchResultView>();
     for (std::size_t i = 0; i < m_datas.size(); ++i) {
@@ -160,6 +191,7 @@ void JVMapSearchResultView::rebuildRows()
                     self->m_didSelectedBlock(self->m_datas[i]);
             },
             UIControlEventTouchUpInside);
-        addSubview(row);
+        m_tableView->addSubview(row);
     }
+    setNeedsLayout();
 }

@@ -18,6 +18,7 @@
 
 #include "features/family/biz/JVFamilyPlaces.h"
 #include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 
 class UIButton;
 class UITextField;
@@ -47,7 +48,9 @@ private:
     std::function<void()> m_didTapBlock, m_didTapBackBlock;
 };
 
-class JVMapSearchResultView : public UIView {
+// The rows scroll when they do not fit; a drag on them tells the screen
+// (didStartScrollBlock), which puts the keyboard away.
+class JVMapSearchResultView : public UIView, public UIScrollViewDelegate {
     JV_CLASS(JVMapSearchResultView, UIView)
 public:
     static constexpr double kRowHeight = 56;
@@ -64,9 +67,17 @@ public:
     bool shouldShowResult() const { return m_shouldShowResult; }
     void setShouldShowResult(bool show) { m_shouldShowResult = show; }
     void setDidSelectedBlock(std::function<void(const JVPlacemark&)> block) { m_didSelectedBlock = std::move(block); }
+    void setDidStartScrollBlock(std::function<void()> block) { m_didStartScrollBlock = std::move(block); }
+    const std::shared_ptr<UIScrollView>& tableView() const { return m_tableView; }
+
+    void layoutSubviews() override;
+    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
 
 private:
     void rebuildRows();
+
+    std::shared_ptr<UIScrollView> m_tableView;
+    std::function<void()> m_didStartScrollBlock;
 
     std::vector<JVPlacemark> m_datas;
     bool m_shouldShowResult { false };

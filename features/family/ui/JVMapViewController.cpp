@@ -52,6 +52,11 @@ void JVMapViewController::viewDidLoad()
         if (auto self = weak.lock())
             self->chooseResult(placemark);
     });
+    // Scrolling the places puts the keyboard away.
+    m_searchResultView->setDidStartScrollBlock([weak] {
+        if (auto self = weak.lock())
+            self->m_searchBar->textField()->resignFirstResponder();
+    });
     view()->addSubview(m_searchResultView);
     layoutSearch();
 }

@@ -37,6 +37,8 @@
 #include "tools/cloud/CloudSettingsCalls.h"
 #include "uikit/country/JXCountryService.h"
 #include "uikit/country/JXSelectCountryViewController.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/segment/JVSegmentedControl.h"
 #include "uikit/table/JVTableView.h"
 
 namespace {
@@ -742,4 +744,131 @@ TEST(FamilyAppLink, TheLinkFollowsTheLanguageAndThePlatform)
         JVSmartFamilyBiz::copyTheAppDownloadLink(c.platform);
         EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), c.link);
     }
+}
+
+// The rights pages ask the cloud when nothing is handed over: a refused
+// list is said and leaves the page blank with nothing to save; the rooms
+// page keeps only rooms; a change of set, not of count, may be saved; the
+// confirmation's cancel keeps the page and the choice.
+TEST_F(FamilyAddMemberScreensCloudTest, TheRightsPagesLoadWhatTheyShowAndSaveOnlyAChangedSet)
+{
+    struct Page {
+        const char* api;
+        std::function<std::shared_ptr<UIViewController>()> make;
+        std::function<bool(const UIViewController&)> saveEnabled;
+        std::function<bool(const UIViewController&)> blank;
+    } pages[] = {
+        { "jarvo.m.auth.room.list",
+            [&] {
+                auto page = std::make_shared<JVFamilyAvailableRoomViewController>();
+                page->setHomeID(homeId);
+                page->setMemberID(kCustomNumber);
+                return std::static_pointer_cast<UIViewController>(page);
+            },
+            [](const UIViewController& c) { return static_cast<const JVFamilyAvailableRoomViewController&>(c).saveEnabled(); },
+            [](const UIViewController& c) {
+                auto& page = static_cast<const JVFamilyAvailableRoomViewController&>(c);
+                return !page.loaded() && !page.listEmptyView();
+            } },
+        { "jarvo.m.auth.rule.list",
+            [&] {
+                auto page = std::make_shared<JVFamilyAvailableSceneViewController>();
+                page->setHomeID(homeId);
+                page->setMemberID(kCustomNumber);
+                return std::static_pointer_cast<UIViewController>(page);
+            },
+            [](const UIViewController& c) { return static_cast<const JVFamilyAvailableSceneViewController&>(c).saveEnabled(); },
+            [](const UIViewController& c) {
+                auto& page = static_cast<const JVFamilyAvailableSceneViewController&>(c);
+                return !page.loaded() && !page.emptyViewOfPage(0) && !page.emptyViewOfPage(1);
+            } },
+    };
+    for (auto& p : pages) {
+        SCOPED_TRACE(p.api);
+        cloud->injectFault(CloudFault::serverError(p.api, "SYSTEM_ERROR", "rights are down"));
+        auto page = p.make();
+        nav->pushViewController(page, false);
+        ASSERT_TRUE(arrived([&] { return JXProgressUtils::shownErrorText() == "rights are down"; }));
+        settle();
+        EXPECT_TRUE(p.blank(*page)) << "no rows and no empty view";
+        EXPECT_FALSE(p.saveEnabled(*page));
+        EXPECT_FALSE(UITestDriver::findViewWithText("Kitchen"));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+
+    // Rooms: a record that is not a room is left out; one room off and
+    // another on is a new set.
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.auth.room.list",
+        Value::array({ Value::dict({ { "roomId", kitchen }, { "name", "Kitchen" }, { "auth", true }, { "type", 1 } }),
+            Value::dict({ { "roomId", 777 }, { "name", "Whole home" }, { "auth", true }, { "type", 0 } }),
+            Value::dict({ { "roomId", bedroom }, { "name", "Bedroom" }, { "auth", false }, { "type", 1 } }) })));
+    auto rooms = std::make_shared<JVFamilyAvailableRoomViewController>();
+    rooms->setHomeID(homeId);
+    rooms->setMemberID(kCustomNumber);
+    int done = 0;
+    rooms->setDoneCallback([&] { ++done; });
+    nav->pushViewController(rooms, false);
+    ASSERT_TRUE(arrived([&] { return rooms->loaded(); }));
+    settle();
+    ASSERT_EQ(rooms->jurisdictionRooms().size(), 2u);
+    EXPECT_FALSE(UITestDriver::findViewWithText("Whole home")) << "only rooms are listed";
+    ASSERT_TRUE(tapId("authroom_Kitchen"));
+    EXPECT_TRUE(rooms->saveEnabled()) << "one fewer";
+    ASSERT_TRUE(tapId("authroom_Bedroom"));
+    EXPECT_TRUE(rooms->saveEnabled()) << "as many as before, but another room";
+    ASSERT_TRUE(tapId("authroom_save"));
+    ASSERT_TRUE(until([] { return UITestDriver::findViewWithAccessibilityIdentifier("rights_confirm") != nullptr; }));
+    ASSERT_TRUE(tap(jv_localized("jv_cancel")));
+    settle();
+    EXPECT_EQ(done, 0) << "cancel hands nothing back";
+    EXPECT_EQ(top<JVFamilyAvailableRoomViewController>(), rooms) << "and keeps the page";
+    EXPECT_EQ(JVSmartMemberRights::grantedRoomIds(rooms->jurisdictionRooms()), std::vector<std::int64_t> { bedroom });
+    ASSERT_TRUE(tapId("authroom_save"));
+    ASSERT_TRUE(tapId("rights_confirm"));
+    EXPECT_EQ(done, 1);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+}
+
+// The scenes and the automations are chosen on two pages that count
+// together; a swipe between the pages moves the segment with it.
+TEST_F(FamilyAddMemberScreensCloudTest, ScenesAndAutomationsCountTogetherAndTheSegmentFollowsASwipe)
+{
+    auto rule = [](const char* id, const char* name, bool auth, std::int64_t genre) {
+        JVSmartMemberAuthSceneModel r;
+        r.ruleId = id;
+        r.name = name;
+        r.auth = auth;
+        r.ruleGenre = genre;
+        r.displayColor = "FF8800";
+        return r;
+    };
+    auto scenes = std::make_shared<JVFamilyAvailableSceneViewController>();
+    scenes->setHomeID(homeId);
+    scenes->setAuthRuleList({ rule("rule-movie", "Movie", false, 1), rule("rule-dusk", "Dusk", true, 2) });
+    nav->pushViewController(scenes, false);
+    settle();
+    ASSERT_TRUE(scenes->loaded());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.auth.rule.list"), 0u) << "a list handed over is not asked for";
+    ASSERT_TRUE(tapId("authscene_Movie"));
+    EXPECT_TRUE(scenes->saveEnabled());
+    ASSERT_TRUE(tap("Automation"));
+    settle();
+    ASSERT_EQ(scenes->currentPage(), 1);
+    ASSERT_TRUE(tapId("authscene_Dusk"));
+    EXPECT_TRUE(scenes->saveEnabled()) << "one scene for one automation: another set";
+    ASSERT_TRUE(tapId("authscene_Dusk"));
+    EXPECT_TRUE(scenes->saveEnabled()) << "the scene is still new";
+
+    // A swipe back to the scenes: the segment follows.
+    CGRect pages = scenes->view()->bounds();
+    double y = JV_NaviBarHeight() + 50 + 200;
+    ASSERT_TRUE(UITestDriver::drag({ 40, y }, { pages.size.width - 20, y }, 10, 0.2));
+    ASSERT_TRUE(until([&] { return scenes->currentPage() == 0; }));
+    settle();
+    EXPECT_EQ(scenes->segment()->selectedIndex(), 0) << "the segment follows the page";
+    ASSERT_TRUE(tapId("authscene_Movie"));
+    EXPECT_FALSE(scenes->saveEnabled()) << "back to where it started on both pages";
 }

@@ -229,6 +229,11 @@ TEST_F(FamilyMapScreensCloudTest, ASearchRunsAfterTheLastKeyAndMovesTheMapToTheC
     EXPECT_EQ(lastCall(JVFamilyPlaces::kSearchApi).params["keyword"].stringValue(), "bund");
     settle();
     EXPECT_FALSE(picker->searchResultView()->isHidden());
+    ASSERT_TRUE(picker->searchBar()->textField()->isFirstResponder());
+    ASSERT_TRUE(UITestDriver::pressReturn());
+    settle();
+    EXPECT_FALSE(picker->searchBar()->textField()->isFirstResponder()) << "the return key puts the keyboard away";
+    EXPECT_FALSE(picker->searchResultView()->isHidden()) << "and leaves the places shown";
     ASSERT_TRUE(tapId("geographic_list"));
     EXPECT_FALSE(picker->searchBar()->editing());
     EXPECT_TRUE(picker->searchResultView()->isHidden());
@@ -347,4 +352,43 @@ TEST_F(FamilyMapScreensCloudTest, AFailedNameDisablesTheRightItemKeepsThePlaceAn
     ASSERT_TRUE(UITestDriver::drag({ 200, 400 }, { 230, 410 }, 4, 0.1));
     ASSERT_TRUE(until([&] { return picker->rightItem()->status() == 0; }));
     EXPECT_NE(picker->location().longitude, before.longitude);
+}
+
+// More places than fit above the bottom: the list stops there and
+// scrolls; a drag on it puts the keyboard away, and the last place can
+// still be chosen.
+TEST_F(FamilyMapScreensCloudTest, ALongResultListScrollsAndItsDragPutsTheKeyboardAway)
+{
+    auto picker = pickerAtCentralPark();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(tapId("map_search_bar"));
+    settle();
+    for (int i = 0; i < 12; ++i)
+        UITestDriver::deleteBackward();
+    ASSERT_TRUE(UITestDriver::typeText("a"));
+    clock->advance(JVMapSearchResultView::kDebounce + 0.05);
+    NSRunLoop::runUntilIdle();
+    auto results = picker->searchResultView();
+    ASSERT_TRUE(arrived([&] { return results->datas().size() > 12; })) << results->datas().size();
+    settle();
+    ASSERT_TRUE(picker->searchBar()->textField()->isFirstResponder());
+    CGRect list = results->frame();
+    EXPECT_LE(list.origin.y + list.size.height, 667 + 0.5) << "the list ends at the bottom";
+    EXPECT_LT(list.size.height, double(results->datas().size()) * JVMapSearchResultView::kRowHeight);
+    const JVPlacemark last = results->datas().back();
+    EXPECT_FALSE(UITestDriver::tapViewWithText(last.name)) << "the last place is below the bottom, out of reach";
+
+    // A drag up the list: the keyboard goes and the last place comes up.
+    CGPoint from { list.origin.x + list.size.width / 2, list.origin.y + list.size.height - 20 };
+    ASSERT_TRUE(UITestDriver::drag(from, { from.x, list.origin.y + 20 }));
+    settle();
+    EXPECT_FALSE(picker->searchBar()->textField()->isFirstResponder()) << "scrolling the places puts the keyboard away";
+    EXPECT_GT(results->tableView()->contentOffset().y, 0);
+    for (int i = 0; i < 3 && !UITestDriver::tapViewWithText(last.name); ++i) {
+        ASSERT_TRUE(UITestDriver::drag(from, { from.x, list.origin.y + 20 }));
+        settle();
+    }
+    EXPECT_TRUE(results->isHidden()) << "the last place was chosen";
+    auto at = JV_CoordinateWGS84ToGCJ02(last.coordinate);
+    EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, at.latitude, 1e-9);
 }

@@ -6,13 +6,18 @@
 // self, and of the role sheet.
 
 #include "tests/features/family/FamilyScreenFixture.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSceneRules.h"
 #include "platform/uikit/controls/UITextField.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
 
+#include "features/family/biz/JVFamilyMemberLoader.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
+#include "features/family/ui/JVFamilyMemberCells.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
@@ -238,3 +243,146 @@ TEST_F(FamilyMemberScreensCloudTest, WithoutItsOwnRecordTheViewerSeesTheErrorAnd
     EXPECT_TRUE(until([&] { return shows("no such home"); }));
 }
 
+
+// The owner on a custom member: each rights page comes up in its own
+// stack; a refused save is said and the page kept, a done one granted in
+// the cloud, the page gone and the count on the detail's row.
+TEST_F(FamilyMemberScreensCloudTest, ACustomMembersRightsPagesSaveThroughTheDetail)
+{
+    ASSERT_TRUE(cloud->store().putDocument(CloudSceneRules::kRuleKind, "rule-movie",
+        Value::dict({ { "id", "rule-movie" }, { "homeId", homeId }, { "name", "Movie" }, { "conditions", Value::array() },
+            { "actions", Value::array() }, { "order", 1 }, { "displayColor", "FF8800" } })));
+    auto rightsDocument = [&] {
+        return cloud->store().document(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, "custom-uid"));
+    };
+    struct Case {
+        const char* row;
+        const char* choice;
+        const char* save;
+        const char* api;
+        std::function<bool()> granted;
+    } cases[] = {
+        { "member_details_rooms", "authroom_Kitchen", "authroom_save", "jarvo.m.auth.room.save",
+            [&] { return store().roomsGranted(homeId, "custom-uid") == std::vector<std::int64_t> { kitchen }; } },
+        { "member_details_scenes", "authscene_Movie", "addroom_save", "jarvo.m.auth.rule.save",
+            [&] {
+                auto rights = rightsDocument();
+                return rights && (*rights)["ruleIds"].toJSON() == "[\"rule-movie\"]";
+            } },
+    };
+    auto detail = openMember("Cy");
+    ASSERT_TRUE(detail);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(tapId(c.row));
+        std::shared_ptr<UIViewController> page;
+        ASSERT_TRUE(until([&] {
+            page = JV_TopViewController();
+            return page && page != detail && page->isViewLoaded();
+        }));
+        auto stack = page->navigationController();
+        ASSERT_TRUE(stack);
+        EXPECT_TRUE(stack->presentingViewController()) << "presented in a stack of its own";
+        EXPECT_EQ(stack->viewControllers().size(), 1u);
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier(c.choice) != nullptr; }));
+        settle();
+        ASSERT_TRUE(tapId(c.choice));
+
+        cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_ERROR", "storage is down"));
+        ASSERT_TRUE(tapId(c.save));
+        ASSERT_TRUE(tapSending("rights_confirm", c.api));
+        ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "storage is down"; }));
+        EXPECT_EQ(JV_TopViewController(), page) << "a refused save keeps the page";
+        EXPECT_FALSE(c.granted());
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+
+        ASSERT_TRUE(tapId(c.save));
+        ASSERT_TRUE(tapSending("rights_confirm", c.api));
+        ASSERT_TRUE(arrived(c.granted));
+        ASSERT_TRUE(until([&] { return JV_TopViewController() == detail; })) << "the page goes after the save";
+        settle();
+        std::string id = c.row;
+        auto rows = UITestDriver::findViewsMatching([id](const UIView& v) {
+            auto cell = dynamic_cast<const JVFamilyJurisdictionTypeTableCell*>(&v);
+            return cell && cell->contentView()->accessibilityIdentifier() == id;
+        });
+        ASSERT_EQ(rows.size(), 1u);
+        auto row = std::dynamic_pointer_cast<JVFamilyJurisdictionTypeTableCell>(rows.front());
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->detailLabel()->text(), "1") << "one right granted";
+    }
+}
+
+// A step the cloud never answers ends on the platform clock's limit: the
+// page is built from what came and the loading indicator goes.
+TEST_F(FamilyMemberScreensCloudTest, ALoadStepThatNeverAnswersEndsOnItsLimit)
+{
+    cloud->injectFault(CloudFault::make("jarvo.m.group.member.device.list", CloudFault::Kind::Hold));
+    // As the member route opens it: the member's id alone.
+    auto detail = std::make_shared<JVFamilyMemberInfoViewController>();
+    detail->setHomeId(homeId);
+    JarvoSmartHomeMemberModel mia;
+    mia.memberId = kMemberNumber;
+    detail->setMember(mia);
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(arrived([&] { return cloud->heldCount() > 0; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(detail->loadsFinished(), 0) << "still waiting for the devices";
+    clock->advance(JVFamilyMemberLoader::kStepLimit - 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(detail->loadsFinished(), 0) << "the limit has not passed";
+    clock->advance(1.5);
+    ASSERT_TRUE(until([&] { return detail->loadsFinished() > 0; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(detail->view())) << "the loading indicator goes";
+    // The late answer changes nothing.
+    cloud->releaseHeld();
+    settle();
+    EXPECT_EQ(detail->loadsFinished(), 1);
+    EXPECT_EQ(detail->member().name, "Mia") << "the member record that came is shown";
+    EXPECT_TRUE(UITestDriver::findViewsMatching([](const UIView& v) {
+        return dynamic_cast<const UITableViewCell*>(&v) && v.accessibilityIdentifier() == "member_details_product";
+    }).empty()) << "no devices came";
+    EXPECT_TRUE(showsId("member_details_remove"));
+}
+
+// A blank name is not sent, one with spaces around it is sent as typed;
+// a refused role is said and the sheet stays for another try.
+TEST_F(FamilyMemberScreensCloudTest, ABlankNameIsNotSentAndARefusedRoleKeepsTheSheet)
+{
+    auto detail = openMember("Mia");
+    ASSERT_TRUE(detail);
+    const char* update = "jarvo.m.group.member.update";
+    for (const char* typed : { "   ", " Mia " }) {
+        SCOPED_TRACE(std::string("\"") + typed + "\"");
+        std::size_t before = cloud->receivedCount(update);
+        ASSERT_TRUE(tapId("member_details_name"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("member_details_name_field"));
+        ASSERT_TRUE(field);
+        field->setText(typed);
+        ASSERT_TRUE(tapId("member_details_name_confirm"));
+        settle();
+        if (std::string(typed) == "   ") {
+            EXPECT_EQ(cloud->receivedCount(update), before) << "nothing sent";
+            EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_0")) << "and nothing said";
+            EXPECT_EQ(detail->member().name, "Mia");
+        } else {
+            ASSERT_TRUE(arrived([&] { return detail->member().name == typed; }));
+            EXPECT_EQ((*store().memberRecord(homeId, "member-uid"))["name"].stringValue(), typed) << "sent as typed";
+        }
+    }
+
+    ASSERT_TRUE(tapId("member_details_role"));
+    auto sheet = detail->jurisdictionSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(arrived([&] { return !sheet->iotHidenCustom(); }));
+    settle();
+    cloud->injectFault(CloudFault::serverError(update, "SYSTEM_ERROR", "roles are down"));
+    ASSERT_TRUE(tapSending("member_role_1", update));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "roles are down"; }));
+    settle();
+    EXPECT_TRUE(sheet->presentingViewController()) << "the sheet stays";
+    EXPECT_EQ(detail->member().role, 0);
+    EXPECT_EQ((*store().memberRecord(homeId, "member-uid"))["role"].intValue(), 0);
+}

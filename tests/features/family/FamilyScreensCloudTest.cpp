@@ -659,6 +659,10 @@ TEST_F(FamilyScreensCloudTest, EditingDeletesAtOnceAndBackWithoutSavingRestoresT
 
     ASSERT_TRUE(tapId("room_edit"));
     ASSERT_TRUE(list->isEditingRooms());
+    settle();
+    // The rows' delete and reorder controls, by the names UI tests know.
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("room_delete"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("room_sort"));
     auto table = list->tableView();
     const auto last = NSIndexPath::indexPathForRow_inSection(2, 0);
     table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, last);
@@ -740,7 +744,9 @@ TEST_F(FamilyScreensCloudTest, ARoomsSettingsWarnOfAMoveRemindOnLeavingAndRename
     ASSERT_TRUE(until([&] { return top<JVSHRoomSettingViewController>() == nullptr; })) << "no change of devices: no question";
 }
 
-// A device without its own icon shows the placeholder of its list.
+// A device draws as the list it was built in: in the room a square icon
+// with the room's placeholder, elsewhere a rounded one with the kit's; a
+// row taken into the room keeps its look.
 TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
 {
     struct Case {
@@ -748,9 +754,12 @@ TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
         bool kitchenPage;
         int section;
         const char* placeholder;
+        bool rounded;
+        bool moveIn;
     } cases[] = {
-        { "in the kitchen", true, 1, "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty" },
-        { "seen from the bedroom", false, 2, "DURezadIviverirArovudeVir.bundle/jv_device_empty" },
+        { "in the kitchen", true, 1, "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty", false, false },
+        { "seen from the bedroom", false, 2, "DURezadIviverirArovudeVir.bundle/jv_device_empty", true, false },
+        { "taken into the bedroom", false, 1, "DURezadIviverirArovudeVir.bundle/jv_device_empty", true, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -758,6 +767,14 @@ TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
         settle();
         auto room = top<JVSHRoomSettingViewController>();
         ASSERT_TRUE(room);
+        if (c.moveIn) {
+            auto elsewhere = room->tableView()->manager()->sectionAtIndex(2);
+            ASSERT_TRUE(elsewhere);
+            for (const auto& item : std::vector(elsewhere->items()))
+                if (item->customData()["id"].stringValue() == kPlug)
+                    room->moveRow(item);
+            settle();
+        }
         auto section = room->tableView()->manager()->sectionAtIndex(c.section);
         ASSERT_TRUE(section);
         std::optional<std::size_t> row;
@@ -769,9 +786,48 @@ TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
             room->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(*row, c.section)));
         ASSERT_TRUE(cell);
         EXPECT_TRUE(familytest::showsPicture(cell->iconImageView()->image(), c.placeholder));
+        EXPECT_EQ(cell->iconImageView()->layer()->cornerRadius(), c.rounded ? 6 : 0);
+        EXPECT_EQ(cell->iconImageView()->clipsToBounds(), c.rounded);
+        if (!c.rounded) {
+            CGRect title = cell->titleLabel()->frame();
+            EXPECT_NEAR(title.origin.y + title.size.height / 2, cell->contentView()->bounds().size.height / 2, 1)
+                << "the name in the middle of the row";
+        }
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+// The rows' own controls, by the names UI tests know them by: the room's
+// device goes out by its delete control and the delete button, another
+// comes in by its insert control; the room's rows carry a sort handle.
+TEST_F(FamilyScreensCloudTest, ARoomsRowsMoveByTheirOwnControls)
+{
+    ASSERT_TRUE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId }, { "roomId", kitchen } })));
+    settle();
+    auto room = top<JVSHRoomSettingViewController>();
+    ASSERT_TRUE(room);
+    auto ids = [&](int section) {
+        std::vector<std::string> out;
+        auto items = room->tableView()->manager()->sectionAtIndex(section);
+        for (const auto& item : items ? items->items() : std::vector<std::shared_ptr<JVTableViewCellItem>> {})
+            out.push_back(item->customData()["id"].stringValue());
+        return out;
+    };
+    ASSERT_EQ(ids(1), std::vector<std::string> { kPlug });
+    ASSERT_FALSE(ids(2).empty());
+    const std::string other = ids(2).front();
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("room_sort")) << "the room's row has its handle";
+
+    ASSERT_TRUE(tapId("room_delete"));
+    ASSERT_TRUE(tap(jv_localized("jv_delete")));
+    settle();
+    EXPECT_TRUE(ids(1).empty()) << "the plug went out";
+    EXPECT_EQ(ids(2).front(), kPlug) << "to the top of the rest";
+
+    ASSERT_TRUE(tapId("roomset_outroom"));
+    settle();
+    EXPECT_EQ(ids(1), std::vector<std::string> { other }) << "one tap takes a device in";
 }
 
 TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
