@@ -15,6 +15,7 @@
 #include "uikit/base/JXKitTheme.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/table/JVTableViewCellItem.h"
+#include "tests/features/family/FamilyCellFrames.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ template<class Cell> std::shared_ptr<Cell> shown(const Value& data, double heigh
     return cell;
 }
 
-double rightOf(const UIView& view) { return view.frame().origin.x + view.frame().size.width; }
+using familytest::rightOf;
 
 // Whether some pixel inside the picture's opaque shape is see-through: a
 // template drawn in one colour shows its tick only through such holes.

@@ -8,6 +8,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "tests/support/AppResources.h"
 #include "uikit/table/JVTableViewCellItem.h"
+#include "tests/features/family/FamilyCellFrames.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ template<class Cell> std::shared_ptr<Cell> shown(const Value& data)
     return cell;
 }
 
-double rightOf(const UIView& view) { return view.frame().origin.x + view.frame().size.width; }
+using familytest::rightOf;
 
 } // namespace
 
