@@ -468,6 +468,9 @@ TEST_F(BLEActivationTest, RePairingKeepsTheIdAndAStaleCachedIdRegistersAnew)
         ASSERT_FALSE(cloud->store().device(before));
         c.before();
         cloud->clearReceived();
+        // Paired from what the device advertises after it forgot its
+        // binding, not from a record the scan kept from before.
+        JVBLEStatusService::sharedInstance()->removeUnactivedDeviceWithKey("klvsecrepair");
         auto again = std::make_shared<JVBLEActiveService>();
         ActivationOutcome out = activate(*again, advertised("klvsecrepair"));
         // The error's domain and code too: its message can be empty.
