@@ -272,7 +272,7 @@ void JVSceneActionDeviceTableViewCell::cellWillAppear()
     actionShowLabel()->setText(shown);
     actionShowLabel()->setHidden(shown.empty());
     for (UIView* view : { static_cast<UIView*>(iconImageView().get()), static_cast<UIView*>(titleLabel().get()),
-             static_cast<UIView*>(actionShowLabel().get()), colorView().get() })
+             static_cast<UIView*>(actionShowLabel().get()), colorView().get(), static_cast<UIView*>(stateLabel().get()) })
         view->setAlpha(alpha);
     // The whole row dims, its arrow too.
     arrowImageView()->setAlpha(alpha);

@@ -240,6 +240,9 @@ TEST(JVSceneEditRowCells, ADeviceRowsTagAndSwatchGoWithTheirAction)
 
     auto cell = shownCell<Cell>(JVSceneEditActionEntry { device, "1COLOR_KEY" }, tagged);
     EXPECT_NEAR(cell->iconImageView()->alpha(), 0.4, 1e-6) << "its device is gone";
+    // The whole row dims: its arrow and its tag too.
+    EXPECT_NEAR(cell->arrowImageView()->alpha(), 0.4, 1e-6);
+    EXPECT_NEAR(cell->stateLabel()->alpha(), 0.4, 1e-6);
     ASSERT_TRUE(cell->colorView()->superview());
     EXPECT_EQ(cell->colorView()->frame().size, (CGSize { 16, 16 }));
     ASSERT_TRUE(cell->stateLabel()->superview());

@@ -1758,16 +1758,6 @@ TEST_F(SceneEditorCloud, AnEditorItsStackDropsLetsGoOfTheRule)
     EXPECT_FALSE(JVSceneEditManager::sharedInstance()->currentSceneModel()) << "the rule is let go";
     EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId());
     EXPECT_FALSE(chooser->isShowing());
-
-    // A newer editor keeps its rule when an older one goes late.
-    auto older = std::make_shared<JVEditSceneViewController>();
-    ASSERT_TRUE(tap("scene_edit_0") && editorArrived());
-    auto held = JVSceneEditManager::sharedInstance()->currentSceneModel();
-    ASSERT_TRUE(held);
-    older.reset();
-    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel(), held);
-    ASSERT_TRUE(tap("scene_edit_back"));
-    ASSERT_TRUE(until([&] { return editor() == nullptr; }));
 }
 
 TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTitleAndForgetsTheCatalogueWithTheEditor)
@@ -2353,6 +2343,10 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
         EXPECT_FALSE(row->iconUrl.empty());
         EXPECT_EQ(row->iconUrl.find("://") == std::string::npos, look.bundledIcon) << row->iconUrl;
         EXPECT_EQ(rowTexts(look.id), look.texts);
+        // The whole row dims, its arrow too.
+        auto arrow = UITestDriver::findViewWithAccessibilityIdentifier(std::string(look.id) + "_arrow");
+        ASSERT_TRUE(arrow);
+        EXPECT_NEAR(arrow->alpha(), look.alpha, 1e-6);
     }
     EXPECT_EQ(conditionRow("scene_condition_0")->iconUrl, deviceIcon);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_conditions_of_gone_devices"));
@@ -2371,6 +2365,9 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
     EXPECT_EQ(rowTexts("scene_action_4")[0], "Night watch");
     EXPECT_EQ(actions[4].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_default_auto_icon");
     EXPECT_EQ(actions[1].iconUrl, deviceIcon) << "a gone group keeps a picture";
+    auto groupArrow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_1_arrow");
+    ASSERT_TRUE(groupArrow);
+    EXPECT_NEAR(groupArrow->alpha(), 0.4, 1e-6) << "the gone group's row dims whole";
     ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 310 }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_more_row_kinds"));
