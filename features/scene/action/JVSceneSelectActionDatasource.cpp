@@ -69,9 +69,8 @@ const JVSceneSelectActionEntity& JVSceneSelectActionDatasource::delayEntity()
 
 const JVSceneSelectActionEntity& JVSceneSelectActionDatasource::deviceEntity()
 {
-    // Not the condition menu's "jv_smart_scene_device" ("When a device
-    // changes"): here the device is operated.
-    return made(m_device, "scene_action_device", "", JVSceneSelectActionEntity::Device);
+    // The condition menu's device row reads the same key.
+    return made(m_device, "jv_smart_scene_device", "", JVSceneSelectActionEntity::Device);
 }
 
 std::vector<JVSceneSelectActionEntity> JVSceneSelectActionDatasource::availableActions()

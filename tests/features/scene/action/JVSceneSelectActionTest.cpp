@@ -96,6 +96,10 @@ TEST_F(SceneSelectAction, TheMenuTypeChoosesTheRowsInTheirOrderUnderTheirIdentif
         }
         EXPECT_EQ(ids, c.ids);
         EXPECT_EQ(menu->dataSource()->availableActions().size(), c.ids.size());
+        // The device row reads the key the condition menu's device row reads.
+        auto rows = shownRows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back()->titleLabel()->text(), jv_localized("jv_smart_scene_device"));
     }
 }
 
