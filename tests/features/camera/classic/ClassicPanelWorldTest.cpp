@@ -1166,7 +1166,9 @@ TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppe
         ASSERT_TRUE(camsim->pump([&] { return requestsOf(*camsim, "preview.stop") > stops; }, 15)) << "stopped";
         settle();
         EXPECT_FALSE(panel->camera()->isPreviewing());
-        EXPECT_FALSE(panel->isStartPreview());
+        // The stop's answer ends the start; on a loaded machine it comes
+        // after the stop reached the camera.
+        EXPECT_TRUE(camsim->pump([&] { return !panel->isStartPreview(); }, 15));
         EXPECT_FALSE(panel->statusView()->isHidden()) << "not shown";
         EXPECT_FALSE(panel->playbackGridView()->isEnabled("jv_camera_rec_icon"));
     }
