@@ -720,6 +720,21 @@ bool JVEditSceneViewController::closeOpenSwipe()
     return true;
 }
 
+namespace {
+// A cell filled as a table would fill it, at the row's size.
+template<class Cell>
+std::shared_ptr<Cell> hosted(std::shared_ptr<Cell> cell, std::shared_ptr<JVTableViewCellItem> item,
+    const JVSceneEditRow& row, double width)
+{
+    item->setHeight(row.height);
+    cell->setFrame(CGRect::make(0, 0, width, row.height));
+    cell->setItem(item);
+    cell->jv_initViewIfNeeded();
+    cell->cellWillAppear();
+    return cell;
+}
+} // namespace
+
 // The cell of a card's head, placeholder, end or warning row, or of a band
 // under the cards, filled as a table would fill it; null for the others.
 std::shared_ptr<JVTableViewCell> JVEditSceneViewController::frameCell(const JVSceneEditRow& row, double width)
@@ -772,12 +787,7 @@ std::shared_ptr<JVTableViewCell> JVEditSceneViewController::frameCell(const JVSc
     default:
         return nullptr;
     }
-    item->setHeight(row.height);
-    cell->setFrame(CGRect::make(0, 0, width, row.height));
-    cell->setItem(item);
-    cell->jv_initViewIfNeeded();
-    cell->cellWillAppear();
-    return cell;
+    return hosted(std::move(cell), std::move(item), row, width);
 }
 
 // The names tests and screen readers know a hosted cell's parts by.
@@ -855,12 +865,7 @@ std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::en
     }
     if (!cell)
         return nullptr;
-    item->setHeight(row.height);
-    cell->setFrame(CGRect::make(0, 0, width, row.height));
-    cell->setItem(item);
-    cell->jv_initViewIfNeeded();
-    cell->cellWillAppear();
-    return cell;
+    return hosted(std::move(cell), std::move(item), row, width);
 }
 
 // The last row: the delete row, its button hidden for a rule never saved
