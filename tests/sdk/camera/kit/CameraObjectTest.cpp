@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -356,7 +358,10 @@ TEST_F(CameraObjectTest, TheDefinitionItStreamsAndItsTalkModeAreKnownOnceConnect
     ASSERT_TRUE(*hd.ok);
     EXPECT_EQ(ask(), 4u);
     camera->disConnect();
-    NSRunLoop::runUntilIdle();
+    // The link goes down on the camera's own queue, behind what it had.
+    std::atomic<bool> down { false };
+    camera->queue()->async([&down] { down = true; });
+    ASSERT_TRUE(until([&] { return down.load(); }));
 
     std::optional<NSError> error;
     impl->getDefinition([](unsigned) { ADD_FAILURE() << "no camera to answer"; }, [&](const NSError& e) { error = e; });
