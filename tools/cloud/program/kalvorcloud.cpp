@@ -41,6 +41,9 @@
 // "Demo lights" group and its failed run of half an hour ago.
 // JV_CLOUD_MESH_FIRMWARE=1 offers the Garden house's mesh lights a
 // Bluetooth module upgrade (docs/protocols.md 41.9).
+// JV_CLOUD_KEEP_ALIVE=SECONDS keeps an idle connection that long (30 by
+// default); 0 closes every connection after its reply (docs/protocols.md
+// 3.9).
 // JV_CLOUD_DEMO_ALARM=SECONDS raises one alarm of the demo's kitchen plug
 // that long after the demo phone registers for pushes (docs/protocols.md
 // 25.5); by default there is none. JV_CLOUD_DEMO_REGION=AY puts the demo
@@ -180,6 +183,13 @@ Arguments parse(int argc, char** argv)
         usage("--app-key needs --app-secret");
     if (!hosts.empty())
         args.options.hostNames = hosts;
+    if (const char* keep = std::getenv("JV_CLOUD_KEEP_ALIVE"); keep && *keep) {
+        char* end = nullptr;
+        long seconds = std::strtol(keep, &end, 10);
+        if (*end != 0 || seconds < 0 || seconds > 3600)
+            usage("JV_CLOUD_KEEP_ALIVE takes seconds from 0 to 3600");
+        args.options.keepAliveSeconds = int(seconds);
+    }
     args.options.databasePath = (std::filesystem::path(args.dataDir) / "cloud.sqlite").string();
     // Pins name the server certificate: the next run must present the same.
     if (args.pinCertificates)
