@@ -1255,6 +1255,12 @@ TEST_F(SceneEditorCloud, ANameOverTheLimitStaysInTheDialogAndTheLimitIsSaid)
     EXPECT_EQ(model()->name, std::string(90, 'n'));
 }
 
+// The cover chooser's cell showing its index-th picture, once handed out.
+std::shared_ptr<JVSceneCoverCollectionViewCell> coverCell(JVSceneCoverViewController& chooser, long index)
+{
+    return std::dynamic_pointer_cast<JVSceneCoverCollectionViewCell>(chooser.collectionView()->cellForItemAtIndexPath({ 0, index }));
+}
+
 TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
 {
     // A card for an item saying what the rule is, as a table would show it.
@@ -1388,9 +1394,9 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kCoverScene, JVSceneEditEvents::kCoverImage }));
     auto chooser = std::dynamic_pointer_cast<JVSceneCoverViewController>(JV_TopViewController());
     ASSERT_TRUE(chooser);
-    ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && UITestDriver::findViewWithAccessibilityIdentifier("setscene_cover_item_2"); }));
+    ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && coverCell(*chooser, 2); }));
     std::string third = chooser->covers()[2];
-    ASSERT_TRUE(tap("setscene_cover_item_2"));
+    ASSERT_TRUE(UITestDriver::tapView(*coverCell(*chooser, 2)));
     settle(1);
     EXPECT_EQ(session->currentSceneModel()->background, third);
     EXPECT_TRUE(third.ends_with("scene_cover_night.png")) << third;
@@ -1415,41 +1421,76 @@ TEST_F(SceneEditorCloud, TheCoverScreenShowsTheCloudsPicturesTwoALineAndHandsBac
     nav->pushViewController(chooser, false);
     settle();
     // Each tile's own picture, not the grey stand-in.
-    auto loaded = [](std::string_view id) {
-        auto tile = UITestDriver::findViewWithAccessibilityIdentifier(id);
-        auto picture = tile && !tile->subviews().empty() ? std::dynamic_pointer_cast<UIImageView>(tile->subviews()[0]) : nullptr;
+    auto loaded = [&](long index) {
+        auto tile = coverCell(*chooser, index);
+        auto picture = tile ? tile->backgroundImageView() : nullptr;
         return picture && picture->image() && picture->image()->size().width > 40;
     };
-    ASSERT_TRUE(until([&] {
-        return chooser->covers().size() == 3 && loaded("setscene_cover_item_0") && loaded("setscene_cover_item_1")
-            && loaded("setscene_cover_item_2");
-    })) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && loaded(0) && loaded(1) && loaded(2); }))
+        << UITestDriver::viewDump();
     settle(1);
     EXPECT_TRUE(UITestDriver::findViewWithText("Choose a cover"));
     CGSize size = JVSceneCoverViewController::cellSize(JV_ScreenWidth());
-    // Two a line, 16 points apart and around.
+    // Two a line, 16 points apart and around, under the bar.
+    auto grid = chooser->collectionView();
+    EXPECT_EQ(grid->accessibilityIdentifier(), "setscene_cover_item");
+    EXPECT_EQ(grid->frame().origin.y, JV_NaviBarHeight());
     struct Place {
-        const char* id;
+        long index;
         double x, y;
-    } places[] = { { "setscene_cover_item_0", 16, 16 }, { "setscene_cover_item_1", 32 + size.width, 16 },
-        { "setscene_cover_item_2", 16, 32 + size.height } };
+    } places[] = { { 0, 16, 16 }, { 1, 32 + size.width, 16 }, { 2, 16, 32 + size.height } };
     for (const auto& p : places) {
-        auto tile = UITestDriver::findViewWithAccessibilityIdentifier(p.id);
-        ASSERT_TRUE(tile) << p.id;
-        EXPECT_EQ(tile->frame(), CGRect::make(p.x, p.y, size.width, size.height)) << p.id;
+        auto tile = coverCell(*chooser, p.index);
+        ASSERT_TRUE(tile) << p.index;
+        CGRect onScreen = tile->convertRect_toView(tile->bounds(), grid->superview().get());
+        EXPECT_EQ(onScreen, CGRect::make(p.x, grid->frame().origin.y + p.y, size.width, size.height)) << p.index;
+        EXPECT_EQ(tile->contentView()->accessibilityIdentifier(), "setscene_cover_item");
+        EXPECT_EQ(tile->contentView()->layer()->cornerRadius(), 4);
+        EXPECT_EQ(tile->selectImageView()->frame(), CGRect::make(size.width - 32, size.height - 32, 22, 22));
     }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_cover_screen"));
 
-    auto tile = UITestDriver::findViewWithAccessibilityIdentifier("setscene_cover_item_1");
-    ASSERT_TRUE(tile && tile->subviews().size() == 2);
-    auto mark = tile->subviews()[1];
+    auto tile = coverCell(*chooser, 1);
+    auto mark = tile->selectImageView();
     EXPECT_TRUE(mark->isHidden());
-    ASSERT_TRUE(tap("setscene_cover_item_1"));
+    ASSERT_TRUE(UITestDriver::tapView(*tile));
     settle(1);
-    EXPECT_FALSE(mark->isHidden());
+    EXPECT_FALSE(mark->isHidden()) << "the tapped picture is marked";
+    EXPECT_TRUE(coverCell(*chooser, 0)->selectImageView()->isHidden());
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], chooser->covers()[1]);
     EXPECT_TRUE(chosen[0].ends_with("scene_cover_dusk.png")) << chosen[0];
+    EXPECT_NE(JV_TopViewController(), chooser);
+}
+
+// A failed list leaves the grid empty and says nothing; without an
+// opener's block a tap still marks its picture and goes back.
+TEST_F(SceneEditorCloud, TheCoverScreenStaysQuietOnAFailedListAndGoesBackWithoutABlock)
+{
+    showTab();
+    auto alertBefore = JXProgressUtils::lastErrorAlert();
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.res.cover.list", "SYSTEM_BUSY", "Covers are resting"));
+    auto failed = std::make_shared<JVSceneCoverViewController>();
+    nav->pushViewController(failed, false);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.res.cover.list") > 0; }));
+    settle(1);
+    EXPECT_TRUE(failed->covers().empty());
+    EXPECT_EQ(failed->collectionView()->numberOfItemsInSection(0), 0);
+    EXPECT_FALSE(UITestDriver::findViewWithText("Covers are resting")) << UITestDriver::viewDump();
+    EXPECT_EQ(JXProgressUtils::lastErrorAlert(), alertBefore);
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    cloud->clearFaults();
+    auto chooser = std::make_shared<JVSceneCoverViewController>();
+    nav->pushViewController(chooser, false);
+    ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && coverCell(*chooser, 0); }));
+    auto item = std::dynamic_pointer_cast<JVSceneCoverCollectionViewCellItem>(coverCell(*chooser, 0)->item);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isSelected);
+    ASSERT_TRUE(UITestDriver::tapView(*coverCell(*chooser, 0)));
+    settle(1);
+    EXPECT_TRUE(item->isSelected);
     EXPECT_NE(JV_TopViewController(), chooser);
 }
 
