@@ -59,6 +59,16 @@ TEST_F(HTTPDNSFallbackTest, AddressFailuresFallBackToTheNameByError)
         }
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return outcome->calls > 0; }, 20.0));
         cloud->releaseHeld();
+        auto atAddress = [&] {
+            std::size_t calls = 0;
+            for (const auto& call : cloud->receivedCalls(kEcho))
+                calls += call.localAddress == c.address;
+            return calls;
+        };
+        // A released call goes on to take the next fault armed: it must be
+        // served before the next case arms its own.
+        if (c.timesOut)
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return atAddress() == 1; }, 20.0));
         NSRunLoop::runUntilIdle();
 
         EXPECT_EQ(outcome->calls, 1);
