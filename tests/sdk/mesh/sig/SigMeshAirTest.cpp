@@ -599,6 +599,36 @@ TEST(SigMeshAirTest, AQuickListCutShortWhileAddressesAreAskedEndsTheRun)
     EXPECT_EQ(owner->finished, 1);
 }
 
+// The run is stopped (the user leaves) while a batch is on the air: the
+// quick proxy's link is dropped and nothing more is reported.
+TEST(SigMeshAirTest, AQuickRunStoppedWhileItsBatchIsOnTheAirDropsTheProxysLink)
+{
+    MeshWorld world;
+    world.addMesh({ quickDevice(20), quickDevice(21) });
+    auto devices = findQuick(world, 2);
+    ASSERT_EQ(devices.size(), 2u);
+    auto owner = std::make_shared<QuickOwner>();
+    auto activator = JarvoSmartSIGMeshQuickActivator::create();
+    activator->setDelegate(owner);
+    activator->addDevList(devices);
+    activator->startActivator();
+    auto connected = [&devices] {
+        for (const auto& d : devices)
+            if (d.peripheral->isConnected())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(world.until(connected, 20.0, 0.05)) << "the batch's proxy connects";
+    activator->stopActivator();
+    EXPECT_FALSE(activator->isRunning());
+    EXPECT_TRUE(world.until([&] { return !connected(); }, 10.0, 0.05)) << "a stopped run keeps no link";
+    // Past every address, key and receipt wait of the batch.
+    EXPECT_FALSE(world.until([&] { return !owner->reports.empty() || owner->finished > 0; }, 6.0, 0.1));
+    EXPECT_TRUE(owner->reports.empty()) << "a stopped run reports nothing";
+    EXPECT_EQ(owner->finished, 0);
+    EXPECT_EQ(world.stateManager->meshState().netKey, kNetKey);
+}
+
 TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGetsOne)
 {
     MeshWorld world;
