@@ -76,7 +76,9 @@ void JarvoSmartSIGMeshStandardActivator::next()
     std::uint64_t generation = m_generation;
     while (m_running && m_index < m_devices.size()) {
         JarvoSmartSIGMeshDiscoverDeviceInfo device = m_devices[m_index++];
-        if (device.activatorType != 0 || !device.peripheral) {
+        // Only an unprovisioned device is provisioned: a node already in a
+        // mesh advertises the proxy service and would only be disturbed.
+        if (device.activatorType != 0 || device.provisionType != 1 || !device.peripheral) {
             if (auto delegate = m_delegate.lock())
                 delegate->activator_didFailToActivateDevice(*this, device,
                     NSError("com.kalvorsmart.sigmesh", kNotStandard, "This device is not provisioned in a standard run"));

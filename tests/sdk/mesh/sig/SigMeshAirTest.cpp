@@ -24,6 +24,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshQuickActivator.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshStandardActivator.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 #include "sdk/mesh/sig/UnprovisionedMeshNode.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
@@ -627,6 +628,37 @@ TEST(SigMeshAirTest, AQuickRunStoppedWhileItsBatchIsOnTheAirDropsTheProxysLink)
     EXPECT_TRUE(owner->reports.empty()) << "a stopped run reports nothing";
     EXPECT_EQ(owner->finished, 0);
     EXPECT_EQ(world.stateManager->meshState().netKey, kNetKey);
+}
+
+// A node already in the mesh, handed to the standard half by mistake, is
+// never connected for provisioning: it fails at once and asks no address.
+TEST(SigMeshAirTest, AProxiedNodeInAStandardListFailsWithoutAnAttempt)
+{
+    MeshWorld world;
+    world.addMesh({ provisioned(0, "node"), provisioned(1) }, "all");
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->configSIGMesh(hexEncode(kNetKey), hexEncode(kAppKey), { { addressBytes(0), devKeyOf(0) } });
+    search->setDelegate(found);
+    search->setIsActive(false);
+    search->startSearch();
+    ASSERT_TRUE(world.until([&] { return found->byName.count("sigmesh1") > 0; }));
+    search->stopSearch();
+    JarvoSmartSIGMeshDiscoverDeviceInfo node = found->byName["sigmesh1"];
+    ASSERT_EQ(node.provisionType, 3u);
+    ASSERT_EQ(node.activatorType, 0u);
+
+    auto owner = std::make_shared<QuickOwner>();
+    auto standard = JarvoSmartSIGMeshStandardActivator::create(JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH),
+        world.stateManager, meshMainQueueScheduler());
+    standard->setDelegate(owner);
+    standard->addDevList({ node });
+    standard->startActivator();
+    ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 2.0));
+    ASSERT_EQ(owner->failed.size(), 1u);
+    EXPECT_EQ(owner->failed.begin()->second, JarvoSmartSIGMeshStandardActivator::kNotStandard);
+    EXPECT_TRUE(owner->asked.empty()) << "no address for a node the mesh has";
+    EXPECT_FALSE(node.peripheral->isConnected());
 }
 
 TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGetsOne)
