@@ -15,6 +15,7 @@
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -233,6 +234,33 @@ TEST(SigMeshAirTest, ADeviceThatNeverConnectsFailsWithConnectTimeoutAfterTwoSeri
     EXPECT_GE(took, watched);
     EXPECT_LT(took, watched + 6 * UnprovisionedMeshNode::kDisconnectTimeout + 2.0) << "bounded by the watchdog";
     // Past every watchdog and disconnect bound still armed: nothing more comes.
+    testsupport::advanceInSteps(*world.clock,
+        UnprovisionedMeshNode::kConnectWatchdog + UnprovisionedMeshNode::kDisconnectTimeout, 0.25);
+    EXPECT_EQ(provisioning->ends, 1) << "one report";
+}
+
+// The agent itself refuses the connection (the radio is off): one restart
+// of the whole run, then the agent's own error reaches the delegate.
+TEST(SigMeshAirTest, AConnectionTheAgentRefusesIsTriedOnceMoreThenReportedAsItCame)
+{
+    MeshWorld world;
+    world.addMesh({ unprovisioned("siglamp04") });
+    JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp04");
+    ASSERT_TRUE(info.peripheral);
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(world.until([&] { return !agent->isPoweredOn(); }, 5.0, 0.0));
+    auto provisioning = std::make_shared<Provisioning>();
+    auto node = UnprovisionedMeshNode::create(info.peripheral, agent, world.stateManager, provisioning);
+    node->start();
+    bool reported = world.until([&] { return provisioning->ends > 0; }, 10.0, 0.25);
+    CBRadioSettings::setPoweredOn(true);
+    ASSERT_TRUE(reported);
+    ASSERT_TRUE(provisioning->error);
+    EXPECT_EQ(provisioning->error->domain(), JVBLEAgentError::kDomain) << provisioning->error->description();
+    EXPECT_EQ(provisioning->error->code(), JVBLEAgentError::NoPeripheral);
+    EXPECT_EQ(node->pairRetryCount(), 1) << "one restart before the report";
+    EXPECT_EQ(provisioning->asked, 0) << "no address without a connection";
     testsupport::advanceInSteps(*world.clock,
         UnprovisionedMeshNode::kConnectWatchdog + UnprovisionedMeshNode::kDisconnectTimeout, 0.25);
     EXPECT_EQ(provisioning->ends, 1) << "one report";
@@ -659,6 +687,83 @@ TEST(SigMeshAirTest, AProxiedNodeInAStandardListFailsWithoutAnAttempt)
     EXPECT_EQ(owner->failed.begin()->second, JarvoSmartSIGMeshStandardActivator::kNotStandard);
     EXPECT_TRUE(owner->asked.empty()) << "no address for a node the mesh has";
     EXPECT_FALSE(node.peripheral->isConnected());
+}
+
+namespace {
+
+// Plays the run's front for a standard activator alone, one address each.
+class StandardOwner : public JarvoSmartSIGMeshSubActivatorDelegate {
+public:
+    void activator_registDeviceWithNodeIdsBlock(JarvoSmartSIGMeshActivatorProtocol&, AddressAnswer answer) override
+    {
+        answer(std::vector<std::uint16_t> { next += 8 });
+    }
+    void registCustomCodeWhenProxyedCompletionForSpecialNode(const std::shared_ptr<ProvisionedMeshNode>&,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo&, const Bytes&, SpecialAnswer answer) override
+    {
+        answer(Value::dict());
+    }
+    void activator_didCompleteDevice(JarvoSmartSIGMeshActivatorProtocol&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
+        const JarvoSmartSIGMeshCompletedDevice&) override
+    {
+        completed.push_back(info.nodeId);
+    }
+    void activator_didFailToActivateDevice(JarvoSmartSIGMeshActivatorProtocol&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
+        const NSError& e) override
+    {
+        failed[info.mac] = e.code();
+    }
+    void activatorDidFinishAllDevice_andLastProxyedNode(JarvoSmartSIGMeshActivatorProtocol&,
+        const std::shared_ptr<ProvisionedMeshNode>& node) override
+    {
+        ++finished;
+        last = node;
+    }
+    std::vector<std::string> completed;
+    std::map<std::string, long> failed;
+    std::shared_ptr<ProvisionedMeshNode> last;
+    int finished { 0 };
+    std::uint16_t next { 0x02F8 };
+};
+
+} // namespace
+
+// Three good lights in a row: each one configured takes the place of the
+// one kept before it, which is let go, and the third stays connected as
+// the proxy handed over at the end.
+TEST(SigMeshAirTest, AStandardRunOfThreeHandsOverTheThirdAndLetsTheOthersGo)
+{
+    MeshWorld world;
+    std::vector<Value> lights;
+    for (int k = 0; k < 3; ++k) {
+        Value light = unprovisioned("siglamp1" + std::to_string(k));
+        light.set("mac", "dc234d0000c" + std::to_string(k));
+        lights.push_back(light);
+    }
+    world.addMesh(lights);
+    std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> devices;
+    for (int k = 0; k < 3; ++k)
+        devices.push_back(findUnprovisioned(world, "siglamp1" + std::to_string(k)));
+    for (const auto& d : devices)
+        ASSERT_TRUE(d.peripheral);
+
+    auto owner = std::make_shared<StandardOwner>();
+    auto standard = JarvoSmartSIGMeshStandardActivator::create(JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH),
+        world.stateManager, meshMainQueueScheduler());
+    standard->setDelegate(owner);
+    standard->addDevList(devices);
+    standard->startActivator();
+    ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 120.0, 0.25));
+    EXPECT_TRUE(owner->failed.empty());
+    EXPECT_EQ(owner->completed, (std::vector<std::string> { "0300", "0308", "0310" }));
+    ASSERT_TRUE(owner->last);
+    EXPECT_EQ(hexEncode(owner->last->destinationAddress()), "0310");
+    EXPECT_TRUE(owner->last->isConnected()) << "the third is handed over connected";
+    EXPECT_TRUE(world.until([&] { return !devices[0].peripheral->isConnected() && !devices[1].peripheral->isConnected(); },
+        10.0, 0.05))
+        << "the first two are let go";
+    EXPECT_TRUE(devices[2].peripheral->isConnected());
+    owner->last->nodeShouldDisconnect();
 }
 
 TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGetsOne)
