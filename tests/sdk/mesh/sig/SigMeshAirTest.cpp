@@ -628,6 +628,37 @@ TEST(SigMeshAirTest, AQuickListCutShortWhileAddressesAreAskedEndsTheRun)
     EXPECT_EQ(owner->finished, 1);
 }
 
+// The first batch's proxy is out of the phone's reach: every device of
+// that batch fails once, and the next batch is added all the same.
+TEST(SigMeshAirTest, ABatchWhoseProxyCannotBeReachedFailsWholeAndTheNextGoesOn)
+{
+    MeshWorld world;
+    std::vector<Value> records;
+    for (int k = 0; k < 7; ++k)
+        records.push_back(quickDevice(30 + k));
+    world.addMesh(records, "all");
+    auto devices = findQuick(world, 7);
+    ASSERT_EQ(devices.size(), 7u);
+    const std::string proxy = devices[0].peripheral->cbPeripheral()->identifier();
+    ASSERT_TRUE(world.control("link " + meshCentral() + " " + proxy + " range=0"));
+
+    auto owner = std::make_shared<QuickOwner>();
+    auto activator = JarvoSmartSIGMeshQuickActivator::create();
+    activator->setDelegate(owner);
+    activator->addDevList(devices);
+    activator->startActivator();
+    ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 120.0, 0.25));
+    EXPECT_EQ(owner->asked, (std::vector<std::size_t> { 7, 2 }));
+    EXPECT_EQ(owner->failed.size(), 5u) << "the whole first batch";
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(owner->failed.count(devices[k].mac), 1u) << devices[k].mac;
+    EXPECT_EQ(owner->completed.size(), 2u) << "the second batch is added";
+    for (auto& [mac, n] : owner->reports)
+        EXPECT_EQ(n, 1) << mac << " is reported once";
+    EXPECT_EQ(owner->reports.size(), 7u);
+    EXPECT_EQ(world.stateManager->meshState().netKey, kNetKey);
+}
+
 // The run is stopped (the user leaves) while a batch is on the air: the
 // quick proxy's link is dropped and nothing more is reported.
 TEST(SigMeshAirTest, AQuickRunStoppedWhileItsBatchIsOnTheAirDropsTheProxysLink)
