@@ -100,14 +100,14 @@ void JVSIGMeshNodeOnlineManager::queryOffLineNodeStatus()
         return;
     ONLINE_LOG(1, "query mesh offline node");
     m_queryOfflineIsRunning = true;
-    std::vector<std::string> nodes;
+    std::vector<std::pair<std::string, std::string>> nodes;
     for (const auto& device : sigDevices())
         if (!device->nodeId().empty() && !device->isMeshBleOnline())
-            nodes.push_back(device->nodeId());
+            nodes.emplace_back(device->nodeId(), device->name());
     offlineStep(std::move(nodes), 0);
 }
 
-void JVSIGMeshNodeOnlineManager::offlineStep(std::vector<std::string> nodes, std::size_t next)
+void JVSIGMeshNodeOnlineManager::offlineStep(std::vector<std::pair<std::string, std::string>> nodes, std::size_t next)
 {
     if (!m_queryOfflineIsRunning)
         return;
@@ -117,8 +117,8 @@ void JVSIGMeshNodeOnlineManager::offlineStep(std::vector<std::string> nodes, std
         startPatrol();
         return;
     }
-    if (auto address = hexDecode(nodes[next]); address && address->size() == 2) {
-        ONLINE_LOG(1, "query offline node : %s", nodes[next].c_str());
+    if (auto address = hexDecode(nodes[next].first); address && address->size() == 2) {
+        ONLINE_LOG(1, "query offline node : %s - %s", nodes[next].first.c_str(), nodes[next].second.c_str());
         m_hooks.sendOnOffGet(*address);
     }
     later(kOfflineSpacing, [nodes = std::move(nodes), next](JVSIGMeshNodeOnlineManager& self) {
@@ -172,7 +172,7 @@ void JVSIGMeshNodeOnlineManager::patrolStep(std::vector<std::shared_ptr<JarvoSma
         startPatrol();
         return;
     }
-    ONLINE_LOG(1, "query online node : %s", devices[next]->nodeId().c_str());
+    ONLINE_LOG(1, "query online node : %s - %s", devices[next]->nodeId().c_str(), devices[next]->name().c_str());
     queryNodeStatus(devices[next]->nodeId());
     later(kPatrolSpacing, [devices = std::move(devices), next](JVSIGMeshNodeOnlineManager& self) {
         self.patrolStep(devices, next + 1);

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Bytes.h"
@@ -67,7 +68,8 @@ public:
 
 private:
     void later(double seconds, std::function<void(JVSIGMeshNodeOnlineManager&)> step);
-    void offlineStep(std::vector<std::string> nodes, std::size_t next);
+    // Node id and name of each device still to ask.
+    void offlineStep(std::vector<std::pair<std::string, std::string>> nodes, std::size_t next);
     void patrolStep(std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices, std::size_t next);
     std::vector<std::shared_ptr<JarvoSmartDeviceModel>> sigDevices() const;
 

@@ -41,7 +41,11 @@ void JarvoSmartSIGMeshQuickActivator::stopActivator()
         return;
     ++m_generation;
     m_running = false;
-    m_batch.reset();
+    // A batch still on the air holds its proxy's link; dropping the batch
+    // alone would leave the device connected.
+    if (auto batch = std::move(m_batch); batch && batch->isRunning() && m_batchPeripheral)
+        m_agent->disconnectPeripheral(m_batchPeripheral);
+    m_batchPeripheral.reset();
 }
 
 void JarvoSmartSIGMeshQuickActivator::fail(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const NSError& error)
@@ -107,6 +111,7 @@ void JarvoSmartSIGMeshQuickActivator::addressesAnswered(std::uint64_t generation
         nextBatch();
         return;
     }
+    m_batchPeripheral = batch.front().peripheral;
     m_batch = QuickProvisioningNode::create(batch.front().peripheral, m_agent, m_stateManager, batch, weak_from_this(),
         m_scheduler);
     m_freeDate = NSDate::now().timeIntervalSince1970();

@@ -6,7 +6,8 @@
 // made-up address. The others go to a QuickProvisioningNode through the
 // first of them; then the next batch starts. Each device gets exactly one
 // report, and the run ends with activatorDidFinishAllDevice_andLastProxyedNode
-// (without a node: a quick batch keeps none connected).
+// (without a node: a quick batch keeps none connected). A stop drops the
+// batch on the air with its proxy's link and reports nothing more.
 //
 //   auto activator = JarvoSmartSIGMeshQuickActivator::create(agent, stateManager);
 //   activator->setDelegate(front);   // a JarvoSmartSIGMeshSubActivatorDelegate
@@ -69,6 +70,8 @@ private:
     std::weak_ptr<JarvoSmartSIGMeshSubActivatorDelegate> m_delegate;
     std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> m_devices;
     std::shared_ptr<QuickProvisioningNode> m_batch;
+    // The device serving as the batch's quick proxy.
+    std::shared_ptr<JVBLEPeripheral> m_batchPeripheral;
     std::size_t m_index { 0 };
     std::uint64_t m_generation { 0 };
     bool m_running { false };

@@ -56,8 +56,9 @@ bool JarvoSmartSIGMeshSearch::wanted(const JarvoSmartSIGMeshDiscoverDeviceInfo& 
 
 void JarvoSmartSIGMeshSearch::startSearch()
 {
+    SEARCH_LOG(1, "--- start scan sig mesh device ---");
     if (!m_stateManager->checkMeshIntegrity()) {
-        SEARCH_LOG(3, "[SIGMESH-SEARCH]: the mesh has no network or application key, not searching");
+        SEARCH_LOG(3, "Mesh info losed, Please use `configSIGMesh` set first.");
         return;
     }
     m_agent->stopDiscovering();
@@ -86,7 +87,7 @@ void JarvoSmartSIGMeshSearch::startSearch()
 
 void JarvoSmartSIGMeshSearch::stopSearch()
 {
-    SEARCH_LOG(1, "[SIGMESH-SEARCH]: stop search");
+    SEARCH_LOG(1, "-- sig mesh stop scan --");
     ++m_generation;
     m_searching = false;
     m_agent->stopDiscovering();
@@ -102,6 +103,9 @@ void JarvoSmartSIGMeshSearch::found(const std::shared_ptr<JVBLEPeripheral>& p)
         return;
     }
     info->peripheral = p;
+    if (info->provisionType == 1)
+        SEARCH_LOG(1, " mac: %s, type: %s, pid: %s --- uuid: %s", info->mac.c_str(), info->type.c_str(),
+            info->productId.c_str(), p->UUIDString().c_str());
     std::weak_ptr<JarvoSmartSIGMeshSearch> weak = weak_from_this();
     std::uint64_t generation = m_generation;
     DispatchQueue::main()->async([weak, generation, record = *info] {

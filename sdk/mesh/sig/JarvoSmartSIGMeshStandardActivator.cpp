@@ -76,7 +76,9 @@ void JarvoSmartSIGMeshStandardActivator::next()
     std::uint64_t generation = m_generation;
     while (m_running && m_index < m_devices.size()) {
         JarvoSmartSIGMeshDiscoverDeviceInfo device = m_devices[m_index++];
-        if (device.activatorType != 0 || !device.peripheral) {
+        // Only an unprovisioned device is provisioned: a node already in a
+        // mesh advertises the proxy service and would only be disturbed.
+        if (device.activatorType != 0 || device.provisionType != 1 || !device.peripheral) {
             if (auto delegate = m_delegate.lock())
                 delegate->activator_didFailToActivateDevice(*this, device,
                     NSError("com.kalvorsmart.sigmesh", kNotStandard, "This device is not provisioned in a standard run"));
@@ -87,7 +89,7 @@ void JarvoSmartSIGMeshStandardActivator::next()
         m_current = device;
         if (auto delegate = m_delegate.lock())
             delegate->activator_willActivateDevice(*this, device);
-        STANDARD_LOG(1, "[ACTIVATOR]: now start standard activator for %s", device.mac.c_str());
+        STANDARD_LOG(1, "[STANDARD ACTIVATOR]: start activator mac:%s,nodeId:%s", device.mac.c_str(), device.nodeId.c_str());
         m_provisioning = UnprovisionedMeshNode::create(device.peripheral, m_agent, m_stateManager, weak_from_this(),
             m_scheduler);
         m_provisioning->start();
@@ -110,6 +112,7 @@ void JarvoSmartSIGMeshStandardActivator::nextLater()
 
 void JarvoSmartSIGMeshStandardActivator::finish()
 {
+    STANDARD_LOG(1, "[STANDARD ACTIVATOR]:Finish active...");
     m_running = false;
     // The proxy candidate goes to the front with the finish.
     auto kept = std::move(m_kept);
@@ -140,6 +143,7 @@ void JarvoSmartSIGMeshStandardActivator::registCustomCodeForFetchNodeIdWithCompl
         answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 604, "No address for the device")));
         return;
     }
+    STANDARD_LOG(1, "Start alloc node id");
     delegate->activator_registDeviceWithNodeIdsBlock(*this, [answer](Result<std::vector<std::uint16_t>> addresses) {
         if (!addresses)
             return answer(std::unexpected(addresses.error()));
@@ -236,10 +240,12 @@ void JarvoSmartSIGMeshStandardActivator::configuredDone(ProvisionedMeshNode& nod
         m_kept = m_configuring;
         m_kept->stopListening();
         m_keptMac = device.mac;
+        STANDARD_LOG(1, "push Proxyed Node To List %s", device.nodeId.c_str());
     } else {
         node.nodeShouldDisconnect();
     }
     m_current.reset();
+    STANDARD_LOG(1, "[STANDARD ACTIVATOR]:Proxy a device completion, Do next if need");
     std::uint64_t generation = m_generation;
     if (auto delegate = m_delegate.lock())
         delegate->activator_didCompleteDevice(*this, device, facts);

@@ -3,8 +3,8 @@
 // activation run: its devices one at a time over PB-GATT, each with one
 // address from the run's front, provisioning, then configuration over the
 // proxy service; the next device starts once the previous one is
-// configured or failed. A device that is not a standard one, or has no
-// peripheral, fails with 601. The last good ordinary node stays connected
+// configured or failed. A device that is not a standard unprovisioned
+// one, or has no peripheral, fails with 601 without being connected. The last good ordinary node stays connected
 // as the home's proxy candidate and goes to the front with the finish.
 //
 //   auto standard = JarvoSmartSIGMeshStandardActivator::create(agent, stateManager, scheduler);

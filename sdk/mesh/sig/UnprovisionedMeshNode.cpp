@@ -39,8 +39,10 @@ void UnprovisionedMeshNode::start()
                 return;
             self->m_connecting = 0;
             self->m_connectRetry = 0;
-            if (error)
+            if (error) {
+                UNPROVISIONED_LOG(2, "UnprovisionedMeshNode connect error: %s", error->description().c_str());
                 self->finished(attempt, std::unexpected(*error));
+            }
             else
                 self->connected(attempt);
         });
@@ -107,6 +109,8 @@ void UnprovisionedMeshNode::startProvisioning(std::uint64_t attempt)
                         return;
                     // A missing address fails the node: an invented one could belong to another node.
                     if (!nodeId || *nodeId == 0 || *nodeId >= 0x8000) {
+                        UNPROVISIONED_LOG(2, "node id fetch failed: %s",
+                            nodeId ? "no unicast address" : nodeId.error().description().c_str());
                         answer(std::unexpected(NSError(MeshProvisioner::kErrorDomain, MeshProvisioner::NoProvisioningData,
                             nodeId ? "no unicast address for the node" : nodeId.error().message())));
                         return;

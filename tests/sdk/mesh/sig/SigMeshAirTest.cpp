@@ -15,6 +15,7 @@
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -24,6 +25,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshQuickActivator.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshStandardActivator.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 #include "sdk/mesh/sig/UnprovisionedMeshNode.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
@@ -232,6 +234,33 @@ TEST(SigMeshAirTest, ADeviceThatNeverConnectsFailsWithConnectTimeoutAfterTwoSeri
     EXPECT_GE(took, watched);
     EXPECT_LT(took, watched + 6 * UnprovisionedMeshNode::kDisconnectTimeout + 2.0) << "bounded by the watchdog";
     // Past every watchdog and disconnect bound still armed: nothing more comes.
+    testsupport::advanceInSteps(*world.clock,
+        UnprovisionedMeshNode::kConnectWatchdog + UnprovisionedMeshNode::kDisconnectTimeout, 0.25);
+    EXPECT_EQ(provisioning->ends, 1) << "one report";
+}
+
+// The agent itself refuses the connection (the radio is off): one restart
+// of the whole run, then the agent's own error reaches the delegate.
+TEST(SigMeshAirTest, AConnectionTheAgentRefusesIsTriedOnceMoreThenReportedAsItCame)
+{
+    MeshWorld world;
+    world.addMesh({ unprovisioned("siglamp04") });
+    JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp04");
+    ASSERT_TRUE(info.peripheral);
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(world.until([&] { return !agent->isPoweredOn(); }, 5.0, 0.0));
+    auto provisioning = std::make_shared<Provisioning>();
+    auto node = UnprovisionedMeshNode::create(info.peripheral, agent, world.stateManager, provisioning);
+    node->start();
+    bool reported = world.until([&] { return provisioning->ends > 0; }, 10.0, 0.25);
+    CBRadioSettings::setPoweredOn(true);
+    ASSERT_TRUE(reported);
+    ASSERT_TRUE(provisioning->error);
+    EXPECT_EQ(provisioning->error->domain(), JVBLEAgentError::kDomain) << provisioning->error->description();
+    EXPECT_EQ(provisioning->error->code(), JVBLEAgentError::NoPeripheral);
+    EXPECT_EQ(node->pairRetryCount(), 1) << "one restart before the report";
+    EXPECT_EQ(provisioning->asked, 0) << "no address without a connection";
     testsupport::advanceInSteps(*world.clock,
         UnprovisionedMeshNode::kConnectWatchdog + UnprovisionedMeshNode::kDisconnectTimeout, 0.25);
     EXPECT_EQ(provisioning->ends, 1) << "one report";
@@ -597,6 +626,175 @@ TEST(SigMeshAirTest, AQuickListCutShortWhileAddressesAreAskedEndsTheRun)
     EXPECT_FALSE(activator->isRunning());
     world.settle();
     EXPECT_EQ(owner->finished, 1);
+}
+
+// The first batch's proxy is out of the phone's reach: every device of
+// that batch fails once, and the next batch is added all the same.
+TEST(SigMeshAirTest, ABatchWhoseProxyCannotBeReachedFailsWholeAndTheNextGoesOn)
+{
+    MeshWorld world;
+    std::vector<Value> records;
+    for (int k = 0; k < 7; ++k)
+        records.push_back(quickDevice(30 + k));
+    world.addMesh(records, "all");
+    auto devices = findQuick(world, 7);
+    ASSERT_EQ(devices.size(), 7u);
+    const std::string proxy = devices[0].peripheral->cbPeripheral()->identifier();
+    ASSERT_TRUE(world.control("link " + meshCentral() + " " + proxy + " range=0"));
+
+    auto owner = std::make_shared<QuickOwner>();
+    auto activator = JarvoSmartSIGMeshQuickActivator::create();
+    activator->setDelegate(owner);
+    activator->addDevList(devices);
+    activator->startActivator();
+    ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 120.0, 0.25));
+    EXPECT_EQ(owner->asked, (std::vector<std::size_t> { 7, 2 }));
+    EXPECT_EQ(owner->failed.size(), 5u) << "the whole first batch";
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(owner->failed.count(devices[k].mac), 1u) << devices[k].mac;
+    EXPECT_EQ(owner->completed.size(), 2u) << "the second batch is added";
+    for (auto& [mac, n] : owner->reports)
+        EXPECT_EQ(n, 1) << mac << " is reported once";
+    EXPECT_EQ(owner->reports.size(), 7u);
+    EXPECT_EQ(world.stateManager->meshState().netKey, kNetKey);
+}
+
+// The run is stopped (the user leaves) while a batch is on the air: the
+// quick proxy's link is dropped and nothing more is reported.
+TEST(SigMeshAirTest, AQuickRunStoppedWhileItsBatchIsOnTheAirDropsTheProxysLink)
+{
+    MeshWorld world;
+    world.addMesh({ quickDevice(20), quickDevice(21) });
+    auto devices = findQuick(world, 2);
+    ASSERT_EQ(devices.size(), 2u);
+    auto owner = std::make_shared<QuickOwner>();
+    auto activator = JarvoSmartSIGMeshQuickActivator::create();
+    activator->setDelegate(owner);
+    activator->addDevList(devices);
+    activator->startActivator();
+    auto connected = [&devices] {
+        for (const auto& d : devices)
+            if (d.peripheral->isConnected())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(world.until(connected, 20.0, 0.05)) << "the batch's proxy connects";
+    activator->stopActivator();
+    EXPECT_FALSE(activator->isRunning());
+    EXPECT_TRUE(world.until([&] { return !connected(); }, 10.0, 0.05)) << "a stopped run keeps no link";
+    // Past every address, key and receipt wait of the batch.
+    EXPECT_FALSE(world.until([&] { return !owner->reports.empty() || owner->finished > 0; }, 6.0, 0.1));
+    EXPECT_TRUE(owner->reports.empty()) << "a stopped run reports nothing";
+    EXPECT_EQ(owner->finished, 0);
+    EXPECT_EQ(world.stateManager->meshState().netKey, kNetKey);
+}
+
+// A node already in the mesh, handed to the standard half by mistake, is
+// never connected for provisioning: it fails at once and asks no address.
+TEST(SigMeshAirTest, AProxiedNodeInAStandardListFailsWithoutAnAttempt)
+{
+    MeshWorld world;
+    world.addMesh({ provisioned(0, "node"), provisioned(1) }, "all");
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->configSIGMesh(hexEncode(kNetKey), hexEncode(kAppKey), { { addressBytes(0), devKeyOf(0) } });
+    search->setDelegate(found);
+    search->setIsActive(false);
+    search->startSearch();
+    ASSERT_TRUE(world.until([&] { return found->byName.count("sigmesh1") > 0; }));
+    search->stopSearch();
+    JarvoSmartSIGMeshDiscoverDeviceInfo node = found->byName["sigmesh1"];
+    ASSERT_EQ(node.provisionType, 3u);
+    ASSERT_EQ(node.activatorType, 0u);
+
+    auto owner = std::make_shared<QuickOwner>();
+    auto standard = JarvoSmartSIGMeshStandardActivator::create(JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH),
+        world.stateManager, meshMainQueueScheduler());
+    standard->setDelegate(owner);
+    standard->addDevList({ node });
+    standard->startActivator();
+    ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 2.0));
+    ASSERT_EQ(owner->failed.size(), 1u);
+    EXPECT_EQ(owner->failed.begin()->second, JarvoSmartSIGMeshStandardActivator::kNotStandard);
+    EXPECT_TRUE(owner->asked.empty()) << "no address for a node the mesh has";
+    EXPECT_FALSE(node.peripheral->isConnected());
+}
+
+namespace {
+
+// Plays the run's front for a standard activator alone, one address each.
+class StandardOwner : public JarvoSmartSIGMeshSubActivatorDelegate {
+public:
+    void activator_registDeviceWithNodeIdsBlock(JarvoSmartSIGMeshActivatorProtocol&, AddressAnswer answer) override
+    {
+        answer(std::vector<std::uint16_t> { next += 8 });
+    }
+    void registCustomCodeWhenProxyedCompletionForSpecialNode(const std::shared_ptr<ProvisionedMeshNode>&,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo&, const Bytes&, SpecialAnswer answer) override
+    {
+        answer(Value::dict());
+    }
+    void activator_didCompleteDevice(JarvoSmartSIGMeshActivatorProtocol&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
+        const JarvoSmartSIGMeshCompletedDevice&) override
+    {
+        completed.push_back(info.nodeId);
+    }
+    void activator_didFailToActivateDevice(JarvoSmartSIGMeshActivatorProtocol&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
+        const NSError& e) override
+    {
+        failed[info.mac] = e.code();
+    }
+    void activatorDidFinishAllDevice_andLastProxyedNode(JarvoSmartSIGMeshActivatorProtocol&,
+        const std::shared_ptr<ProvisionedMeshNode>& node) override
+    {
+        ++finished;
+        last = node;
+    }
+    std::vector<std::string> completed;
+    std::map<std::string, long> failed;
+    std::shared_ptr<ProvisionedMeshNode> last;
+    int finished { 0 };
+    std::uint16_t next { 0x02F8 };
+};
+
+} // namespace
+
+// Three good lights in a row: each one configured takes the place of the
+// one kept before it, which is let go, and the third stays connected as
+// the proxy handed over at the end.
+TEST(SigMeshAirTest, AStandardRunOfThreeHandsOverTheThirdAndLetsTheOthersGo)
+{
+    MeshWorld world;
+    std::vector<Value> lights;
+    for (int k = 0; k < 3; ++k) {
+        Value light = unprovisioned("siglamp1" + std::to_string(k));
+        light.set("mac", "dc234d0000c" + std::to_string(k));
+        lights.push_back(light);
+    }
+    world.addMesh(lights);
+    std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> devices;
+    for (int k = 0; k < 3; ++k)
+        devices.push_back(findUnprovisioned(world, "siglamp1" + std::to_string(k)));
+    for (const auto& d : devices)
+        ASSERT_TRUE(d.peripheral);
+
+    auto owner = std::make_shared<StandardOwner>();
+    auto standard = JarvoSmartSIGMeshStandardActivator::create(JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH),
+        world.stateManager, meshMainQueueScheduler());
+    standard->setDelegate(owner);
+    standard->addDevList(devices);
+    standard->startActivator();
+    ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 120.0, 0.25));
+    EXPECT_TRUE(owner->failed.empty());
+    EXPECT_EQ(owner->completed, (std::vector<std::string> { "0300", "0308", "0310" }));
+    ASSERT_TRUE(owner->last);
+    EXPECT_EQ(hexEncode(owner->last->destinationAddress()), "0310");
+    EXPECT_TRUE(owner->last->isConnected()) << "the third is handed over connected";
+    EXPECT_TRUE(world.until([&] { return !devices[0].peripheral->isConnected() && !devices[1].peripheral->isConnected(); },
+        10.0, 0.05))
+        << "the first two are let go";
+    EXPECT_TRUE(devices[2].peripheral->isConnected());
+    owner->last->nodeShouldDisconnect();
 }
 
 TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGetsOne)
