@@ -214,7 +214,11 @@ TEST_F(HTTPDNSTest, LookupsDuringAnOutageBackOff)
     EXPECT_EQ(queries(), sent) << "the pause stops growing at a minute";
     cloud.clearFaults();
     clock->advance(1);
-    lookUpMany();
+    // The query this lookup sends is answered now: lookups while it runs
+    // may already see the answer.
+    EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);
+    settle();
+    EXPECT_EQ(queries(), sent + 1);
     EXPECT_TRUE(dns->getIpWithHost(kApiHost));
 }
 
