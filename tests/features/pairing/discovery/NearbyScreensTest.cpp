@@ -674,6 +674,27 @@ TEST_F(NearbyScreens, OnlyASuccessWithACompletionKeepsTheWifiPassword)
     }
 }
 
+TEST_F(NearbyScreens, AFoundDevicesBadgeFadesInAndSpringsFromHalfItsSize)
+{
+    openRadar();
+    radar->addDevicesContext()->activatorService()->deviceUpdate(bleEntry(JVActivatorKindBle, "popin1", "Desk lamp"));
+    NSRunLoop::runUntilIdle();
+    auto badge = radar->badgeAt(0);
+    ASSERT_TRUE(badge);
+    auto shown = [&] { return badge->layer()->presentationState(); };
+    EXPECT_NEAR(shown().opacity, 0, 0.01) << "it starts unseen";
+    EXPECT_NEAR(shown().transform.a, 0.5, 0.01) << "and at half its size";
+    clock->advance(JVNearbyDeviceRadarViewController::kBadgeFadeSeconds);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NEAR(shown().opacity, 1, 1e-6) << "seen after its fade";
+    EXPECT_GT(std::abs(shown().transform.a - 1), 0.001) << "still springing";
+    clock->advance(JVNearbyDeviceRadarViewController::kBadgeSpringSeconds - JVNearbyDeviceRadarViewController::kBadgeFadeSeconds
+        + 0.01);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NEAR(shown().transform.a, 1, 1e-6) << "at full size once the spring ends";
+    EXPECT_NEAR(shown().transform.d, 1, 1e-6);
+}
+
 TEST_F(NearbyScreens, SeveralFoundDevicesOpenTheFoundList)
 {
     openRadar();
