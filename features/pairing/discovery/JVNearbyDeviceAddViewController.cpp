@@ -75,6 +75,22 @@ void JVNearbyDeviceAddViewController::viewDidLoad()
     rebuild();
 }
 
+void JVNearbyDeviceAddViewController::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    setJv_topBarPopGestureType(*this, 0);
+}
+
+double JVNearbyDeviceAddViewController::roomButtonWidth(const std::string& name, double lineWidth)
+{
+    double screen = JV_ScreenWidth();
+    UILabel measure;
+    measure.setFont(UIFont::systemFontOfSize(13));
+    measure.setText(name);
+    double text = std::ceil(measure.sizeThatFits(CGSize { 10000, 30 }).width);
+    return std::min(text + screen * 28 / 375, lineWidth - 52);
+}
+
 void JVNearbyDeviceAddViewController::rebuild()
 {
     // A copy: removing changes the list being walked.
@@ -145,7 +161,7 @@ void JVNearbyDeviceAddViewController::rebuild()
         for (const auto& room : m_rooms) {
             auto button = UIButton::buttonWithType(UIButtonType::Custom);
             bool chosen = selectedRoom(devId) == room->roomId();
-            double w = std::min(room->name().size() * 7.0 + width * 28 / 375, lineRight - 26);
+            double w = roomButtonWidth(room->name(), width);
             if (x + w > lineRight) {
                 x = 26;
                 y += 40;
@@ -320,7 +336,7 @@ void JVNearbyDeviceAddViewController::askName(const JVActivatorDeviceModelPtr& e
             field->setText(current);
             field->setAccessibilityIdentifier("nearby_add_name_field");
         },
-        { jv_localized("save") }, jv_localized("cancel"),
+        { jv_localized("save") }, "",
         [weak, devId](const JVAlertView::Ptr& alert, long index) {
             auto self = weak.lock();
             if (!self || index != 1 || alert->textFieldsArray().empty())
@@ -337,6 +353,12 @@ void JVNearbyDeviceAddViewController::askName(const JVActivatorDeviceModelPtr& e
             self->renameDevice(devId, text);
             self->rebuild();
         });
+    // Added after "save", the cancel button leads and "save" answers 1.
+    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel"), UIColor::blackColor(),
+        UIFont::systemFontOfSize(16), nullptr);
+    cancel->setIsCancel(true);
+    cancel->setAccessibilityIdentifier("name_cancel");
+    alert->addAlertAction(cancel);
     alert->show();
 }
 

@@ -952,6 +952,64 @@ TEST_F(NearbyScreens, TheAddPagesNotAddedDevicesJoinTheAddedOnesByATap)
     EXPECT_TRUE(showsId("nearby_add_room_jvaddsens1_Porch"));
 }
 
+// The add page is left by its back button only; each room button is as
+// wide as its name in the 13-point font (a Chinese name is not measured by
+// its bytes); the rename question's cancel leads and leaves the name.
+TEST_F(NearbyScreens, TheAddPageRoomsFitTheirNamesAndLeavingIsByTheBackButton)
+{
+    auto porch = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 71 }, { "roomId", 71 }, { "name", "Porch" } }));
+    auto study = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 72 }, { "roomId", 72 }, { "name", "书房" } }));
+    ASSERT_TRUE(porch && study);
+    auto entry = std::make_shared<JVActivatorDeviceModel>();
+    entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+    entry->deviceModel->setDevId("jvaddroom1");
+    entry->deviceModel->setName("Bulb");
+    entry->name = "Bulb";
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    page->setSelectDeviceArray({ entry });
+    page->setRoomArray({ porch, study });
+    nav->pushViewController(page, false);
+    settle();
+    EXPECT_EQ(jv_topBarPopGestureType(*page), 0u) << "no swipe past the hand-back of unadded devices";
+
+    const double padding = JV_ScreenWidth() * 28 / 375;
+    for (const auto& name : { std::string("Porch"), std::string("书房") }) {
+        SCOPED_TRACE(name);
+        auto button = UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_room_jvaddroom1_" + name);
+        ASSERT_TRUE(button);
+        UILabel measure;
+        measure.setFont(UIFont::systemFontOfSize(13));
+        measure.setText(name);
+        double text = measure.sizeThatFits(CGSize { 10000, 30 }).width;
+        EXPECT_NEAR(button->bounds().size.width, text + padding, 1.5);
+    }
+    // A name wider than a line is cut to the line.
+    double line = JV_ScreenWidth() - padding;
+    EXPECT_DOUBLE_EQ(JVNearbyDeviceAddViewController::roomButtonWidth(std::string(200, 'W'), line), line - 52);
+
+    ASSERT_TRUE(tapId("nearby_add_rename_jvaddroom1"));
+    settle();
+    auto cancel = UITestDriver::findViewWithAccessibilityIdentifier("name_cancel");
+    ASSERT_TRUE(cancel) << "the question's own cancel";
+    auto field = UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_name_field");
+    ASSERT_TRUE(field);
+    EXPECT_LT(cancel->convertRect_toView(cancel->bounds(), nullptr).minX(),
+        UITestDriver::findViewWithText(jv_localized("save"))->convertRect_toView(CGRect {}, nullptr).minX())
+        << "cancel comes first";
+    ASSERT_TRUE(tapId("name_cancel"));
+    settle();
+    EXPECT_FALSE(showsId("nearby_add_name_field"));
+    EXPECT_TRUE(shows("Bulb")) << "the name stays";
+    ASSERT_TRUE(tapId("nearby_add_rename_jvaddroom1"));
+    settle();
+    auto typed = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_name_field"));
+    ASSERT_TRUE(typed);
+    typed->setText("Study bulb");
+    ASSERT_TRUE(tap(jv_localized("save")));
+    settle();
+    EXPECT_TRUE(shows("Study bulb")) << "save is the question's answer 1";
+}
+
 TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
 {
     phone(false, false);
