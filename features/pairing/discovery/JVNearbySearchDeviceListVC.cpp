@@ -8,6 +8,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -94,26 +95,36 @@ void JVNearbySearchDeviceListVC::rebuild()
         // Add is found beside the devices it adds, whichever title the
         // groups share.
         double rowHeight = 64;
-        double boxHeight = 40 + group.deviceModels.size() * (rowHeight + 8);
+        double scale = JV_ScreenWidth() / 375;
+        double addHeight = 32 * scale;
+        double boxHeight = addHeight + 8 + group.deviceModels.size() * (rowHeight + 8);
         auto box = std::make_shared<UIView>(CGRect::make(0, y, width, boxHeight));
         box->setAccessibilityIdentifier("nearby_list_group_" + std::to_string(g));
         m_list->addSubview(box);
-        auto title = std::make_shared<UILabel>(CGRect::make(16, 0, width - 120, 24));
-        title->setText(titleOfGroup(group));
-        title->setFont(UIFont::boldSystemFontOfSize(15));
-        title->setTextColor(JV_HexColor(0x22242C));
-        box->addSubview(title);
+        // The group's Add is the page's primary button, its title beside it.
         auto add = UIButton::buttonWithType(UIButtonType::Custom);
-        add->setTitle(jv_localized("jv_nearby_add"), UIControlStateNormal);
-        add->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+        auto theme = JVTheme::theme();
+        add->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+        add->setTitleColor(theme ? theme->primary_button_font_color() : UIColor::whiteColor(), UIControlStateNormal);
+        add->setTitle(jv_localized("add"), UIControlStateNormal);
+        add->titleLabel()->setFont(UIFont::systemFontOfSize_weight(14, UIFontWeight::Semibold));
+        add->titleLabel()->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
+        add->setTitleEdgeInsets(UIEdgeInsetsMake(0, 16 * scale, 0, 16 * scale));
+        add->layer()->setCornerRadius(16 * scale);
         add->setAccessibilityIdentifier("nearby_list_add_" + std::to_string(g));
-        add->setFrame(CGRect::make(width - 100, 0, 84, 24));
+        add->setFrame(CGRect::make(width - 16 * scale - 100 * scale, 0, 100 * scale, addHeight));
         add->addTarget([weak, g](UIControl&) {
             if (auto self = weak.lock())
                 self->addGroup(g);
         }, UIControlEventTouchUpInside);
+        auto title = std::make_shared<UILabel>(CGRect::make(16, 0, add->frame().minX() - 16 - 8, addHeight));
+        title->setText(titleOfGroup(group));
+        title->setFont(UIFont::systemFontOfSize_weight(12, UIFontWeight::Medium));
+        title->setTextColor(JV_HexColor(0x000000));
+        title->setNumberOfLines(0);
+        box->addSubview(title);
         box->addSubview(add);
-        double rowY = 32;
+        double rowY = addHeight + 8;
         for (std::size_t r = 0; r < group.deviceModels.size(); ++r) {
             const auto& entry = group.deviceModels[r];
             auto face = JVNearbyDeviceFace::forRow(*entry);

@@ -735,7 +735,7 @@ TEST_F(NearbyScreens, EachGroupsAddSitsWithItsOwnDevices)
         bool bulb = false;
         std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
             titles += v->visibleText() == title;
-            adds += std::dynamic_pointer_cast<UIButton>(v) && v->visibleText() == jv_localized("jv_nearby_add");
+            adds += std::dynamic_pointer_cast<UIButton>(v) && v->visibleText() == jv_localized("add");
             bulb = bulb || v->visibleText() == "Colour bulb";
             for (const auto& sub : v->subviews())
                 walk(sub);
@@ -749,9 +749,22 @@ TEST_F(NearbyScreens, EachGroupsAddSitsWithItsOwnDevices)
     ASSERT_TRUE(bulbBox);
     std::shared_ptr<UIButton> add;
     for (const auto& v : bulbBox->subviews())
-        if (v->visibleText() == jv_localized("jv_nearby_add"))
+        if (v->visibleText() == jv_localized("add"))
             add = std::dynamic_pointer_cast<UIButton>(v);
     ASSERT_TRUE(add);
+    // The group's Add is a primary button, 100 by 32 on the 375-point design.
+    double scale = JV_ScreenWidth() / 375;
+    EXPECT_NEAR(add->bounds().size.width, 100 * scale, 0.5);
+    EXPECT_NEAR(add->bounds().size.height, 32 * scale, 0.5);
+    auto theme = JVTheme::theme();
+    auto primary = theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF);
+    auto onPrimary = theme ? theme->primary_button_font_color() : UIColor::whiteColor();
+    ASSERT_TRUE(add->backgroundColor());
+    EXPECT_TRUE(add->backgroundColor()->isEqual(*primary)) << "filled, not a bare word";
+    EXPECT_TRUE(add->titleColorForState(UIControlStateNormal)->isEqual(*onPrimary));
+    EXPECT_EQ(add->titleLabel()->font()->pointSize(), 14);
+    EXPECT_TRUE(add->titleLabel()->font()->isBold()) << "semibold";
+    EXPECT_NEAR(add->layer()->cornerRadius(), 16 * scale, 0.01);
     add->sendActionsForControlEvents(UIControlEventTouchUpInside);
     settle();
     auto mask = radar->addDevicesContext()->currentMaskView();
@@ -1398,7 +1411,7 @@ TEST_F(NearbyScreens, TheLastAddResetsTheWifiDevicesLeftUnticked)
         }
     ASSERT_TRUE(plug->selected && !bulb->selected);
     std::size_t resets = cloud->receivedCount("jarvo.m.device.reset");
-    ASSERT_TRUE(tap(jv_localized("jv_nearby_add")));
+    ASSERT_TRUE(tap(jv_localized("add")));
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.device.reset") == resets + 1; }, 10))
         << "the bulb was found and not added: it goes back at once";
     Value sent;
@@ -1446,7 +1459,7 @@ TEST_F(NearbyScreens, TheLastAddHandsTheSimulatedBulbLeftUntickedBackAtOnce)
     }
     settle(0.1);
     ASSERT_TRUE(unticked("nearlft2") && !unticked("nearlft1"));
-    ASSERT_TRUE(tap(jv_localized("jv_nearby_add")));
+    ASSERT_TRUE(tap(jv_localized("add")));
     ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 30));
     ASSERT_TRUE(until([&] { return !cloud->store().device(hallId); }, 30))
         << "the hall bulb was found and not added: the cloud forgets it at once";
