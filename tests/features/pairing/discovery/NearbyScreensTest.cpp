@@ -22,6 +22,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/FontRegistry.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -984,6 +985,32 @@ TEST_F(NearbyScreens, TheAddPageRoomsFitTheirNamesAndLeavingIsByTheBackButton)
     nav->pushViewController(page, false);
     settle();
     EXPECT_EQ(jv_topBarPopGestureType(*page), 0u) << "no swipe past the hand-back of unadded devices";
+    {
+        // Done sits in a fading foot of the card, 293/345 of its width, and
+        // the rows scroll clear of that foot.
+        auto done = UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_done");
+        auto footer = page->footerView();
+        ASSERT_TRUE(done && footer);
+        EXPECT_EQ(done->superview(), footer) << "done lies in the foot";
+        double cardWidth = footer->bounds().size.width;
+        EXPECT_NEAR(footer->bounds().size.height, cardWidth * 134 / 345, 0.01);
+        EXPECT_NEAR(done->bounds().size.width, cardWidth * 293 / 345, 0.01);
+        EXPECT_NEAR(done->bounds().size.height, done->bounds().size.width * 54 / 293, 0.01);
+        EXPECT_NEAR(done->layer()->cornerRadius(), done->bounds().size.height / 2, 0.01) << "fully rounded ends";
+        std::shared_ptr<CAGradientLayer> fade;
+        for (const auto& layer : footer->layer()->sublayers())
+            if (auto g = std::dynamic_pointer_cast<CAGradientLayer>(layer))
+                fade = g;
+        ASSERT_TRUE(fade) << "the rows fade out under done";
+        ASSERT_EQ(fade->colors().size(), 3u);
+        EXPECT_NEAR(fade->colors().front()->alpha(), 0, 1e-6);
+        EXPECT_EQ(fade->locations(), (std::vector<double> { 0, 0.4, 1 }));
+        auto list = std::dynamic_pointer_cast<UIScrollView>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_icon_jvaddroom1")->superview());
+        ASSERT_TRUE(list);
+        EXPECT_NEAR(list->contentInset().bottom, footer->bounds().size.height, 0.01);
+        EXPECT_NEAR(footer->convertRect_toView(footer->bounds(), nullptr).maxY(),
+            list->convertRect_toView(list->bounds(), nullptr).maxY(), 0.5) << "at the card's foot";
+    }
 
     const double padding = JV_ScreenWidth() * 28 / 375;
     for (const auto& name : { std::string("Porch"), std::string("书房") }) {
