@@ -766,6 +766,14 @@ TEST_F(NearbyScreens, EachGroupsAddSitsWithItsOwnDevices)
     EXPECT_EQ(add->titleLabel()->font()->pointSize(), 14);
     EXPECT_TRUE(add->titleLabel()->font()->isBold()) << "semibold";
     EXPECT_NEAR(add->layer()->cornerRadius(), 16 * scale, 0.01);
+    // Its box: a header of 80, rows of 72 and an 18 tail below the last,
+    // starting 12 into the header and 15 in from each side.
+    EXPECT_NEAR(bulbBox->frame().minX(), 15 * scale, 0.01);
+    EXPECT_NEAR(bulbBox->bounds().size.height, (80 - 12) * scale + 72 * scale + 18 * scale, 0.01) << "one row";
+    auto icon = UITestDriver::findViewWithAccessibilityIdentifier("nearby_list_icon_1_0");
+    ASSERT_TRUE(icon);
+    EXPECT_NEAR(icon->bounds().size.width, 48 * scale, 0.01);
+    EXPECT_NEAR(icon->superview()->bounds().size.height, 72 * scale, 0.01) << "a row";
     add->sendActionsForControlEvents(UIControlEventTouchUpInside);
     settle();
     auto mask = radar->addDevicesContext()->currentMaskView();
