@@ -38,6 +38,12 @@ bool contextSameDevice(std::uint64_t kind, const JVActivatorDeviceModelPtr& foun
         return !added->prokey_mac.empty() && added->prokey_mac == found->uuid();
     case JVActivatorKindHomeKit:
         return found->homekitDevice && found->homekitDevice == added->homekitDevice;
+    case JVActivatorKindBleMesh:
+    case JVActivatorKindSigMesh: {
+        // A batch's head stands for its node: that node's result drops it.
+        std::string a = found->meshPeripheralId(), b = added->meshPeripheralId();
+        return a.empty() && b.empty() ? true : a == b;
+    }
     case JVActivatorKindBleMeshWifi:
         // The gateway that came online is reported as a new entry of the same node.
         return (found->bleMeshDeviceModel && found->bleMeshDeviceModel == added->bleMeshDeviceModel)

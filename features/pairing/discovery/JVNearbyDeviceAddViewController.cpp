@@ -19,6 +19,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -52,27 +53,65 @@ void JVNearbyDeviceAddViewController::viewDidLoad()
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("home_add_device")));
     double width = view()->bounds().size.width;
     double height = view()->bounds().size.height;
+    double scale = width / 375;
     m_list = std::make_shared<UIScrollView>();
-    double top = JV_NaviBarHeight() + 8;
-    m_list->setFrame(CGRect::make(width * 14 / 375, top, width - width * 28 / 375, height - top - 100));
+    double top = JV_NaviBarHeight() + 14 * scale;
+    double cardWidth = width - 28 * scale;
+    m_list->setFrame(CGRect::make(14 * scale, top, cardWidth, height - top - 20 * scale));
     m_list->setBackgroundColor(UIColor::whiteColor());
-    m_list->layer()->setCornerRadius(width * 16 / 375);
+    m_list->layer()->setCornerRadius(16 * scale);
+    // The card's foot: the rows fade out under the done button, white from
+    // 40 % of its height down; the last row scrolls clear of it.
+    double footerHeight = cardWidth * 134 / 345;
+    m_footer = std::make_shared<UIView>(CGRect::make(m_list->frame().minX(), m_list->frame().maxY() - footerHeight, cardWidth,
+        footerHeight));
+    m_footer->setAccessibilityIdentifier("nearby_add_footer");
+    auto fade = CAGradientLayer::layer();
+    fade->setFrame(m_footer->bounds());
+    fade->setColors({ UIColor::colorWithWhite(1, 0), UIColor::whiteColor(), UIColor::whiteColor() });
+    fade->setLocations({ 0, 0.4, 1 });
+    fade->setStartPoint(CGPoint { 0.5, 0 });
+    fade->setEndPoint(CGPoint { 0.5, 1 });
+    m_footer->layer()->addSublayer(fade);
+    // Its top is clear: rounding it all keeps only the card's bottom corners.
+    m_footer->layer()->setCornerRadius(16 * scale);
+    m_footer->setClipsToBounds(true);
+    m_list->setContentInset(UIEdgeInsetsMake(0, 0, footerHeight, 0));
     m_done = UIButton::buttonWithType(UIButtonType::Custom);
     auto theme = JVTheme::theme();
     m_done->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
     m_done->setTitle(jv_localized("action_done"), UIControlStateNormal);
     m_done->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_done->setAccessibilityIdentifier("nearby_add_done");
-    m_done->setFrame(CGRect::make(width * 24 / 375, height - 90, width - width * 48 / 375, 50));
-    m_done->layer()->setCornerRadius(25);
+    double doneWidth = cardWidth * 293 / 345;
+    double doneHeight = doneWidth * 54 / 293;
+    m_done->setFrame(CGRect::make((cardWidth - doneWidth) / 2, (footerHeight - doneHeight) / 2, doneWidth, doneHeight));
+    m_done->layer()->setCornerRadius(doneHeight / 2);
     auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
     m_done->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             self->doneButtonAction();
     }, UIControlEventTouchUpInside);
+    m_footer->addSubview(m_done);
     view()->addSubview(m_list);
-    view()->addSubview(m_done);
+    view()->addSubview(m_footer);
     rebuild();
+}
+
+void JVNearbyDeviceAddViewController::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    setJv_topBarPopGestureType(*this, 0);
+}
+
+double JVNearbyDeviceAddViewController::roomButtonWidth(const std::string& name, double lineWidth)
+{
+    double screen = JV_ScreenWidth();
+    UILabel measure;
+    measure.setFont(UIFont::systemFontOfSize(13));
+    measure.setText(name);
+    double text = std::ceil(measure.sizeThatFits(CGSize { 10000, 30 }).width);
+    return std::min(text + screen * 28 / 375, lineWidth - 52);
 }
 
 void JVNearbyDeviceAddViewController::rebuild()
@@ -83,7 +122,8 @@ void JVNearbyDeviceAddViewController::rebuild()
         if (sub)
             sub->removeFromSuperview();
     double width = m_list->bounds().size.width;
-    double y = 12;
+    // A blank head of 30 on the 375-point design above the first device.
+    double y = view()->bounds().size.width * 30 / 375;
     auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
     const double screen = view()->bounds().size.width;
     const double iconSide = screen * 48 / 375, markSide = screen * 18 / 375;
@@ -145,7 +185,7 @@ void JVNearbyDeviceAddViewController::rebuild()
         for (const auto& room : m_rooms) {
             auto button = UIButton::buttonWithType(UIButtonType::Custom);
             bool chosen = selectedRoom(devId) == room->roomId();
-            double w = std::min(room->name().size() * 7.0 + width * 28 / 375, lineRight - 26);
+            double w = roomButtonWidth(room->name(), width);
             if (x + w > lineRight) {
                 x = 26;
                 y += 40;
@@ -320,7 +360,7 @@ void JVNearbyDeviceAddViewController::askName(const JVActivatorDeviceModelPtr& e
             field->setText(current);
             field->setAccessibilityIdentifier("nearby_add_name_field");
         },
-        { jv_localized("save") }, jv_localized("cancel"),
+        { jv_localized("save") }, "",
         [weak, devId](const JVAlertView::Ptr& alert, long index) {
             auto self = weak.lock();
             if (!self || index != 1 || alert->textFieldsArray().empty())
@@ -337,6 +377,12 @@ void JVNearbyDeviceAddViewController::askName(const JVActivatorDeviceModelPtr& e
             self->renameDevice(devId, text);
             self->rebuild();
         });
+    // Added after "save", the cancel button leads and "save" answers 1.
+    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel"), UIColor::blackColor(),
+        UIFont::systemFontOfSize(16), nullptr);
+    cancel->setIsCancel(true);
+    cancel->setAccessibilityIdentifier("name_cancel");
+    alert->addAlertAction(cancel);
     alert->show();
 }
 

@@ -40,6 +40,13 @@ public:
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
+    // Leaving goes through the back button only: it hands back what was
+    // found and not added.
+    void viewWillAppear(bool animated) override;
+    std::shared_ptr<UIView> footerView() const { return m_footer; }
+    // A room button's width: its name in the 13-point font and the padding,
+    // never wider than one line.
+    static double roomButtonWidth(const std::string& name, double lineWidth);
     void setSelectDeviceArray(JVActivatorDeviceModels entries);
     // Found and not added: listed under their own heading, each with the
     // add mark; a tap on one moves it to the end of the added devices.
@@ -87,4 +94,6 @@ private:
     std::vector<NSError> m_failures;
     std::shared_ptr<UIScrollView> m_list;
     std::shared_ptr<UIButton> m_done;
+    // Over the card's foot: fades the rows out under the done button.
+    std::shared_ptr<UIView> m_footer;
 };

@@ -422,9 +422,29 @@ void JVNearbyDeviceRadarViewController::displayDevice(const JVActivatorDeviceMod
             badge->setCenter(CGPoint { spot.x, spot.y + 2 });
             m_radar->addSubview(badge);
             m_badges.push_back(badge);
+            animateWithDeviceView(badge);
         }
     }
     radarViewDisplayHandle();
+}
+
+void JVNearbyDeviceRadarViewController::animateWithDeviceView(const std::shared_ptr<UIView>& badge)
+{
+    // A find pops in: it fades up while it springs from half its size.
+    badge->setAlpha(0);
+    badge->setTransform(CGAffineTransform::makeScale(0.5, 0.5));
+    std::weak_ptr<UIView> weak = badge;
+    UIView::animateWithDuration_animations(kBadgeFadeSeconds, [weak] {
+        if (auto b = weak.lock())
+            b->setAlpha(1);
+    });
+    UIView::animateWithDuration_delay_usingSpringWithDamping_initialSpringVelocity_options_animations_completion(
+        kBadgeSpringSeconds, 0, 0.3, 7, 0,
+        [weak] {
+            if (auto b = weak.lock())
+                b->setTransform(CGAffineTransform::identity());
+        },
+        nullptr);
 }
 
 void JVNearbyDeviceRadarViewController::radarViewDisplayHandle()

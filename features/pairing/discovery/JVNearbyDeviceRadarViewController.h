@@ -63,6 +63,9 @@ public:
     JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kTimeoutSeconds = 90;
     static constexpr double kManualTipsSeconds = 10;
+    // A new badge's arrival: its fade and its spring back to full size.
+    static constexpr double kBadgeFadeSeconds = 0.3;
+    static constexpr double kBadgeSpringSeconds = 0.7;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -92,6 +95,10 @@ public:
     void setWifiCredentials(const std::string& ssid, const std::string& password);
     const JVActivatorDeviceModels& allDeviceArr() const { return m_allDevices; }
     std::size_t badgeCount() const { return m_badges.size(); }
+    std::shared_ptr<UIView> badgeAt(std::size_t index) const
+    {
+        return index < m_badges.size() ? m_badges[index] : nullptr;
+    }
     bool tipsShowing() const { return m_tips && !m_tips->isHidden(); }
     bool timeoutAlertShowing() const { return m_alertTools.overtimeViewIsShow(); }
     bool bleAlertShowing() const { return m_alertTools.bleAlertIsShow(); }
@@ -136,6 +143,7 @@ protected:
     void showRadar(bool radar);
     void startWifiConfig(const std::optional<std::string>& ssid);
     void displayDevice(const JVActivatorDeviceModelPtr& entry);
+    static void animateWithDeviceView(const std::shared_ptr<UIView>& badge);
     void timerStart();
     void timerStop();
     void showOvertime();

@@ -8,6 +8,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -84,51 +85,71 @@ void JVNearbySearchDeviceListVC::rebuild()
         if (sub)
             sub->removeFromSuperview();
     double width = m_list->bounds().size.width;
-    double y = 12;
+    // Lengths of the 375-point design.
+    const double scale = JV_ScreenWidth() / 375;
+    const double headerHeight = 80 * scale, boxTop = 12 * scale, rowHeight = 72 * scale, tail = 18 * scale;
+    const double boxLeft = 15 * scale, boxWidth = width - 2 * boxLeft;
+    double y = 0;
     auto weak = weakFromThis<JVNearbySearchDeviceListVC>();
     for (std::size_t g = 0; g < m_groups.size(); ++g) {
         auto& group = m_groups[g];
         if (group.deviceModels.empty())
             continue;
-        // One box per group holds its title, its Add and its rows, so an
-        // Add is found beside the devices it adds, whichever title the
-        // groups share.
-        double rowHeight = 64;
-        double boxHeight = 40 + group.deviceModels.size() * (rowHeight + 8);
-        auto box = std::make_shared<UIView>(CGRect::make(0, y, width, boxHeight));
+        // One white box per group holds its title, its Add and its rows, so
+        // an Add is found beside the devices it adds, whichever title the
+        // groups share. Rounded at the top under its header and at the
+        // bottom below its last, taller row.
+        double rows = double(group.deviceModels.size()) * rowHeight;
+        auto box = std::make_shared<UIView>(CGRect::make(boxLeft, y + boxTop, boxWidth, headerHeight - boxTop + rows + tail));
+        box->setBackgroundColor(UIColor::whiteColor());
+        box->layer()->setCornerRadius(16 * scale);
+        box->setClipsToBounds(true);
         box->setAccessibilityIdentifier("nearby_list_group_" + std::to_string(g));
         m_list->addSubview(box);
-        auto title = std::make_shared<UILabel>(CGRect::make(16, 0, width - 120, 24));
-        title->setText(titleOfGroup(group));
-        title->setFont(UIFont::boldSystemFontOfSize(15));
-        title->setTextColor(JV_HexColor(0x22242C));
-        box->addSubview(title);
+        // The group's Add is the page's primary button, its title beside it.
         auto add = UIButton::buttonWithType(UIButtonType::Custom);
-        add->setTitle(jv_localized("jv_nearby_add"), UIControlStateNormal);
-        add->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+        auto theme = JVTheme::theme();
+        add->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+        add->setTitleColor(theme ? theme->primary_button_font_color() : UIColor::whiteColor(), UIControlStateNormal);
+        add->setTitle(jv_localized("add"), UIControlStateNormal);
+        add->titleLabel()->setFont(UIFont::systemFontOfSize_weight(14, UIFontWeight::Semibold));
+        add->titleLabel()->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
+        add->setTitleEdgeInsets(UIEdgeInsetsMake(0, 16 * scale, 0, 16 * scale));
+        add->layer()->setCornerRadius(16 * scale);
         add->setAccessibilityIdentifier("nearby_list_add_" + std::to_string(g));
-        add->setFrame(CGRect::make(width - 100, 0, 84, 24));
+        double addHeight = 32 * scale;
+        add->setFrame(CGRect::make(width - 16 * scale - 100 * scale - boxLeft, 18 * scale - boxTop, 100 * scale, addHeight));
         add->addTarget([weak, g](UIControl&) {
             if (auto self = weak.lock())
                 self->addGroup(g);
         }, UIControlEventTouchUpInside);
+        double titleLeft = 24 * scale - boxLeft;
+        auto title = std::make_shared<UILabel>(
+            CGRect::make(titleLeft, add->frame().minY(), add->frame().minX() - titleLeft - 8, addHeight));
+        title->setText(titleOfGroup(group));
+        title->setFont(UIFont::systemFontOfSize_weight(12, UIFontWeight::Medium));
+        title->setTextColor(JV_HexColor(0x000000));
+        title->setNumberOfLines(0);
+        box->addSubview(title);
         box->addSubview(add);
-        double rowY = 32;
+        double rowY = headerHeight - boxTop;
+        const double iconSide = 48 * scale, markSide = 24 * scale;
         for (std::size_t r = 0; r < group.deviceModels.size(); ++r) {
             const auto& entry = group.deviceModels[r];
             auto face = JVNearbyDeviceFace::forRow(*entry);
             auto row = UIButton::buttonWithType(UIButtonType::Custom);
-            row->setFrame(CGRect::make(16, rowY, width - 32, rowHeight));
+            row->setFrame(CGRect::make(0, rowY, boxWidth, rowHeight));
             row->setBackgroundColor(UIColor::whiteColor());
-            row->layer()->setCornerRadius(8);
-            auto icon = std::make_shared<UIImageView>(CGRect::make(12, 8, 48, 48));
+            auto icon = std::make_shared<UIImageView>(CGRect::make(16 * scale, 12 * scale, iconSide, iconSide));
             icon->setContentMode(UIViewContentMode::ScaleAspectFit);
-            icon->layer()->setCornerRadius(4);
+            icon->layer()->setCornerRadius(4 * scale);
             icon->setAccessibilityIdentifier("nearby_list_icon_" + std::to_string(g) + "_" + std::to_string(r));
             jv_setImageWithURL(icon, face.iconUrl, UIImage::imageNamed(face.placeholder));
             icon->setUserInteractionEnabled(false);
             row->addSubview(icon);
-            auto name = std::make_shared<UILabel>(CGRect::make(72, 8, width - 32 - 72 - 48, 48));
+            double markX = boxWidth - 16 * scale - markSide;
+            double nameLeft = icon->frame().maxX() + 12 * scale;
+            auto name = std::make_shared<UILabel>(CGRect::make(nameLeft, 12 * scale, markX - 12 * scale - nameLeft, iconSide));
             name->setText(face.name);
             name->setNumberOfLines(2);
             name->setFont(UIFont::systemFontOfSize(16));
@@ -140,7 +161,7 @@ void JVNearbySearchDeviceListVC::rebuild()
             row->addSubview(name);
             auto mark = std::make_shared<UIImageView>(UIImage::imageNamed(
                 entry->selected ? "Activator.bundle/jv_search_activator_selectedIcon" : "Activator.bundle/jv_search_activator_normalIcon"));
-            mark->setFrame(CGRect::make(width - 32 - 40, 20, 24, 24));
+            mark->setFrame(CGRect::make(markX, 12 * scale + (iconSide - markSide) / 2, markSide, markSide));
             mark->setAccessibilityIdentifier(entry->selected ? "devices_chosen" : "devices_choose");
             mark->setUserInteractionEnabled(false);
             row->addSubview(mark);
@@ -149,9 +170,9 @@ void JVNearbySearchDeviceListVC::rebuild()
                     self->tapRow(g, r);
             }, UIControlEventTouchUpInside);
             box->addSubview(row);
-            rowY += rowHeight + 8;
+            rowY += rowHeight;
         }
-        y += boxHeight + 8;
+        y += headerHeight + rows + tail;
     }
     m_list->setContentSize(CGSize { width, y });
 }

@@ -1,5 +1,7 @@
 #include "sdk/activator/search/JVASActivatorMeshServices.h"
 
+#include "sdk/activator/search/JVAtivatorUtil.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +22,6 @@ JV_REGISTER_CLASS(JVASActivatorSigMeshService);
 namespace {
 
 constexpr const char* kMeshSearchLog = "JVActivatorModule";
-// The name a home's first proprietary mesh gets when pairing makes it:
-// "jvmesh" and the time in whole seconds, never a text in one language.
-std::string newMeshName()
-{
-    char name[48];
-    std::snprintf(name, sizeof name, "jvmesh%.0f", NSDate::now().timeIntervalSince1970());
-    return name;
-}
 
 JVActivatorDeviceModelPtr samePeripheral(const JVActivatorDeviceModels& list, const std::string& id)
 {
@@ -243,12 +237,11 @@ void JVASActivatorBleMeshService::startSearchDevice()
         return;
     }
     auto weak = weakFromThis<JVASActivatorBleMeshService>();
-    JarvoSmartBleMesh::createBleMeshWithMeshName(newMeshName(), homeId,
+    JVAtivatorUtil::getMeshModelWithType(JVAtivatorUtil::kBleMesh, homeId,
         [weak](const std::shared_ptr<JarvoSmartBleMeshModel>& mesh) {
-            if (auto self = weak.lock(); self && mesh)
+            if (auto self = weak.lock())
                 self->scanInMesh(mesh);
-        },
-        [](const NSError& error) { JVLOG(2, kMeshSearchLog, "no mesh for the home: %ld", error.code()); });
+        });
 }
 
 void JVASActivatorBleMeshService::scanInMesh(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh)
@@ -404,12 +397,11 @@ void JVASActivatorSigMeshService::startSearchDevice()
         return;
     }
     auto weak = weakFromThis<JVASActivatorSigMeshService>();
-    JarvoSmartBleMesh::createSIGMeshWithHomeId(homeId,
+    JVAtivatorUtil::getMeshModelWithType(JVAtivatorUtil::kSigMesh, homeId,
         [weak](const std::shared_ptr<JarvoSmartBleMeshModel>& mesh) {
-            if (auto self = weak.lock(); self && mesh)
+            if (auto self = weak.lock())
                 self->scanInMesh(mesh);
-        },
-        [](const NSError& error) { JVLOG(2, kMeshSearchLog, "no SIG mesh for the home: %ld", error.code()); });
+        });
 }
 
 void JVASActivatorSigMeshService::scanInMesh(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh)

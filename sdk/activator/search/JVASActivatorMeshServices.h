@@ -168,6 +168,9 @@ public:
     void stopConfig(std::int64_t mask, const JVSearchActivatorConfig& config, bool clearCache) override;
     void configDeivce(const JVActivatorDeviceModelPtr& entry) override;
 
+    // The home network the scan runs in; empty before it starts.
+    const std::shared_ptr<JarvoSmartBleMeshModel>& scanningMesh() const { return m_mesh; }
+
     void sigMeshManager_didScanedDevice(JarvoSmartSIGMeshManager&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override;
     void sigMeshManager_didActiveSubDevice(JarvoSmartSIGMeshManager&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
         const std::string& devId) override;

@@ -352,3 +352,44 @@ TEST(NearbyDeviceFace, TheBadgeGrowsWithTheScreenUpTo90Points)
         EXPECT_EQ(unnamed.titleLabel()->text(), text) << language;
     }
 }
+
+TEST(NearbyLayout, AMeshBatchWhoseNodeWasAddedIsNotHandedBackByAReset)
+{
+    auto nodeA = std::make_shared<JVBleMeshDeviceModel>();
+    nodeA->mac = 0xAA200001;
+    auto nodeB = std::make_shared<JVBleMeshDeviceModel>();
+    nodeB->mac = 0xAA200002;
+    auto sigNode = [](const std::string& mac) {
+        JarvoSmartSIGMeshDiscoverDeviceInfo info;
+        info.mac = mac;
+        return info;
+    };
+    // The found list holds one head per batch; the record the added nodes.
+    auto head = nearbyEntry(2, "");
+    head->bleMeshDeviceModel = nodeA;
+    auto sigHead = nearbyEntry(8, "");
+    sigHead->sigMeshDeviceModel = sigNode("dc234d0000b1");
+    auto addedA = nearbyEntry(2, "");
+    addedA->bleMeshDeviceModel = nodeA;
+    auto addedB = nearbyEntry(2, "");
+    addedB->bleMeshDeviceModel = nodeB;
+    auto addedSig = nearbyEntry(8, "");
+    addedSig->sigMeshDeviceModel = sigNode("dc234d0000b1");
+    auto addedOtherSig = nearbyEntry(8, "");
+    addedOtherSig->sigMeshDeviceModel = sigNode("dc234d0000b9");
+    struct {
+        const char* name;
+        std::vector<JVSearchActivatorDeviceListModel> record;
+        std::size_t groupsLeft;
+    } rows[] = {
+        { "nothing added", { { 2, "", {}, true }, { 8, "", {}, true } }, 2 },
+        { "the head's own node added", { { 2, "", { addedA }, true } }, 1 },
+        { "another node of the mesh added", { { 2, "", { addedB }, true } }, 2 },
+        { "the SIG head's node added", { { 8, "", { addedSig }, true } }, 1 },
+        { "another SIG node added", { { 8, "", { addedOtherSig }, true } }, 2 },
+    };
+    for (const auto& row : rows) {
+        std::vector<JVSearchActivatorDeviceListModel> found { { 2, "", { head }, true }, { 8, "", { sigHead }, true } };
+        EXPECT_EQ(JVNearbyDeviceAddContext::getResetArr(row.record, found).size(), row.groupsLeft) << row.name;
+    }
+}

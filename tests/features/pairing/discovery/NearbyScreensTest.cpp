@@ -22,6 +22,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/FontRegistry.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -674,6 +675,27 @@ TEST_F(NearbyScreens, OnlyASuccessWithACompletionKeepsTheWifiPassword)
     }
 }
 
+TEST_F(NearbyScreens, AFoundDevicesBadgeFadesInAndSpringsFromHalfItsSize)
+{
+    openRadar();
+    radar->addDevicesContext()->activatorService()->deviceUpdate(bleEntry(JVActivatorKindBle, "popin1", "Desk lamp"));
+    NSRunLoop::runUntilIdle();
+    auto badge = radar->badgeAt(0);
+    ASSERT_TRUE(badge);
+    auto shown = [&] { return badge->layer()->presentationState(); };
+    EXPECT_NEAR(shown().opacity, 0, 0.01) << "it starts unseen";
+    EXPECT_NEAR(shown().transform.a, 0.5, 0.01) << "and at half its size";
+    clock->advance(JVNearbyDeviceRadarViewController::kBadgeFadeSeconds);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NEAR(shown().opacity, 1, 1e-6) << "seen after its fade";
+    EXPECT_GT(std::abs(shown().transform.a - 1), 0.001) << "still springing";
+    clock->advance(JVNearbyDeviceRadarViewController::kBadgeSpringSeconds - JVNearbyDeviceRadarViewController::kBadgeFadeSeconds
+        + 0.01);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NEAR(shown().transform.a, 1, 1e-6) << "at full size once the spring ends";
+    EXPECT_NEAR(shown().transform.d, 1, 1e-6);
+}
+
 TEST_F(NearbyScreens, SeveralFoundDevicesOpenTheFoundList)
 {
     openRadar();
@@ -714,7 +736,7 @@ TEST_F(NearbyScreens, EachGroupsAddSitsWithItsOwnDevices)
         bool bulb = false;
         std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
             titles += v->visibleText() == title;
-            adds += std::dynamic_pointer_cast<UIButton>(v) && v->visibleText() == jv_localized("jv_nearby_add");
+            adds += std::dynamic_pointer_cast<UIButton>(v) && v->visibleText() == jv_localized("add");
             bulb = bulb || v->visibleText() == "Colour bulb";
             for (const auto& sub : v->subviews())
                 walk(sub);
@@ -728,9 +750,30 @@ TEST_F(NearbyScreens, EachGroupsAddSitsWithItsOwnDevices)
     ASSERT_TRUE(bulbBox);
     std::shared_ptr<UIButton> add;
     for (const auto& v : bulbBox->subviews())
-        if (v->visibleText() == jv_localized("jv_nearby_add"))
+        if (v->visibleText() == jv_localized("add"))
             add = std::dynamic_pointer_cast<UIButton>(v);
     ASSERT_TRUE(add);
+    // The group's Add is a primary button, 100 by 32 on the 375-point design.
+    double scale = JV_ScreenWidth() / 375;
+    EXPECT_NEAR(add->bounds().size.width, 100 * scale, 0.5);
+    EXPECT_NEAR(add->bounds().size.height, 32 * scale, 0.5);
+    auto theme = JVTheme::theme();
+    auto primary = theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF);
+    auto onPrimary = theme ? theme->primary_button_font_color() : UIColor::whiteColor();
+    ASSERT_TRUE(add->backgroundColor());
+    EXPECT_TRUE(add->backgroundColor()->isEqual(*primary)) << "filled, not a bare word";
+    EXPECT_TRUE(add->titleColorForState(UIControlStateNormal)->isEqual(*onPrimary));
+    EXPECT_EQ(add->titleLabel()->font()->pointSize(), 14);
+    EXPECT_TRUE(add->titleLabel()->font()->isBold()) << "semibold";
+    EXPECT_NEAR(add->layer()->cornerRadius(), 16 * scale, 0.01);
+    // Its box: a header of 80, rows of 72 and an 18 tail below the last,
+    // starting 12 into the header and 15 in from each side.
+    EXPECT_NEAR(bulbBox->frame().minX(), 15 * scale, 0.01);
+    EXPECT_NEAR(bulbBox->bounds().size.height, (80 - 12) * scale + 72 * scale + 18 * scale, 0.01) << "one row";
+    auto icon = UITestDriver::findViewWithAccessibilityIdentifier("nearby_list_icon_1_0");
+    ASSERT_TRUE(icon);
+    EXPECT_NEAR(icon->bounds().size.width, 48 * scale, 0.01);
+    EXPECT_NEAR(icon->superview()->bounds().size.height, 72 * scale, 0.01) << "a row";
     add->sendActionsForControlEvents(UIControlEventTouchUpInside);
     settle();
     auto mask = radar->addDevicesContext()->currentMaskView();
@@ -929,6 +972,90 @@ TEST_F(NearbyScreens, TheAddPagesNotAddedDevicesJoinTheAddedOnesByATap)
     EXPECT_EQ(page->selectDeviceArray().size(), 3u);
     EXPECT_FALSE(shows(heading)) << "nothing left unadded, no heading";
     EXPECT_TRUE(showsId("nearby_add_room_jvaddsens1_Porch"));
+}
+
+// The add page is left by its back button only; each room button is as
+// wide as its name in the 13-point font (a Chinese name is not measured by
+// its bytes); the rename question's cancel leads and leaves the name.
+TEST_F(NearbyScreens, TheAddPageRoomsFitTheirNamesAndLeavingIsByTheBackButton)
+{
+    auto porch = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 71 }, { "roomId", 71 }, { "name", "Porch" } }));
+    auto study = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 72 }, { "roomId", 72 }, { "name", "书房" } }));
+    ASSERT_TRUE(porch && study);
+    auto entry = std::make_shared<JVActivatorDeviceModel>();
+    entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+    entry->deviceModel->setDevId("jvaddroom1");
+    entry->deviceModel->setName("Bulb");
+    entry->name = "Bulb";
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    page->setSelectDeviceArray({ entry });
+    page->setRoomArray({ porch, study });
+    nav->pushViewController(page, false);
+    settle();
+    EXPECT_EQ(jv_topBarPopGestureType(*page), 0u) << "no swipe past the hand-back of unadded devices";
+    {
+        // Done sits in a fading foot of the card, 293/345 of its width, and
+        // the rows scroll clear of that foot.
+        auto done = UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_done");
+        auto footer = page->footerView();
+        ASSERT_TRUE(done && footer);
+        EXPECT_EQ(done->superview(), footer) << "done lies in the foot";
+        double cardWidth = footer->bounds().size.width;
+        EXPECT_NEAR(footer->bounds().size.height, cardWidth * 134 / 345, 0.01);
+        EXPECT_NEAR(done->bounds().size.width, cardWidth * 293 / 345, 0.01);
+        EXPECT_NEAR(done->bounds().size.height, done->bounds().size.width * 54 / 293, 0.01);
+        EXPECT_NEAR(done->layer()->cornerRadius(), done->bounds().size.height / 2, 0.01) << "fully rounded ends";
+        std::shared_ptr<CAGradientLayer> fade;
+        for (const auto& layer : footer->layer()->sublayers())
+            if (auto g = std::dynamic_pointer_cast<CAGradientLayer>(layer))
+                fade = g;
+        ASSERT_TRUE(fade) << "the rows fade out under done";
+        ASSERT_EQ(fade->colors().size(), 3u);
+        EXPECT_NEAR(fade->colors().front()->alpha(), 0, 1e-6);
+        EXPECT_EQ(fade->locations(), (std::vector<double> { 0, 0.4, 1 }));
+        auto list = std::dynamic_pointer_cast<UIScrollView>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_icon_jvaddroom1")->superview());
+        ASSERT_TRUE(list);
+        EXPECT_NEAR(list->contentInset().bottom, footer->bounds().size.height, 0.01);
+        EXPECT_NEAR(footer->convertRect_toView(footer->bounds(), nullptr).maxY(),
+            list->convertRect_toView(list->bounds(), nullptr).maxY(), 0.5) << "at the card's foot";
+    }
+
+    const double padding = JV_ScreenWidth() * 28 / 375;
+    for (const auto& name : { std::string("Porch"), std::string("书房") }) {
+        SCOPED_TRACE(name);
+        auto button = UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_room_jvaddroom1_" + name);
+        ASSERT_TRUE(button);
+        UILabel measure;
+        measure.setFont(UIFont::systemFontOfSize(13));
+        measure.setText(name);
+        double text = measure.sizeThatFits(CGSize { 10000, 30 }).width;
+        EXPECT_NEAR(button->bounds().size.width, text + padding, 1.5);
+    }
+    // A name wider than a line is cut to the line.
+    double line = JV_ScreenWidth() - padding;
+    EXPECT_DOUBLE_EQ(JVNearbyDeviceAddViewController::roomButtonWidth(std::string(200, 'W'), line), line - 52);
+
+    ASSERT_TRUE(tapId("nearby_add_rename_jvaddroom1"));
+    settle();
+    auto cancel = UITestDriver::findViewWithAccessibilityIdentifier("name_cancel");
+    ASSERT_TRUE(cancel) << "the question's own cancel";
+    auto field = UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_name_field");
+    ASSERT_TRUE(field);
+    EXPECT_LT(cancel->convertRect_toView(cancel->bounds(), nullptr).minX(),
+        UITestDriver::findViewWithText(jv_localized("save"))->convertRect_toView(CGRect {}, nullptr).minX())
+        << "cancel comes first";
+    ASSERT_TRUE(tapId("name_cancel"));
+    settle();
+    EXPECT_FALSE(showsId("nearby_add_name_field"));
+    EXPECT_TRUE(shows("Bulb")) << "the name stays";
+    ASSERT_TRUE(tapId("nearby_add_rename_jvaddroom1"));
+    settle();
+    auto typed = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_name_field"));
+    ASSERT_TRUE(typed);
+    typed->setText("Study bulb");
+    ASSERT_TRUE(tap(jv_localized("save")));
+    settle();
+    EXPECT_TRUE(shows("Study bulb")) << "save is the question's answer 1";
 }
 
 TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
@@ -1319,7 +1446,7 @@ TEST_F(NearbyScreens, TheLastAddResetsTheWifiDevicesLeftUnticked)
         }
     ASSERT_TRUE(plug->selected && !bulb->selected);
     std::size_t resets = cloud->receivedCount("jarvo.m.device.reset");
-    ASSERT_TRUE(tap(jv_localized("jv_nearby_add")));
+    ASSERT_TRUE(tap(jv_localized("add")));
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.device.reset") == resets + 1; }, 10))
         << "the bulb was found and not added: it goes back at once";
     Value sent;
@@ -1367,7 +1494,7 @@ TEST_F(NearbyScreens, TheLastAddHandsTheSimulatedBulbLeftUntickedBackAtOnce)
     }
     settle(0.1);
     ASSERT_TRUE(unticked("nearlft2") && !unticked("nearlft1"));
-    ASSERT_TRUE(tap(jv_localized("jv_nearby_add")));
+    ASSERT_TRUE(tap(jv_localized("add")));
     ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 30));
     ASSERT_TRUE(until([&] { return !cloud->store().device(hallId); }, 30))
         << "the hall bulb was found and not added: the cloud forgets it at once";

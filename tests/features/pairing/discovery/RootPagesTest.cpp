@@ -267,8 +267,17 @@ TEST_F(RootPages, TheRadarsWifiButtonAsksOnItsOwnScreenAndSearchesAgainWithTheAn
         }
         settle(1.5);
         EXPECT_FALSE(nav->presentedViewController()) << "the screen closed";
-        EXPECT_EQ(radar->activatorConfig().password, c.password);
-        EXPECT_EQ(radar->activatorConfig().ssid, c.cancel ? "" : kHomeSsid);
+        if (c.cancel) {
+            // Nothing typed: the new search takes the phone's network with
+            // its stored password once the cloud's token is there.
+            EXPECT_TRUE(until([&] { return radar->activatorConfig().password == kHomePassword; }, 20, 0.5));
+        } else {
+            EXPECT_EQ(radar->activatorConfig().password, c.password);
+        }
+        EXPECT_EQ(radar->activatorConfig().ssid, kHomeSsid);
         EXPECT_TRUE(until([&] { return searching(); }, 20, 0.5)) << "the search runs again";
+        if (!c.cancel) {
+            EXPECT_EQ(radar->activatorConfig().password, c.password) << "what was typed beats the stored one";
+        }
     }
 }
