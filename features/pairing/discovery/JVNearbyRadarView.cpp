@@ -109,7 +109,7 @@ void JVNearbyRadarView::build()
     m_bleBtn->setHidden(true);
     auto ble = delegateCall(&JVNearbyRadarViewDelegate::bleSearchBtnClick);
     m_bleBtn->addTarget([ble](UIControl&) { ble(); }, UIControlEventTouchUpInside);
-    m_wifiBtn = radarSearchButton(jv_localized("jv_activator_ezSearch_wifi"), "nearby_wifi");
+    m_wifiBtn = radarSearchButton(jv_localized("jv_activator_ezSearch_wifi"), "search_wifi");
     auto wifi = delegateCall(&JVNearbyRadarViewDelegate::wifiSearchBtnClick);
     m_wifiBtn->addTarget([wifi](UIControl&) { wifi(); }, UIControlEventTouchUpInside);
 
@@ -122,7 +122,7 @@ void JVNearbyRadarView::build()
     m_next->setTitle(jv_localized("go_next"), UIControlStateNormal);
     m_next->setTitleEdgeInsets(UIEdgeInsetsMake(0, radarScaled(27), 0, radarScaled(27)));
     m_next->layer()->setCornerRadius(radarScaled(27));
-    m_next->setAccessibilityIdentifier("nearby_next");
+    m_next->setAccessibilityIdentifier("search_next");
     // Out of sight until the first find: invisible and not there for taps.
     m_next->setAlpha(0);
     m_next->setHidden(true);

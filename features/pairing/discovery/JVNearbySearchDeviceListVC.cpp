@@ -266,12 +266,14 @@ void JVNearbySearchDeviceListVC::resetUnbindDevices()
 
 void JVNearbySearchDeviceListVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    // What was found and not added goes back, and everything but the
-    // meshes stops with the engine's cache cleared: the radar searches
-    // afresh when it shows again.
+    // Cancel leaves the whole search, radar included. What was found and
+    // not added goes back, and everything but the meshes stops with the
+    // engine's cache cleared.
+    // The pop may drop the stack's hold on this page.
+    auto self = weakFromThis<JVNearbySearchDeviceListVC>().lock();
+    if (auto nav = navigationController())
+        nav->popToRootViewControllerAnimated(false);
     resetUnbindDevices();
     if (m_context)
         m_context->activatorService()->stopConfig(kStopOnLeaving, m_config, true);
-    if (auto nav = navigationController())
-        nav->popViewControllerAnimated(true);
 }

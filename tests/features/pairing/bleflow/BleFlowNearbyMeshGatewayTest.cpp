@@ -115,7 +115,7 @@ TEST_F(BleFlowNearbyMeshGateway, AFreshGatewayFoundNearbyJoinsTheWifiAndLandsInT
     EXPECT_TRUE(showsId("search_list"));
     EXPECT_TRUE(shows("Mesh gateway")) << "named after its product";
 
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     ASSERT_TRUE(waitFor([&] { return showsId("nearby_wifi_password"); }, 10)) << "a gateway asks for the Wi-Fi";
     // The kit reads the phone's network on a worker; a user types the
     // password once the card names it (a late name would also clear what

@@ -100,7 +100,7 @@ TEST_F(BleFlowNearbyTest, AnAnnouncedGatewayIsFoundOnTheNearbyPageAndPaired)
     EXPECT_EQ(radar->allDeviceArr()[0]->deviceModelType, JVActivatorKindWiredGateway);
     EXPECT_EQ(radar->allDeviceArr()[0]->name, "Bulb") << "named after its product";
 
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     std::string devId = CloudPairingCalls::deviceIdFor("lanwired01");
     ASSERT_TRUE(waitFor([&] { return addPage() != nullptr; }, 60));
     settle();
@@ -124,7 +124,7 @@ TEST_F(BleFlowNearbyTest, ABluetoothDeviceOnTheAirIsActivatedFromTheNearbyPage)
         openNearby(true);
         ASSERT_TRUE(radar->activatorType() & JVASActivatorBle);
         ASSERT_TRUE(waitFor([&] { return radar->badgeCount() == 1; }, 30));
-        ASSERT_TRUE(tapId("nearby_next"));
+        ASSERT_TRUE(tapId("search_next"));
         ASSERT_TRUE(waitFor([&] { return addPage() != nullptr; }, 60));
         settle();
         if (c.boundElsewhere) {

@@ -186,13 +186,13 @@ TEST_F(NearbyScreens, AnEZBulbFromTheRadarToItsPanel)
     EXPECT_EQ(radar->activatorType() & 0x140, 0x140);
     ASSERT_TRUE(until([&] { return radar->badgeCount() == 1; }, 60));
     settle();
-    EXPECT_TRUE(showsId("nearby_next"));
+    EXPECT_TRUE(showsId("search_next"));
     // The rings' phase follows however long the find took: let them fade out.
     radar->rippleView()->stop();
     settle(5.5);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "radar_badges"));
 
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 30));
     settle();
     std::string devId = CloudPairingCalls::deviceIdFor("nearez01");
@@ -297,7 +297,7 @@ TEST_F(NearbyScreens, ASinglePointBluetoothDeviceThroughTheMask)
     radar->addDevicesContext()->activatorService()->deviceUpdate(entry);
     settle();
     ASSERT_EQ(radar->badgeCount(), 1u);
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     EXPECT_EQ(ble->asked, 1) << "action 0: the context activates at once";
     auto mask = radar->addDevicesContext()->currentMaskView();
     ASSERT_TRUE(mask && mask->searchDeviceView());
@@ -317,7 +317,7 @@ TEST_F(NearbyScreens, ARefusedDeviceIsShownAsARefusal)
     ble->device = refused;
     radar->addDevicesContext()->activatorService()->deviceUpdate(bleEntry(JVActivatorKindBle, "taken01", "Taken lamp"));
     settle();
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     settle(2.5);
     ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 10));
     EXPECT_TRUE(showsId("nearby_add_refused_jvtaken01"));
@@ -345,7 +345,7 @@ TEST_F(NearbyScreens, ABleWifiDeviceAsksForWifiAndFailsWithItsError)
     auto entry = bleEntry(JVActivatorKindBleWifi6, "bulbw1", "Colour bulb");
     radar->addDevicesContext()->activatorService()->deviceUpdate(entry);
     settle();
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     auto mask = radar->addDevicesContext()->currentMaskView();
     ASSERT_TRUE(mask && mask->wifiPasswordView());
     EXPECT_EQ(ble->asked, 0) << "nothing runs before the credentials";
@@ -705,7 +705,7 @@ TEST_F(NearbyScreens, SeveralFoundDevicesOpenTheFoundList)
     engine->deviceUpdate(bleEntry(JVActivatorKindBleWifi6, "listb1", "Colour bulb"));
     settle();
     EXPECT_EQ(radar->badgeCount(), 3u);
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     settle();
     auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
     ASSERT_TRUE(list);
@@ -721,7 +721,7 @@ TEST_F(NearbyScreens, EachGroupsAddSitsWithItsOwnDevices)
     engine->deviceUpdate(bleEntry(JVActivatorKindBle, "lista1", "Desk lamp"));
     engine->deviceUpdate(bleEntry(JVActivatorKindBleWifi4, "listb1", "Colour bulb"));
     settle();
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     settle();
     ASSERT_TRUE(std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController()));
     // Both groups are Bluetooth devices: a journey finds an Add by the
@@ -1093,7 +1093,7 @@ TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
     settle();
     EXPECT_TRUE(shows("Sub-devices found: 3")) << "the count fills the format";
     EXPECT_TRUE(shows("Done"));
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     settle();
     EXPECT_TRUE(showsId("nearby_add_name_jvsub1"));
     EXPECT_TRUE(showsId("nearby_add_name_jvsub3"));
@@ -1375,7 +1375,7 @@ TEST_F(NearbyScreens, TheFoundListPicksOneDeviceWhereItsTechnologyPairsOneAndSho
     engine->deviceUpdate(desk);
     engine->deviceUpdate(bleEntry(JVActivatorKindBle, "pick2", "\u00c9clairage"));
     settle();
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     settle();
     auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
     ASSERT_TRUE(list);
@@ -1434,7 +1434,7 @@ TEST_F(NearbyScreens, TheLastAddResetsTheWifiDevicesLeftUnticked)
     engine->deviceUpdate(plug);
     engine->deviceUpdate(bulb);
     settle();
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     settle();
     auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
     ASSERT_TRUE(list);
@@ -1477,7 +1477,7 @@ TEST_F(NearbyScreens, TheLastAddHandsTheSimulatedBulbLeftUntickedBackAtOnce)
     std::string porchId = CloudPairingCalls::deviceIdFor("nearlft1");
     std::string hallId = CloudPairingCalls::deviceIdFor("nearlft2");
     ASSERT_TRUE(cloud->store().device(hallId)) << "found means activated with the search's token";
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     settle();
     auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
     ASSERT_TRUE(list);
@@ -1501,7 +1501,7 @@ TEST_F(NearbyScreens, TheLastAddHandsTheSimulatedBulbLeftUntickedBackAtOnce)
     EXPECT_EQ(cloud->store().device(porchId)->homeId, homeId);
 }
 
-TEST_F(NearbyScreens, BackFromTheFoundListStopsItsSearchesAndTheRadarSearchesAgain)
+TEST_F(NearbyScreens, CancelOnTheFoundListLeavesTheWholeSearchAndStopsIt)
 {
     ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
     phone(true, false);
@@ -1514,7 +1514,7 @@ TEST_F(NearbyScreens, BackFromTheFoundListStopsItsSearchesAndTheRadarSearchesAga
     engine->deviceUpdate(bleEntry(JVActivatorKindBle, "back1", "Desk lamp"));
     engine->deviceUpdate(bleEntry(JVActivatorKindBle, "back2", "Hall lamp"));
     settle();
-    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(tapId("search_next"));
     settle();
     auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
     ASSERT_TRUE(list);
@@ -1522,12 +1522,15 @@ TEST_F(NearbyScreens, BackFromTheFoundListStopsItsSearchesAndTheRadarSearchesAga
     EXPECT_EQ(jv_topBarPopGestureType(*list), 0u) << "no swipe back past the stop";
     // The user leaves by the bar's word, not an arrow.
     EXPECT_TRUE(shows(jv_localized("jv_cancel")));
+    std::weak_ptr<JVNearbySearchDeviceListVC> leaving = list;
+    list.reset();
     ASSERT_TRUE(tapId("nearby_list_cancel"));
     settle(1);
-    ASSERT_EQ(nav->topViewController(), radar);
-    EXPECT_TRUE(radar->isShow()) << "the shown page again";
-    EXPECT_TRUE(until([&] { return ez->discovery()->isRunning(); }, 30)) << "and it searches";
-    EXPECT_EQ(radar->badgeCount(), 2u) << "what it found stays on the radar";
+    // Cancel leaves the whole search, radar and all, in one step.
+    ASSERT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
+    EXPECT_FALSE(leaving.lock()) << "the list is gone";
+    EXPECT_FALSE(ez->discovery()->isRunning()) << "and nothing searches";
 }
 
 TEST_F(NearbyRadarHelp, ThePairingFailuresHelpOpensThePageOfTheDevicesKindAndLeavesNoMaskBehind)

@@ -248,7 +248,7 @@ TEST_F(RootPages, TheRadarsWifiButtonAsksOnItsOwnScreenAndSearchesAgainWithTheAn
     } cases[] = { { "cancelled", true, "" }, { "answered", false, "typed-pass" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(tapId("nearby_wifi"));
+        ASSERT_TRUE(tapId("search_wifi"));
         settle(1);
         auto screen = std::dynamic_pointer_cast<JVWifiPasswordVC>(
             std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController())->topViewController());
