@@ -6,6 +6,7 @@
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/model/JVPairingText.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
 #include "modulekit/JVUsageEvent.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controls/AnimatedImageView.h"
@@ -15,7 +16,6 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
-#include "sdk/base/log/JVSDKLog.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
@@ -49,7 +49,7 @@ std::shared_ptr<JVAActivatorSimplePrepareView> JVAActivatorSimplePrepareView::ma
 
 JVAActivatorSimplePrepareView::~JVAActivatorSimplePrepareView()
 {
-    JVSDKLog(0, "JVActivatorModule", __FILE__, __func__, __LINE__, "JVAActivatorSimplePrepareView ---- dealloc");
+    JVLOG(0, "JVActivatorModule", "JVAActivatorSimplePrepareView ---- dealloc");
 }
 
 void JVAActivatorSimplePrepareView::build()
@@ -125,9 +125,11 @@ void JVAActivatorSimplePrepareView::build()
 
     m_next = JVActivityIndicatorButton::make(jv_localized("go_next"), "light_confirm", 24 * unit());
     m_next->titleLabel()->setFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold));
-    auto theme = JVTheme::theme();
-    m_next->setTitleColor(theme ? theme->primary_button_font_color() : UIColor::whiteColor(), UIControlStateNormal);
-    m_next->setClipsToBounds(true);
+    // Pictures per state: grey whenever it is off, also while its spinner turns.
+    m_next->applyThemeBackgroundImages();
+    m_next->setBackgroundImage(
+        jv_imageWithColor(JVTheme::themedColor(&JVTheme::primary_button_bg_color, 0x1E6FFF)->colorWithAlphaComponent(0.9)),
+        UIControlStateHighlighted);
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             self->nextTapped();
@@ -136,14 +138,7 @@ void JVAActivatorSimplePrepareView::build()
     syncNext(false);
 }
 
-void JVAActivatorSimplePrepareView::syncNext(bool enabled)
-{
-    auto theme = JVTheme::theme();
-    UIColorPtr colour = theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF);
-    m_next->setEnabled(enabled);
-    // The grey of a step that still waits for the user's word.
-    m_next->setBackgroundColor(enabled ? colour : jv_colorWithHexString(Value("#DDDDDD")));
-}
+void JVAActivatorSimplePrepareView::syncNext(bool enabled) { m_next->setEnabled(enabled); }
 
 void JVAActivatorSimplePrepareView::setPrepareModel(const JVActivatorPrepareModel& model)
 {

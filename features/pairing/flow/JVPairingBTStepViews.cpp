@@ -51,6 +51,11 @@ std::shared_ptr<JVAActivatorPrepareView> JVAActivatorPrepareView::make()
     return view;
 }
 
+JVAActivatorPrepareView::~JVAActivatorPrepareView()
+{
+    JVLOG(0, "JVActivatorModule", "JVAActivatorPrepareView dealloc");
+}
+
 void JVAActivatorPrepareView::build()
 {
     setBackgroundColor(UIColor::clearColor());
@@ -294,7 +299,6 @@ JVAActivatorScanDeviceView::~JVAActivatorScanDeviceView()
 void JVAActivatorScanDeviceView::setTexts(const std::string& title, const std::string& scanText)
 {
     m_title->setText(title);
-    m_scanText = scanText;
     m_scan->setText(scanText);
 }
 
@@ -302,11 +306,10 @@ void JVAActivatorScanDeviceView::timerStart()
 {
     timerStop();
     m_isShow = true;
-    m_started = Clock::current().monotonicNow();
     std::weak_ptr<JVAActivatorScanDeviceView> weak = weakFromThis<JVAActivatorScanDeviceView>();
-    m_timer = NSTimer::scheduledTimer(1.0, true, [weak] {
+    m_timer = NSTimer::scheduledTimer(kTimeout, false, [weak] {
         if (auto self = weak.lock())
-            self->tick();
+            self->timerCallBack();
     });
 }
 
@@ -317,19 +320,10 @@ void JVAActivatorScanDeviceView::timerStop()
     m_timer.reset();
 }
 
-void JVAActivatorScanDeviceView::animateStart()
-{
-    m_dots = 0;
-    m_scan->setText(m_scanText);
-    m_animation->play();
-}
+void JVAActivatorScanDeviceView::animateStart() { m_animation->play(); }
 
-void JVAActivatorScanDeviceView::tick()
+void JVAActivatorScanDeviceView::timerCallBack()
 {
-    m_dots = (m_dots + 1) % 4;
-    m_scan->setText(m_scanText + std::string(std::size_t(m_dots), '.'));
-    if (Clock::current().monotonicNow() - m_started + 1e-6 < kTimeout)
-        return;
     timerStop();
     if (auto timeout = m_onTimeout)
         timeout();

@@ -30,6 +30,7 @@ public:
     static constexpr const char* kHelpArrowImage = "DURezadIviverirArovudeVir.bundle/jv_activator_small_arrowRight";
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorPrepareView> make();
+    ~JVAActivatorPrepareView() override;
     // Another flow's texts and Next identifier in place of the Bluetooth ones.
     // The instruction under the fixed title; a product's own text
     // (setPrepareModel) replaces it.
@@ -98,7 +99,7 @@ public:
     void timerStart();
     void timerStop();
     bool isCounting() const { return m_timer != nullptr; }
-    // The dots of the scan text move again (after the app was away).
+    // The ring plays again (after the app was away).
     void animateStart();
     bool isShow() const { return m_isShow; }
     void setIsShow(bool show) { m_isShow = show; }
@@ -107,7 +108,7 @@ public:
 
 private:
     void build();
-    void tick();
+    void timerCallBack();
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_des;
@@ -115,9 +116,6 @@ private:
     std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_scan;
     std::shared_ptr<NSTimer> m_timer;
-    std::string m_scanText;
-    double m_started { 0 };
-    int m_dots { 0 };
     bool m_isShow { true };
     std::function<void()> m_onTimeout;
 };

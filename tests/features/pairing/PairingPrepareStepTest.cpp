@@ -180,3 +180,35 @@ TEST_F(PairingPrepareStepTest, TheScanStepPlaysItsRingAroundTheFlowsIconAboveThe
         EXPECT_EQ(part->superviewPointer(), card.get());
     EXPECT_NEAR(view->scanLabel()->frame().minY(), card->bounds().height() - 60, 0.01);
 }
+
+// The scanning line is the flow's text for the whole wait, and the wait is
+// one time-out of 90 s from the latest start.
+TEST_F(PairingPrepareStepTest, TheScanStepKeepsItsLineAndTimesOutNinetySecondsAfterItsLastStart)
+{
+    auto view = JVAActivatorScanDeviceView::make();
+    view->setFrame(CGRect::make(0, 64, 375, 603));
+    window->addSubview(view);
+    int timeouts = 0;
+    view->setOnTimeout([&] {
+        ++timeouts;
+        view->timerStop();
+        EXPECT_FALSE(view->isCounting()) << "the timer is already dropped when the flow hears of it";
+    });
+    view->setTitle_scanText_iconName("Scanning", "Looking for devices", "Activator.bundle/jv_ble_icon");
+    view->timerStart();
+    for (int second = 0; second < 30; ++second) {
+        settle(1);
+        ASSERT_EQ(view->scanLabel()->text(), "Looking for devices") << "after " << second + 1 << " s";
+    }
+    view->timerStop();
+    view->timerStart();
+    settle(89.5);
+    EXPECT_EQ(timeouts, 0) << "counted from the second start, not the first";
+    EXPECT_TRUE(view->isCounting());
+    settle(1);
+    EXPECT_EQ(timeouts, 1);
+    EXPECT_FALSE(view->isCounting());
+    settle(200);
+    EXPECT_EQ(timeouts, 1) << "one time-out per start";
+    EXPECT_EQ(view->scanLabel()->text(), "Looking for devices");
+}

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "features/pairing/flow/JVAActivatorSearchDeviceView.h"
 #include "features/pairing/flow/JVAActivatorSimplePrepareView.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "features/pairing/flow/JVPairingCodeStepView.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
@@ -273,22 +275,37 @@ TEST_F(PairingStepLooks, TheCodeStepSitsOnACardWithItsFieldAboveTheAddButton)
     EXPECT_EQ(field.origin.x, cardBox.minX() + 26);
 }
 
-// Each step says when it goes, for the pairing logs.
+// Each step says when it goes, for the pairing logs: the app's own line
+// at level 0 under the pairing module.
 TEST_F(PairingStepLooks, TheStepsSayWhenTheyGo)
 {
-    std::vector<std::string> lines;
+    struct Line {
+        std::string message, module;
+        std::int64_t level;
+        bool isSDK;
+    };
+    std::vector<Line> lines;
     auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [&](const NSNotification& n) { lines.push_back(n.userInfo["message"].stringValue()); });
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
+        lines.push_back({ n.userInfo["message"].stringValue(), n.userInfo["module"].stringValue(), n.userInfo["level"].intValue(),
+            n.userInfo["isSDK"].boolValue() });
+    });
+    auto as = [](auto view) { return std::static_pointer_cast<UIView>(view); };
     struct Case {
         const char* line;
         std::function<std::shared_ptr<UIView>()> make;
     } cases[] = {
-        { "JVAActivatorWiFiPasswordView dealloc", [] { return std::static_pointer_cast<UIView>(JVAActivatorWiFiPasswordView::make()); } },
-        { "JVActivatorAddDeviceResultView dealloc",
-            [] { return std::static_pointer_cast<UIView>(JVAActivatorAddDeviceResultView::make()); } },
-        { "JVQRCodePrepareView dealloc", [] { return std::static_pointer_cast<UIView>(JVAActivatorQRCodePrepareView::make()); } },
-        { "JVActivatorScanDeviceView dealloc", [] { return std::static_pointer_cast<UIView>(JVAActivatorScanDeviceView::make()); } },
+        { "JVAActivatorWiFiPasswordView dealloc", [&] { return as(JVAActivatorWiFiPasswordView::make()); } },
+        { "JVActivatorAddDeviceResultView dealloc", [&] { return as(JVAActivatorAddDeviceResultView::make()); } },
+        { "JVQRCodePrepareView dealloc", [&] { return as(JVAActivatorQRCodePrepareView::make()); } },
+        { "JVActivatorScanDeviceView dealloc", [&] { return as(JVAActivatorScanDeviceView::make()); } },
+        { "JVAActivatorPrepareView dealloc", [&] { return as(JVAActivatorPrepareView::make()); } },
+        { "JVAActivatorSimplePrepareView ---- dealloc", [&] { return as(JVAActivatorSimplePrepareView::make()); } },
+        { "JVSearchDeviceView dealloc", [&] { return as(JVAActivatorSearchDeviceView::make()); } },
+        { "JVAActivatorNewWiFiPdView dealloc", [&] { return as(JVAActivatorNewWiFiPdView::make()); } },
+        { "JVAActivatorNewSearchDeviceView dealloc", [&] { return as(JVAActivatorNewSearchDeviceView::make()); } },
+        { "JVDeviceWiFiSettingView dealloc", [&] { return as(JVAActivatorDeviceWiFiView::make()); } },
+        { "JVNewAddDeviceView dealloc", [&] { return as(JVNewAddDeviceView::initWithFrame(CGRect::make(0, 64, 375, 603))); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -297,7 +314,43 @@ TEST_F(PairingStepLooks, TheStepsSayWhenTheyGo)
         lines.clear();
         view.reset();
         NSRunLoop::runUntilIdle();
-        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+        auto found = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.message == c.line; });
+        ASSERT_NE(found, lines.end());
+        EXPECT_EQ(found->module, "JVActivatorModule");
+        EXPECT_EQ(found->level, 0);
+        EXPECT_FALSE(found->isSDK) << "the app's line, not the kit's";
     }
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+}
+
+// The short prepare step's Next: the brand's picture, a lighter one while
+// pressed, and grey whenever it is off, the spinner's wait included.
+TEST_F(PairingStepLooks, TheSimplePreparesNextIsGreyWheneverItIsOff)
+{
+    auto view = JVAActivatorSimplePrepareView::make();
+    view->setFrame(CGRect::make(0, 64, 375, 603));
+    JVActivatorPrepareModel model;
+    model.btnTitle = "The light blinks quickly";
+    view->setPrepareModel(model);
+    window->addSubview(view);
+    view->layoutIfNeeded();
+    auto next = std::dynamic_pointer_cast<UIButton>(findIn(view, "light_confirm"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(rgbOf(next->backgroundImageForState(UIControlStateNormal)), kBrandButton);
+    EXPECT_EQ(rgbOf(next->backgroundImageForState(UIControlStateDisabled)), 0xDDDDDDu);
+    auto pressed = next->backgroundImageForState(UIControlStateHighlighted);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(rgbOf(pressed), kBrandButton);
+    EXPECT_NEAR(double(pressed->pixelAt(0, 0) >> 24) / 255, 0.9, 0.01) << "the brand's colour at 0.9";
+    EXPECT_EQ(rgbOf(next->titleColorForState(UIControlStateNormal)), kBrandButtonText);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(rgbOf(next->currentBackgroundImage()), 0xDDDDDDu) << "off until the box is ticked";
+    view->sureTipsBtnClick();
+    ASSERT_TRUE(next->isEnabled());
+    EXPECT_EQ(rgbOf(next->currentBackgroundImage()), kBrandButton);
+    view->startActivityIndicator();
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(rgbOf(next->currentBackgroundImage()), 0xDDDDDDu) << "grey while it works";
+    view->endActivityIndicator();
+    EXPECT_EQ(rgbOf(next->currentBackgroundImage()), kBrandButton);
 }
