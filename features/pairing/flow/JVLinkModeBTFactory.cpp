@@ -1,5 +1,6 @@
 #include "features/pairing/flow/JVLinkModeBTFactory.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
 
 #include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -73,7 +74,7 @@ std::shared_ptr<JVBleAlertTool> JVLinkModeBTFactory::alertTool()
     return m_alertTool;
 }
 
-void JVLinkModeBTFactory::start()
+void JVLinkModeBTFactory::observeReturns()
 {
     std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
     NSNotificationCenter::defaultCenter().addObserver(m_observer, UIApplicationDidBecomeActiveNotification,
@@ -82,11 +83,22 @@ void JVLinkModeBTFactory::start()
             if (self && self->m_scanDeviceView && self->m_scanDeviceView->isShow())
                 self->m_scanDeviceView->animateStart();
         });
+}
+
+void JVLinkModeBTFactory::start()
+{
+    observeReturns();
     startWorkToProcessStep(JVAViewTypePrepare);
 }
 
 void JVLinkModeBTFactory::startAtStep(int step)
 {
+    // A switch of mode in the new interaction lands on its guide pages or
+    // its short prepare step, with Bluetooth's own texts.
+    if (category().nProcess && (step == JVAViewTypePrepareNew || step == JVAViewTypePrepareLead)) {
+        observeReturns();
+        return startWorkToProcessStep(step);
+    }
     start();
     const auto& handed = config().dictParama;
     if (step == JVAViewTypeScanAddDevice) {
@@ -147,9 +159,15 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
 {
     std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
     switch (step) {
-    case JVAViewTypePrepare:
     case JVAViewTypePrepareNew:
+        if (!category().nProcess)
+            return startWorkToProcessStep(JVAViewTypePrepare);
+        return showDetailPrepare();
     case JVAViewTypePrepareLead:
+        if (!category().nProcess)
+            return startWorkToProcessStep(JVAViewTypePrepare);
+        return showSimplePrepare();
+    case JVAViewTypePrepare:
         m_prepareView = JVAActivatorPrepareView::make();
         fillPrepare(*m_prepareView);
         m_prepareView->setOnNext([weak] {
@@ -256,6 +274,43 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
     default:
         return;
     }
+}
+
+void JVLinkModeBTFactory::showDetailPrepare()
+{
+    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
+    m_detailView = std::dynamic_pointer_cast<JVAActivatorDetailPrepareView>(JVAViewTools::getStepView(JVAViewTypePrepareNew, {}));
+    m_detailView->setPrepareModel(JVActivatorPrepareModel::forLinkMode(category(), linkMode()));
+    m_detailView->setOnNext([weak] {
+        if (auto self = weak.lock())
+            self->nextAction();
+    });
+    showView(JVAViewTypePrepareNew, m_detailView);
+}
+
+void JVLinkModeBTFactory::showSimplePrepare()
+{
+    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
+    auto prepare = JVActivatorPrepareModel::forLinkMode(category(), linkMode());
+    if (prepare.detailText.empty())
+        prepare.detailText = jv_localized("jv_bt_prepare_hint");
+    m_simpleView = std::dynamic_pointer_cast<JVAActivatorSimplePrepareView>(JVAViewTools::getStepView(JVAViewTypePrepareLead, {}));
+    m_simpleView->setPrepareModel(prepare);
+    m_simpleView->setOnNext([weak] {
+        if (auto self = weak.lock())
+            self->nextAction();
+    });
+    // Its help: the mode's guide pages when it has some, else its help page.
+    m_simpleView->setOnHelp([weak](const JVActivatorPrepareModel& shown) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!shown.leadList.empty())
+            return self->showDetailPrepare();
+        if (!shown.helpUrl.empty())
+            self->gotoH5(shown.helpUrl);
+    });
+    showView(JVAViewTypePrepareLead, m_simpleView);
 }
 
 void JVLinkModeBTFactory::nextAction()

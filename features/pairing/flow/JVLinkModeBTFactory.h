@@ -7,7 +7,8 @@
 // SigMesh), lists what it finds, hands the chosen device back to the
 // engine and drives the flow page's step views:
 //
-//   1 prepare --next, Bluetooth on--> 7 scan --found--> 8 list (2 s later)
+//   1 prepare (13 guide pages or 16 short prepare after a switch of mode
+//     in the new interaction) --next, Bluetooth on--> 7 scan --found--> 8 list (2 s later)
 //   8 --kind 4--> HUD, activated at once --result--> 3
 //   8 --kind 2, 8--> 12 mesh activation --done--> home (or one page back)
 //   8 --kind 3, 5, 6--> 4 Wi-Fi (15 with the new interaction; 14 when the
@@ -32,6 +33,7 @@
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVBTMeshActivationStep.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "features/pairing/flow/JVAActivatorSimplePrepareView.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "sdk/activator/search/JVSearchActivatorService.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
@@ -96,7 +98,12 @@ public:
     // How many runs ended at the result step or the failure alert.
     int endings() const { return m_endings; }
 
+    std::shared_ptr<JVAActivatorDetailPrepareView> detailPrepareView() const { return m_detailView; }
+    std::shared_ptr<JVAActivatorSimplePrepareView> simplePrepareView() const { return m_simpleView; }
 private:
+    void observeReturns();
+    void showDetailPrepare();
+    void showSimplePrepare();
     void bringUpList();
     void showScanTimeoutAlert();
     void searchStart();
@@ -112,6 +119,8 @@ private:
     std::shared_ptr<JVBluetoothStateManager> m_bleManager;
     std::shared_ptr<JVBleAlertTool> m_alertTool;
     std::shared_ptr<JVAActivatorPrepareView> m_prepareView;
+    std::shared_ptr<JVAActivatorDetailPrepareView> m_detailView;
+    std::shared_ptr<JVAActivatorSimplePrepareView> m_simpleView;
     std::shared_ptr<JVAActivatorScanDeviceView> m_scanDeviceView;
     std::shared_ptr<JVAActivatorScanAddDeviceView> m_scanAddDView;
     std::shared_ptr<JVAActivatorWiFiPasswordView> m_wifiView;

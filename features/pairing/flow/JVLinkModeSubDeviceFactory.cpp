@@ -2,6 +2,9 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
+#include "features/pairing/flow/JVActivatorRouter.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "features/pairing/discovery/JVSelectedGatewayAlertView.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -126,6 +129,20 @@ void JVLinkModeSubDeviceFactory::stop()
     m_runningGateway.clear();
     if (m_searchView)
         m_searchView->timerStop();
+}
+
+void JVLinkModeSubDeviceFactory::refreshDataAndGoPanelIfNeed(const std::shared_ptr<UINavigationController>& nav,
+    const std::vector<JVAddDeviceResultModel>& results, int, bool)
+{
+    stop();
+    if (nav)
+        nav->popToRootViewControllerAnimated(true);
+    // The sub-device is in the home even when its room move failed; its
+    // panel is where the user goes on from.
+    if (results.size() != 1 || results.front().error || results.front().devId.empty())
+        return;
+    std::string devId = results.front().devId;
+    DispatchQueue::main()->after(0.5, [devId] { JVActivatorRouter::openPanelAtRoot(nullptr, devId); });
 }
 
 void JVLinkModeSubDeviceFactory::failOnce(const std::optional<NSError>& error)

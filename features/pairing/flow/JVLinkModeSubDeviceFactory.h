@@ -26,6 +26,10 @@ public:
     ~JVLinkModeSubDeviceFactory() override;
     void start() override;
     void stop() override;
+    // Done: the gateway closes for joining, back to the root, and the one
+    // sub-device's panel half a second later whatever its room move did.
+    void refreshDataAndGoPanelIfNeed(const std::shared_ptr<UINavigationController>& nav,
+        const std::vector<JVAddDeviceResultModel>& results, int failureDeviceCount, bool changesFailed) override;
 
     bool respondsToDidReceiveDevice() const override { return true; }
     void activator_didReceiveDevice_error(JarvoSmartActivator& activator,

@@ -9,14 +9,8 @@
 
 JV_REGISTER_CLASS(JVCategoryCell);
 
-std::shared_ptr<JVCategoryCell> JVCategoryCell::make()
-{
-    auto cell = std::make_shared<JVCategoryCell>();
-    cell->setupUI();
-    return cell;
-}
-
-void JVCategoryCell::setupUI()
+JVCategoryCell::JVCategoryCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : JXBaseTableViewCell(style, std::move(reuseIdentifier))
 {
     setBackgroundColor(UIColor::whiteColor());
     m_iconImageView = std::make_shared<UIImageView>();
@@ -24,11 +18,9 @@ void JVCategoryCell::setupUI()
     m_titleLable = std::make_shared<UILabel>();
     m_titleLable->setFont(UIFont::systemFontOfSize(14));
     m_titleLable->setTextColor(JV_HexColor(0x303030));
-    m_arrow = std::make_shared<UIImageView>(UIImage::imageNamed("cell_view_arrow"));
-    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_iconImageView, m_titleLable, m_arrow }) {
-        view->setUserInteractionEnabled(false);
-        addSubview(view);
-    }
+    contentView()->addSubview(m_iconImageView);
+    contentView()->addSubview(m_titleLable);
+    rightArrowImageView()->setHidden(false);
 }
 
 void JVCategoryCell::setItem(const JVDeviceCategoryModel& item)
@@ -40,10 +32,12 @@ void JVCategoryCell::setItem(const JVDeviceCategoryModel& item)
 
 void JVCategoryCell::layoutSubviews()
 {
-    UIButton::layoutSubviews();
+    JXBaseTableViewCell::layoutSubviews();
     double width = JV_ScreenWidth();
     m_iconImageView->setFrame(CGRect::make(17, 7, 46, 46));
     m_titleLable->setFrame(CGRect::make(80, 0, width - 100, kRowHeight));
-    auto arrow = m_arrow->image() ? m_arrow->image()->size() : CGSize { 0, 0 };
-    m_arrow->setFrame(CGRect::make(width - 22, (kRowHeight - arrow.height) / 2, arrow.width, arrow.height));
+    // The base places its arrow for a taller row: centred in this one.
+    auto arrow = rightArrowImageView();
+    auto size = arrow->image() ? arrow->image()->size() : CGSize { 0, 0 };
+    arrow->setFrame(CGRect::make(width - 22, (kRowHeight - size.height) / 2, size.width, size.height));
 }

@@ -8,7 +8,6 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -47,51 +46,89 @@ std::string JVZigbeeCategoryViewController::helpUrl(const JVDeviceCategoryModel&
 
 void JVZigbeeCategoryViewController::viewDidLoad()
 {
-    JXBaseViewController::viewDidLoad();
+    JXBaseTableViewController::viewDidLoad();
     // The brand's page colour, under the list too.
     auto background = JVTheme::themedColor(&JVTheme::app_bg_color, 0xF4F5F7);
     view()->setBackgroundColor(background);
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(titleKey())));
-    m_tableView = std::make_shared<UIScrollView>();
-    m_tableView->setBackgroundColor(background);
-    m_tableView->setAccessibilityIdentifier("gateway_category_list");
-    view()->addSubview(m_tableView);
+    auto table = tableView();
+    table->setBackgroundColor(background);
+    table->setSeparatorColor(JVTheme::themedColor(&JVTheme::list_line_color, 0xE5E5E5));
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    table->setRowHeight(JVCategoryCell::kRowHeight);
+    table->registerClass<JVCategoryCell>(JVCategoryCell::kReuseIdentifier);
+    table->setAccessibilityIdentifier("gateway_category_list");
+    view()->addSubview(table);
     initData();
 }
 
 void JVZigbeeCategoryViewController::initData()
 {
-    for (auto& row : m_rows)
-        row->removeFromSuperview();
-    m_rows.clear();
-    std::weak_ptr<JVZigbeeCategoryViewController> weak = weakFromThis<JVZigbeeCategoryViewController>();
-    for (std::size_t i = 0; i < m_subDeviceList.size(); ++i) {
-        const auto& category = m_subDeviceList[i];
-        auto row = JVCategoryCell::make();
-        row->setItem(category);
-        row->addTarget([weak, i](UIControl&) {
-            if (auto self = weak.lock())
-                self->didSelectRow(i);
-        }, UIControlEventTouchUpInside);
-        m_tableView->addSubview(row);
-        m_rows.push_back(row);
-    }
+    // Section 0 holds no rows; section 1 the categories.
+    dataSource() = { Value::array({}), Value::array({}) };
+    for (const auto& category : m_subDeviceList)
+        dataSource()[1].append(Value(category.pid));
+    tableView()->reloadData();
     view()->setNeedsLayout();
 }
 
 void JVZigbeeCategoryViewController::viewDidLayoutSubviews()
 {
-    JXBaseViewController::viewDidLayoutSubviews();
+    JXBaseTableViewController::viewDidLayoutSubviews();
     auto b = view()->bounds();
     double top = JV_NaviBarHeight();
-    m_tableView->setFrame(CGRect::make(0, top, b.size.width, std::max(0.0, b.size.height - top)));
-    // Section 0 keeps 50 points of air on the page without a gateway.
-    double y = (m_devId.empty() ? 50 : 0) + 20;
-    for (auto& row : m_rows) {
-        row->setFrame(CGRect::make(0, y, b.size.width, JVCategoryCell::kRowHeight));
-        y += JVCategoryCell::kRowHeight;
-    }
-    m_tableView->setContentSize(CGSizeMake(b.size.width, y));
+    tableView()->setFrame(CGRect::make(0, top, b.size.width, std::max(0.0, b.size.height - top)));
+}
+
+long JVZigbeeCategoryViewController::numberOfSectionsInTableView(UITableView&) { return long(dataSource().size()); }
+
+long JVZigbeeCategoryViewController::tableView_numberOfRowsInSection(UITableView&, long section)
+{
+    if (section < 0 || std::size_t(section) >= dataSource().size())
+        return 0;
+    return long(dataSource()[std::size_t(section)].count());
+}
+
+std::shared_ptr<UITableViewCell> JVZigbeeCategoryViewController::tableView_cellForRowAtIndexPath(UITableView& table,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVCategoryCell>(
+        table.dequeueReusableCellWithIdentifier_forIndexPath(JVCategoryCell::kReuseIdentifier, indexPath));
+    if (cell && indexPath.section() == 1 && indexPath.row() >= 0 && std::size_t(indexPath.row()) < m_subDeviceList.size())
+        cell->setItem(m_subDeviceList[std::size_t(indexPath.row())]);
+    return cell;
+}
+
+std::optional<double> JVZigbeeCategoryViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+{
+    return JVCategoryCell::kRowHeight;
+}
+
+std::optional<double> JVZigbeeCategoryViewController::tableView_heightForHeaderInSection(UITableView&, long section)
+{
+    if (section == 1)
+        return 20;
+    return m_devId.empty() ? 50 : 0;
+}
+
+std::optional<double> JVZigbeeCategoryViewController::tableView_heightForFooterInSection(UITableView&, long) { return 0; }
+
+std::shared_ptr<UIView> JVZigbeeCategoryViewController::tableView_viewForHeaderInSection(UITableView&, long)
+{
+    auto header = std::make_shared<UIView>();
+    header->setBackgroundColor(UIColor::clearColor());
+    auto label = std::make_shared<UILabel>(CGRect::make(15, 20, JV_ScreenWidth() - 30, 18));
+    label->setFont(UIFont::systemFontOfSize(13));
+    label->setTextColor(JV_HexColor(0x989898));
+    header->addSubview(label);
+    return header;
+}
+
+void JVZigbeeCategoryViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath_animated(indexPath, true);
+    if (indexPath.section() == 1 && indexPath.row() >= 0)
+        didSelectRow(std::size_t(indexPath.row()));
 }
 
 void JVZigbeeCategoryViewController::didSelectRow(std::size_t row)

@@ -7,6 +7,10 @@
 // JVWifiGatewayCategoryViewController is the same page for Wi-Fi
 // gateways (capability kind 0x4000).
 //
+// The list is a grouped table of two sections: the first has no rows and
+// keeps 50 points of air on a page without a gateway, the second lists
+// the categories under a 20-point header.
+//
 //   auto page = std::make_shared<JVZigbeeCategoryViewController>();
 //   page->setDevId(gwId);
 //   page->setSubDeviceList(categories);
@@ -19,12 +23,12 @@
 #include <vector>
 
 #include "features/pairing/model/JVPairingModels.h"
-#include "platform/uikit/scroll/UIScrollView.h"
-#include "uikit/base/JXBaseViewController.h"
+#include "uikit/base/JXBaseTableViewController.h"
 
-class JVZigbeeCategoryViewController : public JXBaseViewController {
-    JV_CLASS(JVZigbeeCategoryViewController, JXBaseViewController)
+class JVZigbeeCategoryViewController : public JXBaseTableViewController {
+    JV_CLASS(JVZigbeeCategoryViewController, JXBaseTableViewController)
 public:
+    JVZigbeeCategoryViewController() { setTableViewStyle(UITableViewStyle::Grouped); }
     // Before the page loads.
     void setDevId(std::string devId) { m_devId = std::move(devId); }
     void setSubDeviceList(std::vector<JVDeviceCategoryModel> list) { m_subDeviceList = std::move(list); }
@@ -43,14 +47,23 @@ public:
     void viewDidLayoutSubviews() override;
     void didSelectRow(std::size_t row);
 
+    bool showPullToRefresh() override { return false; }
+    bool showInfinite() override { return false; }
+    long numberOfSectionsInTableView(UITableView& table) override;
+    long tableView_numberOfRowsInSection(UITableView& table, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForHeaderInSection(UITableView& table, long section) override;
+    std::optional<double> tableView_heightForFooterInSection(UITableView& table, long section) override;
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& table, long section) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath) override;
+
 private:
     void initData();
 
     std::string m_devId;
     std::vector<JVDeviceCategoryModel> m_subDeviceList;
     bool m_isGotoHelp { false };
-    std::shared_ptr<UIScrollView> m_tableView;
-    std::vector<std::shared_ptr<UIView>> m_rows;
 };
 
 class JVWifiGatewayCategoryViewController : public JVZigbeeCategoryViewController {

@@ -53,6 +53,7 @@ protected:
     void TearDown() override
     {
         PairingRecordingPanels::opened().clear();
+        PairingRecordingPanels::preloaded().clear();
         PairingScreenFixture::TearDown();
     }
 
@@ -130,6 +131,7 @@ TEST_F(PairingCellularFlowTest, AnNBTrackerTypedInIsBoundShownAndOpenedAtTheEnd)
     ASSERT_EQ(flow()->successView()->dataArr().size(), 1u);
     EXPECT_EQ(flow()->successView()->dataArr()[0].devId, devId);
     EXPECT_FALSE(flow()->successView()->dataArr()[0].error);
+    EXPECT_EQ(PairingRecordingPanels::preloaded(), std::vector<std::string> { devId }) << "its panel loads ahead";
 
     ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root && !PairingRecordingPanels::opened().empty(); }));
@@ -195,6 +197,8 @@ TEST_F(PairingCellularFlowTest, AGPRSCodeBindsAsTokenAndARefusedCodeStaysForAnot
     ASSERT_TRUE(bound());
     EXPECT_EQ(cloudHomeOf(CloudPairingCalls::deviceIdFor("gprs0009")), homeId);
     EXPECT_EQ(flow()->successView()->dataArr()[0].devId, CloudPairingCalls::deviceIdFor("gprs0009"));
+    EXPECT_EQ(PairingRecordingPanels::preloaded(), std::vector<std::string> { CloudPairingCalls::deviceIdFor("gprs0009") })
+        << "only the bound device's panel loads ahead";
 }
 
 TEST_F(PairingCellularFlowTest, TheRootPagesScanButtonHandsTheScannerTheAppsOwnHandlingThroughThePanelService)

@@ -10,6 +10,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/refresh/JVRefreshHeader.h"
 
 namespace {
 
@@ -89,6 +90,43 @@ TEST_F(PairingGatewayCategoryTest, EachUseHasItsTitleAndListsTheGatewaysCategori
     }
     auto wifi = open<JVWifiGatewayCategoryViewController>("gw-wifi", false);
     EXPECT_TRUE(shows("Add a sub-device")) << "the Wi-Fi gateway's page is the same page";
+}
+
+// The list is a grouped table: an empty first section whose header keeps
+// 50 points only without a gateway, then the categories under 20 points,
+// each a reused category row; a tapped row does not stay selected.
+TEST_F(PairingGatewayCategoryTest, TheCategoriesAreRowsOfAGroupedTableInTheirOwnSection)
+{
+    for (const char* gwId : { "", "gw-hub" }) {
+        SCOPED_TRACE(*gwId ? "under a gateway" : "without a gateway");
+        auto page = open(gwId, false);
+        auto table = std::dynamic_pointer_cast<UITableView>(UITestDriver::findViewWithAccessibilityIdentifier("gateway_category_list"));
+        ASSERT_TRUE(table) << "a table, not a column of buttons";
+        EXPECT_EQ(table->style(), UITableViewStyle::Grouped);
+        EXPECT_EQ(table->separatorStyle(), UITableViewCellSeparatorStyle::None);
+        ASSERT_TRUE(table->separatorColor());
+        EXPECT_EQ(table->separatorColor()->argb(), 0xFFE5E5E5u) << "the brand's list line colour";
+        EXPECT_FALSE(jv_refreshHeader(*table)) << "nothing to pull";
+        ASSERT_EQ(table->numberOfSections(), 2);
+        EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(table->numberOfRowsInSection(1), 3);
+        EXPECT_EQ(table->rectForHeaderInSection(0).size.height, *gwId ? 0 : 50);
+        EXPECT_EQ(table->rectForHeaderInSection(1).size.height, 20);
+        auto cell = std::dynamic_pointer_cast<UITableViewCell>(
+            table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 1)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->reuseIdentifier(), "kJVCategoryCellReuseIdentifier");
+        EXPECT_EQ(cell->accessibilityIdentifier(), "gateway_category_rf.remote");
+        if (*gwId) {
+            ASSERT_TRUE(UITestDriver::tapView(*cell));
+            settle();
+            EXPECT_FALSE(table->indexPathForSelectedRow()) << "the row is let go of";
+            ASSERT_TRUE(flowPage());
+            EXPECT_EQ(flowPage()->category().pid, "rf.remote");
+        }
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // A re-themed brand's page colour shows on the page and under its list.

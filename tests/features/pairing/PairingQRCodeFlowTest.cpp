@@ -144,14 +144,20 @@ TEST_F(PairingQRCodeFlowTest, LongWiFiTextsAreWarnedOfAndTheRunGoesOnAfterTheWar
 {
     struct Case {
         const char* name;
+        std::string ssid;
         std::string password;
         bool warned;
     } cases[] = {
-        { "20 characters", std::string(20, 'p'), false },
-        { "21 characters", std::string(21, 'p'), true },
+        { "a password of 20 characters", kHomeSsid, std::string(20, 'p'), false },
+        { "a password of 21 characters", kHomeSsid, std::string(21, 'p'), true },
+        { "a network name of 20 characters", std::string(20, 's'), kHomePassword, false },
+        { "a network name of 21 characters", std::string(21, 's'), kHomePassword, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        WifiNetwork wifi = homeWifi();
+        wifi.ssid = c.ssid;
+        network->setState(NetworkState::viaWiFi(wifi));
         nav->popToRootViewControllerAnimated(false);
         settle();
         openFlow();

@@ -25,6 +25,8 @@
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimZigbeeGateway.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "tools/cloud/CloudFault.h"
 
 namespace {
 
@@ -165,6 +167,46 @@ TEST_F(PairingSubDeviceFlowTest, OneOfSeveralGatewaysIsChosenByTheUserAndOneClea
     std::string devId = CloudPairingCalls::deviceIdFor("zflow0003");
     ASSERT_TRUE(until([&] { return !PairingRecordingPanels::opened().empty(); }));
     EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
+}
+
+// One clean node opens its panel even when its room move failed: after
+// the count of refused moves, back at the root, and half a second later.
+TEST_F(PairingSubDeviceFlowTest, OneNodeOpensItsPanelHalfASecondLaterEvenWhenItsRoomMoveFailed)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t study = *homes.createRoom(homeId, "Study");
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
+    settle();
+    ASSERT_TRUE(CloudPairingCalls::manufacture(*cloud, "zflow0004", kProduct));
+    gateway->addWaiting("zflow0004", "4d");
+    ASSERT_TRUE(gateway->start());
+    ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
+
+    openFlow(kGateway);
+    ASSERT_TRUE(tapId("light_confirm"));
+    ASSERT_TRUE(until([&] { return listed().size() == 1; }, 60));
+    std::string devId = CloudPairingCalls::deviceIdFor("zflow0004");
+    settle();
+    ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
+    ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
+    EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "the count of refused moves first";
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_room_failures_close"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "not at once";
+    clock->advance(0.4);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(PairingRecordingPanels::opened().empty());
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(cloud->store().device(devId)->homeId, homeId) << "the node stays paired";
+    EXPECT_TRUE(eventually([&] { return !gateway->isAccepting(); })) << "Done closed the gateway";
 }
 
 // A cancel starts nothing and the next Next asks again; an offline

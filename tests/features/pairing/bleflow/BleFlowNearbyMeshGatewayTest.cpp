@@ -4,7 +4,8 @@
 // the Wi-Fi over the mesh link with its node's token (meshnode prints what
 // it heard; its Wi-Fi half, a pairing device of devicesim, joins with it
 // as the world's pairingsim does), comes online and is shown on the add
-// page, bound in the home.
+// page, bound in the home. The Bluetooth flow's list hands a chosen
+// gateway the phone's Wi-Fi and its saved password the same way.
 
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
 
@@ -19,6 +20,9 @@
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "features/pairing/flow/JVAActivatorSearchDeviceView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
 
 namespace bleflowmesh {
 const char* meshNodeProgram();
@@ -150,4 +154,58 @@ TEST_F(BleFlowNearbyMeshGateway, AFreshGatewayFoundNearbyJoinsTheWifiAndLandsInT
     EXPECT_EQ(stored->homeId, homeId) << "in the home";
     EXPECT_EQ(CloudHomeStore(cloud->store()).deviceExtras(devId)["meshGatewayOf"].stringValue(), meshModel->meshId())
         << "as the gateway of the home's mesh";
+}
+
+// The Bluetooth flow's own road for a mesh gateway: the row takes the
+// phone's network and the password saved for it (none off Wi-Fi), the
+// Wi-Fi step follows the gateway joining the mesh, and a search that ends
+// with nothing activated shows the common failure alert of the mode.
+TEST_F(BleFlowNearbyMeshGateway, TheBluetoothFlowHandsAChosenGatewayThePhonesWifiAndItsSavedPassword)
+{
+    struct Case {
+        const char* name;
+        bool onWifi;
+    } cases[] = { { "on the home's Wi-Fi", true }, { "off Wi-Fi", false } };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string uuid = "gwflow0" + std::to_string(++n);
+        addGateway(uuid, 0xAB000040 + n);
+        ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, "saved-for-home"));
+        network->setState(NetworkState::viaWiFi(homeWifi()));
+        auto flow = openBluetoothProduct();
+        ASSERT_TRUE(flow);
+        settle();
+        ASSERT_TRUE(tapId("light_confirm"));
+        ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanAddDevice && flow->scanAddDView()
+            && !flow->scanAddDView()->rows().empty(); }, 30)) << UITestDriver::viewDump();
+        const auto& row = flow->scanAddDView()->rows().front();
+        ASSERT_EQ(row.type, JVActivatorKindBleMeshWifi);
+        auto chosen = row.devices.front();
+        if (!c.onWifi)
+            network->setState(NetworkState::viaWWAN());
+        settle();
+        auto cell = flow->scanAddDView()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(tapId(cell->accessibilityIdentifier()));
+        EXPECT_EQ(chosen->ssid, c.onWifi ? kHomeSsid : "");
+        EXPECT_EQ(chosen->password, c.onWifi ? "saved-for-home" : "");
+        if (!c.onWifi) {
+            nav->popToRootViewControllerAnimated(false);
+            settle();
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeWiFiPassword; }, 60))
+            << "joined the mesh, the gateway asks for the Wi-Fi; on screen:\n" << UITestDriver::viewDump();
+        ASSERT_TRUE(tapId("add_device_confirm"));
+        ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeSearchDevice; }, 10));
+        // No Wi-Fi half answers: the search runs out.
+        ASSERT_TRUE(waitFor([&] { return showsId("jv_ez_status_failed_know") || shows(jv_localized("jv_ez_status_failed_know")); },
+            JVAActivatorSearchDeviceView::kCountdown + 30, 0.5));
+        EXPECT_TRUE(shows(jv_localized("jv_ez_status_failed"))) << "the mode's common failure alert";
+        EXPECT_EQ(flow->endings(), 1);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }

@@ -302,6 +302,68 @@ TEST_F(BleFlowTest, TheNewInteractionsWiFiStepRefusesThe59thCharacterWithTheLimi
     settle();
 }
 
+// A switch to Bluetooth in the new interaction lands on the mode's guide
+// pages or its short prepare step with Bluetooth's own texts, never the
+// classic card; its Next is the Bluetooth gate and its help the guide.
+TEST_F(BleFlowTest, ASwitchToBluetoothInTheNewInteractionLandsOnItsOwnPrepareStep)
+{
+    struct Case {
+        const char* name;
+        bool enableLead;
+        int step;
+    } cases[] = {
+        { "guides enabled: the guide pages", true, JVAViewTypePrepareNew },
+        { "guides off: the short prepare step", false, JVAViewTypePrepareLead },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        Value leads = Value::array({ Value::dict({ { "title", "Hold the bulb near the phone" },
+            { "iconUrl", "Activator.bundle/jv_activator_search_search" } }) });
+        Value product = Value::dict({ { "pid", kProduct }, { "name", "Dual bulb" }, { "nProcess", true }, { "enableLead", c.enableLead },
+            { "linkModes", Value::array({ Value::dict({ { "linkMode", JVLinkModeEZ }, { "title", "EZ mode" } }),
+                               Value::dict({ { "linkMode", JVLinkModeBT }, { "title", "Bluetooth" }, { "leadList", leads } }) }) },
+            { "display", Value::dict({ { "btAddBtText", "The bulb glows" }, { "btTip", "Switch the bulb on beside the phone." } }) } });
+        auto page = std::make_shared<JVActivatorVC>(JVDeviceCategoryModel::fromJSON(product));
+        nav->pushViewController(page, false);
+        settle();
+        ASSERT_TRUE(wifiFlow());
+        page->selectedLinkmode(page->category().linkModes[1]);
+        // The switch's toast goes first.
+        settle(3);
+        auto flow = btFlow();
+        ASSERT_TRUE(flow);
+        EXPECT_EQ(flow->currentStep(), c.step);
+        EXPECT_FALSE(flow->prepareView()) << "not the classic card";
+        if (c.step == JVAViewTypePrepareNew) {
+            ASSERT_TRUE(flow->detailPrepareView());
+            EXPECT_EQ(page->currentStepView(), std::static_pointer_cast<UIView>(flow->detailPrepareView()));
+            EXPECT_EQ(flow->detailPrepareView()->pageCount(), 1u);
+            EXPECT_TRUE(shows("Hold the bulb near the phone"));
+            continue;
+        }
+        auto simple = flow->simplePrepareView();
+        ASSERT_TRUE(simple);
+        EXPECT_EQ(page->currentStepView(), std::static_pointer_cast<UIView>(simple));
+        EXPECT_TRUE(shows("Switch the bulb on beside the phone."));
+        // Its help is the mode's guide pages.
+        auto helped = UITestDriver::tapViewWithText(jv_localized("config_reset_full_page_switch_tip"));
+        ASSERT_TRUE(helped) << helped.error().message();
+        settle();
+        EXPECT_EQ(flow->currentStep(), JVAViewTypePrepareNew);
+        ASSERT_TRUE(flow->detailPrepareView());
+        // Back on the short step, its Next with Bluetooth on starts the scan.
+        page->selectedLinkmode(page->category().linkModes[1]);
+        settle(3);
+        flow = btFlow();
+        ASSERT_TRUE(flow && flow->simplePrepareView());
+        ASSERT_TRUE(UITestDriver::tapViewWithText("The bulb glows"));
+        ASSERT_TRUE(tapId("light_confirm"));
+        EXPECT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
+    }
+}
+
 TEST_F(BleFlowTest, TheEZFlowHandsAFoundBluetoothDeviceOver)
 {
     addNode("klvhand0001", "base");
