@@ -1276,6 +1276,43 @@ TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
     JVBLEDPDataCache::sharedInstance()->clear();
 }
 
+TEST_F(BLEActivationTest, AReplayRefusedHalfWayKeepsEveryReportNotYetTaken)
+{
+    JVBLEDPDataCache::sharedInstance()->clear();
+    auto reporter = std::make_shared<JVBLEReportService>(kLamp);
+    cloud->clearReceived();
+    const std::string api = "jarvo.m.device.dp.report";
+    // Three reports the cloud refuses are kept, oldest first.
+    cloud->injectFault(CloudFault::serverError(api, "JARVO_COMMON_ERROR").repeat(3));
+    auto done = std::make_shared<int>(0);
+    for (int brightness : { 110, 120, 130 })
+        reporter->reportDps(Value::dict({ { "2", brightness } }), Value(), [done] { ++*done; });
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 3; }));
+    ASSERT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 3u);
+    // The next report is taken and the replay begins: the first kept one
+    // goes through, the second is refused.
+    cloud->injectFault(CloudFault::make(api, CloudFault::Kind::Hold).repeat(3));
+    reporter->reportDps(Value::dict({ { "1", true } }), Value(), [done] { ++*done; });
+    for (std::size_t answered : { 3u, 4u, 5u }) {
+        ASSERT_TRUE(waitMovingClock([&] { return cloud->receivedCount(api) == answered && cloud->heldCount() == 1; }))
+            << answered;
+        if (answered == 5)
+            cloud->injectFault(CloudFault::serverError(api, "JARVO_COMMON_ERROR"));
+        cloud->releaseHeld();
+    }
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 4; }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount(api), 6u) << "the replay stopped at the refusal";
+    EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 110);
+    EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 2u) << "the refused one and the one behind it stay";
+    // Once the cloud takes reports again, both go, in their order.
+    reporter->reportDps(Value::dict({ { "1", false } }), Value(), [done] { ++*done; });
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 5; }));
+    EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 0u);
+    EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 130) << "the newest kept report came last";
+    JVBLEDPDataCache::sharedInstance()->clear();
+}
+
 TEST_F(BLEActivationTest, AReportGoesToTheCloudFilteredWithRawPointsAsTheDeviceSentThem)
 {
     JVBLEDPDataCache::sharedInstance()->clear();
