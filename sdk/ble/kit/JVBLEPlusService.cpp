@@ -189,7 +189,6 @@ void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, c
             Value::dict({ { "devId", devId }, { "state", paired ? "CONNECTED" : "CONNECT_BREAK" } }));
         if (paired) {
             record->succeed();
-            JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
         } else {
             record->fail("ble_connect", "JARVO_BLE_CONNECT_FAILURE");
         }
@@ -361,6 +360,8 @@ bool JVBLEPlusService::activeBLE(const std::string& uuid, const std::string& dev
     JVBLETimeStamp::answerTimeRequestsOf(entry);
     status->addActivedDevice(entry, uuid);
     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
+    // Reachable, whether first paired or back after a cut.
+    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
     jvBLEPost(kNotificationBLEActiveDeviceUpdate, Value::dict({ { "uuid", uuid }, { "devId", devId }, { "online", true } }));
     entry->publishPlusCommand(JVBLEPlusCommand::QueryAllDps, {}, nullptr, nullptr);
     return true;

@@ -4,7 +4,6 @@
 // is free. Every road ends by taking the next entry.
 
 #include "sdk/ble/kit/JVBLELogEventService.h"
-#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include <mutex>
 #include <set>
 
@@ -172,7 +171,6 @@ void JVBLESecurityService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& 
                 if (paired) {
                     jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTED" } }));
                     record->succeed();
-                    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
                 } else {
                     jvBLEPost(kNotificationBLEDeviceConnecting,
                         Value::dict({ { "devId", devId }, { "state", "CONNECT_BREAK" } }));

@@ -15,6 +15,7 @@
 #include "sdk/ble/kit/JVBLEReportService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JVBLETimeStamp.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"

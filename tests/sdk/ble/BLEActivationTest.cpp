@@ -334,6 +334,39 @@ TEST_F(BLEActivationTest, AFirstSecurePairingSaysTheDeviceIsReachableAndItsGatew
     EXPECT_FALSE(JVBLEOnlineStatus::sharedInstance()->isOnline(devId));
 }
 
+TEST_F(BLEActivationTest, APairingAndEachReconnectCountTheDeviceReachableOnce)
+{
+    const std::pair<const char*, const char*> roads[] = { { "klvsecreach1", "secure" }, { "klvplureach1", "plus" } };
+    for (const auto& [uuid, family] : roads) {
+        SCOPED_TRACE(family);
+        std::vector<Value> entries;
+        auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+            [&entries](const NSNotification& n) {
+                if (n.userInfo["event"].stringValue() == kBLEAPMEvent)
+                    entries.push_back(n.userInfo["attributes"]);
+            });
+        addDevice(uuid, family);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(uuid));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        std::string devId = out.record->devId();
+        auto reachable = [&] {
+            settle();
+            return std::count_if(entries.begin(), entries.end(), [&](const Value& e) {
+                return e["type"].intValue() == 2 && e["devId"].stringValue() == devId;
+            });
+        };
+        EXPECT_EQ(reachable(), 1) << "the first pairing";
+        auto status = JVBLEStatusService::sharedInstance();
+        EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " " + uuid));
+        ASSERT_TRUE(waitMovingClock([&] { return !JVBLEOnlineStatus::sharedInstance()->isOnline(devId); }));
+        ASSERT_TRUE(waitMovingClock([&] { return status->getActivedDeviceWithKey(uuid) != nullptr; }));
+        EXPECT_EQ(reachable(), 2) << "one more for the reconnect";
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    }
+}
+
 TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode)
 {
     enum class How { AlreadyBound, TimeOut, RadioOff, Refused, Cancelled, PasswordLost };
