@@ -1,5 +1,7 @@
 #include "sdk/ble/kit/JVBLEPlusService.h"
 
+#include <atomic>
+
 #include "sdk/ble/kit/JVBLELogEventService.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
 
@@ -9,6 +11,7 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEDevInfoInterpreter.h"
+#include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JVBLEReportService.h"
@@ -177,7 +180,10 @@ void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, c
     auto record = std::make_shared<JVBLELogEventService>();
     record->startRun(kBLEConnectionEvent, "ble_connect_ble_plus", model->productId(), uuid);
     std::weak_ptr<JVBLEPlusService> weak = weak_from_this();
-    auto settle = [weak, uuid, devId, record](bool paired) {
+    // `failedStep`: where a failed reconnect broke, by the activation's
+    // codes (101 the link, 104 the information, 105 the pair); 0 records
+    // nothing, as for a device without a login key.
+    auto settle = [weak, uuid, devId, record](bool paired, long failedStep) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -187,11 +193,10 @@ void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, c
         }
         jvBLEPost(kNotificationBLEDeviceConnecting,
             Value::dict({ { "devId", devId }, { "state", paired ? "CONNECTED" : "CONNECT_BREAK" } }));
-        if (paired) {
+        if (paired)
             record->succeed();
-        } else {
-            record->fail("ble_connect", "JARVO_BLE_CONNECT_FAILURE");
-        }
+        else if (failedStep)
+            record->fail(JVBLEActiveError::stepName(failedStep), JVBLEActiveError::message(failedStep));
     };
     connectWith(p, uuid, productKey, "", "",
         [weak, uuid, devId, localKey, settle] {
@@ -205,17 +210,18 @@ void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, c
                     wns->plusSession()->setBonded(true);
                     wns->plusSession()->setPassword(pwd);
                 }
-                bool paired = self->activeBLE(uuid, devId, pwd);
+                long failedStep = 0;
+                bool paired = self->activeBLE(uuid, devId, pwd, &failedStep);
                 if (!paired) {
                     JVBLEStatusService::sharedInstance()->removeDevice(uuid);
                     self->disconnectDevice(uuid);
                 }
-                settle(paired);
+                settle(paired, failedStep);
             });
         },
         [uuid, settle](const NSError&) {
             JVBLEStatusService::sharedInstance()->removeDevice(uuid);
-            settle(false);
+            settle(false, JVBLEActiveError::Connect);
         });
 }
 
@@ -295,7 +301,7 @@ void JVBLEPlusService::publishDps(const std::string& uuid, const Value& dps, std
     wns->publishDps(dps, types, [ok](const Bytes&) { ok(); }, failed);
 }
 
-bool JVBLEPlusService::pair(const std::string& uuid, const std::string& pwd)
+bool JVBLEPlusService::pair(const std::string& uuid, const std::string& pwd, long* failedStep)
 {
     if (DispatchQueue::isMainThread() || uuid.empty() || pwd.size() != 6)
         return false;
@@ -303,22 +309,36 @@ bool JVBLEPlusService::pair(const std::string& uuid, const std::string& pwd)
     if (!wns)
         return false;
     auto wait = std::make_shared<PlusWait>();
+    auto step = std::make_shared<std::atomic<long>>(0);
     std::weak_ptr<JVBLEPlusService> weak = weak_from_this();
     getRandom(uuid,
-        [weak, wns, uuid, pwd, wait](const std::string& random) {
+        [weak, wns, uuid, pwd, wait, step](const std::string& random) {
             auto self = weak.lock();
-            if (!self || random.size() != 12)
+            if (!self || random.size() != 12) {
+                *step = JVBLEActiveError::DeviceInfo;
                 return wait->settle(false);
+            }
             wns->plusSession()->setPassword(pwd);
             self->publishCommand(uuid, JVBLEPlusCommand::Pair, JVBLEPlusKeys::pairRequest(uuid, pwd),
-                [wait](const Bytes&) { wait->settle(true); }, [wait](const NSError&) { wait->settle(false); });
+                [wait](const Bytes&) { wait->settle(true); },
+                [wait, step](const NSError&) {
+                    *step = JVBLEActiveError::Pair;
+                    wait->settle(false);
+                });
         },
-        [wait](const NSError&) { wait->settle(false); });
+        [wait, step](const NSError&) {
+            *step = JVBLEActiveError::DeviceInfo;
+            wait->settle(false);
+        });
     // Two commands, each ended by the writer's time-out.
-    return wait->wait(kPairWaitSeconds * 2);
+    bool paired = wait->wait(kPairWaitSeconds * 2);
+    if (!paired && failedStep)
+        *failedStep = step->load();
+    return paired;
 }
 
-bool JVBLEPlusService::activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd)
+bool JVBLEPlusService::activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd,
+    long* failedStep)
 {
     auto status = JVBLEStatusService::sharedInstance();
     auto entry = status->getUnstableDeviceWithKey(uuid);
@@ -327,7 +347,7 @@ bool JVBLEPlusService::activeBLE(const std::string& uuid, const std::string& dev
         status->removeUnstableDeviceWithKey(uuid);
         return false;
     }
-    bool paired = pair(uuid, pwd);
+    bool paired = pair(uuid, pwd, failedStep);
     status->removeUnstableDeviceWithKey(uuid);
     entry->setDevId(devId);
     if (!paired)

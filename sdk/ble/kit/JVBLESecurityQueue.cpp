@@ -167,11 +167,14 @@ void JVBLESecurityService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& 
                 if (auto wns = status->getUnstableDeviceWithKey(adv.uuid))
                     wns->secureSession()->setBond(true);
                 std::string pwd = localKey.size() >= 6 ? localKey.substr(0, 6) : std::string();
-                bool paired = !devId.empty() && !pwd.empty() && self->activeBLE(adv.uuid, devId, pwd, true);
+                long failedStep = 0;
+                bool paired = !devId.empty() && !pwd.empty() && self->activeBLE(adv.uuid, devId, pwd, true, &failedStep);
                 if (paired) {
                     jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTED" } }));
                     record->succeed();
                 } else {
+                    if (failedStep)
+                        record->fail(JVBLEActiveError::stepName(failedStep), JVBLEActiveError::message(failedStep));
                     jvBLEPost(kNotificationBLEDeviceConnecting,
                         Value::dict({ { "devId", devId }, { "state", "CONNECT_BREAK" } }));
                     status->removeDevice(adv.uuid);

@@ -1598,6 +1598,7 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
     } cases[] = {
         { "klvbasapm001", "base", kFactoryKey, "ble_config_ble", "" },
         { "klvsecapm001", "secure", kFactoryKey, "ble_config_ble_security", "" },
+        { "klvplsapm001", "plus", kFactoryKey, "ble_config_ble_plus", "" },
         // The device refuses the pairing: the failure names its step.
         { "klvbasapm002", "base", "ffffffffffffffff", "ble_config_ble", "ble_pair" },
         { "klvplsapm002", "plus", "ffffffffffffffff", "ble_config_ble_plus", "ble_pair" },
@@ -1610,7 +1611,7 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
         EXPECT_EQ(out.successes, std::string(c.step).empty() ? 1 : 0);
         if (!out.successes)
             continue;
-        if (std::string(c.family) == "secure") {
+        if (std::string(c.family) != "base") {
             // Back in range with a login key the device no longer takes
             // (the app's record is stale): the link comes up, the device
             // refuses the pairing on the air, and the kit says it broke.
@@ -1680,6 +1681,16 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
             [&](const Value& a) { return a["uuid"].stringValue() == uuid && a["result"].stringValue() == result; });
     };
     EXPECT_TRUE(reconnected("klvbasapm001", "success"));
+    // A reconnect under a stale login key names its failed step: the
+    // device cannot open the information query sealed with that key.
+    for (const char* uuid : { "klvsecapm001", "klvplsapm001" }) {
+        SCOPED_TRACE(uuid);
+        auto refused = std::find_if(connections.begin(), connections.end(),
+            [&](const Value& a) { return a["uuid"].stringValue() == uuid && a["result"].stringValue() == "failure"; });
+        ASSERT_NE(refused, connections.end()) << testing::PrintToString(rows);
+        EXPECT_EQ((*refused)["step"].stringValue(), "ble_get_devinfo");
+        EXPECT_EQ((*refused)["errorMsg"].stringValue(), "JARVO_BLE_QRY_DEV_INFO_FAILURE");
+    }
     // Device entries: activated (1), paired again (2), gone (3).
     auto entries = tagged(kBLEAPMEvent);
     for (int type : { 1, 2, 3 })
