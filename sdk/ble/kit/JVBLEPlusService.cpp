@@ -5,6 +5,8 @@
 #include "sdk/ble/kit/JVBLELogEventService.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
 
+#include "foundation/sdk/NSBundleJVSDK.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/AwaitedAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -42,6 +44,11 @@ private:
 };
 
 NSError plusNoService() { return jvsdk_BLEErrorWithErrorCode(1501, "the device is not connected"); }
+// An information answer the kit cannot read: the SDK's own error, in the user's words.
+NSError plusSystemError()
+{
+    return jvsdk_errorWithErrorCode(JVSDKErrorCommon, jvsdk_localizedStringForKey("system_error"));
+}
 
 std::string plusShortUUID(std::string id)
 {
@@ -246,7 +253,7 @@ void JVBLEPlusService::publishCommand(const std::string& uuid, std::uint8_t type
             if (type == JVBLEPlusCommand::DeviceInfo) {
                 auto info = JVBLEPlusDevInfo::parse(answer);
                 if (!info)
-                    return failed(jvsdk_BLEErrorWithErrorCode(1501, "system_error"));
+                    return failed(plusSystemError());
                 wns->plusSession()->applyDeviceInfo(*info);
             }
             if (type == JVBLEPlusCommand::Reset) {
@@ -266,7 +273,7 @@ void JVBLEPlusService::getDevInfo(const std::string& uuid, std::function<void(co
         [uuid, ok, failed](const Bytes& answer) {
             auto info = JVBLEPlusDevInfo::parse(answer);
             if (!info)
-                return failed(jvsdk_BLEErrorWithErrorCode(1501, "system_error"));
+                return failed(plusSystemError());
             info->uuid = uuid;
             ok(*info);
         },

@@ -3,6 +3,8 @@
 #include <atomic>
 
 
+#include "foundation/sdk/NSBundleJVSDK.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/AwaitedAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
@@ -61,6 +63,11 @@ private:
 };
 
 NSError secureNoService() { return jvsdk_BLEErrorWithErrorCode(1501, "the device is not connected"); }
+// An information answer the kit cannot read: the SDK's own error, in the user's words.
+NSError secureSystemError()
+{
+    return jvsdk_errorWithErrorCode(JVSDKErrorCommon, jvsdk_localizedStringForKey("system_error"));
+}
 
 } // namespace
 
@@ -233,7 +240,7 @@ void JVBLESecurityService::publishCommandWithUUID(const std::string& uuid, std::
             if (type == JVBLESecureCommand::DeviceInfo) {
                 auto info = answer.empty() ? std::nullopt : JVBLESecurityDevInfo::parse(answer);
                 if (!info)
-                    return failed(jvsdk_BLEErrorWithErrorCode(1501, "system_error"));
+                    return failed(secureSystemError());
                 wns->secureSession()->applyDeviceInfo(*info, false);
             }
             if (type == JVBLESecureCommand::Unbind || type == JVBLESecureCommand::Reset) {
@@ -268,7 +275,7 @@ void JVBLESecurityService::getDevInfoWithUUID(const std::string& uuid,
             auto info = JVBLESecurityDevInfo::parse(answer);
             auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(uuid);
             if (!info || !wns)
-                return failed(jvsdk_BLEErrorWithErrorCode(1501, "system_error"));
+                return failed(secureSystemError());
             info->uuid = uuid;
             wns->secureSession()->applyDeviceInfo(*info, true);
             ok(*info);

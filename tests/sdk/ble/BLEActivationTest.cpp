@@ -15,7 +15,10 @@
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "foundation/crypto/JVInstallKey.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
+#include "foundation/sdk/NSBundleJVSDK.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -29,6 +32,7 @@
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEReportService.h"
+#include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/ble/kit/JarvoSmartBLEWifiActivator.h"
@@ -1753,6 +1757,70 @@ TEST_F(BLEActivationTest, AFailedStepIsRecordedUnderItsOwnName)
         EXPECT_EQ(events[0]["step"].stringValue(), c.step);
         EXPECT_EQ(events[0]["errorMsg"].stringValue(), c.message);
         EXPECT_EQ(events[0]["uuid"].stringValue(), c.uuid);
+    }
+}
+
+// An information query the device answers with nothing: the SDK's own
+// error 1501, in the user's words, in both families that read it.
+TEST_F(BLEActivationTest, AnEmptyInformationAnswerIsTheSystemErrorInTheUsersWords)
+{
+    auto saved = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    struct Restore {
+        std::shared_ptr<NSBundle> saved;
+        ~Restore() { NSBundle::setMainBundle(saved); }
+    } restore { saved };
+    const std::pair<const char*, const char*> nodes[] = { { "klvsecempty1", "secure" }, { "klvplsempty1", "plus" } };
+    for (const auto& [uuid, family] : nodes) {
+        SCOPED_TRACE(family);
+        Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", family },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:11" }, { "devId", "" }, { "pv", "3.2" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("bound", false);
+        node.set("emptyDeviceInfo", true);
+        world->addNodes({ node });
+        JVBLEAdvModel adv = advertised(uuid);
+        std::optional<Value> keys;
+        JVBLEActiveService::keyFetcher()->fetchEncryptionKeyFromServe(adv, homeId, [&](const Value& k) { keys = k; },
+            [&](const NSError& e) { ADD_FAILURE() << e.message(); keys = Value(); });
+        ASSERT_TRUE(waitMovingClock([&] { return keys.has_value(); }));
+        std::string key1 = (*keys)["encryptedAuthKey"].stringValue();
+        std::string random = (*keys)["random"].stringValue();
+        std::optional<NSError> error;
+        int ends = 0;
+        auto connected = [&] { ++ends; };
+        auto failed = [&](const NSError& e) {
+            ++ends;
+            error = e;
+        };
+        bool secure = std::string(family) == "secure";
+        if (secure)
+            JVBLESecurityService::sharedInstance()->connectPeripheral(adv, connected, failed);
+        else
+            JVBLEPlusService::sharedInstance()->connectPeripheral(uuid, kActProduct, key1, random, connected, failed);
+        ASSERT_TRUE(waitMovingClock([&] { return ends > 0; }));
+        ASSERT_FALSE(error) << error->description();
+        ends = 0;
+        if (secure)
+            JVBLESecurityService::sharedInstance()->getDevInfoWithUUID(uuid, key1, random,
+                [&](const JVBLESecurityDevInfo&) { ++ends; }, failed);
+        else
+            JVBLEPlusService::sharedInstance()->getDevInfo(uuid, [&](const JVBLEPlusDevInfo&) { ++ends; }, failed);
+        ASSERT_TRUE(waitMovingClock([&] { return ends > 0; }));
+        settle();
+        EXPECT_EQ(ends, 1);
+        ASSERT_TRUE(error) << "nothing to read is no information";
+        EXPECT_EQ(error->code(), 1501);
+        EXPECT_EQ(error->domain(), JVSDKErrorDomain);
+        EXPECT_NE(error->localizedDescription(), "system_error");
+        EXPECT_EQ(error->localizedDescription(), jvsdk_localizedStringForKey("system_error"));
+        if (secure)
+            JVBLESecurityService::sharedInstance()->disconnectDevice(uuid);
+        else
+            JVBLEPlusService::sharedInstance()->disconnectDevice(uuid);
+        settle();
     }
 }
 
