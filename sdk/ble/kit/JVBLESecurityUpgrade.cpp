@@ -21,6 +21,7 @@
 #include "sdk/ble/codec/JVBLEOTAService.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
 #include "sdk/ble/kit/JVBLEBaseUpgrade.h"
+#include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JVBLEUpgradeSignals.h"
@@ -162,6 +163,7 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
         if (req->packetSize == 0)
             return fail("the device's upgrade protocol is not one the app speaks");
         jvBLEUpgradeKeepAwake(true);
+        JVBLE_LOG(1, "JVBLE Start %s OTA, Version : %s", otaType ? "MCU" : "Firmware", version.c_str());
         auto info = JVBLESecureUpgradeRecords::fileInfo(otaType, pid, version, image);
         if (!info)
             return fail("the version does not fit the upgrade record");
@@ -169,15 +171,24 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
         if (!infoAnswer)
             return fail("the device did not answer the file information");
         auto ack = JVBLESecureUpgradeRecords::parseFileInfoAck(*infoAnswer);
-        if (!ack || ack->state != 0)
+        if (!ack || ack->state != 0) {
+            JVBLE_LOG(3, "BLE SECRET ==>【=====》 BLE SECRET OTA 2.0 upgrade fail BLE device upgrade file information ack：%s",
+                jvBLEFileInfoAckReason(ack ? ack->state : 5));
             return fail("the device refused the file information");
+        }
+        JVBLE_LOG(1, "BLE SECRET ==>【=====》 file information check success");
         std::uint32_t proposed = JVBLESecureUpgradeRecords::resumeOffset(*ack, image);
         auto offsetAnswer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaOffset,
             JVBLESecureUpgradeRecords::offsetRequest(otaType, proposed), kUpgradePacketWait);
         auto confirmed = offsetAnswer ? JVBLESecureUpgradeRecords::parseOffset(*offsetAnswer, otaType) : std::nullopt;
         // A device may only resume from less than the app checked, never more.
-        if (!confirmed || *confirmed > proposed || *confirmed > image.size())
+        if (!confirmed || *confirmed > proposed || *confirmed > image.size()) {
+            JVBLE_LOG(3, "BLE SECRET ==>【=====》 BLE SECRET OTA 2.0 upgrade fail,reason : BLE upgrade file initial "
+                         "transmission offset fail");
             return fail("the device's offset does not check");
+        }
+        JVBLE_LOG(1, "BLE SECRET ==>【=====》  BLE upgrade file initial transmission offset success, offset is %ld",
+            long(*confirmed));
         std::size_t size = req->packetSize;
         std::size_t total = (image.size() + size - 1) / size;
         std::size_t held = *confirmed / size;

@@ -2,6 +2,8 @@
 
 #include <future>
 
+#include "platform/foundation/Hex.h"
+#include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JVBLEUpgradeSignals.h"
 
@@ -64,17 +66,26 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
     auto ack = infoAnswer ? R::parseFileInfoAck(*infoAnswer) : std::nullopt;
     if (!ack)
         return "the device did not answer the file information";
-    if (ack->state != 0)
+    if (ack->state != 0) {
+        JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade fail BLE device upgrade file information ack：%s",
+            jvBLEFileInfoAckReason(ack->state));
         return fileInfoRefusal(ack->state);
+    }
     auto proposed = R::proposedOffset(*ack, image);
-    if (!proposed)
+    if (!proposed) {
+        JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade fail reason : Failed while APP check the upgrade infomation");
         return "the device's answer to the file information does not check";
+    }
+    JVBLE_LOG(1, "【=====》 file information check success");
     auto offsetAnswer = updateAsk([&](auto ok, auto failed) {
         command(R::kOffsetCommand, R::offsetRequest(*proposed), ok, failed);
     });
     auto confirmed = offsetAnswer ? R::parseOffset(*offsetAnswer) : std::nullopt;
-    if (!confirmed)
+    if (!confirmed) {
+        JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade fail,reason : BLE upgrade file initial transmission offset fail");
         return "the device refused the resume offset";
+    }
+    JVBLE_LOG(1, "【=====》  BLE upgrade file initial transmission offset success, offset is %ld", long(*confirmed));
     // A device may resume only from less than the app checked, never more.
     if (*confirmed > *proposed)
         return "the device's offset does not check";
@@ -111,6 +122,8 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
     auto verdict = updateAsk([&](auto ok, auto failed) {
         wns->publishUpgradeFrame(R::kEndFrame, Bytes { kModuleType }, ok, failed);
     });
+    if (verdict)
+        JVBLE_LOG(1, "end data %s", hexEncode(*verdict).c_str());
     if (!verdict || !R::endSucceeded(*verdict, kModuleType))
         return "the device did not take the image";
     return std::nullopt;

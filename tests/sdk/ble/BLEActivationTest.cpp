@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "features/diagnostics/analytics/JVAPM.h"
@@ -14,6 +15,7 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "foundation/crypto/JVInstallKey.h"
+#include "foundation/log/JVLogger.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -217,6 +219,78 @@ TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwa
         settle();
         EXPECT_EQ(out.calls(), 1);
         EXPECT_TRUE(cloud->store().device(devId));
+    }
+}
+
+namespace {
+
+// The kit's log lines while it lives; lines may come from any thread.
+class KitLogLines {
+public:
+    KitLogLines()
+    {
+        auto lines = m_lines;
+        NSNotificationCenter::defaultCenter().addObserver(m_owner, JarvoSmartLogNotification,
+            [lines](const NSNotification& n) {
+                std::lock_guard hold(lines->lock);
+                lines->all.push_back(n.userInfo["message"].stringValue());
+            });
+    }
+    ~KitLogLines() { NSNotificationCenter::defaultCenter().removeObserver(m_owner.get()); }
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard hold(m_lines->lock);
+        return m_lines->all;
+    }
+    bool has(const std::string& start) const
+    {
+        auto all = lines();
+        return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.starts_with(start); });
+    }
+    // No line holds `secret`.
+    bool keeps(const std::string& secret) const
+    {
+        auto all = lines();
+        return std::none_of(all.begin(), all.end(), [&](const std::string& l) { return l.find(secret) != std::string::npos; });
+    }
+
+private:
+    struct Lines {
+        mutable std::mutex lock;
+        std::vector<std::string> all;
+    };
+    std::shared_ptr<Lines> m_lines { std::make_shared<Lines>() };
+    std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
+};
+
+} // namespace
+
+// Each road's log says where a run got to, and never a key.
+TEST_F(BLEActivationTest, EachRoadLogsItsHandOverAndNoKey)
+{
+    const struct {
+        const char* uuid;
+        const char* family;
+        const char* handedOver;
+    } roads[] = {
+        { "klvbaselog01", "base", "BLE ACTIVE SUCCESS FRM_ALL_DP_QUERY" },
+        { "klvpluslog01", "plus", "BLE ACTIVE SUCCESS FRM_ALL_DP_QUERY" },
+        { "klvseclog001", "secure", "BLE SECRET ==> ACTIVE SUCCESS FRM_ALL_DP_QUERY" },
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.family);
+        addDevice(road.uuid, road.family);
+        KitLogLines logged;
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(road.uuid));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        settle();
+        EXPECT_TRUE(logged.has(road.handedOver));
+        EXPECT_EQ(logged.has("  --- ble config start"), std::string(road.family) == "secure");
+        EXPECT_TRUE(logged.keeps(kFactoryKey));
+        std::string localKey = out.record->localKey();
+        if (localKey.size() >= 6)
+            EXPECT_TRUE(logged.keeps(localKey.substr(0, 6))) << "the pairing password";
     }
 }
 
@@ -911,6 +985,7 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             joining = std::make_unique<BLEWifiJoining>(*cloud, c.uuid, kActProduct, c.ssid, c.password, caFile, "pwd");
         auto log = std::make_shared<BleWifiDelegateLog>();
         activator->setBleWifiDelegate(log);
+        KitLogLines logged;
         auto started = std::make_shared<int>(0);
         auto refused = std::make_shared<std::optional<NSError>>();
         activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kActProduct, c.ssid, c.password, 8,
@@ -959,6 +1034,16 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         }
         activator->stopDiscover();
         world->stopNodes(nodes);
+        // The log tells how the run went and never holds the password.
+        if (c.delegateError == 0)
+            EXPECT_TRUE(logged.has(" --- dual-mode network config success"));
+        if (c.delegateError == 3)
+            EXPECT_TRUE(logged.has("BLESecretError : errorNetworkingReport  03"));
+        if (c.delegateError == 1512)
+            EXPECT_TRUE(logged.has(" --- dual-mode network config failure"));
+        if (*c.password)
+            EXPECT_TRUE(logged.keeps(c.password));
+        EXPECT_TRUE(logged.keeps(kFactoryKey));
     }
 }
 
