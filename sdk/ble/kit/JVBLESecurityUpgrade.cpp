@@ -178,6 +178,8 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
         }
         JVBLE_LOG(1, "BLE SECRET ==>【=====》 file information check success");
         std::uint32_t proposed = JVBLESecureUpgradeRecords::resumeOffset(*ack, image);
+        if (proposed == 0 && ack->storageFileLength > 0)
+            JVBLE_LOG(2, "【=====》 BLE SECRET OTA 2.0 upgrade fail reason : APP：crc32 error");
         auto offsetAnswer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaOffset,
             JVBLESecureUpgradeRecords::offsetRequest(otaType, proposed), kUpgradePacketWait);
         auto confirmed = offsetAnswer ? JVBLESecureUpgradeRecords::parseOffset(*offsetAnswer, otaType) : std::nullopt;

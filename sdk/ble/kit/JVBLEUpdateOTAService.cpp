@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "platform/foundation/Hex.h"
 #include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
@@ -73,8 +74,15 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
     }
     auto proposed = R::proposedOffset(*ack, image);
     if (!proposed) {
-        JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade fail reason : Failed while APP check the upgrade infomation");
+        JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade fail reason : Failed while APP check the upgrade infomation：%s",
+            ack->fileInfoLength != ack->body.size() ? "file length wrong" : "crc32 wrong");
         return "the device's answer to the file information does not check";
+    }
+    if (*proposed == 0 && ack->storageFileLength > 0) {
+        if (ack->storageFileMd5 != jvsdk_md5String(image))
+            JVBLE_LOG(2, "【=====》 BLE OTA 2.0 upgrade fail reason : Failed while APP check the upgrade infomation： md5 wrong");
+        else
+            JVBLE_LOG(2, "【=====》 BLE OTA 2.0 upgrade fail reason : APP：crc32 error");
     }
     JVBLE_LOG(1, "【=====》 file information check success");
     auto offsetAnswer = updateAsk([&](auto ok, auto failed) {

@@ -803,12 +803,18 @@ TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNo
         EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
         // The device comes back by itself, paired again.
         ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+        KitLogLines logged;
         auto [again, after] = run(nullptr);
+        EXPECT_TRUE(logged.has("JVBLE Start Firmware OTA, Version : 1.2.3"));
+        EXPECT_TRUE(logged.has("BLE SECRET ==>【=====》 file information check success"));
         if (c.lies) {
             EXPECT_EQ(again.failures, 1) << "an offset beyond what checks is refused";
+            EXPECT_TRUE(logged.has("BLE SECRET ==>【=====》 BLE SECRET OTA 2.0 upgrade fail,reason : BLE upgrade file initial "
+                                   "transmission offset fail"));
             continue;
         }
         ASSERT_EQ(again.successes, 1) << (again.error ? again.error->message() : "");
+        EXPECT_TRUE(logged.has("BLE SECRET ==>【=====》  BLE upgrade file initial transmission offset success, offset is "));
         ASSERT_FALSE(after.empty());
         EXPECT_GE(after.front(), 30) << "the transfer resumed where the device stopped";
         EXPECT_EQ(after.back(), 100);
@@ -899,6 +905,7 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
         EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
         // The device comes back by itself, paired again.
         ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+        KitLogLines logged;
         auto [again, after] = run(nullptr, false);
         if (c.lies) {
             EXPECT_EQ(again.failures, 1) << "an offset beyond what checks is refused";
@@ -906,6 +913,10 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
         }
         ASSERT_EQ(again.successes, 1) << (again.error ? again.error->message() : "");
         ASSERT_FALSE(after.empty());
+        if (c.protocol >= 3) {
+            EXPECT_TRUE(logged.has("【=====》 file information check success"));
+            EXPECT_TRUE(logged.has("【=====》  BLE upgrade file initial transmission offset success, offset is "));
+        }
         if (c.protocol >= 3)
             EXPECT_GE(after.front(), 30) << "the transfer resumed where the device stopped";
         else
