@@ -8,15 +8,20 @@
 // 0x2B12, paced on the platform clock, the end packet, then the same wait.
 // Every wait is bounded; the screen stays awake while packets go.
 
+#include <cstdio>
 #include <future>
 
+#include "foundation/crypto/NSDataJVSDKCrypto.h"
+
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/codec/JVBLESecureUpgradeRecords.h"
+#include "sdk/ble/codec/JVBLEUtils.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
 #include "sdk/ble/codec/JVBLEOTAService.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
@@ -167,6 +172,14 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
         auto info = JVBLESecureUpgradeRecords::fileInfo(otaType, pid, version, image);
         if (!info)
             return fail("the version does not fit the upgrade record");
+        char length[9];
+        std::snprintf(length, sizeof length, "%08zx", image.size());
+        JVBLE_LOG(1, "BLE SECRET ==>pidHexStr %s", hexEncode(Bytes(pid.begin(), pid.end())).c_str());
+        JVBLE_LOG(1, "BLE SECRET ==>softwareVersionHexStr %s",
+            version.empty() ? "ffffffff" : JVBLEUtils::versionStringToHexString(version).value_or("").c_str());
+        JVBLE_LOG(1, "BLE SECRET ==>md5HexStr %s", jvsdk_md5String(image).c_str());
+        JVBLE_LOG(1, "BLE SECRET ==>lengthHexStr %s", length);
+        JVBLE_LOG(1, "BLE SECRET ==>mulData %s", hexEncode(*info).c_str());
         auto infoAnswer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaInfo, *info, kUpgradePacketWait);
         if (!infoAnswer)
             return fail("the device did not answer the file information");

@@ -82,7 +82,15 @@ std::shared_ptr<JVBLEAgent> JVBLEWifiActivatorService::agent()
 
 std::optional<JVBLEWifiAdvModel> JVBLEWifiActivatorService::getDeviceInfo(const std::shared_ptr<JVBLEPeripheral>& p)
 {
-    return p ? JVBLEWifiAdvModel::fromAdvertisement(p->advertisingData()) : std::nullopt;
+    auto record = p ? JVBLEWifiAdvModel::fromAdvertisement(p->advertisingData()) : std::nullopt;
+    if (record)
+        JVBLE_LOG(1, "item %s",
+            Value::dict({ { "pair_flag", record->pair_flag }, { "bt_addr", record->bt_addr },
+                { "deviceType", record->deviceType }, { "productKey", record->productKey },
+                { "uniqueId", record->uniqueId } })
+                .toJSON()
+                .c_str());
+    return record;
 }
 
 void JVBLEWifiActivatorService::onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>& p)

@@ -15,6 +15,7 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "foundation/crypto/JVInstallKey.h"
+#include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "foundation/log/JVLogger.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
@@ -806,6 +807,8 @@ TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNo
         KitLogLines logged;
         auto [again, after] = run(nullptr);
         EXPECT_TRUE(logged.has("JVBLE Start Firmware OTA, Version : 1.2.3"));
+        EXPECT_TRUE(logged.has("BLE SECRET ==>softwareVersionHexStr 00010203"));
+        EXPECT_TRUE(logged.has("BLE SECRET ==>md5HexStr " + jvsdk_md5String(image)));
         EXPECT_TRUE(logged.has("BLE SECRET ==>【=====》 file information check success"));
         if (c.lies) {
             EXPECT_EQ(again.failures, 1) << "an offset beyond what checks is refused";
