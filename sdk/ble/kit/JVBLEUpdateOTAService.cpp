@@ -116,8 +116,11 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
             packet = std::move(*sealed);
         }
         auto answer = updateAsk([&](auto ok, auto failed) { wns->publishUpgradeFrame(R::kDataFrame, packet, ok, failed); });
-        if (!answer || !R::packetTaken(*answer, number))
+        if (!answer || !R::packetTaken(*answer, number)) {
+            if (auto p = wns->peripheral(); !p || !p->isConnected())
+                JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade :disconnect");
             return "the device did not take a packet";
+        }
         offset += n;
         int percent = int(std::min<double>(100.0, double(held + number + 1) * 100.0 / double(total)));
         if (progress && (published < 0 || percent >= published + 1)) {

@@ -895,6 +895,7 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
         };
         // The link is cut a third of the way.
         bool cut = false;
+        KitLogLines cutLog;
         auto [broken, before] = run(
             [&](const std::vector<int>& values) {
                 if (!cut && !values.empty() && values.back() >= 30) {
@@ -904,6 +905,8 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
             },
             true);
         EXPECT_EQ(broken.failures, 1);
+        if (cut && c.protocol >= 3)
+            EXPECT_TRUE(cutLog.has("【=====》 BLE OTA 2.0 upgrade :disconnect"));
         EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA(c.uuid));
         EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
         // The device comes back by itself, paired again.
