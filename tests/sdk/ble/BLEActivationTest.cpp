@@ -114,8 +114,13 @@ protected:
         for (int command : silent)
             quiet.append(command);
         node.set("silent", quiet);
-        world->addNodes({ node });
+        lastNode = node;
+        lastNodes = world->addNodes({ node });
     }
+
+    // The node addDevice started last: its record and its place in the world.
+    Value lastNode;
+    std::size_t lastNodes { 0 };
 
     JVBLEAdvModel advertised(const std::string& uuid)
     {
@@ -1717,7 +1722,26 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
         EXPECT_EQ(out.successes, std::string(c.step).empty() ? 1 : 0);
         if (!out.successes)
             continue;
-        if (std::string(c.family) != "base") {
+        if (std::string(c.family) == "plus") {
+            // The device comes back deaf to its information query: the
+            // link comes up, the pairing cannot read the device, and the
+            // kit says it broke.
+            ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+            settle();
+            Value deaf = lastNode;
+            deaf.set("bound", true);
+            deaf.set("silent", Value::array({ 0 }));
+            world->stopNodes(lastNodes);
+            ASSERT_TRUE(waitMovingClock([&] { return !JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid); }));
+            states.clear();
+            world->addNodes({ deaf });
+            ASSERT_TRUE(waitMovingClock([&] { return std::find(states.begin(), states.end(), "CONNECT_BREAK") != states.end(); }, 60))
+                << "states heard: " << states.size();
+            EXPECT_EQ(states.front(), "CONNECTING");
+            EXPECT_EQ(std::count(states.begin(), states.end(), "CONNECTED"), 0);
+            continue;
+        }
+        if (std::string(c.family) == "secure") {
             // Back in range with a login key the device no longer takes
             // (the app's record is stale): the link comes up, the device
             // refuses the pairing on the air, and the kit says it broke.
@@ -1787,8 +1811,8 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
             [&](const Value& a) { return a["uuid"].stringValue() == uuid && a["result"].stringValue() == result; });
     };
     EXPECT_TRUE(reconnected("klvbasapm001", "success"));
-    // A reconnect under a stale login key names its failed step: the
-    // device cannot open the information query sealed with that key.
+    // A reconnect that cannot read the device names that step: under a
+    // stale login key, or from a device deaf to the query.
     for (const char* uuid : { "klvsecapm001", "klvplsapm001" }) {
         SCOPED_TRACE(uuid);
         auto refused = std::find_if(connections.begin(), connections.end(),
