@@ -101,6 +101,9 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
     std::size_t total = (image.size() + size - 1) / size;
     std::size_t held = *confirmed / size;
     std::size_t offset = *confirmed;
+    // Where the transfer starts: the offset, what the device holds, the packet size, what is left.
+    JVBLE_LOG(1, "11111 %ld %ld %d %lu", long(offset), long(ack->storageFileLength), int(size),
+        static_cast<unsigned long>(image.size() - offset));
     wns->setIsSendOTAData(true);
     int published = -1;
     for (std::uint16_t number = 0; offset < image.size(); ++number) {
