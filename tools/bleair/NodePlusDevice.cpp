@@ -56,7 +56,7 @@ void Node::onPlusFrame(const std::string& central, const Bytes& sealed, int kind
             Bytes auth = peer.plus->shownAuthKey();
             info.insert(info.end(), auth.begin(), auth.end());
         }
-        plusAnswer(central, f->command, info, kind);
+        plusAnswer(central, f->command, m_record.emptyDeviceInfo ? Bytes {} : info, kind);
         break;
     }
     case kPlusPair: {

@@ -62,6 +62,8 @@ struct NodeFactoryRecord {
     int otaProtocol { 3 };
     // A base or plus node that shows no auth key (the 11-byte device information).
     bool noAuthKey { false };
+    // A plus or secure node that answers its information query with no data.
+    bool emptyDeviceInfo { false };
     // A node without a clock: it asks the app for the calendar time after
     // each query of all its points and prints the answer it gets.
     bool asksTime { false };

@@ -84,7 +84,7 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
     const std::string password = m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size()));
     switch (f->command) {
     case kSecInfo:
-        secureAnswer(central, f->command, secureDeviceInfo(peer), f->kind);
+        secureAnswer(central, f->command, m_record.emptyDeviceInfo ? Bytes {} : secureDeviceInfo(peer), f->kind);
         if (m_networkError) {
             secureAnswer(central, kSecNetworkError, { m_networkError }, 2);
             m_networkError = 0;

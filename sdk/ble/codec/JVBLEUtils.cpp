@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -88,7 +89,9 @@ std::optional<std::string> JVBLEUtils::stringFromHexString(const std::string& he
 
 std::string JVBLEUtils::numberWithHexString(const std::string& hex)
 {
-    return std::to_string(std::int32_t(std::uint32_t(std::strtoul(hex.c_str(), nullptr, 16))));
+    // A number past 32 bits reads as the largest one, as a 32-bit reader would.
+    unsigned long long value = std::strtoull(hex.c_str(), nullptr, 16);
+    return std::to_string(std::int32_t(std::uint32_t(std::min<unsigned long long>(value, 0xFFFFFFFFull))));
 }
 
 std::string JVBLEUtils::getBinaryByHex(const std::string& hex)

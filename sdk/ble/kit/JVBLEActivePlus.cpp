@@ -7,6 +7,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/ble/kit/JVBLEActiveRun.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
+#include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 
@@ -28,6 +29,7 @@ void JVBLEActiveService::activeBLEPlus(const JVBLEAdvModel& adv, std::int64_t ho
             if (keys["errorCode"].stringValue() == "DEVICE_ALREADY_BIND")
                 return self->alreadyBound(run, keys);
             self->armTimeout(run);
+            JVBLE_LOG(1, "BLE plus: the auth key and the server random came");
             std::string authKey = keys["encryptedAuthKey"].stringValue();
             std::string serverRand = keys["random"].stringValue();
             plus->connectPeripheral(adv.uuid, adv.productId, authKey, serverRand,
@@ -40,6 +42,7 @@ void JVBLEActiveService::activeBLEPlus(const JVBLEAdvModel& adv, std::int64_t ho
                             auto self = weak.lock();
                             if (!self || run->ended.load())
                                 return;
+                            JVBLE_LOG(1, "BLE plus device info sv: %s pv: %s", info.sv.c_str(), info.pv.c_str());
                             // Nothing to register under: the run ends at once, and it is
                             // no activation step of the record.
                             if (info.authKey.empty()) {
@@ -77,6 +80,7 @@ void JVBLEActiveService::activeBLEPlus(const JVBLEAdvModel& adv, std::int64_t ho
                                 });
                         },
                         [weak, run, plus, adv](const NSError&) {
+                            JVBLE_LOG(3, "FRM_QRY_DEV_INFO_REQ failure");
                             plus->disconnectDevice(adv.uuid);
                             if (auto self = weak.lock())
                                 self->fail(run, JVBLEActiveError::DeviceInfo);

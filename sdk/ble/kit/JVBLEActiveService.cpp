@@ -12,6 +12,7 @@
 #include "sdk/ble/codec/JVBLESecureKeys.h"
 #include "sdk/ble/codec/JVBLEPlusFrame.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
@@ -329,6 +330,7 @@ void JVBLEActiveService::activeBLE(const std::string& uuid, std::int64_t homeId,
                         });
                 },
                 [weak, run](const NSError&) {
+                    JVBLE_LOG(3, "FRM_QRY_DEV_INFO_REQ failure");
                     if (auto self = weak.lock())
                         self->fail(run, JVBLEActiveError::DeviceInfo);
                 });
@@ -345,6 +347,7 @@ void JVBLEActiveService::activeBLESecurity(const JVBLEAdvModel& adv, std::int64_
 {
     auto run = begin(adv.uuid, adv.productId, 5, std::move(success), std::move(failure));
     run->homeId = homeId;
+    JVBLE_LOG(1, "  --- ble config start");
     armTimeout(run);
     std::weak_ptr<JVBLEActiveService> weak = weak_from_this();
     auto sec = JVBLESecurityService::sharedInstance();
@@ -400,6 +403,7 @@ void JVBLEActiveService::activeBLESecurity(const JVBLEAdvModel& adv, std::int64_
                                 });
                         },
                         [weak, run, sec, adv](const NSError&) {
+                            JVBLE_LOG(3, "FRM_QRY_DEV_INFO_REQ failure");
                             sec->disconnectDevice(adv.uuid);
                             if (auto self = weak.lock())
                                 self->fail(run, JVBLEActiveError::DeviceInfo);
@@ -466,6 +470,7 @@ void JVBLEActiveService::finish(const std::shared_ptr<Run>& run, const std::stri
     int family = run->family;
     auto handOver = [success, record, uuid, family] {
         // The device tells all its points once it is in the home.
+        JVBLE_LOG(1, family == 5 ? "BLE SECRET ==> ACTIVE SUCCESS FRM_ALL_DP_QUERY" : "BLE ACTIVE SUCCESS FRM_ALL_DP_QUERY");
         if (family == 2)
             JVBLEBaseService::sharedInstance()->publishCommand(uuid, JVBLEBaseCommand::QueryDps, {}, nullptr, nullptr);
         else if (family == 3)

@@ -12,6 +12,7 @@
 #include "sdk/ble/kit/JVBLEActiveRun.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
+#include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 
@@ -91,6 +92,8 @@ void JVBLEActiveService::activeBLEWifiSecurity(const JVBLEAdvModel& adv, std::in
                                     std::lock_guard guard(self->m_lock);
                                     self->m_reconnect = adv;
                                 }
+                                // Only that they go: the password and the token never reach the log.
+                                JVBLE_LOG(1, "BLE-WIFI Security send wifi info");
                                 sec->publishCommandWithUUID(adv.uuid, JVBLESecureCommand::WifiCredentials, body,
                                     [weak, run, sec, adv](const Bytes& answer) {
                                         auto self = weak.lock();
@@ -114,6 +117,7 @@ void JVBLEActiveService::activeBLEWifiSecurity(const JVBLEAdvModel& adv, std::in
                             });
                         },
                         [weak, run, sec, adv](const NSError&) {
+                            JVBLE_LOG(3, "FRM_QRY_DEV_INFO_REQ failure");
                             sec->disconnectDevice(adv.uuid);
                             if (auto self = weak.lock())
                                 self->fail(run, JVBLEActiveError::DeviceInfo);
@@ -164,9 +168,11 @@ void JVBLEActiveService::reconnectDualModuleDevice(const std::string& uuid)
         auto p = status->getReconnectDeviceWithKey(uuid);
         if (!p)
             return;
+        JVBLE_LOG(1, "BLE-WIFI Security reconnecting");
         auto sec = JVBLESecurityService::sharedInstance();
         sec->connectPeripheral(adv, p,
             [weak, sec, adv] {
+                JVBLE_LOG(1, "BLE-WIFI Security send wifi info success,reconnect success");
                 auto self = weak.lock();
                 if (!self)
                     return;
@@ -179,6 +185,9 @@ void JVBLEActiveService::reconnectDualModuleDevice(const std::string& uuid)
                     },
                     [sec, adv](const NSError&) { sec->disconnectDevice(adv.uuid); });
             },
-            [adv](const NSError&) { JVBLEStatusService::sharedInstance()->removeDevice(adv.uuid); });
+            [adv](const NSError&) {
+                JVBLE_LOG(2, "BLE-WIFI Security send wifi info success,reconnect fail");
+                JVBLEStatusService::sharedInstance()->removeDevice(adv.uuid);
+            });
     });
 }

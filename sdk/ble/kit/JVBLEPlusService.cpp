@@ -1,14 +1,19 @@
 #include "sdk/ble/kit/JVBLEPlusService.h"
 
+#include <atomic>
+
 #include "sdk/ble/kit/JVBLELogEventService.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
 
+#include "foundation/sdk/NSBundleJVSDK.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/AwaitedAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEDevInfoInterpreter.h"
+#include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JVBLEReportService.h"
@@ -39,6 +44,11 @@ private:
 };
 
 NSError plusNoService() { return jvsdk_BLEErrorWithErrorCode(1501, "the device is not connected"); }
+// An information answer the kit cannot read: the SDK's own error, in the user's words.
+NSError plusSystemError()
+{
+    return jvsdk_errorWithErrorCode(JVSDKErrorCommon, jvsdk_localizedStringForKey("system_error"));
+}
 
 std::string plusShortUUID(std::string id)
 {
@@ -177,7 +187,10 @@ void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, c
     auto record = std::make_shared<JVBLELogEventService>();
     record->startRun(kBLEConnectionEvent, "ble_connect_ble_plus", model->productId(), uuid);
     std::weak_ptr<JVBLEPlusService> weak = weak_from_this();
-    auto settle = [weak, uuid, devId, record](bool paired) {
+    // `failedStep`: where a failed reconnect broke, by the activation's
+    // codes (101 the link, 104 the information, 105 the pair); 0 records
+    // nothing, as for a device without a login key.
+    auto settle = [weak, uuid, devId, record](bool paired, long failedStep) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -187,12 +200,10 @@ void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, c
         }
         jvBLEPost(kNotificationBLEDeviceConnecting,
             Value::dict({ { "devId", devId }, { "state", paired ? "CONNECTED" : "CONNECT_BREAK" } }));
-        if (paired) {
+        if (paired)
             record->succeed();
-            JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
-        } else {
-            record->fail("ble_connect", "JARVO_BLE_CONNECT_FAILURE");
-        }
+        else if (failedStep)
+            record->fail(JVBLEActiveError::stepName(failedStep), JVBLEActiveError::message(failedStep));
     };
     connectWith(p, uuid, productKey, "", "",
         [weak, uuid, devId, localKey, settle] {
@@ -206,17 +217,18 @@ void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, c
                     wns->plusSession()->setBonded(true);
                     wns->plusSession()->setPassword(pwd);
                 }
-                bool paired = self->activeBLE(uuid, devId, pwd);
+                long failedStep = 0;
+                bool paired = self->activeBLE(uuid, devId, pwd, &failedStep);
                 if (!paired) {
                     JVBLEStatusService::sharedInstance()->removeDevice(uuid);
                     self->disconnectDevice(uuid);
                 }
-                settle(paired);
+                settle(paired, failedStep);
             });
         },
         [uuid, settle](const NSError&) {
             JVBLEStatusService::sharedInstance()->removeDevice(uuid);
-            settle(false);
+            settle(false, JVBLEActiveError::Connect);
         });
 }
 
@@ -241,7 +253,7 @@ void JVBLEPlusService::publishCommand(const std::string& uuid, std::uint8_t type
             if (type == JVBLEPlusCommand::DeviceInfo) {
                 auto info = JVBLEPlusDevInfo::parse(answer);
                 if (!info)
-                    return failed(jvsdk_BLEErrorWithErrorCode(1501, "system_error"));
+                    return failed(plusSystemError());
                 wns->plusSession()->applyDeviceInfo(*info);
             }
             if (type == JVBLEPlusCommand::Reset) {
@@ -261,7 +273,7 @@ void JVBLEPlusService::getDevInfo(const std::string& uuid, std::function<void(co
         [uuid, ok, failed](const Bytes& answer) {
             auto info = JVBLEPlusDevInfo::parse(answer);
             if (!info)
-                return failed(jvsdk_BLEErrorWithErrorCode(1501, "system_error"));
+                return failed(plusSystemError());
             info->uuid = uuid;
             ok(*info);
         },
@@ -296,7 +308,7 @@ void JVBLEPlusService::publishDps(const std::string& uuid, const Value& dps, std
     wns->publishDps(dps, types, [ok](const Bytes&) { ok(); }, failed);
 }
 
-bool JVBLEPlusService::pair(const std::string& uuid, const std::string& pwd)
+bool JVBLEPlusService::pair(const std::string& uuid, const std::string& pwd, long* failedStep)
 {
     if (DispatchQueue::isMainThread() || uuid.empty() || pwd.size() != 6)
         return false;
@@ -304,22 +316,36 @@ bool JVBLEPlusService::pair(const std::string& uuid, const std::string& pwd)
     if (!wns)
         return false;
     auto wait = std::make_shared<PlusWait>();
+    auto step = std::make_shared<std::atomic<long>>(0);
     std::weak_ptr<JVBLEPlusService> weak = weak_from_this();
     getRandom(uuid,
-        [weak, wns, uuid, pwd, wait](const std::string& random) {
+        [weak, wns, uuid, pwd, wait, step](const std::string& random) {
             auto self = weak.lock();
-            if (!self || random.size() != 12)
+            if (!self || random.size() != 12) {
+                *step = JVBLEActiveError::DeviceInfo;
                 return wait->settle(false);
+            }
             wns->plusSession()->setPassword(pwd);
             self->publishCommand(uuid, JVBLEPlusCommand::Pair, JVBLEPlusKeys::pairRequest(uuid, pwd),
-                [wait](const Bytes&) { wait->settle(true); }, [wait](const NSError&) { wait->settle(false); });
+                [wait](const Bytes&) { wait->settle(true); },
+                [wait, step](const NSError&) {
+                    *step = JVBLEActiveError::Pair;
+                    wait->settle(false);
+                });
         },
-        [wait](const NSError&) { wait->settle(false); });
+        [wait, step](const NSError&) {
+            *step = JVBLEActiveError::DeviceInfo;
+            wait->settle(false);
+        });
     // Two commands, each ended by the writer's time-out.
-    return wait->wait(kPairWaitSeconds * 2);
+    bool paired = wait->wait(kPairWaitSeconds * 2);
+    if (!paired && failedStep)
+        *failedStep = step->load();
+    return paired;
 }
 
-bool JVBLEPlusService::activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd)
+bool JVBLEPlusService::activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd,
+    long* failedStep)
 {
     auto status = JVBLEStatusService::sharedInstance();
     auto entry = status->getUnstableDeviceWithKey(uuid);
@@ -328,7 +354,7 @@ bool JVBLEPlusService::activeBLE(const std::string& uuid, const std::string& dev
         status->removeUnstableDeviceWithKey(uuid);
         return false;
     }
-    bool paired = pair(uuid, pwd);
+    bool paired = pair(uuid, pwd, failedStep);
     status->removeUnstableDeviceWithKey(uuid);
     entry->setDevId(devId);
     if (!paired)
@@ -361,6 +387,8 @@ bool JVBLEPlusService::activeBLE(const std::string& uuid, const std::string& dev
     JVBLETimeStamp::answerTimeRequestsOf(entry);
     status->addActivedDevice(entry, uuid);
     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
+    // Reachable, whether first paired or back after a cut.
+    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
     jvBLEPost(kNotificationBLEActiveDeviceUpdate, Value::dict({ { "uuid", uuid }, { "devId", devId }, { "online", true } }));
     entry->publishPlusCommand(JVBLEPlusCommand::QueryAllDps, {}, nullptr, nullptr);
     return true;

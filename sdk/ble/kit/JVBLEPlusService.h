@@ -70,9 +70,12 @@ public:
     void publishDps(const std::string& uuid, const Value& dps, std::function<void()> success, Failure failure);
 
     // Blocking; false on the main queue, for an empty uuid or password, or
-    // when the device does not answer the pair request with 00.
-    bool pair(const std::string& uuid, const std::string& pwd);
-    bool activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd);
+    // when the device does not answer the pair request with 00. A failure
+    // names its step in `failedStep` by the activation's codes (104 the
+    // device's information, 105 the pair request), for a reconnect's record.
+    bool pair(const std::string& uuid, const std::string& pwd, long* failedStep = nullptr);
+    bool activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd,
+        long* failedStep = nullptr);
 
     void onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>& p) override;
 

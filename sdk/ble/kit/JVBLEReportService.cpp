@@ -1,9 +1,9 @@
 #include "sdk/ble/kit/JVBLEReportService.h"
 
-#include "sdk/ble/kit/JVSmartBLEAPMService.h"
-
+#include <algorithm>
 
 #include "platform/foundation/AwaitedAnswer.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDpFilterService.h"
@@ -19,20 +19,29 @@ void JVBLEDPDataCache::restoreDataWithDevId(const std::string& devId, const Valu
     if (devId.empty() || !dps.isDictionary())
         return;
     std::lock_guard guard(m_lock);
-    m_entries.push_back({ devId, dps, dpsTime });
+    m_entries.push_back({ devId, dps, dpsTime, m_nextSerial++, false });
 }
 
-std::vector<JVBLEDPDataCache::Entry> JVBLEDPDataCache::takeDataWithDevId(const std::string& devId)
+std::optional<JVBLEDPDataCache::Entry> JVBLEDPDataCache::claimOldestWithDevId(const std::string& devId)
 {
     std::lock_guard guard(m_lock);
-    std::vector<Entry> taken;
-    std::erase_if(m_entries, [&](const Entry& e) {
-        if (e.devId != devId)
-            return false;
-        taken.push_back(e);
-        return true;
-    });
-    return taken;
+    auto oldest = std::ranges::find(m_entries, devId, &Entry::devId);
+    if (oldest == m_entries.end() || oldest->inFlight)
+        return std::nullopt;
+    oldest->inFlight = true;
+    return *oldest;
+}
+
+void JVBLEDPDataCache::settle(std::uint64_t serial, bool taken)
+{
+    std::lock_guard guard(m_lock);
+    auto entry = std::ranges::find(m_entries, serial, &Entry::serial);
+    if (entry == m_entries.end())
+        return;
+    if (taken)
+        m_entries.erase(entry);
+    else
+        entry->inFlight = false;
 }
 
 std::size_t JVBLEDPDataCache::count() const
@@ -83,12 +92,9 @@ void JVBLEReportService::reportDps(const Value& dps, const Value& dpsTime, std::
         // Raw points reach the cloud as the device sent them.
         for (const auto& id : raw)
             filtered.set(id, dps[id]);
-        if (self->reportToServer(filtered, dpsTime)) {
-            // The cloud is back: what it missed goes now, in order.
-            for (const auto& kept : JVBLEDPDataCache::sharedInstance()->takeDataWithDevId(self->m_devId))
-                if (!self->reportToServer(kept.dps, kept.dpsTime))
-                    break;
-        }
+        // The cloud is back: what it missed goes now, in order.
+        if (self->reportToServer(filtered, dpsTime))
+            self->replayKeptReports();
         if (completion)
             DispatchQueue::main()->async(completion);
     });
@@ -105,6 +111,35 @@ bool JVBLEReportService::reportToServer(const Value& dps, const Value& dpsTime)
         [answer](const Value&) { answer->give(true); },
         [answer, devId, dps, dpsTime](const NSError&) {
             JVBLEDPDataCache::sharedInstance()->restoreDataWithDevId(devId, dps, dpsTime);
+            answer->give(false);
+        });
+    return answer->waitFor(kReportWaitSeconds).value_or(false);
+}
+
+void JVBLEReportService::replayKeptReports()
+{
+    auto cache = JVBLEDPDataCache::sharedInstance();
+    while (auto kept = cache->claimOldestWithDevId(m_devId))
+        if (!replayToServer(*kept))
+            break;
+}
+
+bool JVBLEReportService::replayToServer(const JVBLEDPDataCache::Entry& kept)
+{
+    Value post = Value::dict({ { "devId", m_devId }, { "dps", kept.dps } });
+    if (!kept.dpsTime.isNil() && !kept.dpsTime.isNull())
+        post.set("dpsTime", kept.dpsTime);
+    auto answer = std::make_shared<AwaitedAnswer<bool>>();
+    std::uint64_t serial = kept.serial;
+    // The report stays in the cache until the cloud's answer settles it,
+    // also one that comes after the wait gave up.
+    m_request->requestWithApiName("jarvo.m.device.dp.report", post, "1.0",
+        [answer, serial](const Value&) {
+            JVBLEDPDataCache::sharedInstance()->settle(serial, true);
+            answer->give(true);
+        },
+        [answer, serial](const NSError&) {
+            JVBLEDPDataCache::sharedInstance()->settle(serial, false);
             answer->give(false);
         });
     return answer->waitFor(kReportWaitSeconds).value_or(false);

@@ -4,7 +4,6 @@
 // is free. Every road ends by taking the next entry.
 
 #include "sdk/ble/kit/JVBLELogEventService.h"
-#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include <mutex>
 #include <set>
 
@@ -168,12 +167,14 @@ void JVBLESecurityService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& 
                 if (auto wns = status->getUnstableDeviceWithKey(adv.uuid))
                     wns->secureSession()->setBond(true);
                 std::string pwd = localKey.size() >= 6 ? localKey.substr(0, 6) : std::string();
-                bool paired = !devId.empty() && !pwd.empty() && self->activeBLE(adv.uuid, devId, pwd, true);
+                long failedStep = 0;
+                bool paired = !devId.empty() && !pwd.empty() && self->activeBLE(adv.uuid, devId, pwd, true, &failedStep);
                 if (paired) {
                     jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTED" } }));
                     record->succeed();
-                    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
                 } else {
+                    if (failedStep)
+                        record->fail(JVBLEActiveError::stepName(failedStep), JVBLEActiveError::message(failedStep));
                     jvBLEPost(kNotificationBLEDeviceConnecting,
                         Value::dict({ { "devId", devId }, { "state", "CONNECT_BREAK" } }));
                     status->removeDevice(adv.uuid);

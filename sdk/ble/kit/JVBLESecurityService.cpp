@@ -1,6 +1,10 @@
 #include "sdk/ble/kit/JVBLESecurityService.h"
 
+#include <atomic>
 
+
+#include "foundation/sdk/NSBundleJVSDK.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/AwaitedAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
@@ -10,11 +14,13 @@
 #include "sdk/ble/codec/JVBLEDevInfoInterpreter.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/codec/JVBLESecureKeys.h"
+#include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JVBLEReportService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JVBLETimeStamp.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
@@ -57,6 +63,11 @@ private:
 };
 
 NSError secureNoService() { return jvsdk_BLEErrorWithErrorCode(1501, "the device is not connected"); }
+// An information answer the kit cannot read: the SDK's own error, in the user's words.
+NSError secureSystemError()
+{
+    return jvsdk_errorWithErrorCode(JVSDKErrorCommon, jvsdk_localizedStringForKey("system_error"));
+}
 
 } // namespace
 
@@ -229,7 +240,7 @@ void JVBLESecurityService::publishCommandWithUUID(const std::string& uuid, std::
             if (type == JVBLESecureCommand::DeviceInfo) {
                 auto info = answer.empty() ? std::nullopt : JVBLESecurityDevInfo::parse(answer);
                 if (!info)
-                    return failed(jvsdk_BLEErrorWithErrorCode(1501, "system_error"));
+                    return failed(secureSystemError());
                 wns->secureSession()->applyDeviceInfo(*info, false);
             }
             if (type == JVBLESecureCommand::Unbind || type == JVBLESecureCommand::Reset) {
@@ -264,7 +275,7 @@ void JVBLESecurityService::getDevInfoWithUUID(const std::string& uuid,
             auto info = JVBLESecurityDevInfo::parse(answer);
             auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(uuid);
             if (!info || !wns)
-                return failed(jvsdk_BLEErrorWithErrorCode(1501, "system_error"));
+                return failed(secureSystemError());
             info->uuid = uuid;
             wns->secureSession()->applyDeviceInfo(*info, true);
             ok(*info);
@@ -308,7 +319,7 @@ void JVBLESecurityService::getAdvancedSecretKeyWithUUID(const std::string& uuid,
         failure);
 }
 
-bool JVBLESecurityService::pair(const std::string& uuid, const std::string& pwd)
+bool JVBLESecurityService::pair(const std::string& uuid, const std::string& pwd, long* failedStep)
 {
     if (DispatchQueue::isMainThread() || uuid.empty())
         return false;
@@ -317,16 +328,27 @@ bool JVBLESecurityService::pair(const std::string& uuid, const std::string& pwd)
         return false;
     auto session = wns->secureSession();
     auto wait = std::make_shared<SecureWait>();
+    // Only a bonded device's reconnect tells where its pairing failed.
+    auto step = std::make_shared<std::atomic<long>>(0);
+    bool bonded = session->bond();
     std::weak_ptr<JVBLESecurityService> weak = weak_from_this();
-    auto sendPair = [weak, uuid, wait](const Bytes& payload) {
+    auto sendPair = [weak, uuid, wait, step, bonded](const Bytes& payload) {
         auto self = weak.lock();
         if (!self)
             return wait->settle(false);
         self->publishCommandWithUUID(uuid, JVBLESecureCommand::Pair, payload,
-            [wait](const Bytes& answer) { wait->settle(answer.size() == 1 && (answer[0] == 0 || answer[0] == 2)); },
-            [wait](const NSError&) { wait->settle(false); });
+            [wait, step, bonded](const Bytes& answer) {
+                if (bonded && answer.size() == 1 && answer[0] == 1)
+                    *step = JVBLEActiveError::Pair;
+                wait->settle(answer.size() == 1 && (answer[0] == 0 || answer[0] == 2));
+            },
+            [wait, step, bonded](const NSError&) {
+                if (bonded)
+                    *step = JVBLEActiveError::Pair;
+                wait->settle(false);
+            });
     };
-    if (session->bond()) {
+    if (bonded) {
         session->makeKey4(pwd);
         getDevInfoWithUUID(uuid,
             [session, pwd, uuid, sendPair, wait](const JVBLESecurityDevInfo& info) {
@@ -334,7 +356,10 @@ bool JVBLESecurityService::pair(const std::string& uuid, const std::string& pwd)
                 auto payload = JVBLESecureKeys::pairRequest(info.pv, pwd, session->devId(), uuid);
                 sendPair(payload.value_or(Bytes {}));
             },
-            [wait](const NSError&) { wait->settle(false); });
+            [wait, step](const NSError&) {
+                *step = JVBLEActiveError::DeviceInfo;
+                wait->settle(false);
+            });
     } else {
         getAdvancedSecretKeyWithUUID(uuid,
             [session, pwd, uuid, sendPair](const std::string& key) {
@@ -348,7 +373,10 @@ bool JVBLESecurityService::pair(const std::string& uuid, const std::string& pwd)
     // The pairing may take 15 s on the platform clock; the real-time bound
     // only guards against a main queue that stalls.
     DispatchQueue::main()->after(kPairWaitSeconds, [wait] { wait->settle(false); });
-    return wait->wait(kPairWaitSeconds * 4);
+    bool paired = wait->wait(kPairWaitSeconds * 4);
+    if (!paired && failedStep)
+        *failedStep = step->load();
+    return paired;
 }
 
 void JVBLESecurityService::wireReports(const std::shared_ptr<JVBLEWriteNotifyService>& wns, const std::string& devId)
@@ -385,7 +413,7 @@ void JVBLESecurityService::wireReports(const std::shared_ptr<JVBLEWriteNotifySer
 }
 
 bool JVBLESecurityService::activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd,
-    bool needAllDP)
+    bool needAllDP, long* failedStep)
 {
     auto status = JVBLEStatusService::sharedInstance();
     auto entry = status->getUnstableDeviceWithKey(uuid);
@@ -397,7 +425,7 @@ bool JVBLESecurityService::activeBLE(const std::string& uuid, const std::string&
     }
     entry->setDevId(devId);
     entry->secureSession()->setDevId(devId);
-    bool paired = pair(uuid, pwd);
+    bool paired = pair(uuid, pwd, failedStep);
     status->removeUnstableDeviceWithKey(uuid);
     if (!paired)
         return false;

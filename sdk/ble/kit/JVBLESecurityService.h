@@ -72,9 +72,12 @@ public:
         Failure failure);
 
     // Blocking; false on the main queue, for an empty password, or when the
-    // device does not answer 00 or 02.
-    bool pair(const std::string& uuid, const std::string& pwd);
-    bool activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd, bool needAllDP);
+    // device does not answer 00 or 02. A bonded device's failure names its
+    // step in `failedStep` by the activation's codes (104 its information,
+    // 105 a refused or unanswered pair request), for its reconnect's record.
+    bool pair(const std::string& uuid, const std::string& pwd, long* failedStep = nullptr);
+    bool activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd, bool needAllDP,
+        long* failedStep = nullptr);
 
     // A paired device's data points by device id (the device object's road).
     void publishDps(const std::string& devId, const Value& dps, std::function<void()> success, Failure failure);

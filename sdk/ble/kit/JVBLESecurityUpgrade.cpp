@@ -8,19 +8,25 @@
 // 0x2B12, paced on the platform clock, the end packet, then the same wait.
 // Every wait is bounded; the screen stays awake while packets go.
 
+#include <cstdio>
 #include <future>
 
+#include "foundation/crypto/NSDataJVSDKCrypto.h"
+
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/codec/JVBLESecureUpgradeRecords.h"
+#include "sdk/ble/codec/JVBLEUtils.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
 #include "sdk/ble/codec/JVBLEOTAService.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
 #include "sdk/ble/kit/JVBLEBaseUpgrade.h"
+#include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JVBLEUpgradeSignals.h"
@@ -162,22 +168,42 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
         if (req->packetSize == 0)
             return fail("the device's upgrade protocol is not one the app speaks");
         jvBLEUpgradeKeepAwake(true);
+        JVBLE_LOG(1, "JVBLE Start %s OTA, Version : %s", otaType ? "MCU" : "Firmware", version.c_str());
         auto info = JVBLESecureUpgradeRecords::fileInfo(otaType, pid, version, image);
         if (!info)
             return fail("the version does not fit the upgrade record");
+        char length[9];
+        std::snprintf(length, sizeof length, "%08zx", image.size());
+        JVBLE_LOG(1, "BLE SECRET ==>pidHexStr %s", hexEncode(Bytes(pid.begin(), pid.end())).c_str());
+        JVBLE_LOG(1, "BLE SECRET ==>softwareVersionHexStr %s",
+            version.empty() ? "ffffffff" : JVBLEUtils::versionStringToHexString(version).value_or("").c_str());
+        JVBLE_LOG(1, "BLE SECRET ==>md5HexStr %s", jvsdk_md5String(image).c_str());
+        JVBLE_LOG(1, "BLE SECRET ==>lengthHexStr %s", length);
+        JVBLE_LOG(1, "BLE SECRET ==>mulData %s", hexEncode(*info).c_str());
         auto infoAnswer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaInfo, *info, kUpgradePacketWait);
         if (!infoAnswer)
             return fail("the device did not answer the file information");
         auto ack = JVBLESecureUpgradeRecords::parseFileInfoAck(*infoAnswer);
-        if (!ack || ack->state != 0)
+        if (!ack || ack->state != 0) {
+            JVBLE_LOG(3, "BLE SECRET ==>【=====》 BLE SECRET OTA 2.0 upgrade fail BLE device upgrade file information ack：%s",
+                jvBLEFileInfoAckReason(ack ? ack->state : 5));
             return fail("the device refused the file information");
+        }
+        JVBLE_LOG(1, "BLE SECRET ==>【=====》 file information check success");
         std::uint32_t proposed = JVBLESecureUpgradeRecords::resumeOffset(*ack, image);
+        if (proposed == 0 && ack->storageFileLength > 0)
+            JVBLE_LOG(2, "【=====》 BLE SECRET OTA 2.0 upgrade fail reason : APP：crc32 error");
         auto offsetAnswer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaOffset,
             JVBLESecureUpgradeRecords::offsetRequest(otaType, proposed), kUpgradePacketWait);
         auto confirmed = offsetAnswer ? JVBLESecureUpgradeRecords::parseOffset(*offsetAnswer, otaType) : std::nullopt;
         // A device may only resume from less than the app checked, never more.
-        if (!confirmed || *confirmed > proposed || *confirmed > image.size())
+        if (!confirmed || *confirmed > proposed || *confirmed > image.size()) {
+            JVBLE_LOG(3, "BLE SECRET ==>【=====》 BLE SECRET OTA 2.0 upgrade fail,reason : BLE upgrade file initial "
+                         "transmission offset fail");
             return fail("the device's offset does not check");
+        }
+        JVBLE_LOG(1, "BLE SECRET ==>【=====》  BLE upgrade file initial transmission offset success, offset is %ld",
+            long(*confirmed));
         std::size_t size = req->packetSize;
         std::size_t total = (image.size() + size - 1) / size;
         std::size_t held = *confirmed / size;

@@ -2,6 +2,9 @@
 
 #include <future>
 
+#include "foundation/crypto/NSDataJVSDKCrypto.h"
+#include "platform/foundation/Hex.h"
+#include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JVBLEUpgradeSignals.h"
 
@@ -64,17 +67,33 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
     auto ack = infoAnswer ? R::parseFileInfoAck(*infoAnswer) : std::nullopt;
     if (!ack)
         return "the device did not answer the file information";
-    if (ack->state != 0)
+    if (ack->state != 0) {
+        JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade fail BLE device upgrade file information ack：%s",
+            jvBLEFileInfoAckReason(ack->state));
         return fileInfoRefusal(ack->state);
+    }
     auto proposed = R::proposedOffset(*ack, image);
-    if (!proposed)
+    if (!proposed) {
+        JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade fail reason : Failed while APP check the upgrade infomation：%s",
+            ack->fileInfoLength != ack->body.size() ? "file length wrong" : "crc32 wrong");
         return "the device's answer to the file information does not check";
+    }
+    if (*proposed == 0 && ack->storageFileLength > 0) {
+        if (ack->storageFileMd5 != jvsdk_md5String(image))
+            JVBLE_LOG(2, "【=====》 BLE OTA 2.0 upgrade fail reason : Failed while APP check the upgrade infomation： md5 wrong");
+        else
+            JVBLE_LOG(2, "【=====》 BLE OTA 2.0 upgrade fail reason : APP：crc32 error");
+    }
+    JVBLE_LOG(1, "【=====》 file information check success");
     auto offsetAnswer = updateAsk([&](auto ok, auto failed) {
         command(R::kOffsetCommand, R::offsetRequest(*proposed), ok, failed);
     });
     auto confirmed = offsetAnswer ? R::parseOffset(*offsetAnswer) : std::nullopt;
-    if (!confirmed)
+    if (!confirmed) {
+        JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade fail,reason : BLE upgrade file initial transmission offset fail");
         return "the device refused the resume offset";
+    }
+    JVBLE_LOG(1, "【=====》  BLE upgrade file initial transmission offset success, offset is %ld", long(*confirmed));
     // A device may resume only from less than the app checked, never more.
     if (*confirmed > *proposed)
         return "the device's offset does not check";
@@ -82,6 +101,9 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
     std::size_t total = (image.size() + size - 1) / size;
     std::size_t held = *confirmed / size;
     std::size_t offset = *confirmed;
+    // Where the transfer starts: the offset, what the device holds, the packet size, what is left.
+    JVBLE_LOG(1, "11111 %ld %ld %d %lu", long(offset), long(ack->storageFileLength), int(size),
+        static_cast<unsigned long>(image.size() - offset));
     wns->setIsSendOTAData(true);
     int published = -1;
     for (std::uint16_t number = 0; offset < image.size(); ++number) {
@@ -97,8 +119,11 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
             packet = std::move(*sealed);
         }
         auto answer = updateAsk([&](auto ok, auto failed) { wns->publishUpgradeFrame(R::kDataFrame, packet, ok, failed); });
-        if (!answer || !R::packetTaken(*answer, number))
+        if (!answer || !R::packetTaken(*answer, number)) {
+            if (auto p = wns->peripheral(); !p || !p->isConnected())
+                JVBLE_LOG(3, "【=====》 BLE OTA 2.0 upgrade :disconnect");
             return "the device did not take a packet";
+        }
         offset += n;
         int percent = int(std::min<double>(100.0, double(held + number + 1) * 100.0 / double(total)));
         if (progress && (published < 0 || percent >= published + 1)) {
@@ -111,6 +136,8 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
     auto verdict = updateAsk([&](auto ok, auto failed) {
         wns->publishUpgradeFrame(R::kEndFrame, Bytes { kModuleType }, ok, failed);
     });
+    if (verdict)
+        JVBLE_LOG(1, "end data %s", hexEncode(*verdict).c_str());
     if (!verdict || !R::endSucceeded(*verdict, kModuleType))
         return "the device did not take the image";
     return std::nullopt;

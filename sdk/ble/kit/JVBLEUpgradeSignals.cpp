@@ -67,3 +67,19 @@ std::optional<Bytes> jvBLEAnswerWithin(double seconds, const JVBLEAnswerSend& se
     send([answer](const Bytes& a) { answer->give(a); }, [answer](const NSError&) { answer->give(std::nullopt); });
     return answer->waitFor(seconds).value_or(std::nullopt);
 }
+
+const char* jvBLEFileInfoAckReason(int state)
+{
+    switch (state) {
+    case 1:
+        return "File information check fail";
+    case 2:
+        return "the device's pid is not same as the file";
+    case 3:
+        return "Software version is lower than the current version";
+    case 4:
+        return "The file size over equipment store";
+    default:
+        return "other";
+    }
+}

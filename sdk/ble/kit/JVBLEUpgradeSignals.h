@@ -17,6 +17,9 @@
 #include "platform/foundation/Value.h"
 
 void jvBLEUpgradeProgress(const std::string& uuid, int percent);
+// A refused file information's state (1-4, other) in the words of the
+// upgrade's log lines ("File information check fail").
+const char* jvBLEFileInfoAckReason(int state);
 void jvBLEUpgradeKeepAwake(bool on);
 
 using JVBLEAnswerSend = std::function<void(std::function<void(const Bytes&)> answered, std::function<void(const NSError&)> failed)>;

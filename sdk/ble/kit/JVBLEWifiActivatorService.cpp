@@ -6,8 +6,10 @@
 
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEWifiConfigFrame.h"
+#include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 
 namespace {
@@ -80,7 +82,15 @@ std::shared_ptr<JVBLEAgent> JVBLEWifiActivatorService::agent()
 
 std::optional<JVBLEWifiAdvModel> JVBLEWifiActivatorService::getDeviceInfo(const std::shared_ptr<JVBLEPeripheral>& p)
 {
-    return p ? JVBLEWifiAdvModel::fromAdvertisement(p->advertisingData()) : std::nullopt;
+    auto record = p ? JVBLEWifiAdvModel::fromAdvertisement(p->advertisingData()) : std::nullopt;
+    if (record)
+        JVBLE_LOG(1, "item %s",
+            Value::dict({ { "pair_flag", record->pair_flag }, { "bt_addr", record->bt_addr },
+                { "deviceType", record->deviceType }, { "productKey", record->productKey },
+                { "uniqueId", record->uniqueId } })
+                .toJSON()
+                .c_str());
+    return record;
 }
 
 void JVBLEWifiActivatorService::onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>& p)
@@ -142,19 +152,27 @@ void JVBLEWifiActivatorService::startConfigBLEWifiDeviceWithUUID(const std::stri
         [self, run, p, ssid, password, token](const std::shared_ptr<JVBLEPeripheral>& connected,
             const std::optional<NSError>& error) {
             if (error || !connected) {
+                JVBLE_LOG(3, "connectPeripheral failure,%s", error ? error->description().c_str() : "no peripheral");
                 self->agent()->disconnectPeripheral(p);
                 return self->finish(run, jvsdk_BLEErrorWithErrorCode(101));
             }
+            JVBLE_LOG(1, "connectPeripheral success");
             run->peripheral = connected;
             DispatchQueue::global()->async([self, run, connected, ssid, password, token] {
                 auto services = connected->services();
-                if (services.empty())
+                if (services.empty()) {
+                    JVBLE_LOG(3, "discoverServicesWithCompletion failure");
                     return self->finish(run, jvsdk_BLEErrorWithErrorCode(102));
+                }
+                JVBLE_LOG(1, "discoverServicesWithCompletion success");
                 for (const auto& service : services) {
+                    JVBLE_LOG(1, "s uuid is %s", service->UUIDString().c_str());
                     if (!sameUUID(service->UUIDString(), kServiceUUID))
                         continue;
+                    JVBLE_LOG(1, "discoverCharacteristicsWithCompletion success");
                     for (const auto& c : service->characteristics()) {
                         const std::string& id = c->UUIDString();
+                        JVBLE_LOG(1, "c uuid is %s", id.c_str());
                         if (sameUUID(id, kWriteUUID) && !run->write)
                             run->write = c;
                         else if (sameUUID(id, kNotifyUUID) && !run->notify)
@@ -191,6 +209,7 @@ void JVBLEWifiActivatorService::startConfigBLEWifiDeviceWithUUID(const std::stri
                             auto run = weakRun.lock();
                             if (!self || !run)
                                 return;
+                            JVBLE_LOG(1, "query command return data %s", hexEncode(answer).c_str());
                             auto record = JVBLEWifiConfigFrame::decode(answer);
                             auto randomDevice = record ? JVBLEWifiConfigFrame::deviceRandom(*record, key) : std::nullopt;
                             if (!randomDevice)
@@ -200,13 +219,17 @@ void JVBLEWifiActivatorService::startConfigBLEWifiDeviceWithUUID(const std::stri
                             auto frame = JVBLEWifiConfigFrame::credentialsFrame(ssid, password, token, session);
                             if (!frame)
                                 return self->finish(run, jvsdk_BLEErrorWithErrorCode(107));
+                            // Its size only: even sealed, the credentials stay out of the log.
+                            JVBLE_LOG(1, "encryptedData %zu bytes", frame->size());
                             self->exchange(run, *frame, [weak, weakRun, session](const Bytes& verdict) {
                                 auto self = weak.lock();
                                 auto run = weakRun.lock();
                                 if (!self || !run)
                                     return;
+                                JVBLE_LOG(1, "wifi command return data %s", hexEncode(verdict).c_str());
                                 auto record = JVBLEWifiConfigFrame::decode(verdict);
                                 bool taken = record && JVBLEWifiConfigFrame::verdictAccepted(*record, session);
+                                JVBLE_LOG(1, "wifi command result %s", taken ? "00" : "refused");
                                 // A refusal is told, not left without an answer.
                                 self->finish(run, taken ? std::nullopt
                                                         : std::optional<NSError>(jvsdk_BLEErrorWithErrorCode(107)));

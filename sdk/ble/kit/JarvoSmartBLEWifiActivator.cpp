@@ -7,6 +7,7 @@
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
+#include "sdk/ble/kit/JVBLELog.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JVBLEWifiActivatorService.h"
@@ -80,6 +81,7 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
             long code = networkErrorCode(n.userInfo["error"].dataValue());
             if (code == 0)
                 return;
+            JVBLE_LOG(3, "BLESecretError : errorNetworkingReport  %s", hexEncode(n.userInfo["error"].dataValue()).c_str());
             JVBLESecurityService::sharedInstance()->disconnectDevice(self->m_uuid);
             std::string step = self->m_step;
             self->m_step = "error";
@@ -100,6 +102,8 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
             auto self = weak.lock();
             if (!self || self->m_run != run)
                 return;
+            // The product only: the token never reaches the log.
+            JVBLE_LOG(1, "BLE-WIFI token came for product %s", productId.c_str());
             self->m_token = registerString;
             self->m_step = "get_token";
             self->track("begin", Value::dict(), Value::dict({ { "step", "get_token" } }));
@@ -118,6 +122,7 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
                 auto self = weak.lock();
                 if (!self || self->m_run != run)
                     return;
+                JVBLE_LOG(3, "activeBLEWifiSecurity failure %s", e.description().c_str());
                 self->track("end", Value::dict({ { "config_result", "failure" }, { "msg", std::to_string(e.code()) } }),
                     Value::dict({ { "step", "error" } }));
                 self->report(nullptr, e, true);
@@ -184,9 +189,11 @@ void JarvoSmartBLEWifiActivator::track(const char* trackType, Value attributes, 
 
 void JarvoSmartBLEWifiActivator::failureEvent()
 {
-    JVSDKLogUtils::jvsdk_eventWithType_attribute(kBLEWifiFailureEvent,
-        Value::dict({ { "step", m_step }, { "type", m_type }, { "token", tokenAttribute() },
-            { "currentTime", std::to_string(std::int64_t(Clock::current().wallNow())) } }));
+    Value record = Value::dict({ { "step", m_step }, { "type", m_type },
+        { "currentTime", std::to_string(std::int64_t(Clock::current().wallNow())) } });
+    JVBLE_LOG(3, " --- dual-mode network config failure %s", record.toJSON().c_str());
+    record.set("token", tokenAttribute());
+    JVSDKLogUtils::jvsdk_eventWithType_attribute(kBLEWifiFailureEvent, record);
 }
 
 void JarvoSmartBLEWifiActivator::startPoll(double timeout)
@@ -229,9 +236,11 @@ void JarvoSmartBLEWifiActivator::startPoll(double timeout)
                 double now = Clock::current().wallNow();
                 char elapsed[32];
                 std::snprintf(elapsed, sizeof elapsed, "%.2f", now - self->m_freeDate);
-                JVSDKLogUtils::jvsdk_eventWithType_attribute(kBLEWifiSuccessEvent,
-                    Value::dict({ { "type", self->m_type }, { "time", std::string(elapsed) },
-                        { "token", self->tokenAttribute() }, { "currentTime", std::to_string(std::int64_t(now)) } }));
+                Value record = Value::dict({ { "type", self->m_type }, { "time", std::string(elapsed) },
+                    { "currentTime", std::to_string(std::int64_t(now)) } });
+                JVBLE_LOG(1, " --- dual-mode network config success %s", record.toJSON().c_str());
+                record.set("token", self->tokenAttribute());
+                JVSDKLogUtils::jvsdk_eventWithType_attribute(kBLEWifiSuccessEvent, record);
                 self->track("end", Value::dict({ { "config_result", "success" } }),
                     Value::dict({ { "step", "update_device" } }));
                 self->report(device ? device->deviceModel() : nullptr, std::nullopt, true);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "features/diagnostics/analytics/JVAPM.h"
@@ -14,8 +15,13 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "foundation/crypto/JVInstallKey.h"
+#include "foundation/crypto/NSDataJVSDKCrypto.h"
+#include "foundation/log/JVLogger.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
+#include "foundation/sdk/NSBundleJVSDK.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -29,6 +35,7 @@
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEReportService.h"
+#include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/ble/kit/JarvoSmartBLEWifiActivator.h"
@@ -107,8 +114,13 @@ protected:
         for (int command : silent)
             quiet.append(command);
         node.set("silent", quiet);
-        world->addNodes({ node });
+        lastNode = node;
+        lastNodes = world->addNodes({ node });
     }
+
+    // The node addDevice started last: its record and its place in the world.
+    Value lastNode;
+    std::size_t lastNodes { 0 };
 
     JVBLEAdvModel advertised(const std::string& uuid)
     {
@@ -213,6 +225,78 @@ TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwa
         settle();
         EXPECT_EQ(out.calls(), 1);
         EXPECT_TRUE(cloud->store().device(devId));
+    }
+}
+
+namespace {
+
+// The kit's log lines while it lives; lines may come from any thread.
+class KitLogLines {
+public:
+    KitLogLines()
+    {
+        auto lines = m_lines;
+        NSNotificationCenter::defaultCenter().addObserver(m_owner, JarvoSmartLogNotification,
+            [lines](const NSNotification& n) {
+                std::lock_guard hold(lines->lock);
+                lines->all.push_back(n.userInfo["message"].stringValue());
+            });
+    }
+    ~KitLogLines() { NSNotificationCenter::defaultCenter().removeObserver(m_owner.get()); }
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard hold(m_lines->lock);
+        return m_lines->all;
+    }
+    bool has(const std::string& start) const
+    {
+        auto all = lines();
+        return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.starts_with(start); });
+    }
+    // No line holds `secret`.
+    bool keeps(const std::string& secret) const
+    {
+        auto all = lines();
+        return std::none_of(all.begin(), all.end(), [&](const std::string& l) { return l.find(secret) != std::string::npos; });
+    }
+
+private:
+    struct Lines {
+        mutable std::mutex lock;
+        std::vector<std::string> all;
+    };
+    std::shared_ptr<Lines> m_lines { std::make_shared<Lines>() };
+    std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
+};
+
+} // namespace
+
+// Each road's log says where a run got to, and never a key.
+TEST_F(BLEActivationTest, EachRoadLogsItsHandOverAndNoKey)
+{
+    const struct {
+        const char* uuid;
+        const char* family;
+        const char* handedOver;
+    } roads[] = {
+        { "klvbaselog01", "base", "BLE ACTIVE SUCCESS FRM_ALL_DP_QUERY" },
+        { "klvpluslog01", "plus", "BLE ACTIVE SUCCESS FRM_ALL_DP_QUERY" },
+        { "klvseclog001", "secure", "BLE SECRET ==> ACTIVE SUCCESS FRM_ALL_DP_QUERY" },
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.family);
+        addDevice(road.uuid, road.family);
+        KitLogLines logged;
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(road.uuid));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        settle();
+        EXPECT_TRUE(logged.has(road.handedOver));
+        EXPECT_EQ(logged.has("  --- ble config start"), std::string(road.family) == "secure");
+        EXPECT_TRUE(logged.keeps(kFactoryKey));
+        std::string localKey = out.record->localKey();
+        if (localKey.size() >= 6)
+            EXPECT_TRUE(logged.keeps(localKey.substr(0, 6))) << "the pairing password";
     }
 }
 
@@ -332,6 +416,39 @@ TEST_F(BLEActivationTest, AFirstSecurePairingSaysTheDeviceIsReachableAndItsGatew
         return !status->getActivedDeviceWithKey("klvsecgw0001") && (!wns->peripheral() || !wns->peripheral()->isConnected());
     }));
     EXPECT_FALSE(JVBLEOnlineStatus::sharedInstance()->isOnline(devId));
+}
+
+TEST_F(BLEActivationTest, APairingAndEachReconnectCountTheDeviceReachableOnce)
+{
+    const std::pair<const char*, const char*> roads[] = { { "klvsecreach1", "secure" }, { "klvplureach1", "plus" } };
+    for (const auto& [uuid, family] : roads) {
+        SCOPED_TRACE(family);
+        std::vector<Value> entries;
+        auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+            [&entries](const NSNotification& n) {
+                if (n.userInfo["event"].stringValue() == kBLEAPMEvent)
+                    entries.push_back(n.userInfo["attributes"]);
+            });
+        addDevice(uuid, family);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(uuid));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        std::string devId = out.record->devId();
+        auto reachable = [&] {
+            settle();
+            return std::count_if(entries.begin(), entries.end(), [&](const Value& e) {
+                return e["type"].intValue() == 2 && e["devId"].stringValue() == devId;
+            });
+        };
+        EXPECT_EQ(reachable(), 1) << "the first pairing";
+        auto status = JVBLEStatusService::sharedInstance();
+        EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " " + uuid));
+        ASSERT_TRUE(waitMovingClock([&] { return !JVBLEOnlineStatus::sharedInstance()->isOnline(devId); }));
+        ASSERT_TRUE(waitMovingClock([&] { return status->getActivedDeviceWithKey(uuid) != nullptr; }));
+        EXPECT_EQ(reachable(), 2) << "one more for the reconnect";
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    }
 }
 
 TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode)
@@ -692,12 +809,20 @@ TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNo
         EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
         // The device comes back by itself, paired again.
         ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+        KitLogLines logged;
         auto [again, after] = run(nullptr);
+        EXPECT_TRUE(logged.has("JVBLE Start Firmware OTA, Version : 1.2.3"));
+        EXPECT_TRUE(logged.has("BLE SECRET ==>softwareVersionHexStr 00010203"));
+        EXPECT_TRUE(logged.has("BLE SECRET ==>md5HexStr " + jvsdk_md5String(image)));
+        EXPECT_TRUE(logged.has("BLE SECRET ==>【=====》 file information check success"));
         if (c.lies) {
             EXPECT_EQ(again.failures, 1) << "an offset beyond what checks is refused";
+            EXPECT_TRUE(logged.has("BLE SECRET ==>【=====》 BLE SECRET OTA 2.0 upgrade fail,reason : BLE upgrade file initial "
+                                   "transmission offset fail"));
             continue;
         }
         ASSERT_EQ(again.successes, 1) << (again.error ? again.error->message() : "");
+        EXPECT_TRUE(logged.has("BLE SECRET ==>【=====》  BLE upgrade file initial transmission offset success, offset is "));
         ASSERT_FALSE(after.empty());
         EXPECT_GE(after.front(), 30) << "the transfer resumed where the device stopped";
         EXPECT_EQ(after.back(), 100);
@@ -775,6 +900,7 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
         };
         // The link is cut a third of the way.
         bool cut = false;
+        KitLogLines cutLog;
         auto [broken, before] = run(
             [&](const std::vector<int>& values) {
                 if (!cut && !values.empty() && values.back() >= 30) {
@@ -784,10 +910,13 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
             },
             true);
         EXPECT_EQ(broken.failures, 1);
+        if (cut && c.protocol >= 3)
+            EXPECT_TRUE(cutLog.has("【=====》 BLE OTA 2.0 upgrade :disconnect"));
         EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA(c.uuid));
         EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
         // The device comes back by itself, paired again.
         ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+        KitLogLines logged;
         auto [again, after] = run(nullptr, false);
         if (c.lies) {
             EXPECT_EQ(again.failures, 1) << "an offset beyond what checks is refused";
@@ -795,6 +924,10 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
         }
         ASSERT_EQ(again.successes, 1) << (again.error ? again.error->message() : "");
         ASSERT_FALSE(after.empty());
+        if (c.protocol >= 3) {
+            EXPECT_TRUE(logged.has("【=====》 file information check success"));
+            EXPECT_TRUE(logged.has("【=====》  BLE upgrade file initial transmission offset success, offset is "));
+        }
         if (c.protocol >= 3)
             EXPECT_GE(after.front(), 30) << "the transfer resumed where the device stopped";
         else
@@ -874,6 +1007,7 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             joining = std::make_unique<BLEWifiJoining>(*cloud, c.uuid, kActProduct, c.ssid, c.password, caFile, "pwd");
         auto log = std::make_shared<BleWifiDelegateLog>();
         activator->setBleWifiDelegate(log);
+        KitLogLines logged;
         auto started = std::make_shared<int>(0);
         auto refused = std::make_shared<std::optional<NSError>>();
         activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kActProduct, c.ssid, c.password, 8,
@@ -922,6 +1056,16 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         }
         activator->stopDiscover();
         world->stopNodes(nodes);
+        // The log tells how the run went and never holds the password.
+        if (c.delegateError == 0)
+            EXPECT_TRUE(logged.has(" --- dual-mode network config success"));
+        if (c.delegateError == 3)
+            EXPECT_TRUE(logged.has("BLESecretError : errorNetworkingReport  03"));
+        if (c.delegateError == 1512)
+            EXPECT_TRUE(logged.has(" --- dual-mode network config failure"));
+        if (*c.password)
+            EXPECT_TRUE(logged.keeps(c.password));
+        EXPECT_TRUE(logged.keeps(kFactoryKey));
     }
 }
 
@@ -1276,6 +1420,43 @@ TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
     JVBLEDPDataCache::sharedInstance()->clear();
 }
 
+TEST_F(BLEActivationTest, AReplayRefusedHalfWayKeepsEveryReportNotYetTaken)
+{
+    JVBLEDPDataCache::sharedInstance()->clear();
+    auto reporter = std::make_shared<JVBLEReportService>(kLamp);
+    cloud->clearReceived();
+    const std::string api = "jarvo.m.device.dp.report";
+    // Three reports the cloud refuses are kept, oldest first.
+    cloud->injectFault(CloudFault::serverError(api, "JARVO_COMMON_ERROR").repeat(3));
+    auto done = std::make_shared<int>(0);
+    for (int brightness : { 110, 120, 130 })
+        reporter->reportDps(Value::dict({ { "2", brightness } }), Value(), [done] { ++*done; });
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 3; }));
+    ASSERT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 3u);
+    // The next report is taken and the replay begins: the first kept one
+    // goes through, the second is refused.
+    cloud->injectFault(CloudFault::make(api, CloudFault::Kind::Hold).repeat(3));
+    reporter->reportDps(Value::dict({ { "1", true } }), Value(), [done] { ++*done; });
+    for (std::size_t answered : { 3u, 4u, 5u }) {
+        ASSERT_TRUE(waitMovingClock([&] { return cloud->receivedCount(api) == answered && cloud->heldCount() == 1; }))
+            << answered;
+        if (answered == 5)
+            cloud->injectFault(CloudFault::serverError(api, "JARVO_COMMON_ERROR"));
+        cloud->releaseHeld();
+    }
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 4; }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount(api), 6u) << "the replay stopped at the refusal";
+    EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 110);
+    EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 2u) << "the refused one and the one behind it stay";
+    // Once the cloud takes reports again, both go, in their order.
+    reporter->reportDps(Value::dict({ { "1", false } }), Value(), [done] { ++*done; });
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 5; }));
+    EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 0u);
+    EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 130) << "the newest kept report came last";
+    JVBLEDPDataCache::sharedInstance()->clear();
+}
+
 TEST_F(BLEActivationTest, AReportGoesToTheCloudFilteredWithRawPointsAsTheDeviceSentThem)
 {
     JVBLEDPDataCache::sharedInstance()->clear();
@@ -1528,6 +1709,7 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
     } cases[] = {
         { "klvbasapm001", "base", kFactoryKey, "ble_config_ble", "" },
         { "klvsecapm001", "secure", kFactoryKey, "ble_config_ble_security", "" },
+        { "klvplsapm001", "plus", kFactoryKey, "ble_config_ble_plus", "" },
         // The device refuses the pairing: the failure names its step.
         { "klvbasapm002", "base", "ffffffffffffffff", "ble_config_ble", "ble_pair" },
         { "klvplsapm002", "plus", "ffffffffffffffff", "ble_config_ble_plus", "ble_pair" },
@@ -1540,6 +1722,25 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
         EXPECT_EQ(out.successes, std::string(c.step).empty() ? 1 : 0);
         if (!out.successes)
             continue;
+        if (std::string(c.family) == "plus") {
+            // The device comes back deaf to its information query: the
+            // link comes up, the pairing cannot read the device, and the
+            // kit says it broke.
+            ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+            settle();
+            Value deaf = lastNode;
+            deaf.set("bound", true);
+            deaf.set("silent", Value::array({ 0 }));
+            world->stopNodes(lastNodes);
+            ASSERT_TRUE(waitMovingClock([&] { return !JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid); }));
+            states.clear();
+            world->addNodes({ deaf });
+            ASSERT_TRUE(waitMovingClock([&] { return std::find(states.begin(), states.end(), "CONNECT_BREAK") != states.end(); }, 60))
+                << "states heard: " << states.size();
+            EXPECT_EQ(states.front(), "CONNECTING");
+            EXPECT_EQ(std::count(states.begin(), states.end(), "CONNECTED"), 0);
+            continue;
+        }
         if (std::string(c.family) == "secure") {
             // Back in range with a login key the device no longer takes
             // (the app's record is stale): the link comes up, the device
@@ -1610,6 +1811,16 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
             [&](const Value& a) { return a["uuid"].stringValue() == uuid && a["result"].stringValue() == result; });
     };
     EXPECT_TRUE(reconnected("klvbasapm001", "success"));
+    // A reconnect that cannot read the device names that step: under a
+    // stale login key, or from a device deaf to the query.
+    for (const char* uuid : { "klvsecapm001", "klvplsapm001" }) {
+        SCOPED_TRACE(uuid);
+        auto refused = std::find_if(connections.begin(), connections.end(),
+            [&](const Value& a) { return a["uuid"].stringValue() == uuid && a["result"].stringValue() == "failure"; });
+        ASSERT_NE(refused, connections.end()) << testing::PrintToString(rows);
+        EXPECT_EQ((*refused)["step"].stringValue(), "ble_get_devinfo");
+        EXPECT_EQ((*refused)["errorMsg"].stringValue(), "JARVO_BLE_QRY_DEV_INFO_FAILURE");
+    }
     // Device entries: activated (1), paired again (2), gone (3).
     auto entries = tagged(kBLEAPMEvent);
     for (int type : { 1, 2, 3 })
@@ -1672,6 +1883,70 @@ TEST_F(BLEActivationTest, AFailedStepIsRecordedUnderItsOwnName)
         EXPECT_EQ(events[0]["step"].stringValue(), c.step);
         EXPECT_EQ(events[0]["errorMsg"].stringValue(), c.message);
         EXPECT_EQ(events[0]["uuid"].stringValue(), c.uuid);
+    }
+}
+
+// An information query the device answers with nothing: the SDK's own
+// error 1501, in the user's words, in both families that read it.
+TEST_F(BLEActivationTest, AnEmptyInformationAnswerIsTheSystemErrorInTheUsersWords)
+{
+    auto saved = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    struct Restore {
+        std::shared_ptr<NSBundle> saved;
+        ~Restore() { NSBundle::setMainBundle(saved); }
+    } restore { saved };
+    const std::pair<const char*, const char*> nodes[] = { { "klvsecempty1", "secure" }, { "klvplsempty1", "plus" } };
+    for (const auto& [uuid, family] : nodes) {
+        SCOPED_TRACE(family);
+        Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", family },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:11" }, { "devId", "" }, { "pv", "3.2" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("bound", false);
+        node.set("emptyDeviceInfo", true);
+        world->addNodes({ node });
+        JVBLEAdvModel adv = advertised(uuid);
+        std::optional<Value> keys;
+        JVBLEActiveService::keyFetcher()->fetchEncryptionKeyFromServe(adv, homeId, [&](const Value& k) { keys = k; },
+            [&](const NSError& e) { ADD_FAILURE() << e.message(); keys = Value(); });
+        ASSERT_TRUE(waitMovingClock([&] { return keys.has_value(); }));
+        std::string key1 = (*keys)["encryptedAuthKey"].stringValue();
+        std::string random = (*keys)["random"].stringValue();
+        std::optional<NSError> error;
+        int ends = 0;
+        auto connected = [&] { ++ends; };
+        auto failed = [&](const NSError& e) {
+            ++ends;
+            error = e;
+        };
+        bool secure = std::string(family) == "secure";
+        if (secure)
+            JVBLESecurityService::sharedInstance()->connectPeripheral(adv, connected, failed);
+        else
+            JVBLEPlusService::sharedInstance()->connectPeripheral(uuid, kActProduct, key1, random, connected, failed);
+        ASSERT_TRUE(waitMovingClock([&] { return ends > 0; }));
+        ASSERT_FALSE(error) << error->description();
+        ends = 0;
+        if (secure)
+            JVBLESecurityService::sharedInstance()->getDevInfoWithUUID(uuid, key1, random,
+                [&](const JVBLESecurityDevInfo&) { ++ends; }, failed);
+        else
+            JVBLEPlusService::sharedInstance()->getDevInfo(uuid, [&](const JVBLEPlusDevInfo&) { ++ends; }, failed);
+        ASSERT_TRUE(waitMovingClock([&] { return ends > 0; }));
+        settle();
+        EXPECT_EQ(ends, 1);
+        ASSERT_TRUE(error) << "nothing to read is no information";
+        EXPECT_EQ(error->code(), 1501);
+        EXPECT_EQ(error->domain(), JVSDKErrorDomain);
+        EXPECT_NE(error->localizedDescription(), "system_error");
+        EXPECT_EQ(error->localizedDescription(), jvsdk_localizedStringForKey("system_error"));
+        if (secure)
+            JVBLESecurityService::sharedInstance()->disconnectDevice(uuid);
+        else
+            JVBLEPlusService::sharedInstance()->disconnectDevice(uuid);
+        settle();
     }
 }
 

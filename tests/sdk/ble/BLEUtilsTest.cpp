@@ -32,6 +32,9 @@ TEST(BLEUtilsTest, ConversionsReadAsTheNotesSay)
     EXPECT_EQ(JVBLEUtils::md5WithData(Bytes { 'a', 'b', 'c' }), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(JVBLEUtils::numberWithHexString("ffffffff"), "-1");
     EXPECT_EQ(JVBLEUtils::numberWithHexString("0x10"), "16");
+    // Past 32 bits the number is the largest 32-bit one, not its low bits.
+    EXPECT_EQ(JVBLEUtils::numberWithHexString("100000001"), "-1");
+    EXPECT_EQ(JVBLEUtils::numberWithHexString("7fffffff"), "2147483647");
     EXPECT_EQ(JVBLEUtils::stringFromHexString("6869006a"), "hi");
     EXPECT_FALSE(JVBLEUtils::stringFromHexString("ff"));
     EXPECT_EQ(JVBLEUtils::hexStringFromString("hi"), "6869");

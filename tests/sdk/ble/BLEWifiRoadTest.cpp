@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+
+#include "foundation/log/JVLogger.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -125,6 +129,14 @@ TEST_F(BLEWifiRoadTest, TheWifiReachesTheNodeAndThePollFindsTheDeviceOrTimesOut)
 
         auto log = std::make_shared<WifiDelegateLog>();
         activator->setBleWifiDelegate(log);
+        auto lines = std::make_shared<std::vector<std::string>>();
+        auto lineLock = std::make_shared<std::mutex>();
+        auto logOwner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(logOwner, JarvoSmartLogNotification,
+            [lines, lineLock](const NSNotification& n) {
+                std::lock_guard hold(*lineLock);
+                lines->push_back(n.userInfo["message"].stringValue());
+            });
         auto started = std::make_shared<int>(0);
         auto refused = std::make_shared<std::optional<NSError>>();
         activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kWifiProduct, c.ssid, c.password, 8,
@@ -183,6 +195,18 @@ TEST_F(BLEWifiRoadTest, TheWifiReachesTheNodeAndThePollFindsTheDeviceOrTimesOut)
         EXPECT_TRUE(sawToken) << "the token comes before the handover";
         activator->stopDiscover();
         world->stopNodes(nodes);
+        NSNotificationCenter::defaultCenter().removeObserver(logOwner.get());
+        // The hand-over's steps are in the log; the password never is.
+        std::lock_guard hold(*lineLock);
+        auto logged = [&](const std::string& line) { return std::find(lines->begin(), lines->end(), line) != lines->end(); };
+        if (c.then != Then::Refused) {
+            EXPECT_TRUE(logged("connectPeripheral success"));
+            EXPECT_TRUE(logged("discoverServicesWithCompletion success"));
+            EXPECT_TRUE(logged("wifi command result 00"));
+        }
+        if (*c.password)
+            for (const auto& line : *lines)
+                EXPECT_EQ(line.find(c.password), std::string::npos) << line;
     }
 }
 

@@ -50,6 +50,7 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
     r.otaEncryption = int(std::clamp<std::int64_t>(v["otaEncryption"].intValue(), 0, 3));
     r.otaEncryptId = int(std::clamp<std::int64_t>(v["otaEncryptId"].intValue(), 0, 2));
     r.noAuthKey = v["noAuthKey"].boolValue();
+    r.emptyDeviceInfo = v["emptyDeviceInfo"].boolValue();
     r.asksTime = v["asksTime"].boolValue();
     for (const auto& c : v["silent"].arrayValue())
         r.silent.push_back(int(c.intValue()));
