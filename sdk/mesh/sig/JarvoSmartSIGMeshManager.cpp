@@ -462,6 +462,10 @@ void JarvoSmartSIGMeshManager::nodeProxyed(ProvisionedMeshNode&)
     m_isLogin = true;
     m_isConnecting = false;
     m_backoff = kFirstBackoff;
+    // Every node of the home is reachable through the proxy; the patrol
+    // marks off the ones that do not answer.
+    if (m_mesh)
+        JVMeshDeviceCacheService::sharedInstance()->updateMeshSubDeviceOffline(m_mesh->homeId(), 12, true);
     // Devices shown offline are asked once, after a pause that grows with the home.
     std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
     m_scheduler(0.25 * double(sigDevices().size()), [weak] {

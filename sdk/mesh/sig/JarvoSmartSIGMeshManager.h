@@ -144,6 +144,9 @@ public:
     bool isConnecting() const { return m_isConnecting; }
     std::uint64_t scanType() const { return m_scanType; }
     const std::shared_ptr<ProvisionedMeshNode>& proxyNode() const { return m_proxyNode; }
+    // The mesh worked on: set by a scan or an activation for a mesh, gone
+    // at sign-out; none before the first.
+    const std::shared_ptr<JarvoSmartBleMeshModel>& sigMesh() const { return m_mesh; }
     // The proxy's node id when it showed its node identity, else empty.
     const std::string& proxyNodeId() const { return m_proxyNodeId; }
     const std::shared_ptr<JarvoSmartSIGMeshSearch>& sigSearch() const { return m_search; }
