@@ -197,8 +197,10 @@ void QuickProvisioningNode::addressRound()
             m_pending.push_back(i);
     if (m_pending.empty() || m_round >= kAddressRounds) {
         m_inAddressStep = false;
+        // A device that said no keeps its refusal: it did answer.
         for (std::size_t i : m_pending)
-            m_devices[i].error = quickError(802, "retry time out and device no response");
+            if (!m_devices[i].error)
+                m_devices[i].error = quickError(802, "retry time out and device no response");
         bool any = std::any_of(m_devices.begin(), m_devices.end(), [](const Device& d) { return d.addressed; });
         if (any)
             distributeKeys();
