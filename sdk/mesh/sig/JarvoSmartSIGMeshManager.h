@@ -77,7 +77,7 @@ public:
     static constexpr double kLongestBackoff = 60.0;
     // Moving to another mesh, how long the old proxy's link may take to end
     // before the new mesh's proxy is sought all the same.
-    static constexpr double kSwitchDisconnectWait = 2.0;
+    static constexpr double kSwitchDisconnectWait = 3.0;
 
     // Node address (2 bytes) to device key, of the mesh's known nodes.
     using NodeKeys = std::vector<std::pair<Bytes, Bytes>>;
