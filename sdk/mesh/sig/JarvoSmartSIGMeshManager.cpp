@@ -606,6 +606,8 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
         self->m_hasSourceAddress = true;
         self->m_stateManager->updateSourceAddress(Bytes { std::uint8_t(*address >> 8), std::uint8_t(*address) });
         self->m_activator = JarvoSmartSIGMeshActivator::create(self->m_agent, self->m_stateManager, self->m_scheduler, self);
+        if (self->m_isLogin && self->m_proxyNode && self->m_proxyNode->isConnected())
+            self->m_activator->pushProxyedNodeToList(self->m_proxyNode);
         if (!self->m_activator->startActive(devices)) {
             self->m_activator.reset();
             failAll(NSError("com.kalvorsmart.sigmesh", 1501, "Mesh info losed"));

@@ -26,13 +26,13 @@ Value quickRecord(int k, const std::string& fault)
         { "productId", "sigq0001" }, { "fault", fault } });
 }
 
-class Heard : public JarvoSmartSIGMeshSearchDelegate {
+class QuickHeard : public JarvoSmartSIGMeshSearchDelegate {
 public:
     void didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override { byMac[info.mac] = info; }
     std::map<std::string, JarvoSmartSIGMeshDiscoverDeviceInfo> byMac;
 };
 
-class Batch : public QuickProvisioningNodeDelegate {
+class QuickBatchReports : public QuickProvisioningNodeDelegate {
 public:
     void nodeWithQuickProvisionFailure(QuickProvisioningNode&, const JarvoSmartSIGMeshDiscoverDeviceInfo& device,
         const NSError& error) override
@@ -51,7 +51,7 @@ public:
     int ends { 0 };
 };
 
-bool logged(const meshtest::MeshLogCapture& logs, const std::string& text)
+bool quickLogged(const meshtest::MeshLogCapture& logs, const std::string& text)
 {
     for (const std::string& line : logs.lines())
         if (line.find(text) != std::string::npos)
@@ -84,7 +84,7 @@ TEST(SigMeshQuickNodeAirTest, DevicesThatDoNotGoAlongEndWithTheirOwnReport)
         for (std::size_t k = 0; k < c.faults.size(); ++k)
             records.push_back(quickRecord(int(k), c.faults[k]));
         world.addMesh(records, "all");
-        auto heard = std::make_shared<Heard>();
+        auto heard = std::make_shared<QuickHeard>();
         auto search = JarvoSmartSIGMeshSearch::create();
         search->setDelegate(heard);
         search->setIsActive(true);
@@ -103,7 +103,7 @@ TEST(SigMeshQuickNodeAirTest, DevicesThatDoNotGoAlongEndWithTheirOwnReport)
             devices.push_back(device);
             macs.push_back(mac);
         }
-        auto batch = std::make_shared<Batch>();
+        auto batch = std::make_shared<QuickBatchReports>();
         auto node = QuickProvisioningNode::create(devices.front().peripheral,
             JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH), world.stateManager, devices, batch);
         node->start();
@@ -119,7 +119,7 @@ TEST(SigMeshQuickNodeAirTest, DevicesThatDoNotGoAlongEndWithTheirOwnReport)
         for (auto [k, code] : c.failed)
             failed[macs[std::size_t(k)]] = code;
         EXPECT_EQ(batch->failed, failed) << c.what;
-        EXPECT_EQ(logged(logs, "begin destributeKeyData"), c.keysSent) << c.what;
+        EXPECT_EQ(quickLogged(logs, "begin destributeKeyData"), c.keysSent) << c.what;
         EXPECT_EQ(world.stateManager->meshState().netKey, kNetKey) << c.what << ": the home keys stay";
         EXPECT_FALSE(node->isRunning()) << c.what;
     }
