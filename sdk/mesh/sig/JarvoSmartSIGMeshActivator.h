@@ -101,6 +101,7 @@ public:
     // has no node of its own on the mesh, as for the reset of a node the
     // cloud refused after it left. Dropped when the run ends.
     void pushProxyedNodeToList(const std::shared_ptr<ProvisionedMeshNode>& node) { m_lent = node; }
+    std::shared_ptr<ProvisionedMeshNode> lentProxy() const { return m_lent.lock(); }
 
     // Made on first use, with this front as their delegate.
     const std::shared_ptr<JarvoSmartSIGMeshStandardActivator>& standardActivator();

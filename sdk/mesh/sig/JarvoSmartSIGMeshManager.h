@@ -165,6 +165,8 @@ public:
         std::shared_ptr<JarvoSmartBleMeshModel> mesh);
     void stopActiveDevice();
     bool isActivating() const { return m_activator && m_activator->isRunning(); }
+    // The run under way, none between runs.
+    const std::shared_ptr<JarvoSmartSIGMeshActivator>& sigActivator() const { return m_activator; }
     void fetchNodeAddress(AddressAnswer answer) override;
     void fetchNodeAddresses(std::size_t count, AddressesAnswer answer) override;
     void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,

@@ -1,7 +1,8 @@
 // An activation run lent the home's logged-in proxy: a node with a step of
 // its own (the local group's kind) leaves the run's radio once configured,
 // so when the cloud will not register it the run can tell it to forget the
-// home's keys only through the proxy it was lent.
+// home's keys only through the proxy it was lent; the manager lends it its
+// proxy only while logged in through it.
 
 #include <gtest/gtest.h>
 
@@ -106,5 +107,43 @@ TEST(SigMeshActivatorProxyAirTest, ARefusedNodeThatLeftTheRunIsResetThroughTheLe
         manager->logoutAction();
         JarvoSmartSIGMeshManager::resetShared();
     }
+    devicekit::resetKit();
+}
+
+// The manager lends the run its proxy only while it is logged in through it.
+TEST(SigMeshActivatorProxyAirTest, TheManagerLendsItsProxyOnlyWhileLoggedIn)
+{
+    devicekit::resetKit();
+    MeshWorld world;
+    Value special = unprovisioned("sigspecial", 1);
+    special.set("mac", kSpecialMac);
+    world.addMesh({ provisioned(0), special }, "all");
+    auto manager = freshAirManager();
+    cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
+
+    auto heard = std::make_shared<ProxyRunHeard>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->setDelegate(heard);
+    search->setIsActive(true);
+    search->startSearch();
+    ASSERT_TRUE(world.until([&] { return heard->byMac.count(kSpecialMac) > 0; }));
+    search->stopSearch();
+    JarvoSmartSIGMeshDiscoverDeviceInfo device = heard->byMac[kSpecialMac];
+
+    for (bool loggedIn : { false, true }) {
+        SCOPED_TRACE(loggedIn ? "logged in" : "no proxy");
+        if (loggedIn) {
+            manager->startScanWithScanType(1, airMeshRecord());
+            ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+        }
+        manager->startActive({ device }, airMeshRecord());
+        ASSERT_TRUE(world.until([&] { return manager->sigActivator() != nullptr; }));
+        EXPECT_EQ(manager->sigActivator()->lentProxy(), loggedIn ? manager->proxyNode() : nullptr);
+        manager->stopActiveDevice();
+        EXPECT_FALSE(manager->sigActivator());
+        world.settle();
+    }
+    manager->logoutAction();
+    JarvoSmartSIGMeshManager::resetShared();
     devicekit::resetKit();
 }
