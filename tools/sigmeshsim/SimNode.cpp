@@ -1026,6 +1026,14 @@ void SimNode::quickMessage(std::uint16_t src, std::uint16_t dst, std::uint8_t op
         std::uint16_t address = le16(p, 6);
         if (!isUnicast(address))
             return;
+        // A device that says no answers its address alone (2 parameter bytes).
+        if (m_record.fault == "refuseAddress" || (m_record.fault == "refuseAddressOnce" && !m_quickRefused)) {
+            m_quickRefused = true;
+            Bytes refusal { 0xC3, 0xD0, 0x07 };
+            putLe16(refusal, address);
+            sendAccess(src, true, refusal, address);
+            break;
+        }
         m_address = address;
         Bytes answer { 0xC3, 0xD0, 0x07 };
         putLe16(answer, address);
@@ -1046,7 +1054,7 @@ void SimNode::quickMessage(std::uint16_t src, std::uint16_t dst, std::uint8_t op
         m_quickHomeAppKey = Bytes(p.begin() + 28, p.end());
         break;
     case 0xC5: // receipt query
-        if (m_address && !m_quickHomeNetKey.empty())
+        if (m_address && !m_quickHomeNetKey.empty() && m_record.fault != "noReceipt")
             sendAccess(src, true, Bytes { 0xC6, 0xD0, 0x07 });
         break;
     case 0xC7: // switch time: the simulator switches as soon as the message has been passed on

@@ -66,7 +66,9 @@ struct SimNodeRecord {
     bool onOff { false };
     // Quick provisioning (type with bit 0x4 in its first digit): the
     // factory's default keys; "silent" in fault leaves every quick message
-    // unanswered.
+    // unanswered, "refuseAddress" refuses every address it is given
+    // ("refuseAddressOnce" the first only), "noReceipt" never answers a
+    // receipt query.
     Bytes quickNetKey;
     Bytes quickAppKey;
     std::uint8_t quickMethod { 0x01 };
@@ -238,6 +240,7 @@ private:
     Bytes m_quickHomeNetKey, m_quickHomeAppKey;
     std::uint32_t m_quickHomeIV { 0 };
     bool m_quickSwitch { false };
+    bool m_quickRefused { false };
     std::map<std::string, Central> m_centrals;
     std::optional<std::pair<std::string, Provisioning>> m_provisioning;
     // The replay list: per source, the IV index and highest SEQ taken, for

@@ -94,6 +94,7 @@ void JarvoSmartSIGMeshActivator::stopActiveDevice()
     if (m_quickActivator)
         m_quickActivator->stopActivator();
     dropKept();
+    m_lent.reset();
 }
 
 void JarvoSmartSIGMeshActivator::dropKept()
@@ -107,7 +108,10 @@ std::shared_ptr<ProvisionedMeshNode> JarvoSmartSIGMeshActivator::proxyCandidate(
 {
     if (m_kept)
         return m_kept;
-    return m_standardActivator ? m_standardActivator->lastProxyedNode() : nullptr;
+    if (auto last = m_standardActivator ? m_standardActivator->lastProxyedNode() : nullptr)
+        return last;
+    auto lent = m_lent.lock();
+    return lent && lent->isConnected() ? lent : nullptr;
 }
 
 std::size_t JarvoSmartSIGMeshActivator::addressCountFor(const JarvoSmartSIGMeshActivatorProtocol& sender) const
@@ -232,6 +236,7 @@ void JarvoSmartSIGMeshActivator::finishIfDone()
         return;
     m_running = false;
     m_phase = Phase::Idle;
+    m_lent.reset();
     auto owner = m_owner.lock();
     auto kept = std::move(m_kept);
     m_keptMac.clear();

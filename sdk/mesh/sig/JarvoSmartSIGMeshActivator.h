@@ -96,6 +96,12 @@ public:
     bool startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices);
     void stopActiveDevice();
     bool isRunning() const { return m_running; }
+    // The home's logged-in proxy, lent to the run: it stays its owner's (no
+    // delegate, listening or link of it changes) and serves where the run
+    // has no node of its own on the mesh, as for the reset of a node the
+    // cloud refused after it left. Dropped when the run ends.
+    void pushProxyedNodeToList(const std::shared_ptr<ProvisionedMeshNode>& node) { m_lent = node; }
+    std::shared_ptr<ProvisionedMeshNode> lentProxy() const { return m_lent.lock(); }
 
     // Made on first use, with this front as their delegate.
     const std::shared_ptr<JarvoSmartSIGMeshStandardActivator>& standardActivator();
@@ -160,6 +166,7 @@ private:
     // The proxy candidate once the standard half has finished with it.
     std::shared_ptr<ProvisionedMeshNode> m_kept;
     std::string m_keptMac;
+    std::weak_ptr<ProvisionedMeshNode> m_lent;
     Phase m_phase { Phase::Idle };
     int m_registering { 0 };
     bool m_running { false };

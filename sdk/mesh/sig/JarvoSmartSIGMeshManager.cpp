@@ -462,6 +462,10 @@ void JarvoSmartSIGMeshManager::nodeProxyed(ProvisionedMeshNode&)
     m_isLogin = true;
     m_isConnecting = false;
     m_backoff = kFirstBackoff;
+    // Every node of the home is reachable through the proxy; the patrol
+    // marks off the ones that do not answer.
+    if (m_mesh)
+        JVMeshDeviceCacheService::sharedInstance()->updateMeshSubDeviceOffline(m_mesh->homeId(), 12, true);
     // Devices shown offline are asked once, after a pause that grows with the home.
     std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
     m_scheduler(0.25 * double(sigDevices().size()), [weak] {
@@ -602,6 +606,8 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
         self->m_hasSourceAddress = true;
         self->m_stateManager->updateSourceAddress(Bytes { std::uint8_t(*address >> 8), std::uint8_t(*address) });
         self->m_activator = JarvoSmartSIGMeshActivator::create(self->m_agent, self->m_stateManager, self->m_scheduler, self);
+        if (self->m_isLogin && self->m_proxyNode && self->m_proxyNode->isConnected())
+            self->m_activator->pushProxyedNodeToList(self->m_proxyNode);
         if (!self->m_activator->startActive(devices)) {
             self->m_activator.reset();
             failAll(NSError("com.kalvorsmart.sigmesh", 1501, "Mesh info losed"));

@@ -77,7 +77,7 @@ public:
     static constexpr double kLongestBackoff = 60.0;
     // Moving to another mesh, how long the old proxy's link may take to end
     // before the new mesh's proxy is sought all the same.
-    static constexpr double kSwitchDisconnectWait = 2.0;
+    static constexpr double kSwitchDisconnectWait = 3.0;
 
     // Node address (2 bytes) to device key, of the mesh's known nodes.
     using NodeKeys = std::vector<std::pair<Bytes, Bytes>>;
@@ -144,6 +144,9 @@ public:
     bool isConnecting() const { return m_isConnecting; }
     std::uint64_t scanType() const { return m_scanType; }
     const std::shared_ptr<ProvisionedMeshNode>& proxyNode() const { return m_proxyNode; }
+    // The mesh worked on: set by a scan or an activation for a mesh, gone
+    // at sign-out; none before the first.
+    const std::shared_ptr<JarvoSmartBleMeshModel>& sigMesh() const { return m_mesh; }
     // The proxy's node id when it showed its node identity, else empty.
     const std::string& proxyNodeId() const { return m_proxyNodeId; }
     const std::shared_ptr<JarvoSmartSIGMeshSearch>& sigSearch() const { return m_search; }
@@ -162,6 +165,8 @@ public:
         std::shared_ptr<JarvoSmartBleMeshModel> mesh);
     void stopActiveDevice();
     bool isActivating() const { return m_activator && m_activator->isRunning(); }
+    // The run under way, none between runs.
+    const std::shared_ptr<JarvoSmartSIGMeshActivator>& sigActivator() const { return m_activator; }
     void fetchNodeAddress(AddressAnswer answer) override;
     void fetchNodeAddresses(std::size_t count, AddressesAnswer answer) override;
     void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,

@@ -168,7 +168,10 @@ void MeshProvisioner::receivedCapabilities(const Bytes& pdu)
     ++m_generation;
     m_capabilitiesData = Bytes(pdu.begin() + 1, pdu.end());
     m_capabilities = *caps;
-    PROVISIONER_LOG(0, "ElementCount: %d Algorithm: %d", caps->elementCount, caps->algorithm);
+    PROVISIONER_LOG(0, "ElementCount: %d Algorithm: %d PublicKeyAvailable: %d StaticOOBAvailable: %d "
+                       "OutputOOBSize: %d InputOOBSize: %d",
+        caps->elementCount, caps->algorithm, caps->publicKeyAvailability, caps->staticOOBAvailability,
+        caps->outputOOBSize, caps->inputOOBSize);
     m_state = State::AwaitingData;
     if (!m_dataSource) {
         fail(NoProvisioningData, "No source of the node's address");
@@ -204,6 +207,7 @@ void MeshProvisioner::provisioningDataAnswered(Result<ProvisioningData> data)
     Bytes startPDU { PduStart };
     meshAppend(startPDU, m_start);
     write(startPDU);
+    PROVISIONER_LOG(0, "Provision Start PDU Sent: %s", hexEncode(startPDU).c_str());
 
     m_state = State::PublicKey;
     PROVISIONER_LOG(0, "PublicKeyProvisioningState Executing");

@@ -210,7 +210,12 @@ void ProvisionedMeshNode::compositionGet()
             fail(703);
             return;
         }
-        NODE_LOG(1, "received composition data, elements count: %ld", long(composition->elements.size()));
+        NODE_LOG(1, "received composition data");
+        NODE_LOG(1, "company identifier:%s", hexEncode(composition->companyIdentifier).c_str());
+        NODE_LOG(1, "product identifier:%s", hexEncode(composition->productIdentifier).c_str());
+        NODE_LOG(1, "product version:%s", hexEncode(composition->productVersion).c_str());
+        NODE_LOG(1, "feature flags:%s", hexEncode(composition->features).c_str());
+        NODE_LOG(1, "elements count: %ld", long(composition->elements.size()));
         m_composition = composition;
         std::weak_ptr<ProvisionedMeshNode> weak = weak_from_this();
         m_scheduler(kAppKeyDelay, [weak] {
@@ -245,6 +250,10 @@ void ProvisionedMeshNode::bindAppKey()
                 if (std::find(prepared.begin(), prepared.end(), model) != prepared.end())
                     m_models.push_back({ model, element });
         }
+        std::string list;
+        for (const PendingModel& m : m_models)
+            list += (list.empty() ? "" : ", ") + hexEncode(m.modelIdentifier) + "@" + hexEncode(m.elementAddress);
+        NODE_LOG(1, "initAppModels %s", list.c_str());
         bindNext();
     });
 }
@@ -269,6 +278,9 @@ void ProvisionedMeshNode::bindNext()
             fail(710);
             return;
         }
+        NODE_LOG(1, "Binding model app key success, Element Addr: %s, ModelIdentifier: %s, Source addr: %s",
+            hexEncode(status->elementAddress).c_str(), hexEncode(status->modelIdentifier).c_str(),
+            hexEncode(status->sourceAddress()).c_str());
         m_models.pop_front();
         bindNext();
     });
@@ -310,6 +322,10 @@ void ProvisionedMeshNode::publishNext()
             fail(708);
             return;
         }
+        NODE_LOG(1, "%s", status->publishAddress == Bytes { 0x00, 0x00 } ? "Publication address cleared!" : "Publication address set!");
+        NODE_LOG(1, "Publication address: %s, Element Addr: %s, ModelIdentifier: %s, Source addr: %s",
+            hexEncode(status->publishAddress).c_str(), hexEncode(status->elementAddress).c_str(),
+            hexEncode(status->modelIdentifier).c_str(), hexEncode(status->sourceAddress()).c_str());
         m_models.pop_front();
         publishNext();
     });

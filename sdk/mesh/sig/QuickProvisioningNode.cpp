@@ -93,6 +93,7 @@ void QuickProvisioningNode::connect()
             if (!self || self->m_ended || token != self->m_connectToken)
                 return;
             if (!error) {
+                QUICK_LOG(1, "[QUICK ACTIVATOR]: connect success");
                 self->connected();
                 return;
             }
@@ -197,8 +198,10 @@ void QuickProvisioningNode::addressRound()
             m_pending.push_back(i);
     if (m_pending.empty() || m_round >= kAddressRounds) {
         m_inAddressStep = false;
+        // A device that said no keeps its refusal: it did answer.
         for (std::size_t i : m_pending)
-            m_devices[i].error = quickError(802, "retry time out and device no response");
+            if (!m_devices[i].error)
+                m_devices[i].error = quickError(802, "retry time out and device no response");
         bool any = std::any_of(m_devices.begin(), m_devices.end(), [](const Device& d) { return d.addressed; });
         if (any)
             distributeKeys();
@@ -206,6 +209,10 @@ void QuickProvisioningNode::addressRound()
             end();
         return;
     }
+    if (m_round == 0)
+        QUICK_LOG(1, "[QUICK ACTIVATOR]:----------1. begin sendNodeIds----------");
+    else
+        QUICK_LOG(1, "[QUICK ACTIVATOR]:begin new destribute address");
     ++m_round;
     m_cursor = 0;
     sendAddress();
@@ -291,6 +298,7 @@ void QuickProvisioningNode::distributeKeys()
 
 void QuickProvisioningNode::askReceipts()
 {
+    QUICK_LOG(1, "[QUICK ACTIVATOR]:----------3. begin comfirmReceiveProvisionData----------");
     m_inReceiptStep = true;
     m_receiptCyclesLeft = kReceiptCycles;
     send(0xFFFF, 0xC5, {});
@@ -338,6 +346,7 @@ void QuickProvisioningNode::receiptTimeout()
 
 void QuickProvisioningNode::switchTime()
 {
+    QUICK_LOG(1, "[QUICK ACTIVATOR]:----------4. begin sendDelayUpdateTime----------");
     send(0xFFFF, 0xC7, Bytes { std::uint8_t(kSwitchDelayMs & 0xFF), std::uint8_t(kSwitchDelayMs >> 8) });
     later(kSwitchPause, &QuickProvisioningNode::switchTimeAgain);
 }

@@ -404,6 +404,34 @@ TEST_F(SigMeshDataPointAirTest, ThePatrolMarksANodeOutOfTheAirOfflineAndStopsWit
     EXPECT_TRUE(record("gone")->isMeshBleOnline()) << "no timer fired after the stop";
 }
 
+// A login through the proxy shows every node of the home reachable at once,
+// the one out of the air too, until the patrol finds it silent; a device
+// without a node id is no node of the mesh.
+TEST_F(SigMeshDataPointAirTest, ALoginShowsTheHomesNodesReachableUntilThePatrolFindsOneGone)
+{
+    start({ node(0, true) });
+    EXPECT_FALSE(manager->sigMesh()) << "no mesh before the first scan";
+    cacheDevice("lamp", "0100", "1100", lightSchema(), devKeyOf(0));
+    cacheDevice("gone", "0200", "1100", lightSchema(), devKeyOf(5));
+    cacheDevice("unplaced", "", "1100", lightSchema(), devKeyOf(6));
+    for (const char* devId : { "lamp", "gone", "unplaced" })
+        record(devId)->setIsMeshBleOnline(false);
+    login();
+    ASSERT_TRUE(manager->sigMesh());
+    EXPECT_EQ(manager->sigMesh()->homeId(), 7);
+    EXPECT_TRUE(record("lamp")->isMeshBleOnline());
+    EXPECT_TRUE(record("gone")->isMeshBleOnline()) << "reachable through the proxy until it stays silent";
+    EXPECT_FALSE(record("unplaced")->isMeshBleOnline());
+
+    auto online = manager->onlineManager();
+    ASSERT_TRUE(world->until([&] { return online->patrolArmed(); }));
+    world->clock->advance(JVSIGMeshNodeOnlineManager::patrolPeriod(3) - 0.1);
+    ASSERT_TRUE(world->until([&] { return !record("gone")->isMeshBleOnline(); }, 20.0, 0.25));
+    EXPECT_TRUE(record("lamp")->isMeshBleOnline());
+    manager->logoutAction();
+    EXPECT_FALSE(manager->sigMesh()) << "no mesh after sign-out";
+}
+
 TEST_F(SigMeshDataPointAirTest, AResetFollowsTheCloudRemovalAndTheNodeLeavesTheMesh)
 {
     start({ node(0, true), node(1, true) });

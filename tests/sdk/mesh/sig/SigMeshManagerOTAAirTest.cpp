@@ -162,6 +162,58 @@ TEST_F(SigMeshManagerOTAAirTest, WhatCannotStartEndsAtOnce)
     EXPECT_EQ(elsewhere.error->code(), JarvoSmartSIGMeshManager::NotLoggedIn);
 }
 
+namespace {
+
+class IdentityHeard : public ProvisionedMeshNodeResponseHandler {
+public:
+    void proxyNode_receivedNodeIdentifySetStatus(ProvisionedMeshNode&, const Bytes& address,
+        const std::optional<NSError>& error) override
+    {
+        answers.push_back({ hexEncode(address), error });
+        at = Clock::current().monotonicNow();
+    }
+    std::vector<std::pair<std::string, std::optional<NSError>>> answers;
+    TimeInterval at { 0 };
+};
+
+}
+
+// A node asked to show its identity answers from its own address; a request
+// nobody answers ends once, after the configuration wait, with 712 and the
+// address it went to, and leaves the proxy as it is.
+TEST_F(SigMeshManagerOTAAirTest, AnIdentityRequestNobodyAnswersEndsWith712ForItsAddress)
+{
+    start({ provisioned(0) });
+    auto proxy = manager->proxyNode();
+    struct Case {
+        const char* what;
+        int node;
+        std::optional<long> code;
+    } cases[] = { { "the proxy's own node", 0, std::nullopt }, { "an address nobody holds", 5, 712 } };
+    for (const Case& c : cases) {
+        auto heard = std::make_shared<IdentityHeard>();
+        proxy->setReponseHandler(heard);
+        TimeInterval asked = Clock::current().monotonicNow();
+        proxy->meshNodeIdentifySetWithDeviceKey(devKeyOf(c.node), addressBytes(c.node));
+        ASSERT_TRUE(world->until([&] { return !heard->answers.empty(); }, 40.0, 0.1)) << c.what;
+        world->settle(0.1);
+        world->clock->advance(2 * MeshProxyConnection::kConfigTimeout);
+        world->settle(0.1);
+        ASSERT_EQ(heard->answers.size(), 1u) << c.what << ": one answer";
+        EXPECT_EQ(heard->answers[0].first, hexEncode(addressBytes(c.node))) << c.what;
+        ASSERT_EQ(heard->answers[0].second.has_value(), c.code.has_value())
+            << c.what << (heard->answers[0].second ? ": " + heard->answers[0].second->description() : "");
+        if (c.code) {
+            EXPECT_EQ(heard->answers[0].second->code(), *c.code) << c.what;
+            EXPECT_EQ(heard->answers[0].second->domain(), ProvisionedMeshNode::kErrorDomain) << c.what;
+            EXPECT_GE(heard->at - asked, MeshProxyConnection::kConfigTimeout) << c.what << ": after the wait";
+        }
+    }
+    EXPECT_TRUE(manager->isLogin());
+    EXPECT_EQ(manager->proxyNode(), proxy) << "the proxy stays";
+    EXPECT_EQ(logins->logins, 0);
+}
+
 TEST(SigMeshManagerOTAFrames, EndFrameAndVersionText)
 {
     EXPECT_EQ(hexEncode(JarvoSmartSIGMeshManager::otaEndFrame(0x0123)), "02ff2301dcfe");

@@ -1,8 +1,9 @@
 // Which proxy the SIG mesh manager takes, and what it leaves alone, against
 // the simulated mesh on the air: a home without SIG nodes gets no link, a
 // scan for the mesh already logged in changes nothing, one candidate at a
-// time is connected, a firmware run waits for its target node, and a scan
-// type of the caller's own hands every record to the delegate.
+// time is connected, a firmware run waits for its target node, a scan
+// type of the caller's own hands every record to the delegate, and a proxy
+// lost during a search for new devices is not sought again.
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,32 @@ TEST_F(SigMeshProxyChoiceAirTest, AScanOfAnotherTypeHandsEveryRecordToTheDelegat
     }
     EXPECT_FALSE(manager->isConnecting());
     EXPECT_FALSE(manager->proxyNode()) << "a proxy node is the delegate's to choose";
+}
+
+// While the user looks for new devices (scan type 0) a proxy that leaves
+// is not sought again: the search for new devices keeps the radio, the
+// home's nodes show unreachable, and the next proxy scan logs in again.
+TEST_F(SigMeshProxyChoiceAirTest, AProxyLostWhileNewDevicesAreSoughtIsLeftUntilTheNextProxyScan)
+{
+    world->addMesh({ provisioned(0) });
+    startManager(1);
+    logIn();
+    manager->startScanWithScanType(0, airMeshRecord());
+    ASSERT_TRUE(manager->sigSearch()->isSearching());
+    inRange("sigmesh0", false);
+    ASSERT_TRUE(world->until([&] { return !manager->isLogin(); }, 20.0, 0.0));
+    world->settle();
+    auto light = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("light0");
+    ASSERT_TRUE(light);
+    EXPECT_FALSE(light->isMeshBleOnline()) << "no proxy, no node reachable";
+    inRange("sigmesh0", true);
+    world->clock->advance(2 * JarvoSmartSIGMeshManager::kLongestBackoff);
+    world->settle();
+    EXPECT_TRUE(manager->sigSearch()->isActive()) << "still the search for new devices";
+    world->until([&] { return manager->isConnecting() || manager->isLogin(); }, 3.0);
+    EXPECT_FALSE(manager->isConnecting());
+    EXPECT_FALSE(manager->isLogin()) << "no proxy sought while new devices are";
+    EXPECT_EQ(manager->scanType(), 0u);
+    logIn();
+    EXPECT_TRUE(light->isMeshBleOnline());
 }
