@@ -3,6 +3,9 @@
 
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
+#include <set>
+
+#include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
@@ -308,4 +311,127 @@ TEST_F(BLEMeshRoad, RawGatewayReportsOfTheCurrentMeshReachTheCache)
     auto posts = changes();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(record()->dps()["3"], Value(40));
+}
+
+namespace {
+
+class RecordingRawRoad : public JVBleMeshRawRoad {
+public:
+    void publishRawDataWithRaw(const std::string& raw, const std::string& pcc, std::function<void()>,
+        std::function<void(const NSError&)>) override
+    {
+        sent.push_back({ raw, pcc });
+    }
+    std::vector<std::pair<std::string, std::string>> sent;
+};
+
+} // namespace
+
+// A light reporting a scene mode (bit 0 of byte 17) is asked for its scene
+// half a second later: over the link when logged in and the light is in
+// reach, else as a raw command through the gateway.
+TEST_F(BLEMeshRoad, ALightInSceneModeIsAskedForItsSceneHalfASecondLater)
+{
+    auto clock = ManualClock::install();
+    auto road = std::make_shared<RecordingRawRoad>();
+    JVCurrentMesh::setRawRoad(road);
+    JVBLEMeshLink::install(link);
+    Bytes frame(20, 0);
+    frame[3] = 5, frame[7] = 0xDB, frame[9] = 1, frame[15] = 50, frame[17] = 0x01;
+    const std::string pcc = record()->pcc();
+    struct Case {
+        const char* name;
+        bool loggedIn, inReach;
+        bool overTheLink;
+    };
+    for (const Case& c : { Case { "logged in, in reach", true, true, true }, Case { "logged in, out of reach", true, false, false },
+             Case { "not logged in", false, true, false } }) {
+        SCOPED_TRACE(c.name);
+        link->sent.clear();
+        road->sent.clear();
+        link->loggedIn = c.loggedIn;
+        record()->setIsMeshBleOnline(c.inReach);
+        JVBleMeshParseService::parseReceivedDataWithBytes(frame);
+        clock->advance(0.45);
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(link->sent.empty() && road->sent.empty()) << "not before half a second";
+        clock->advance(0.1);
+        NSRunLoop::runUntilIdle();
+        if (c.overTheLink) {
+            ASSERT_EQ(link->sent.size(), 1u);
+            EXPECT_TRUE(road->sent.empty());
+            EXPECT_EQ(link->sent[0].commandType, 188u);
+            EXPECT_EQ(link->sent[0].address, 0x0500u);
+            EXPECT_EQ(link->sent[0].pcc, pcc);
+            EXPECT_EQ(link->sent[0].dataParams, (std::vector<std::string> { "10", "01", "ff" }));
+        } else {
+            EXPECT_TRUE(link->sent.empty());
+            ASSERT_EQ(road->sent.size(), 1u);
+            EXPECT_EQ(road->sent[0].first, "05 00 ea " + pcc + " 10 01 ff");
+            EXPECT_EQ(road->sent[0].second, pcc);
+        }
+    }
+    // A colour report asks nothing.
+    frame[17] = 0xE0;
+    link->sent.clear();
+    road->sent.clear();
+    JVBleMeshParseService::parseReceivedDataWithBytes(frame);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(link->sent.empty() && road->sent.empty());
+}
+
+// The gateway's protocol version comes from a real gateway whose Wi-Fi
+// module is online; without one the roads get none.
+TEST_F(BLEMeshRoad, OnlyAnOnlineRealGatewayGivesThePublishVersion)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto gateway = [&](const char* devId, bool online, const char* pv, bool isVirtual) {
+        Value json = Value::dict({ { "devId", devId }, { "homeId", homeId }, { "capability", 2049 }, { "isOnline", online },
+            { "moduleMap", Value::dict({ { "wifi", Value::dict({ { "isOnline", online }, { "pv", pv } }) } }) } });
+        if (isVirtual)
+            json.set("virtual", true);
+        auto device = JarvoSmartDeviceModel::fromJSON(json);
+        ASSERT_EQ(device->deviceType(), 6u);
+        cache->addDeviceModel(device, homeId);
+    };
+    gateway("gw-virtual", true, "9.1", true);
+    gateway("gw-offline", false, "9.2", false);
+    EXPECT_EQ(mesh->getMeshPublishGatewayPv(), "");
+
+    JVBLEMeshLink::install(link);
+    link->loggedIn = false;
+    auto all = waitFor<bool>([&](auto done, auto failed) {
+        mesh->broadcastDps(Value::dict({ { "1", true } }), "0001", [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(all.error) << "no gateway version, no broadcast";
+    EXPECT_EQ(all.error->code(), 1501);
+
+    gateway("gw-real", true, "2.4", false);
+    EXPECT_EQ(mesh->getMeshPublishGatewayPv(), "2.4");
+    all = waitFor<bool>([&](auto done, auto failed) {
+        mesh->broadcastDps(Value::dict({ { "1", true } }), "0001", [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(all.error) << "a broadcast has no cloud road";
+    EXPECT_EQ(all.error->code(), 1501);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.dp.publish"), 0u);
+    EXPECT_TRUE(link->sent.empty());
+}
+
+// Without the cloud's numbers the manager picks free node numbers of the
+// mesh itself: never one in use, never the same twice, none once all are taken.
+TEST_F(BLEMeshRoad, LocalNodeNumbersAreFreeAndNeverGivenTwice)
+{
+    auto manager = JVBLEMeshManager::sharedInstance();
+    manager->reset();
+    std::set<std::int64_t> picked;
+    for (int i = 0; i < 254; ++i) {
+        std::int64_t n = manager->getMeshAddressFromLocal();
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, 255);
+        ASSERT_NE(n, 5) << "node 5 is the light's";
+        ASSERT_TRUE(picked.insert(n).second) << n << " given twice";
+    }
+    EXPECT_EQ(manager->getMeshAddressFromLocal(), -1) << "every number is taken";
+    manager->reset();
 }
