@@ -8,6 +8,7 @@
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Dispatch.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -434,4 +435,99 @@ TEST_F(BLEMeshRoad, LocalNodeNumbersAreFreeAndNeverGivenTwice)
     }
     EXPECT_EQ(manager->getMeshAddressFromLocal(), -1) << "every number is taken";
     manager->reset();
+}
+
+namespace {
+
+class RadioEvents : public JVBLEMeshManagerDelegate {
+public:
+    void centralManagerStatusChange(int state) override { states.push_back(state); }
+    void didScanDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override { scanned.push_back(node); }
+    std::vector<int> states;
+    std::vector<std::shared_ptr<JVBleMeshDeviceModel>> scanned;
+};
+
+} // namespace
+
+// The radio's power changes reach the mesh only when the brand enables it:
+// off, the mesh's nodes read offline over Bluetooth and state 4 is said.
+TEST_F(BLEMeshRoad, PowerChangesReachTheMeshOnlyWhenEnabled)
+{
+    auto manager = JVBLEMeshManager::sharedInstance();
+    manager->reset();
+    auto radio = std::make_shared<RadioEvents>();
+    manager->setDelegate(radio);
+    std::vector<Value> posted;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationUpdateBluetoothState",
+        [&](const NSNotification& n) { posted.push_back(JVNotificationPayload::valueOf(n)); });
+    struct Undo {
+        std::shared_ptr<int> watcher;
+        ~Undo()
+        {
+            NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+            JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
+            JVBLEMeshManager::sharedInstance()->setDelegate({});
+            JVBLEMeshManager::sharedInstance()->reset();
+        }
+    } undo { watcher };
+    record()->setIsMeshBleOnline(true);
+
+    JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
+    manager->onCentralDidUpdateState(false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(radio->states.empty());
+    EXPECT_TRUE(record()->isMeshBleOnline()) << "not enabled: nothing changes";
+
+    JarvoSmartSDK::sharedInstance()->setValue(Value(true), "bleMeshEnable");
+    manager->onCentralDidUpdateState(false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], Value(false));
+    EXPECT_EQ(radio->states, std::vector<int> { 4 });
+    EXPECT_FALSE(record()->isMeshBleOnline());
+}
+
+// While pairing, every unpaired node found is told to the delegate and, two
+// seconds later, to the pairing tips; nodes of a mesh are not.
+TEST_F(BLEMeshRoad, APairingScanTellsOfEachUnpairedNodeAndItsTipTwoSecondsLater)
+{
+    auto clock = ManualClock::install();
+    auto manager = JVBLEMeshManager::sharedInstance();
+    manager->reset();
+    auto radio = std::make_shared<RadioEvents>();
+    manager->setDelegate(radio);
+    int tips = 0;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationBLEMeshActiveTips", [&](const NSNotification&) { tips++; });
+    struct Undo {
+        std::shared_ptr<int> watcher;
+        ~Undo()
+        {
+            NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+            JVBLEMeshManager::sharedInstance()->setDelegate({});
+            JVBLEMeshManager::sharedInstance()->reset();
+        }
+    } undo { watcher };
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    ASSERT_TRUE(manager->isActive());
+
+    auto fresh = std::make_shared<JVBleMeshDeviceModel>();
+    fresh->name = "out_of_mesh";
+    fresh->mac = 0xAA000051;
+    auto paired = std::make_shared<JVBleMeshDeviceModel>();
+    paired->name = meshModel->code();
+    paired->mac = 0xAA000052;
+    manager->didDiscoverDevice(paired);
+    manager->didDiscoverDevice(fresh);
+    ASSERT_EQ(radio->scanned.size(), 1u);
+    EXPECT_EQ(radio->scanned[0], fresh);
+    EXPECT_EQ(manager->foundNodes().size(), 1u);
+    clock->advance(1.9);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(tips, 0) << "not before two seconds";
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(tips, 1);
 }
