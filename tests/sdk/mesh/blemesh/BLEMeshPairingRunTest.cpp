@@ -13,6 +13,7 @@
 #include "sdk/mesh/blemesh/JarvoSmartBleMeshActivator.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMeshSearch.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -264,4 +265,49 @@ TEST_F(BLEMeshPairingRun, AGatewayRunDoesNotRegisterAndALoginRunOnlySaysItIsIn)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(recorder->finished, 2) << "an empty pairing list is finished at once";
     EXPECT_EQ(logged.size(), 1u);
+}
+
+// A step the node never answers ends at its time-out on the platform clock:
+// the auth key is asked once more before it fails, the address is not.
+TEST_F(BLEMeshPairingRun, UnansweredStepsEndAtTheirTimeOut)
+{
+    Value mute = meshairtest::node("lamp-m", 0xAA000061);
+    mute.set("silent", Value::array({ "cf" }));
+    Value deaf = meshairtest::node("lamp-d", 0xAA000062);
+    deaf.set("silent", Value::array({ "e0" }));
+    world->addNodes({ mute, deaf });
+    auto nodes = findUnpaired(2);
+    struct Case {
+        const char* name;
+        std::uint32_t mac;
+        long code;
+        const char* step;
+        double atLeast, below;
+    };
+    const Case cases[] = {
+        { "no auth key answer", 0xAA000061, 4011, "mesh_auth_key_get", 10, 11 },
+        { "no address answer", 0xAA000062, 4012, "mesh_reset_node_id", 5, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<JVBleMeshDeviceModel> node;
+        for (const auto& n : nodes)
+            if (n->mac == c.mac)
+                node = n;
+        ASSERT_TRUE(node);
+        std::size_t failures = recorder->failed.size();
+        logged.clear();
+        recorder->messages.clear();
+        double began = clock->monotonicNow();
+        activator->setActivatorType(JarvoSmartBleMeshActivator::Pair);
+        activator->startActiveWithDevList({ node });
+        ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return recorder->failed.size() > failures; }, 0.1));
+        double took = clock->monotonicNow() - began;
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.below);
+        EXPECT_EQ(recorder->failed.back().second.code(), c.code);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0]["step"], Value(c.step));
+        EXPECT_TRUE(recorder->registered.empty());
+    }
 }
