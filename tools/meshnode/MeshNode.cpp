@@ -93,6 +93,12 @@ std::optional<NodeRecord> NodeRecord::fromJSON(const Value& v)
     if (v["version"].isString() && v["version"].stringValue().size() == 2)
         r.version = v["version"].stringValue();
     r.refuseAddress = v["refuseAddress"].boolValue();
+    for (const auto& opcode : v["silent"].arrayValue()) {
+        auto bytes = hexDecode(opcode.stringValue());
+        if (!bytes || bytes->size() != 1)
+            return std::nullopt;
+        r.silent.insert((*bytes)[0]);
+    }
     if (v["place"].isArray()) {
         r.places.clear();
         for (const auto& p : v["place"].arrayValue())
@@ -444,6 +450,8 @@ void MeshWorld::onCommand(Node& node, const std::string& central, Peer& peer, By
     }
     // Pairing commands go to the node itself (address 0).
     if (destination == 0) {
+        if (node.record.silent.contains(opcode))
+            return;
         if (opcode == 0xCF) {
             const NodeRecord& r = node.record;
             Bytes data { 0, std::uint8_t(r.authKey.size()) };

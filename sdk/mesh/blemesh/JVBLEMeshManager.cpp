@@ -259,18 +259,28 @@ void JVBLEMeshManager::didDiscoverDevice(const std::shared_ptr<JVBleMeshDeviceMo
     if (m_isActive) {
         if (auto d = delegate())
             d->didScanDevice(node);
+    }
+    std::string found;
+    for (const auto& [key, each] : m_found)
+        found += " " + key;
+    JV_BLEMESH_LOG_DEBUG(" --- unactive dic --- " + found);
+    if (m_isActive) {
         DispatchQueue::main()->after(2, [] { JVSDKNotification::jvsdk_postNotificationName(kNotificationBLEMeshActiveTips); });
         return;
     }
     if (m_wifiAddress) {
         if (!node->isGateway() || node->mac != m_wifiAddress)
             return;
+        JV_BLEMESH_LOG_INFO("Target ==> GW，address: " + std::to_string(m_wifiAddress));
     } else if (m_otaAddress) {
         if (node->address != m_otaAddress)
             return;
+        JV_BLEMESH_LOG_INFO("Target ==> Upgrade，address: " + std::to_string(m_otaAddress));
     } else if (m_found.size() != 1 || m_selected) {
         JV_BLEMESH_LOG_INFO("Target ==> Normal, Mutable device, return");
         return;
+    } else {
+        JV_BLEMESH_LOG_INFO("Target ==> Normal");
     }
     stopScan();
     connect(node, JarvoSmartBleMeshActivator::Login);
@@ -678,12 +688,16 @@ void JVBLEMeshManager::readFirmwareFeature()
 {
     if (!m_isLogin)
         return;
+    JV_BLEMESH_LOG_INFO("readFirmwareFeature");
     std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
     m_activator->channel()->read(JarvoSmartBleMeshChannel::Firmware, [weak](const Bytes& data, const std::optional<NSError>& e) {
         auto self = weak.lock();
+        if (e)
+            JV_BLEMESH_LOG_ERROR("read firmware error : " + e->localizedDescription());
         if (!self || e)
             return;
         std::string version(data.begin(), data.end());
+        JV_BLEMESH_LOG_INFO("version --- " + version);
         if (auto d = self->delegate())
             d->firmwareVersion(version);
     });

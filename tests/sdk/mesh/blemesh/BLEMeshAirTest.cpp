@@ -38,6 +38,7 @@ public:
     void deviceAddGroupAddress(std::uint32_t node, const std::optional<NSError>& error) override
     {
         groupAnswers.push_back({ node, error.has_value() });
+        groupErrors.push_back(error);
     }
     void queryGroupAddress(std::uint32_t group, std::uint32_t node) override { members.push_back({ group, node }); }
 
@@ -46,6 +47,7 @@ public:
     int finished { 0 };
     int disconnects { 0 };
     std::vector<std::pair<std::uint32_t, bool>> groupAnswers;
+    std::vector<std::optional<NSError>> groupErrors;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> members;
 };
 
@@ -260,6 +262,33 @@ TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
     clock->advance(JVBLEMeshManager::kCommandSpacing);
     ASSERT_TRUE(bleairtest::until([&] { return !events->members.empty(); }));
     EXPECT_EQ(events->members[0], std::make_pair(std::uint32_t(0x8001), JVBLEMeshNodeId::address(number)));
+
+    // A node's answer to a group change: FF then a code refuses, unless the
+    // code is 01 or FF; a membership answer for group 0 names no group.
+    struct Answer {
+        std::uint8_t marker, code;
+        std::optional<long> error;
+    };
+    for (const Answer& a : { Answer { 0xFF, 0x03, 3 }, Answer { 0xFF, 0x01, {} }, Answer { 0xFF, 0xFF, {} },
+             Answer { 0x00, 0x03, {} } }) {
+        Bytes frame(20, 0);
+        frame[3] = 0x05, frame[7] = 0xD4, frame[10] = a.marker, frame[11] = a.code;
+        events->groupErrors.clear();
+        manager->channelDidReceiveData(frame);
+        ASSERT_EQ(events->groupErrors.size(), 1u);
+        EXPECT_EQ(events->groupAnswers.back().first, 5u);
+        ASSERT_EQ(events->groupErrors[0].has_value(), a.error.has_value()) << int(a.code);
+        if (a.error) {
+            EXPECT_EQ(events->groupErrors[0]->code(), *a.error);
+            EXPECT_EQ(events->groupErrors[0]->domain(), "JVBLEMesh");
+            EXPECT_EQ(events->groupErrors[0]->message(), "handleGroupResult");
+        }
+    }
+    std::size_t members = events->members.size();
+    Bytes noGroup(20, 0);
+    noGroup[7] = 0xE1, noGroup[10] = 0x00, noGroup[11] = 0x05;
+    manager->channelDidReceiveData(noGroup);
+    EXPECT_EQ(events->members.size(), members) << "group 0 is no membership";
 }
 
 namespace {

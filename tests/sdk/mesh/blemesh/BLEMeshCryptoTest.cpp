@@ -211,3 +211,70 @@ TEST(BLEMeshChannel, NotificationsWithABadMICOrARepeatedSequenceAreDropped)
     EXPECT_FALSE(JarvoSmartBleMeshChannel::seal(Bytes(21, 1), key, 0x11223344));
     context->reset();
 }
+
+namespace {
+
+class ConnectSink : public JarvoSmartBleMeshChannelDelegate {
+public:
+    void channelDidFailToConnect(const std::shared_ptr<JVBleMeshDeviceModel>& node, const NSError& error) override
+    {
+        failed.push_back({ node, error });
+    }
+    std::vector<std::pair<std::shared_ptr<JVBleMeshDeviceModel>, NSError>> failed;
+};
+
+} // namespace
+
+// Without a connected node every write and read ends at once with the
+// channel's own error, and a node without a radio fails its connection so.
+TEST(BLEMeshChannel, WithoutALinkWritesAndReadsEndWithTheChannelsError)
+{
+    auto channel = JarvoSmartBleMeshChannel::create();
+    auto sink = std::make_shared<ConnectSink>();
+    channel->setDelegate(sink);
+    auto node = std::make_shared<JVBleMeshDeviceModel>();
+    node->mac = 0x11223344;
+    auto lost = [](const std::optional<NSError>& e) {
+        return e && e->domain() == kBLEMeshChannelErrorDomain && e->code() == 5089
+            && e->message() == "channel lose connection! Please check and re-connect.";
+    };
+    for (bool withNode : { false, true }) {
+        SCOPED_TRACE(withNode ? "a node without a link" : "no node");
+        if (withNode)
+            channel->setCurrentPeripheralForTesting(node);
+        EXPECT_FALSE(channel->isConnected());
+        for (bool encrypt : { false, true }) {
+            int calls = 0;
+            std::optional<NSError> error;
+            channel->write(Bytes { 1, 2, 3 }, encrypt, JarvoSmartBleMeshChannel::Command, [&](const std::optional<NSError>& e) {
+                calls++;
+                error = e;
+            });
+            EXPECT_EQ(calls, 1);
+            EXPECT_TRUE(lost(error));
+        }
+        for (int type : { 1, 3 }) {
+            int calls = 0;
+            std::optional<NSError> error;
+            Bytes got { 9 };
+            channel->read(type, [&](const Bytes& data, const std::optional<NSError>& e) {
+                calls++;
+                got = data;
+                error = e;
+            });
+            EXPECT_EQ(calls, 1);
+            EXPECT_TRUE(got.empty());
+            EXPECT_TRUE(lost(error));
+        }
+    }
+    int calls = 0;
+    std::optional<NSError> error;
+    channel->connect(node, [&](const std::optional<NSError>& e) {
+        calls++;
+        error = e;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(lost(error));
+    ASSERT_EQ(sink->failed.size(), 1u);
+    EXPECT_EQ(sink->failed[0].first, node);
+}

@@ -90,4 +90,16 @@ TEST_F(BLEMeshGatewayRoad, ANodesPointsGoToTheGatewayAndItsReportReachesTheCache
     EXPECT_EQ(body["cid"], Value("8001"));
     EXPECT_EQ(body["ctype"], Value(2));
     EXPECT_EQ(body["dps"], Value::dict({ { "3", 9 }, { "108", 4 } }));
+
+    // To every node: no node named, and the points as they are.
+    auto all = waitFor<bool>([&](auto done, auto failed) {
+        mesh->broadcastDps(Value::dict({ { "1", false }, { "110", 2 } }), "1001", [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(all.value);
+    ASSERT_TRUE(eventually([&] { return gateway->commands().size() == commands.size() + 2; }));
+    auto last = gateway->commands();
+    EXPECT_EQ(last.back().protocol, 5);
+    EXPECT_EQ(last.back().body, Value::dict({ { "ctype", 1 }, { "dps", Value::dict({ { "1", false }, { "110", 2 } }) }, { "pcc", "1001" } }));
+    EXPECT_EQ(last.back().meta["s"].intValue(), last[last.size() - 2].meta["s"].intValue() + 1)
+        << "each publish of the mesh counts on";
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "foundation/sdk/JVSDKLogUtils.h"
 #include "sdk/activator/JVBleMeshMultiActivatorService.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -145,6 +146,18 @@ TEST_F(BLEMeshGatewayWifi, TheGatewayTakesTheWifiRunAndActivatesAsTheMeshsNode)
     ASSERT_TRUE(token.value) << (token.error ? token.error->message() : "");
     ASSERT_EQ(token.value->size(), 14u);
 
+    // Each run that starts is counted, by its kind.
+    std::vector<Value> starts;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, JarvoSmartAPMEventNotification, [&](const NSNotification& n) {
+        if (n.userInfo["event"].stringValue() == "cf96e6de830b876f3a4e4be44ed08b7b")
+            starts.push_back(n.userInfo["attributes"]);
+    });
+    struct Unwatch {
+        std::shared_ptr<int> owner;
+        ~Unwatch() { NSNotificationCenter::defaultCenter().removeObserver(owner.get()); }
+    } unwatch { watcher };
+
     // Without a gateway to configure the run ends at once, with one answer.
     activator->startBleMeshConfigWiFiWithSsid("Home", "kalvor-wifi", *token.value, 100);
     NSRunLoop::runUntilIdle();
@@ -152,9 +165,13 @@ TEST_F(BLEMeshGatewayWifi, TheGatewayTakesTheWifiRunAndActivatesAsTheMeshsNode)
     EXPECT_FALSE(events->answers[0].first);
     ASSERT_TRUE(events->answers[0].second);
     events->answers.clear();
+    EXPECT_TRUE(starts.empty()) << "a refused run never started";
 
     manager->setWifiMac(kGatewayMac);
     activator->startBleMeshConfigWiFiWithSsid("Home", "kalvor-wifi", *token.value, 100);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], Value::dict({ { "type", "wifi_config_mesh_gateway" } }));
     ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
     EXPECT_EQ(manager->selectedPeripheral()->mac, kGatewayMac) << "the run logs in to its gateway, not the light";
     // The chunks leave 0.5 s apart on the platform clock.

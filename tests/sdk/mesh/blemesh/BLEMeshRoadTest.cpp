@@ -3,8 +3,12 @@
 
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
+#include <set>
+
+#include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Dispatch.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -308,4 +312,222 @@ TEST_F(BLEMeshRoad, RawGatewayReportsOfTheCurrentMeshReachTheCache)
     auto posts = changes();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(record()->dps()["3"], Value(40));
+}
+
+namespace {
+
+class RecordingRawRoad : public JVBleMeshRawRoad {
+public:
+    void publishRawDataWithRaw(const std::string& raw, const std::string& pcc, std::function<void()>,
+        std::function<void(const NSError&)>) override
+    {
+        sent.push_back({ raw, pcc });
+    }
+    std::vector<std::pair<std::string, std::string>> sent;
+};
+
+} // namespace
+
+// A light reporting a scene mode (bit 0 of byte 17) is asked for its scene
+// half a second later: over the link when logged in and the light is in
+// reach, else as a raw command through the gateway.
+TEST_F(BLEMeshRoad, ALightInSceneModeIsAskedForItsSceneHalfASecondLater)
+{
+    auto clock = ManualClock::install();
+    auto road = std::make_shared<RecordingRawRoad>();
+    JVCurrentMesh::setRawRoad(road);
+    JVBLEMeshLink::install(link);
+    Bytes frame(20, 0);
+    frame[3] = 5, frame[7] = 0xDB, frame[9] = 1, frame[15] = 50, frame[17] = 0x01;
+    const std::string pcc = record()->pcc();
+    struct Case {
+        const char* name;
+        bool loggedIn, inReach;
+        bool overTheLink;
+    };
+    for (const Case& c : { Case { "logged in, in reach", true, true, true }, Case { "logged in, out of reach", true, false, false },
+             Case { "not logged in", false, true, false } }) {
+        SCOPED_TRACE(c.name);
+        link->sent.clear();
+        road->sent.clear();
+        link->loggedIn = c.loggedIn;
+        record()->setIsMeshBleOnline(c.inReach);
+        JVBleMeshParseService::parseReceivedDataWithBytes(frame);
+        clock->advance(0.45);
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(link->sent.empty() && road->sent.empty()) << "not before half a second";
+        clock->advance(0.1);
+        NSRunLoop::runUntilIdle();
+        if (c.overTheLink) {
+            ASSERT_EQ(link->sent.size(), 1u);
+            EXPECT_TRUE(road->sent.empty());
+            EXPECT_EQ(link->sent[0].commandType, 188u);
+            EXPECT_EQ(link->sent[0].address, 0x0500u);
+            EXPECT_EQ(link->sent[0].pcc, pcc);
+            EXPECT_EQ(link->sent[0].dataParams, (std::vector<std::string> { "10", "01", "ff" }));
+        } else {
+            EXPECT_TRUE(link->sent.empty());
+            ASSERT_EQ(road->sent.size(), 1u);
+            EXPECT_EQ(road->sent[0].first, "05 00 ea " + pcc + " 10 01 ff");
+            EXPECT_EQ(road->sent[0].second, pcc);
+        }
+    }
+    // A colour report asks nothing.
+    frame[17] = 0xE0;
+    link->sent.clear();
+    road->sent.clear();
+    JVBleMeshParseService::parseReceivedDataWithBytes(frame);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(link->sent.empty() && road->sent.empty());
+}
+
+// The gateway's protocol version comes from a real gateway whose Wi-Fi
+// module is online; without one the roads get none.
+TEST_F(BLEMeshRoad, OnlyAnOnlineRealGatewayGivesThePublishVersion)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto gateway = [&](const char* devId, bool online, const char* pv, bool isVirtual) {
+        Value json = Value::dict({ { "devId", devId }, { "homeId", homeId }, { "capability", 2049 }, { "isOnline", online },
+            { "moduleMap", Value::dict({ { "wifi", Value::dict({ { "isOnline", online }, { "pv", pv } }) } }) } });
+        if (isVirtual)
+            json.set("virtual", true);
+        auto device = JarvoSmartDeviceModel::fromJSON(json);
+        ASSERT_EQ(device->deviceType(), 6u);
+        cache->addDeviceModel(device, homeId);
+    };
+    gateway("gw-virtual", true, "9.1", true);
+    gateway("gw-offline", false, "9.2", false);
+    EXPECT_EQ(mesh->getMeshPublishGatewayPv(), "");
+
+    JVBLEMeshLink::install(link);
+    link->loggedIn = false;
+    auto all = waitFor<bool>([&](auto done, auto failed) {
+        mesh->broadcastDps(Value::dict({ { "1", true } }), "0001", [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(all.error) << "no gateway version, no broadcast";
+    EXPECT_EQ(all.error->code(), 1501);
+
+    gateway("gw-real", true, "2.4", false);
+    EXPECT_EQ(mesh->getMeshPublishGatewayPv(), "2.4");
+    all = waitFor<bool>([&](auto done, auto failed) {
+        mesh->broadcastDps(Value::dict({ { "1", true } }), "0001", [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(all.error) << "a broadcast has no cloud road";
+    EXPECT_EQ(all.error->code(), 1501);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.dp.publish"), 0u);
+    EXPECT_TRUE(link->sent.empty());
+}
+
+// Without the cloud's numbers the manager picks free node numbers of the
+// mesh itself: never one in use, never the same twice, none once all are taken.
+TEST_F(BLEMeshRoad, LocalNodeNumbersAreFreeAndNeverGivenTwice)
+{
+    auto manager = JVBLEMeshManager::sharedInstance();
+    manager->reset();
+    std::set<std::int64_t> picked;
+    for (int i = 0; i < 254; ++i) {
+        std::int64_t n = manager->getMeshAddressFromLocal();
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, 255);
+        ASSERT_NE(n, 5) << "node 5 is the light's";
+        ASSERT_TRUE(picked.insert(n).second) << n << " given twice";
+    }
+    EXPECT_EQ(manager->getMeshAddressFromLocal(), -1) << "every number is taken";
+    manager->reset();
+}
+
+namespace {
+
+class RadioEvents : public JVBLEMeshManagerDelegate {
+public:
+    void centralManagerStatusChange(int state) override { states.push_back(state); }
+    void didScanDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override { scanned.push_back(node); }
+    std::vector<int> states;
+    std::vector<std::shared_ptr<JVBleMeshDeviceModel>> scanned;
+};
+
+} // namespace
+
+// The radio's power changes reach the mesh only when the brand enables it:
+// off, the mesh's nodes read offline over Bluetooth and state 4 is said.
+TEST_F(BLEMeshRoad, PowerChangesReachTheMeshOnlyWhenEnabled)
+{
+    auto manager = JVBLEMeshManager::sharedInstance();
+    manager->reset();
+    auto radio = std::make_shared<RadioEvents>();
+    manager->setDelegate(radio);
+    std::vector<Value> posted;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationUpdateBluetoothState",
+        [&](const NSNotification& n) { posted.push_back(JVNotificationPayload::valueOf(n)); });
+    struct Undo {
+        std::shared_ptr<int> watcher;
+        ~Undo()
+        {
+            NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+            JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
+            JVBLEMeshManager::sharedInstance()->setDelegate({});
+            JVBLEMeshManager::sharedInstance()->reset();
+        }
+    } undo { watcher };
+    record()->setIsMeshBleOnline(true);
+
+    JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
+    manager->onCentralDidUpdateState(false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(radio->states.empty());
+    EXPECT_TRUE(record()->isMeshBleOnline()) << "not enabled: nothing changes";
+
+    JarvoSmartSDK::sharedInstance()->setValue(Value(true), "bleMeshEnable");
+    manager->onCentralDidUpdateState(false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], Value(false));
+    EXPECT_EQ(radio->states, std::vector<int> { 4 });
+    EXPECT_FALSE(record()->isMeshBleOnline());
+}
+
+// While pairing, every unpaired node found is told to the delegate and, two
+// seconds later, to the pairing tips; nodes of a mesh are not.
+TEST_F(BLEMeshRoad, APairingScanTellsOfEachUnpairedNodeAndItsTipTwoSecondsLater)
+{
+    auto clock = ManualClock::install();
+    auto manager = JVBLEMeshManager::sharedInstance();
+    manager->reset();
+    auto radio = std::make_shared<RadioEvents>();
+    manager->setDelegate(radio);
+    int tips = 0;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationBLEMeshActiveTips", [&](const NSNotification&) { tips++; });
+    struct Undo {
+        std::shared_ptr<int> watcher;
+        ~Undo()
+        {
+            NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+            JVBLEMeshManager::sharedInstance()->setDelegate({});
+            JVBLEMeshManager::sharedInstance()->reset();
+        }
+    } undo { watcher };
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    ASSERT_TRUE(manager->isActive());
+
+    auto fresh = std::make_shared<JVBleMeshDeviceModel>();
+    fresh->name = "out_of_mesh";
+    fresh->mac = 0xAA000051;
+    auto paired = std::make_shared<JVBleMeshDeviceModel>();
+    paired->name = meshModel->code();
+    paired->mac = 0xAA000052;
+    manager->didDiscoverDevice(paired);
+    manager->didDiscoverDevice(fresh);
+    ASSERT_EQ(radio->scanned.size(), 1u);
+    EXPECT_EQ(radio->scanned[0], fresh);
+    EXPECT_EQ(manager->foundNodes().size(), 1u);
+    clock->advance(1.9);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(tips, 0) << "not before two seconds";
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(tips, 1);
 }

@@ -1,0 +1,313 @@
+// The pairing engine on the simulated air, driven without the manager: a
+// search that reports each node once, an activator whose delegate hands out
+// node numbers and registers. Each node ends in one report and one
+// activation event at its step, and the next node goes on; a gateway run
+// writes the network without registering; a login run says only that it
+// is in.
+
+#include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
+
+#include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JVMeshLogEventService.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMeshActivator.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMeshSearch.h"
+#include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
+#include "tests/support/ClockWaits.h"
+
+namespace {
+
+class Finder : public JarvoSmartBleMeshSearchDelegate, public JVBLEAgentDelegate {
+public:
+    void didDiscoverDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override { found.push_back(node); }
+    void onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>&) override { disconnects++; }
+    std::vector<std::shared_ptr<JVBleMeshDeviceModel>> found;
+    int disconnects { 0 };
+};
+
+class RunRecorder : public JarvoSmartBleMeshActivatorDelegate {
+public:
+    void activatorDidReceiveMessage(unsigned message) override { messages.push_back(message); }
+    void activatorDidActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override { done.push_back(node); }
+    void activatorDidFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node, const NSError& error) override
+    {
+        failed.push_back({ node, error });
+    }
+    void activatorDidFinishList() override { finished++; }
+    bool fetchNodeId(AddressCompletion completion) override
+    {
+        fetches++;
+        completion(address, std::nullopt);
+        return true;
+    }
+    bool registerSubDevice(const std::shared_ptr<JVBleMeshDeviceModel>&, const std::string& authKey,
+        ErrorCompletion completion) override
+    {
+        registered.push_back(authKey);
+        completion(std::nullopt);
+        return true;
+    }
+
+    std::int64_t address { 7 };
+    std::vector<unsigned> messages;
+    std::vector<std::shared_ptr<JVBleMeshDeviceModel>> done;
+    std::vector<std::pair<std::shared_ptr<JVBleMeshDeviceModel>, NSError>> failed;
+    std::vector<std::string> registered;
+    int finished { 0 };
+    int fetches { 0 };
+};
+
+class BLEMeshPairingRun : public MeshCloudFixture {
+protected:
+    void SetUp() override
+    {
+        MeshCloudFixture::SetUp();
+        world = std::make_unique<meshairtest::MeshAirWorld>();
+        JVBLEMeshManager::sharedInstance()->reset();
+        auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
+        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        search = std::make_shared<JarvoSmartBleMeshSearch>();
+        finder = std::make_shared<Finder>();
+        search->setDelegate(finder);
+        activator = std::make_shared<JarvoSmartBleMeshActivator>();
+        recorder = std::make_shared<RunRecorder>();
+        activator->setDelegate(recorder);
+        activator->channel()->agent()->addDelegate(finder);
+        JarvoSmartBleMeshActivatorModel model;
+        model.meshNameForActivator = meshModel->code();
+        model.meshPasswordForActivator = meshModel->password();
+        activator->setActivatorModel(model);
+        owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification, [this](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
+                logged.push_back(n.userInfo["attributes"]);
+        });
+    }
+
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+        activator->stop();
+        activator->channel()->cancel();
+        search->stopSearch();
+        NSRunLoop::runUntilIdle();
+        JVBLEMeshManager::sharedInstance()->reset();
+        world.reset();
+        MeshCloudFixture::TearDown();
+    }
+
+    // The unpaired nodes on the air, once `count` of them are found.
+    std::vector<std::shared_ptr<JVBleMeshDeviceModel>> findUnpaired(std::size_t count)
+    {
+        search->stopSearch();
+        finder->found.clear();
+        search->setMeshName("");
+        search->startSearch();
+        EXPECT_TRUE(bleairtest::until([&] { return finder->found.size() >= count; }));
+        search->stopSearch();
+        return finder->found;
+    }
+
+    // Runs the activator over `nodes` until it has said something of each.
+    void run(unsigned type, const std::vector<std::shared_ptr<JVBleMeshDeviceModel>>& nodes)
+    {
+        std::size_t before = recorder->done.size() + recorder->failed.size();
+        activator->setActivatorType(type);
+        activator->startActiveWithDevList(nodes);
+        EXPECT_TRUE(bleairtest::until([&] { return recorder->done.size() + recorder->failed.size() == before + nodes.size(); }));
+        NSRunLoop::runUntilIdle();
+    }
+
+    std::unique_ptr<meshairtest::MeshAirWorld> world;
+    std::shared_ptr<JarvoSmartBleMeshSearch> search;
+    std::shared_ptr<Finder> finder;
+    std::shared_ptr<JarvoSmartBleMeshActivator> activator;
+    std::shared_ptr<RunRecorder> recorder;
+    std::shared_ptr<int> owner;
+    std::vector<Value> logged;
+};
+
+} // namespace
+
+// A node that cannot be connected fails at the connection step; the next
+// node of the list is paired all the same, with its four steps in order.
+TEST_F(BLEMeshPairingRun, ANodeThatCannotBeConnectedFailsAtItsStepAndTheNextIsPaired)
+{
+    world->addNodes({ meshairtest::node("lamp-r", 0xAA000021) });
+    search->setMeshName("");
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::until([&] { return !finder->found.empty(); }));
+    auto lamp = finder->found[0];
+    // Each node is heard once, until the search forgets it.
+    world->addNodes({ meshairtest::node("lamp-s", 0xAA000022) });
+    ASSERT_TRUE(bleairtest::until([&] { return finder->found.size() >= 2; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(finder->found.size(), 2u);
+    search->stopSearch();
+    finder->found.clear();
+    search->setMeshName("");
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::until([&] { return finder->found.size() == 2; })) << "a new search hears them again";
+    search->stopSearch();
+    EXPECT_EQ(search->meshName(), "out_of_mesh") << "an unnamed search looks for unpaired nodes";
+
+    auto gone = std::make_shared<JVBleMeshDeviceModel>();
+    gone->name = "out_of_mesh";
+    gone->mac = 0xAA0000FF;
+    run(JarvoSmartBleMeshActivator::Pair, { gone, lamp });
+
+    ASSERT_EQ(recorder->failed.size(), 1u);
+    EXPECT_EQ(recorder->failed[0].first, gone);
+    ASSERT_EQ(recorder->done.size(), 1u);
+    EXPECT_EQ(recorder->done[0], lamp);
+    EXPECT_EQ(recorder->messages, (std::vector<unsigned> { 0, 1, 2, 4 }));
+    EXPECT_EQ(recorder->fetches, 1);
+    EXPECT_EQ(recorder->registered, std::vector<std::string> { "key-lamp-r" });
+    EXPECT_EQ(lamp->address, 7u) << "the node took the number it was given";
+    EXPECT_TRUE(bleairtest::until([&] { return recorder->finished == 1; }));
+    ASSERT_EQ(logged.size(), 2u) << "one event per node";
+    EXPECT_EQ(logged[0]["result"], Value("failure"));
+    EXPECT_EQ(logged[0]["step"], Value("ble_connect"));
+    EXPECT_EQ(logged[1]["result"], Value("success"));
+}
+
+// A number outside 1-255 is refused before anything is written to the node;
+// an auth key answer that says nothing is asked once more, then the node fails.
+TEST_F(BLEMeshPairingRun, RefusalsEndTheNodeAtTheirStep)
+{
+    Value keyless = meshairtest::node("lamp-k", 0xAA000032);
+    keyless.set("authKey", "");
+    world->addNodes({ meshairtest::node("lamp-n", 0xAA000031), keyless });
+    auto nodes = findUnpaired(2);
+    auto byMac = [&](std::uint32_t mac) {
+        for (const auto& n : nodes)
+            if (n->mac == mac)
+                return n;
+        return std::shared_ptr<JVBleMeshDeviceModel>();
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t mac;
+        std::int64_t address;
+        long code;
+        const char* step;
+    };
+    const Case cases[] = {
+        { "number 0", 0xAA000031, 0, 3094, "mesh_reset_node_id" },
+        { "number 256", 0xAA000031, 256, 3094, "mesh_reset_node_id" },
+        { "no auth key", 0xAA000032, 7, 3093, "mesh_auth_key_get" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = byMac(c.mac);
+        ASSERT_TRUE(node);
+        recorder->address = c.address;
+        recorder->messages.clear();
+        JVBLEMeshContext::sharedInstance()->setNewAddress(0);
+        std::size_t failures = recorder->failed.size();
+        logged.clear();
+        int disconnects = finder->disconnects;
+        run(JarvoSmartBleMeshActivator::Pair, { node });
+        // The run let the node go; the next case connects it again once it is gone.
+        EXPECT_TRUE(bleairtest::until([&] { return finder->disconnects > disconnects; }));
+        ASSERT_EQ(recorder->failed.size(), failures + 1);
+        EXPECT_EQ(recorder->failed.back().second.code(), c.code);
+        EXPECT_EQ(recorder->failed.back().second.domain(), kBLEMeshActivatorErrorDomain);
+        EXPECT_EQ(JVBLEMeshContext::sharedInstance()->newAddress(), 0u) << "no number was written";
+        EXPECT_TRUE(recorder->registered.empty());
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0]["step"], Value(c.step));
+        EXPECT_TRUE(logged[0]["errorMsg"].stringValue().starts_with("errorCode: " + std::to_string(c.code)))
+            << logged[0].toJSON();
+    }
+    EXPECT_TRUE(recorder->done.empty());
+}
+
+// A gateway is registered by its own road: its run ends at the network
+// step. A login run to the mesh it then belongs to says only that it is in.
+// An empty list ends a pairing run at once and a login run without a word.
+TEST_F(BLEMeshPairingRun, AGatewayRunDoesNotRegisterAndALoginRunOnlySaysItIsIn)
+{
+    world->addNodes({ meshairtest::node("gw-1", 0xAA000041) });
+    auto gateway = findUnpaired(1).at(0);
+    recorder->address = 9;
+    run(JarvoSmartBleMeshActivator::PairGateway, { gateway });
+    ASSERT_EQ(recorder->done.size(), 1u) << (recorder->failed.empty() ? "" : recorder->failed[0].second.message());
+    EXPECT_EQ(recorder->messages, (std::vector<unsigned> { 0, 1, 2, 4 }));
+    EXPECT_TRUE(recorder->registered.empty()) << "no registration for a gateway run";
+    EXPECT_TRUE(bleairtest::until([&] { return recorder->finished == 1; }));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0]["result"], Value("success"));
+
+    // The node now answers to the mesh's name.
+    finder->found.clear();
+    search->setMeshName(meshModel->code());
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::until([&] { return !finder->found.empty(); }));
+    search->stopSearch();
+    recorder->messages.clear();
+    activator->setActivatorType(JarvoSmartBleMeshActivator::Login);
+    activator->startActiveWithDevList({ finder->found[0] });
+    ASSERT_TRUE(bleairtest::until([&] { return !recorder->messages.empty(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->messages, std::vector<unsigned> { 0 });
+    EXPECT_TRUE(activator->channel()->isConnected()) << "a login leaves its node connected";
+    EXPECT_EQ(recorder->done.size(), 1u);
+    EXPECT_TRUE(recorder->failed.empty());
+    EXPECT_EQ(recorder->finished, 1);
+    EXPECT_EQ(logged.size(), 1u) << "a login logs no activation";
+
+    activator->startActiveWithDevList({});
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->finished, 1) << "an empty login list says nothing";
+    activator->setActivatorType(JarvoSmartBleMeshActivator::Pair);
+    activator->startActiveWithDevList({});
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->finished, 2) << "an empty pairing list is finished at once";
+    EXPECT_EQ(logged.size(), 1u);
+}
+
+// A step the node never answers ends at its time-out on the platform clock:
+// the auth key is asked once more before it fails, the address is not.
+TEST_F(BLEMeshPairingRun, UnansweredStepsEndAtTheirTimeOut)
+{
+    Value mute = meshairtest::node("lamp-m", 0xAA000061);
+    mute.set("silent", Value::array({ "cf" }));
+    Value deaf = meshairtest::node("lamp-d", 0xAA000062);
+    deaf.set("silent", Value::array({ "e0" }));
+    world->addNodes({ mute, deaf });
+    auto nodes = findUnpaired(2);
+    struct Case {
+        const char* name;
+        std::uint32_t mac;
+        long code;
+        const char* step;
+        double atLeast, below;
+    };
+    const Case cases[] = {
+        { "no auth key answer", 0xAA000061, 4011, "mesh_auth_key_get", 10, 11 },
+        { "no address answer", 0xAA000062, 4012, "mesh_reset_node_id", 5, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<JVBleMeshDeviceModel> node;
+        for (const auto& n : nodes)
+            if (n->mac == c.mac)
+                node = n;
+        ASSERT_TRUE(node);
+        std::size_t failures = recorder->failed.size();
+        logged.clear();
+        recorder->messages.clear();
+        double began = clock->monotonicNow();
+        activator->setActivatorType(JarvoSmartBleMeshActivator::Pair);
+        activator->startActiveWithDevList({ node });
+        ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return recorder->failed.size() > failures; }, 0.1));
+        double took = clock->monotonicNow() - began;
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.below);
+        EXPECT_EQ(recorder->failed.back().second.code(), c.code);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0]["step"], Value(c.step));
+        EXPECT_TRUE(recorder->registered.empty());
+    }
+}
