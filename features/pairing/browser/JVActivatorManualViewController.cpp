@@ -8,6 +8,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVUsageEvent.h"
+#include "modulekit/theme/JVTheme.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/guide/JVActivatorLeadGate.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -30,7 +31,8 @@
 #include "platform/uikit/view/UIWindow.h"
 
 JV_REGISTER_CLASS(JVActivatorManualViewController);
-JV_INSTANCE_VARIABLES(JVActivatorManualViewController, m_searchEntry, m_menu, m_grid, m_bleTipsView, m_bottomView)
+JV_INSTANCE_VARIABLES(JVActivatorManualViewController, m_topBoxView, m_lineView, m_searchBar, m_menu, m_grid, m_bleTipsView,
+    m_bottomView)
 
 namespace {
 
@@ -49,7 +51,7 @@ void JVActivatorManualViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     m_viewModel = std::make_shared<JVActivitorManualViewModel>();
     m_menu = std::make_shared<UIScrollView>();
-    m_menu->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    m_menu->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF4F5F7));
     m_menu->setAccessibilityIdentifier("activator_menu");
     m_grid = std::make_shared<UIScrollView>();
     m_grid->setBackgroundColor(UIColor::whiteColor());
@@ -58,13 +60,13 @@ void JVActivatorManualViewController::viewDidLoad()
     view()->addSubview(m_grid);
     std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
     // The strip only opens the search page; typing happens there.
-    m_searchEntry = UIButton::buttonWithType(UIButtonType::Custom);
-    m_searchEntry->setTitle(jv_localized("search_add_device_mode"), UIControlStateNormal);
-    m_searchEntry->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
-    m_searchEntry->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    m_searchEntry->setBackgroundColor(JV_HexColor(0xF8F8F8));
-    m_searchEntry->setAccessibilityIdentifier("activator_search_entry");
-    m_searchEntry->addTarget([weak](UIControl&) {
+    double s = view()->bounds().size.width / 375;
+    m_topBoxView = std::make_shared<UIView>(CGRect::make(0, 0, view()->bounds().size.width, 44 * s));
+    m_topBoxView->setBackgroundColor(UIColor::whiteColor());
+    m_lineView = std::make_shared<UIView>();
+    m_lineView->setBackgroundColor(UIColor::blackColor()->colorWithAlphaComponent(0.1));
+    m_searchBar = JVActivatorSearchBar::searchBar(CGRect::make(0, 4 * s, view()->bounds().size.width, 36 * s));
+    m_searchBar->addCover([weak] {
         auto self = weak.lock();
         auto top = JV_TopViewController();
         auto nav = top ? top->navigationController() : nullptr;
@@ -72,9 +74,12 @@ void JVActivatorManualViewController::viewDidLoad()
             return;
         nav->pushViewController(std::make_shared<JVActivatorSearchResultVC>(), true);
         jv_usageEvent(kSearchEntryEvent, Value::dict());
-    }, UIControlEventTouchUpInside);
-    m_searchEntry->setHidden(true);
-    view()->addSubview(m_searchEntry);
+    });
+    // The cover is what a tap on the bar meets; it reads as the bar does.
+    m_searchBar->coverControl()->setAccessibilityIdentifier("activator_search_entry");
+    m_searchBar->coverControl()->setAccessibilityLabel(jv_localized("search_add_device_mode"));
+    m_topBoxView->addSubview(m_lineView);
+    m_topBoxView->addSubview(m_searchBar);
     m_bleTipsView = std::make_shared<JVBleTopItemView>();
     m_bleTipsView->setBackgroundColor(UIColor::whiteColor());
     m_bleTipsView->layer()->setCornerRadius(view()->bounds().size.width * 16 / 375);
@@ -146,7 +151,8 @@ void JVActivatorManualViewController::setupUIAndData()
 void JVActivatorManualViewController::setupUIAndData(bool showSearch)
 {
     m_showSearch = showSearch;
-    m_searchEntry->setHidden(!showSearch);
+    if (showSearch)
+        view()->addSubview(m_topBoxView);
     // Under the root page's bar the strip is the bar's lower edge.
     if (auto top = JV_TopViewController(); top && top->isKindOfClass("JVActivatorRootViewController"))
         setJv_topBarSeparatorAlpha(*top, showSearch ? 0 : 1);
@@ -227,8 +233,9 @@ void JVActivatorManualViewController::viewDidLayoutSubviews()
     double menuWidth = m_viewModel && m_viewModel->dataArray().size() >= 2 ? bounds.size.width * 94 / 375 : 0;
     double s = bounds.size.width / 375;
     double searchHeight = m_showSearch ? 44 * s : 0;
-    m_searchEntry->setFrame(CGRect::make(10 * s, 4 * s, bounds.size.width - 20 * s, 36 * s));
-    m_searchEntry->layer()->setCornerRadius(18 * s);
+    m_topBoxView->setFrame(CGRect::make(0, 0, bounds.size.width, 44 * s));
+    m_lineView->setFrame(CGRect::make(0, 44 * s - 0.5, bounds.size.width, 0.5));
+    m_searchBar->setFrame(CGRect::make(0, 4 * s, bounds.size.width, 36 * s));
     double height = std::max(0.0, bounds.size.height - reservedBottom() - searchHeight);
     m_menu->setFrame(CGRect::make(0, searchHeight, menuWidth, height));
     m_grid->setFrame(CGRect::make(menuWidth, searchHeight, bounds.size.width - menuWidth, height));

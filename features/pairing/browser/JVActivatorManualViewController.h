@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "features/pairing/browser/JVActivitorManualViewModel.h"
+#include "features/pairing/search/JVActivatorSearchBar.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -52,6 +53,7 @@ public:
     void setupUIAndData();
     void setupUIAndData(bool showSearch);
     bool showsSearch() const { return m_showSearch; }
+    std::shared_ptr<JVActivatorSearchBar> searchBar() const { return m_searchBar; }
 
     // The Bluetooth tip bar along the bottom while Bluetooth is not on;
     // its arrow opens the matching Bluetooth card.
@@ -75,7 +77,11 @@ private:
     double m_bottomOffset { 0 };
     bool m_showSearch { false };
     std::shared_ptr<JVActivitorManualViewModel> m_viewModel;
-    std::shared_ptr<UIButton> m_searchEntry;
+    // The search strip: a white box, its lower hairline and the search bar,
+    // on the page only while search is offered.
+    std::shared_ptr<UIView> m_topBoxView;
+    std::shared_ptr<UIView> m_lineView;
+    std::shared_ptr<JVActivatorSearchBar> m_searchBar;
     std::shared_ptr<UIScrollView> m_menu;
     std::shared_ptr<UIScrollView> m_grid;
     std::vector<std::shared_ptr<UIView>> m_menuRows;
