@@ -12,6 +12,7 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/guide/JVActivatorLeadGate.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/log/JVLogger.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/Dispatch.h"
@@ -376,4 +377,8 @@ void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& pr
 }
 
 // The next visit's first tap begins a new selection event.
-JVActivatorManualViewController::~JVActivatorManualViewController() { JVActivatorAPMDeviceCategory::instanceDealloc(); }
+JVActivatorManualViewController::~JVActivatorManualViewController()
+{
+    JVActivatorAPMDeviceCategory::instanceDealloc();
+    JVLOG(0, "JVActivatorModule", "======= JVActivatorManualViewController dealloc");
+}

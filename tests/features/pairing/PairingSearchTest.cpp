@@ -276,6 +276,7 @@ TEST_F(PairingSearchTest, TheBrowsersStripIsTheSearchBarUnderACoverThatOpensTheS
     auto words = field->placeHolderLabel();
     EXPECT_EQ(words->text(), jv_localized("search_add_device_mode"));
     EXPECT_FALSE(words->isHidden());
+    EXPECT_FALSE(field->isUserInteractionEnabled()) << "nothing is typed under the cover";
     // A finger on the words meets the cover.
     auto cover = bar->coverControl();
     ASSERT_TRUE(cover);
