@@ -352,7 +352,8 @@ TEST_F(BleFlowTest, TheEZFlowHandsAFoundBluetoothDeviceOver)
     EXPECT_EQ(flow->config().dictParama.deviceModel->uuid(), "klvhand0001");
     EXPECT_TRUE(flow->config().dictParama.deviceModelList.empty()) << "one device, no list";
     EXPECT_FALSE(JVADiscoveryManager::sharedInstance()->isScanning());
-    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), 0u) << "no EZ run";
+    // The device's own Wi-Fi run asks for a token; the kit sends no EZ.
+    EXPECT_FALSE(JarvoSmartActivator::sharedInstance()->isRunning()) << "no EZ run";
     // Registered: the second stage shows before the result.
     ASSERT_TRUE(waitFor([&] {
         joining.step(*world, node);
