@@ -128,11 +128,12 @@ void JVActivatorFeedbackVC::viewDidLoad()
     }
     std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
 
-    // The counter rises once per EZ page; other modes never touch it.
+    // The counter rises once per EZ page, a device's error page too; other
+    // modes never touch it.
     int count = ezFailureCount();
     bool ez = m_linkMode == JVLinkModeEZ;
     m_steers = m_type == 0 && count >= 1 && ez && m_otherMode != 0;
-    if (ez && m_type == 0) {
+    if (ez) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", count + 1);
         JVSLKVOperator::setStringValue_forKey(Value(std::string(text)), kEzCountKey);

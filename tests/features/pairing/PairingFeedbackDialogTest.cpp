@@ -311,13 +311,15 @@ TEST_F(PairingFeedbackDialogTest, TheFailureButtonsEmphasiseTheOtherRoadFromTheS
         const char* seen;
         bool retryPrimary;
         bool otherPrimary;
+        // The count once the page is shown: every EZ page adds one.
+        const char* after;
     } cases[] = {
-        { "first EZ failure", 0, JVLinkModeEZ, JVLinkModeAP, nullptr, true, false },
-        { "second EZ failure", 0, JVLinkModeEZ, JVLinkModeAP, "1", false, true },
-        { "AP failure, one button", 0, JVLinkModeAP, 0, "3", true, false },
-        { "error page of an EZ run", 2, JVLinkModeEZ, 0, nullptr, true, false },
-        { "error page after an EZ failure", 2, JVLinkModeEZ, 0, "1", false, true },
-        { "error page of an AP run", 2, JVLinkModeAP, 0, "1", true, true },
+        { "first EZ failure", 0, JVLinkModeEZ, JVLinkModeAP, nullptr, true, false, "1" },
+        { "second EZ failure", 0, JVLinkModeEZ, JVLinkModeAP, "1", false, true, "2" },
+        { "AP failure, one button", 0, JVLinkModeAP, 0, "3", true, false, "3" },
+        { "error page of an EZ run", 2, JVLinkModeEZ, 0, nullptr, true, false, "1" },
+        { "error page after an EZ failure", 2, JVLinkModeEZ, 0, "1", false, true, "2" },
+        { "error page of an AP run", 2, JVLinkModeAP, 0, "1", true, true, "1" },
     };
     auto argbOf = [](const UIImagePtr& image) { return image ? image->pixelAt(0, 0) : 0u; };
     for (const auto& c : cases) {
@@ -333,6 +335,7 @@ TEST_F(PairingFeedbackDialogTest, TheFailureButtonsEmphasiseTheOtherRoadFromTheS
             page->customViewWithErrorCode(c.errorCode);
         nav->pushViewController(page, false);
         settle();
+        EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), c.after);
         auto retry = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_retry"));
         ASSERT_TRUE(retry);
         EXPECT_EQ(argbOf(retry->backgroundImageForState(UIControlStateNormal)), c.retryPrimary ? 0xFFFF4800u : 0xFFF2F2F7u);
