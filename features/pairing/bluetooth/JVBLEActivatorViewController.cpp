@@ -15,6 +15,7 @@
 #include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
@@ -27,11 +28,10 @@
 JV_REGISTER_CLASS(JVBLEScanView);
 JV_REGISTER_CLASS(JVBLETipsView);
 JV_REGISTER_CLASS(JVBLEActivatorViewController);
+JV_REGISTER_CLASS(JVBLEActivatorCell);
 
 namespace {
 
-constexpr double kRowHeight = 48;
-constexpr double kHeaderHeight = 60;
 constexpr const char* kAlreadyBound = "DEVICE_ALREADY_BIND";
 constexpr const char* kUnnamedKey = "jv_new_device";
 
@@ -49,6 +49,8 @@ JVBLEAdvModel advOf(const Value& record)
     return adv;
 }
 
+UIColorPtr listPrimaryColour() { return JVTheme::themedColor(&JVTheme::list_primary_color, 0x22242C); }
+
 std::string formatted(const std::string& format, const std::string& value)
 {
     std::string out = format;
@@ -58,6 +60,43 @@ std::string formatted(const std::string& format, const std::string& value)
 }
 
 } // namespace
+
+JVBLEActivatorCell::JVBLEActivatorCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : UITableViewCell(style, std::move(reuseIdentifier))
+{
+    setBackgroundColor(UIColor::whiteColor());
+    contentView()->setBackgroundColor(UIColor::whiteColor());
+    auto name = textLabel();
+    name->setFont(UIFont::systemFontOfSize(16));
+    name->setTextColor(listPrimaryColour());
+    m_addLabel = std::make_shared<UILabel>();
+    m_addLabel->setText(jv_localized("jv_ec_find_add_device"));
+    m_addLabel->setTextAlignment(NSTextAlignment::Right);
+    m_addLabel->setFont(UIFont::systemFontOfSize(16));
+    m_addLabel->setTextColor(JV_HexColor(0x178BFE));
+    m_addLabel->setUserInteractionEnabled(true);
+    // The label and its recogniser live no longer than this cell.
+    m_addLabel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) {
+        if (auto delegate = m_delegate.lock())
+            delegate->activeDevice(m_indexPath);
+    }));
+    contentView()->addSubview(m_addLabel);
+}
+
+void JVBLEActivatorCell::setItem_name(const NSIndexPath& indexPath, const std::string& name)
+{
+    m_indexPath = indexPath;
+    textLabel()->setText(name);
+    setNeedsLayout();
+}
+
+void JVBLEActivatorCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    double width = bounds().size.width;
+    textLabel()->setFrame(CGRect::make(15, 0, std::max(0.0, width - 58), JVBLEActivatorViewController::kRowHeight));
+    m_addLabel->setFrame(CGRect::make(width - 60, 0, 40, JVBLEActivatorViewController::kRowHeight));
+}
 
 JVBLEScanView::JVBLEScanView()
 {
@@ -204,12 +243,15 @@ void JVBLEActivatorViewController::viewDidLoad()
     setJv_topBarBackgroundAlpha(*this, 0);
     setJv_topBarSeparatorAlpha(*this, 0);
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("bluetooth_activator_title")));
-    m_tableView = std::make_shared<UIScrollView>();
+    m_tableView = std::make_shared<UITableView>(CGRect::zero(), UITableViewStyle::Grouped);
     m_tableView->setAccessibilityIdentifier("ble_activator_list");
-    m_header = std::make_shared<UILabel>();
-    m_header->setFont(UIFont::systemFontOfSize(12));
-    m_header->setTextColor(JV_HexColor(0x5F6066));
-    m_tableView->addSubview(m_header);
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
+    m_tableView->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF4F5F7));
+    m_tableView->setEstimatedRowHeight(0);
+    m_tableView->registerClass<JVBLEActivatorCell>(JVBLEActivatorCell::kIdentifier);
+    std::weak_ptr<JVBLEActivatorViewController> self = weakFromThis<JVBLEActivatorViewController>();
+    m_tableView->setDataSource(self);
+    m_tableView->setDelegate(self);
     view()->addSubview(m_tableView);
     m_scanPicture = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_adddevice_ble_scan"));
     m_scanView = std::make_shared<JVBLEScanView>();
@@ -251,7 +293,6 @@ void JVBLEActivatorViewController::viewDidLayoutSubviews()
     auto b = view()->bounds();
     double top = JV_NaviBarHeight();
     m_tableView->setFrame(CGRect::make(0, top, b.size.width, std::max(0.0, b.size.height - top - 200)));
-    m_header->setFrame(CGRect::make(15, 4, b.size.width - 30, 56));
     double pictureTop = b.size.height - 84 - 72;
     auto picture = CGRect::make((b.size.width - 72) / 2, pictureTop, 72, 72);
     m_scanPicture->setFrame(picture);
@@ -318,44 +359,49 @@ void JVBLEActivatorViewController::removeEntry(const std::string& uuid)
 
 void JVBLEActivatorViewController::reloadRows()
 {
-    if (!m_tableView)
-        return;
-    for (auto& row : m_rows)
-        row->removeFromSuperview();
-    m_rows.clear();
-    m_header->setText(m_list.empty() ? "" : jv_localized("bluetooth_beadded"));
-    double width = view()->bounds().size.width;
-    std::weak_ptr<JVBLEActivatorViewController> weak = weakFromThis<JVBLEActivatorViewController>();
-    for (std::size_t i = 0; i < m_list.size(); ++i) {
-        const auto& entry = m_list[i];
-        auto row = UIButton::buttonWithType(UIButtonType::Custom);
-        row->setBackgroundColor(UIColor::whiteColor());
-        row->setFrame(CGRect::make(0, kHeaderHeight + kRowHeight * double(i), width, kRowHeight));
-        row->setAccessibilityIdentifier("ble_activator_row_" + entry.advModel.uuid);
-        auto name = std::make_shared<UILabel>();
-        name->setText(entry.config.name);
-        name->setFont(UIFont::systemFontOfSize(16));
-        name->setTextColor(JV_HexColor(0x22242C));
-        name->setFrame(CGRect::make(15, 0, width - 58, kRowHeight));
-        name->setUserInteractionEnabled(false);
-        row->addSubview(name);
-        auto add = UIButton::buttonWithType(UIButtonType::Custom);
-        add->setTitle(jv_localized("jv_ec_find_add_device"), UIControlStateNormal);
-        add->setTitleColor(JV_HexColor(0x178BFE), UIControlStateNormal);
-        add->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-        add->setFrame(CGRect::make(width - 60, 0, 40, kRowHeight));
-        add->setAccessibilityIdentifier("ble_activator_add_" + entry.advModel.uuid);
-        auto pair = [weak, i](UIControl&) {
-            if (auto self = weak.lock())
-                self->activeDevice(i);
-        };
-        add->addTarget(pair, UIControlEventTouchUpInside);
-        row->addTarget(pair, UIControlEventTouchUpInside);
-        row->addSubview(add);
-        m_tableView->addSubview(row);
-        m_rows.push_back(row);
-    }
-    m_tableView->setContentSize(CGSizeMake(width, kHeaderHeight + kRowHeight * double(m_list.size())));
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+long JVBLEActivatorViewController::tableView_numberOfRowsInSection(UITableView&, long) { return long(m_list.size()); }
+
+std::shared_ptr<UITableViewCell> JVBLEActivatorViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVBLEActivatorCell>(
+        tableView.dequeueReusableCellWithIdentifier_forIndexPath(JVBLEActivatorCell::kIdentifier, indexPath));
+    if (!cell || std::size_t(indexPath.row()) >= m_list.size())
+        return cell;
+    const auto& entry = m_list[std::size_t(indexPath.row())];
+    cell->setItem_name(indexPath, entry.config.name);
+    cell->setDelegate(weakFromThis<JVBLEActivatorViewController>());
+    cell->setAccessibilityIdentifier("ble_activator_row_" + entry.advModel.uuid);
+    cell->addLabel()->setAccessibilityIdentifier("ble_activator_add_" + entry.advModel.uuid);
+    return cell;
+}
+
+std::optional<double> JVBLEActivatorViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+{
+    return kRowHeight;
+}
+
+std::optional<double> JVBLEActivatorViewController::tableView_heightForHeaderInSection(UITableView&, long) { return kHeaderHeight; }
+
+std::shared_ptr<UIView> JVBLEActivatorViewController::tableView_viewForHeaderInSection(UITableView& tableView, long)
+{
+    auto header = std::make_shared<UIView>(CGRect::make(0, 0, tableView.bounds().size.width, kHeaderHeight));
+    header->setBackgroundColor(UIColor::clearColor());
+    auto title = std::make_shared<UILabel>(CGRect::make(15, 4, tableView.bounds().size.width - 30, 56));
+    title->setFont(UIFont::systemFontOfSize(12));
+    title->setTextColor(listPrimaryColour());
+    title->setText(m_list.empty() ? "" : jv_localized("bluetooth_beadded"));
+    header->addSubview(title);
+    return header;
+}
+
+void JVBLEActivatorViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    activeDevice(indexPath);
 }
 
 void JVBLEActivatorViewController::blePowerdOff()
@@ -364,8 +410,9 @@ void JVBLEActivatorViewController::blePowerdOff()
         m_bleTipsView->show();
 }
 
-void JVBLEActivatorViewController::activeDevice(std::size_t row)
+void JVBLEActivatorViewController::activeDevice(const NSIndexPath& indexPath)
 {
+    auto row = std::size_t(std::max(0L, long(indexPath.row())));
     // One activation at a time: the kit runs one, and a second tap would
     // end in a second outcome alert for the same device.
     if (m_pairing || row >= m_list.size())

@@ -22,7 +22,9 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/lists/NSIndexPath.h"
+#include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/lists/UITableViewCell.h"
 #include "sdk/activator/JVAddDeviceService.h"
 #include "sdk/ble/codec/JVBLEAdvModel.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -65,9 +67,41 @@ private:
     bool m_showing { false };
 };
 
-class JVBLEActivatorViewController : public JXBaseViewController {
+// What a device row asks of its page: pair the device of that row.
+class JVBLEActivatorCellDelegate {
+public:
+    virtual ~JVBLEActivatorCellDelegate() = default;
+    virtual void activeDevice(const NSIndexPath& indexPath) = 0;
+};
+
+// One device to add: its name and, at the right, the add label; a tap on
+// the label pairs the row's device as a tap on the row does.
+class JVBLEActivatorCell : public UITableViewCell {
+    JV_CLASS(JVBLEActivatorCell, UITableViewCell)
+public:
+    static constexpr const char* kIdentifier = "JVBLEActivatorCellIdentifier";
+    JVBLEActivatorCell() : JVBLEActivatorCell(UITableViewCellStyle::Default, kIdentifier) { }
+    JVBLEActivatorCell(UITableViewCellStyle style, std::string reuseIdentifier);
+
+    void setDelegate(std::weak_ptr<JVBLEActivatorCellDelegate> delegate) { m_delegate = std::move(delegate); }
+    void setItem_name(const NSIndexPath& indexPath, const std::string& name);
+    const NSIndexPath& indexPath() const { return m_indexPath; }
+    std::shared_ptr<UILabel> addLabel() const { return m_addLabel; }
+    void layoutSubviews() override;
+
+private:
+    std::weak_ptr<JVBLEActivatorCellDelegate> m_delegate;
+    NSIndexPath m_indexPath;
+    std::shared_ptr<UILabel> m_addLabel;
+};
+
+class JVBLEActivatorViewController : public JXBaseViewController, public JVBLEActivatorCellDelegate,
+                                     public UITableViewDataSource, public UITableViewDelegate {
     JV_CLASS(JVBLEActivatorViewController, JXBaseViewController)
 public:
+    static constexpr double kRowHeight = 48;
+    static constexpr double kHeaderHeight = 60;
+
     struct Entry {
         JVDeviceConfigInfo config;
         JVBLEAdvModel advModel;
@@ -87,13 +121,21 @@ public:
     void updateDevice(const Value& advertisements);
     void blePowerdOff();
     // Pairs the device of that row; one at a time.
-    void activeDevice(std::size_t row);
+    void activeDevice(const NSIndexPath& indexPath) override;
     void activeSuccess(const JarvoSmartDeviceModel& device);
     void activeFailure(const std::optional<NSError>& error);
 
     std::shared_ptr<JVBLEScanView> scanView() const { return m_scanView; }
     const std::vector<Entry>& list() const { return m_list; }
     std::shared_ptr<JVBLETipsView> bleTipsView() const { return m_bleTipsView; }
+    std::shared_ptr<UITableView> tableView() const { return m_tableView; }
+
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForHeaderInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, long section) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     bool isPairing() const { return m_pairing; }
 
 private:
@@ -111,9 +153,7 @@ private:
 
     std::vector<Entry> m_list;
     std::shared_ptr<JVAddDeviceService> m_addService;
-    std::shared_ptr<UIScrollView> m_tableView;
-    std::shared_ptr<UILabel> m_header;
-    std::vector<std::shared_ptr<UIView>> m_rows;
+    std::shared_ptr<UITableView> m_tableView;
     std::shared_ptr<UIView> m_scanPicture;
     std::shared_ptr<JVBLEScanView> m_scanView;
     std::shared_ptr<UILabel> m_scanLabel;

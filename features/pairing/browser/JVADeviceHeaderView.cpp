@@ -1,5 +1,8 @@
 #include "features/pairing/browser/JVADeviceHeaderView.h"
 
+#include "platform/uikit/lists/UICollectionView.h"
+#include "platform/uikit/lists/UICollectionViewLayoutAttributes.h"
+
 #include <algorithm>
 
 #include "platform/uikit/graphics/UIFont.h"
@@ -8,9 +11,16 @@
 JV_REGISTER_CLASS(JVADeviceHeaderView);
 
 JVADeviceHeaderView::JVADeviceHeaderView(const CGRect& frame)
-    : UIView(frame)
+    : UICollectionReusableView(frame)
 {
     setupUI();
+}
+
+std::shared_ptr<JVADeviceHeaderView> JVADeviceHeaderView::headerView_forIndexPath(UICollectionView& collectionView,
+    const NSIndexPath& indexPath)
+{
+    return std::dynamic_pointer_cast<JVADeviceHeaderView>(collectionView.dequeueReusableSupplementaryViewOfKind_withReuseIdentifier_forIndexPath(
+        UICollectionElementKindSectionHeader, kClassName, indexPath));
 }
 
 void JVADeviceHeaderView::setupUI()
@@ -37,7 +47,7 @@ void JVADeviceHeaderView::updateTitleText(const std::string& title)
 
 void JVADeviceHeaderView::layoutSubviews()
 {
-    UIView::layoutSubviews();
+    UICollectionReusableView::layoutSubviews();
     double u = JV_ScreenWidth() / 375;
     auto size = bounds().size;
     double widest = u * 169;

@@ -10,12 +10,19 @@
 #include <string>
 
 #include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/view/UIView.h"
+#include "platform/uikit/lists/NSIndexPath.h"
+#include "platform/uikit/lists/UICollectionReusableView.h"
 
-class JVADeviceHeaderView : public UIView {
-    JV_CLASS(JVADeviceHeaderView, UIView)
+class UICollectionView;
+
+class JVADeviceHeaderView : public UICollectionReusableView {
+    JV_CLASS(JVADeviceHeaderView, UICollectionReusableView)
 public:
     explicit JVADeviceHeaderView(const CGRect& frame = CGRect::zero());
+    // A section header of the grid, dequeued under this class's name (the
+    // grid registers it so).
+    static std::shared_ptr<JVADeviceHeaderView> headerView_forIndexPath(UICollectionView& collectionView,
+        const NSIndexPath& indexPath);
 
     void updateTitleText(const std::string& title);
     std::shared_ptr<UIView> leftLineView() const { return m_leftLine; }

@@ -32,7 +32,7 @@ std::shared_ptr<UILabel> productLabel(double size, int lines)
 } // namespace
 
 JVAManualContentCollectionViewCell::JVAManualContentCollectionViewCell(const CGRect& frame)
-    : UIControl(frame)
+    : UICollectionViewCell(frame)
 {
     setupUI();
 }
@@ -46,10 +46,10 @@ void JVAManualContentCollectionViewCell::setupUI()
     m_imageV->setUserInteractionEnabled(false);
     m_titleLabel = productLabel(unit() * 10, 2);
     m_capabilityLabel = productLabel(unit() * 9, 1);
-    m_imageSide = std::max(0.0, bounds().size.width - unit() * 24);
-    addSubview(m_imageV);
-    addSubview(m_titleLabel);
-    addSubview(m_capabilityLabel);
+    m_imageSide = std::max(0.0, contentView()->bounds().size.width - unit() * 24);
+    contentView()->addSubview(m_imageV);
+    contentView()->addSubview(m_titleLabel);
+    contentView()->addSubview(m_capabilityLabel);
 }
 
 void JVAManualContentCollectionViewCell::bindImage_title_capability(const std::string& iconUrl, const std::string& title,
@@ -66,8 +66,8 @@ void JVAManualContentCollectionViewCell::bindImage_title_capability(const std::s
 
 void JVAManualContentCollectionViewCell::layoutSubviews()
 {
-    UIControl::layoutSubviews();
-    double width = bounds().size.width;
+    UICollectionViewCell::layoutSubviews();
+    double width = contentView()->bounds().size.width;
     double margin = unit() * 12;
     m_imageV->setFrame(CGRect::make(margin, 0, std::max(0.0, width - 2 * margin), m_imageSide));
     double titleHeight = m_titleLabel->sizeThatFits(CGSizeMake(width, 1e6)).height;

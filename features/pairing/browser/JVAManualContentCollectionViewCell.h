@@ -9,13 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/lists/UICollectionViewCell.h"
 
-class JVAManualContentCollectionViewCell : public UIControl {
-    JV_CLASS(JVAManualContentCollectionViewCell, UIControl)
+class JVAManualContentCollectionViewCell : public UICollectionViewCell {
+    JV_CLASS(JVAManualContentCollectionViewCell, UICollectionViewCell)
 public:
+    // The picture's side is fixed from the frame the cell is made with.
     explicit JVAManualContentCollectionViewCell(const CGRect& frame = CGRect::zero());
 
     void bindImage_title_capability(const std::string& iconUrl, const std::string& title, const std::string& capability);

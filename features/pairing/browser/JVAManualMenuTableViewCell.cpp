@@ -23,11 +23,13 @@ UIColorPtr listColour()
 
 } // namespace
 
-JVAManualMenuTableViewCell::JVAManualMenuTableViewCell(const CGRect& frame)
-    : UIControl(frame)
+JVAManualMenuTableViewCell::JVAManualMenuTableViewCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : UITableViewCell(style, std::move(reuseIdentifier))
 {
     setAccessibilityIdentifier("catalog_mode1_list");
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
     setBackgroundColor(UIColor::clearColor());
+    contentView()->setBackgroundColor(UIColor::clearColor());
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setFont(UIFont::systemFontOfSize(JV_ScreenWidth() * 13 / 375));
     m_titleLabel->setTextColor(listColour());
@@ -38,8 +40,8 @@ JVAManualMenuTableViewCell::JVAManualMenuTableViewCell(const CGRect& frame)
         m_indicatorBar->setImage(bar->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate));
     m_indicatorBar->setTintColor(primaryColour());
     m_indicatorBar->setHidden(true);
-    addSubview(m_titleLabel);
-    addSubview(m_indicatorBar);
+    contentView()->addSubview(m_titleLabel);
+    contentView()->addSubview(m_indicatorBar);
 }
 
 void JVAManualMenuTableViewCell::bindTitle_selected(const std::string& title, bool selected)
@@ -47,14 +49,14 @@ void JVAManualMenuTableViewCell::bindTitle_selected(const std::string& title, bo
     m_selectedRow = selected;
     m_titleLabel->setText(title);
     m_indicatorBar->setHidden(!selected);
-    setBackgroundColor(selected ? UIColor::whiteColor() : UIColor::clearColor());
+    contentView()->setBackgroundColor(selected ? UIColor::whiteColor() : UIColor::clearColor());
     m_titleLabel->setTextColor(selected ? primaryColour() : listColour());
 }
 
 void JVAManualMenuTableViewCell::layoutSubviews()
 {
-    UIControl::layoutSubviews();
-    auto size = bounds().size;
+    UITableViewCell::layoutSubviews();
+    auto size = contentView()->bounds().size;
     m_titleLabel->setFrame(CGRect::make(18, 0, std::max(0.0, size.width - 18 - 5), size.height));
     auto image = m_indicatorBar->image();
     CGSize bar = image ? image->size() : CGSizeMake(3, 20);

@@ -8,14 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/lists/UITableViewCell.h"
 
-class JVAManualMenuTableViewCell : public UIControl {
-    JV_CLASS(JVAManualMenuTableViewCell, UIControl)
+class JVAManualMenuTableViewCell : public UITableViewCell {
+    JV_CLASS(JVAManualMenuTableViewCell, UITableViewCell)
 public:
-    explicit JVAManualMenuTableViewCell(const CGRect& frame = CGRect::zero());
+    JVAManualMenuTableViewCell() : JVAManualMenuTableViewCell(UITableViewCellStyle::Default, kClassName) { }
+    JVAManualMenuTableViewCell(UITableViewCellStyle style, std::string reuseIdentifier);
 
     void bindTitle_selected(const std::string& title, bool selected);
     bool isSelectedRow() const { return m_selectedRow; }

@@ -8,9 +8,11 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVUsageEvent.h"
+#include "modulekit/theme/JVTheme.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/guide/JVActivatorLeadGate.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/log/JVLogger.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/Dispatch.h"
@@ -27,10 +29,12 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "platform/uikit/lists/UICollectionViewLayoutAttributes.h"
 #include "platform/uikit/view/UIWindow.h"
 
 JV_REGISTER_CLASS(JVActivatorManualViewController);
-JV_INSTANCE_VARIABLES(JVActivatorManualViewController, m_searchEntry, m_menu, m_grid, m_bleTipsView, m_bottomView)
+JV_INSTANCE_VARIABLES(JVActivatorManualViewController, m_topBoxView, m_lineView, m_searchBar, m_menu, m_grid, m_bleTipsView,
+    m_bottomView)
 
 namespace {
 
@@ -48,23 +52,42 @@ void JVActivatorManualViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     m_viewModel = std::make_shared<JVActivitorManualViewModel>();
-    m_menu = std::make_shared<UIScrollView>();
-    m_menu->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
+    m_menu = std::make_shared<UITableView>(CGRect::zero(), UITableViewStyle::Plain);
+    m_menu->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF4F5F7));
+    m_menu->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_menu->setTableFooterView(std::make_shared<UIView>());
+    m_menu->setShowsVerticalScrollIndicator(false);
     m_menu->setAccessibilityIdentifier("activator_menu");
-    m_grid = std::make_shared<UIScrollView>();
+    m_menu->registerClass<JVAManualMenuTableViewCell>(JVAManualMenuTableViewCell::kClassName);
+    m_menu->setDataSource(weak);
+    m_menu->setDelegate(weak);
+    auto layout = std::make_shared<UICollectionViewFlowLayout>();
+    layout->setScrollDirection(UICollectionViewScrollDirection::Vertical);
+    m_grid = std::make_shared<UICollectionView>(CGRect::zero(), layout);
+    m_grid->setTag(9527);
+    m_grid->setAlwaysBounceVertical(true);
+    m_grid->setContentInset(UIEdgeInsets { 0, 0, 30, 0 });
     m_grid->setBackgroundColor(UIColor::whiteColor());
     m_grid->setAccessibilityIdentifier("activator_grid");
+    // A product's picture is as wide as the cell it is made in.
+    double side = productCellWidth(view()->bounds().size.width);
+    double height = side + view()->bounds().size.width * 18 / 375;
+    m_grid->registerCellFactory(JVAManualContentCollectionViewCell::kClassName,
+        [side, height] { return std::make_shared<JVAManualContentCollectionViewCell>(CGRect::make(0, 0, side, height)); });
+    m_grid->registerSupplementaryClass<JVADeviceHeaderView>(UICollectionElementKindSectionHeader, JVADeviceHeaderView::kClassName);
+    m_grid->setDataSource(weak);
+    m_grid->setDelegate(weak);
     view()->addSubview(m_menu);
     view()->addSubview(m_grid);
-    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
     // The strip only opens the search page; typing happens there.
-    m_searchEntry = UIButton::buttonWithType(UIButtonType::Custom);
-    m_searchEntry->setTitle(jv_localized("search_add_device_mode"), UIControlStateNormal);
-    m_searchEntry->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
-    m_searchEntry->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    m_searchEntry->setBackgroundColor(JV_HexColor(0xF8F8F8));
-    m_searchEntry->setAccessibilityIdentifier("activator_search_entry");
-    m_searchEntry->addTarget([weak](UIControl&) {
+    double s = view()->bounds().size.width / 375;
+    m_topBoxView = std::make_shared<UIView>(CGRect::make(0, 0, view()->bounds().size.width, 44 * s));
+    m_topBoxView->setBackgroundColor(UIColor::whiteColor());
+    m_lineView = std::make_shared<UIView>();
+    m_lineView->setBackgroundColor(UIColor::blackColor()->colorWithAlphaComponent(0.1));
+    m_searchBar = JVActivatorSearchBar::searchBar(CGRect::make(0, 4 * s, view()->bounds().size.width, 36 * s));
+    m_searchBar->addCover([weak] {
         auto self = weak.lock();
         auto top = JV_TopViewController();
         auto nav = top ? top->navigationController() : nullptr;
@@ -72,9 +95,12 @@ void JVActivatorManualViewController::viewDidLoad()
             return;
         nav->pushViewController(std::make_shared<JVActivatorSearchResultVC>(), true);
         jv_usageEvent(kSearchEntryEvent, Value::dict());
-    }, UIControlEventTouchUpInside);
-    m_searchEntry->setHidden(true);
-    view()->addSubview(m_searchEntry);
+    });
+    // The cover is what a tap on the bar meets; it reads as the bar does.
+    m_searchBar->coverControl()->setAccessibilityIdentifier("activator_search_entry");
+    m_searchBar->coverControl()->setAccessibilityLabel(jv_localized("search_add_device_mode"));
+    m_topBoxView->addSubview(m_lineView);
+    m_topBoxView->addSubview(m_searchBar);
     m_bleTipsView = std::make_shared<JVBleTopItemView>();
     m_bleTipsView->setBackgroundColor(UIColor::whiteColor());
     m_bleTipsView->layer()->setCornerRadius(view()->bounds().size.width * 16 / 375);
@@ -146,7 +172,8 @@ void JVActivatorManualViewController::setupUIAndData()
 void JVActivatorManualViewController::setupUIAndData(bool showSearch)
 {
     m_showSearch = showSearch;
-    m_searchEntry->setHidden(!showSearch);
+    if (showSearch)
+        view()->addSubview(m_topBoxView);
     // Under the root page's bar the strip is the bar's lower edge.
     if (auto top = JV_TopViewController(); top && top->isKindOfClass("JVActivatorRootViewController"))
         setJv_topBarSeparatorAlpha(*top, showSearch ? 0 : 1);
@@ -162,62 +189,125 @@ void JVActivatorManualViewController::setupUIAndData(bool showSearch)
 
 void JVActivatorManualViewController::rebuild()
 {
-    for (auto& row : m_menuRows)
-        row->removeFromSuperview();
-    for (auto& item : m_gridItems)
-        item->removeFromSuperview();
-    m_menuRows.clear();
-    m_gridItems.clear();
-    double width = view()->bounds().size.width;
-    const auto& level1 = m_viewModel->dataArray();
-    double menuWidth = level1.size() >= 2 ? width * 94 / 375 : 0;
-    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
-    for (std::size_t i = 0; i < level1.size() && menuWidth > 0; ++i) {
-        auto row = std::make_shared<JVAManualMenuTableViewCell>(CGRect::make(0, kManualMenuRowHeight * double(i), menuWidth, kManualMenuRowHeight));
-        row->bindTitle_selected(level1[i].name, i == m_viewModel->selectedMenuIndex());
-        row->addTarget([weak, i](UIControl&) {
-            if (auto self = weak.lock())
-                self->m_viewModel->select(i);
-        }, UIControlEventTouchUpInside);
-        m_menu->addSubview(row);
-        m_menuRows.push_back(row);
-    }
-    m_menu->setContentSize(CGSizeMake(menuWidth, kManualMenuRowHeight * double(level1.size())));
-
-    double q = level1.size() == 1 ? width * 94 / 375 * 0.25 : 0;
-    double gridWidth = width - menuWidth;
-    double cell = productCellWidth(width);
-    double spacing = q + 10;
-    double y = 0;
-    auto groups = m_viewModel->selectedGroups();
-    for (std::size_t s = 0; s < groups.size(); ++s) {
-        const auto& group = groups[s];
-        y += q + (s == 0 && group.isUndefined() ? 20 : 0);
-        if (!group.isUndefined()) {
-            auto header = std::make_shared<JVADeviceHeaderView>(CGRect::make(0, y, gridWidth, width * 60 / 375));
-            header->updateTitleText(group.name);
-            m_grid->addSubview(header);
-            m_gridItems.push_back(header);
-            y += width * 60 / 375;
-        }
-        for (std::size_t i = 0; i < group.level3Items.size(); ++i) {
-            const auto& product = group.level3Items[i];
-            double x = q + 10 + double(i % 3) * (cell + spacing);
-            double top = y + double(i / 3) * (cell + width * 18 / 375 + spacing);
-            auto button = std::make_shared<JVAManualContentCollectionViewCell>(CGRect::make(x, top, cell, cell + width * 18 / 375));
-            button->bindImage_title_capability(product.icon, product.name, product.activatorDes);
-            button->addTarget([weak, product, groupName = group.name](UIControl&) {
-                if (auto self = weak.lock())
-                    self->tapProduct(product, groupName);
-            }, UIControlEventTouchUpInside);
-            m_grid->addSubview(button);
-            m_gridItems.push_back(button);
-        }
-        std::size_t rows = (group.level3Items.size() + 2) / 3;
-        y += double(rows) * (cell + width * 18 / 375 + spacing);
-    }
-    m_grid->setContentSize(CGSizeMake(gridWidth, y + 30));
+    m_groups = m_viewModel->selectedGroups();
+    m_grid->reloadData();
+    m_menu->reloadData();
     view()->setNeedsLayout();
+}
+
+double JVActivatorManualViewController::loneCategoryMargin()
+{
+    return m_viewModel->dataArray().size() == 1 ? view()->bounds().size.width * 94 / 375 * 0.25 : 0;
+}
+
+long JVActivatorManualViewController::tableView_numberOfRowsInSection(UITableView&, long)
+{
+    return long(m_viewModel->dataArray().size());
+}
+
+std::shared_ptr<UITableViewCell> JVActivatorManualViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVAManualMenuTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(JVAManualMenuTableViewCell::kClassName));
+    if (!cell)
+        cell = std::make_shared<JVAManualMenuTableViewCell>(UITableViewCellStyle::Default, JVAManualMenuTableViewCell::kClassName);
+    const auto& level1 = m_viewModel->dataArray();
+    auto row = std::size_t(indexPath.row());
+    if (row < level1.size())
+        cell->bindTitle_selected(level1[row].name, row == m_viewModel->selectedMenuIndex());
+    return cell;
+}
+
+std::optional<double> JVActivatorManualViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+{
+    return kManualMenuRowHeight;
+}
+
+void JVActivatorManualViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    m_viewModel->select(std::size_t(indexPath.row()));
+}
+
+long JVActivatorManualViewController::numberOfSectionsInCollectionView(UICollectionView&)
+{
+    return m_viewModel->dataArray().empty() ? 0 : long(m_groups.size());
+}
+
+long JVActivatorManualViewController::collectionView_numberOfItemsInSection(UICollectionView&, long section)
+{
+    return section < long(m_groups.size()) ? long(m_groups[std::size_t(section)].level3Items.size()) : 0;
+}
+
+std::shared_ptr<UICollectionViewCell> JVActivatorManualViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVAManualContentCollectionViewCell>(
+        collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVAManualContentCollectionViewCell::kClassName, indexPath));
+    auto section = std::size_t(indexPath.section());
+    if (cell && section < m_groups.size() && std::size_t(indexPath.item()) < m_groups[section].level3Items.size()) {
+        const auto& product = m_groups[section].level3Items[std::size_t(indexPath.item())];
+        cell->bindImage_title_capability(product.icon, product.name, product.activatorDes);
+    }
+    return cell;
+}
+
+std::shared_ptr<UICollectionReusableView> JVActivatorManualViewController::collectionView_viewForSupplementaryElementOfKind_atIndexPath(
+    UICollectionView& collectionView, const std::string& kind, const NSIndexPath& indexPath)
+{
+    if (kind != UICollectionElementKindSectionHeader)
+        return nullptr;
+    auto header = JVADeviceHeaderView::headerView_forIndexPath(collectionView, indexPath);
+    if (header && std::size_t(indexPath.section()) < m_groups.size())
+        header->updateTitleText(m_groups[std::size_t(indexPath.section())].name);
+    return header;
+}
+
+void JVActivatorManualViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath)
+{
+    auto section = std::size_t(indexPath.section());
+    if (section >= m_groups.size() || std::size_t(indexPath.item()) >= m_groups[section].level3Items.size())
+        return;
+    // Copies: the tap may reload the grid under them.
+    JVDeviceCategoryModel product = m_groups[section].level3Items[std::size_t(indexPath.item())];
+    std::string groupName = m_groups[section].name;
+    tapProduct(product, groupName);
+}
+
+std::optional<CGSize> JVActivatorManualViewController::collectionView_layout_sizeForItemAtIndexPath(UICollectionView&,
+    UICollectionViewLayout&, const NSIndexPath&)
+{
+    double width = view()->bounds().size.width;
+    double side = productCellWidth(width);
+    return CGSizeMake(side, side + width * 18 / 375);
+}
+
+std::optional<UIEdgeInsets> JVActivatorManualViewController::collectionView_layout_insetForSectionAtIndex(UICollectionView&,
+    UICollectionViewLayout&, long section)
+{
+    double q = loneCategoryMargin();
+    bool untitledFirst = section == 0 && !m_groups.empty() && m_groups.front().isUndefined();
+    return UIEdgeInsets { q + (untitledFirst ? 20 : 0), q + 10, 0, q + 10 };
+}
+
+std::optional<double> JVActivatorManualViewController::collectionView_layout_minimumLineSpacingForSectionAtIndex(UICollectionView&,
+    UICollectionViewLayout&, long)
+{
+    return loneCategoryMargin() + 10;
+}
+
+std::optional<double> JVActivatorManualViewController::collectionView_layout_minimumInteritemSpacingForSectionAtIndex(
+    UICollectionView&, UICollectionViewLayout&, long)
+{
+    return loneCategoryMargin() + 10;
+}
+
+std::optional<CGSize> JVActivatorManualViewController::collectionView_layout_referenceSizeForHeaderInSection(UICollectionView& view,
+    UICollectionViewLayout&, long section)
+{
+    if (std::size_t(section) >= m_groups.size() || m_groups[std::size_t(section)].isUndefined())
+        return CGSizeMake(0, 0);
+    return CGSizeMake(view.bounds().size.width, this->view()->bounds().size.width * 60 / 375);
 }
 
 void JVActivatorManualViewController::viewDidLayoutSubviews()
@@ -227,8 +317,9 @@ void JVActivatorManualViewController::viewDidLayoutSubviews()
     double menuWidth = m_viewModel && m_viewModel->dataArray().size() >= 2 ? bounds.size.width * 94 / 375 : 0;
     double s = bounds.size.width / 375;
     double searchHeight = m_showSearch ? 44 * s : 0;
-    m_searchEntry->setFrame(CGRect::make(10 * s, 4 * s, bounds.size.width - 20 * s, 36 * s));
-    m_searchEntry->layer()->setCornerRadius(18 * s);
+    m_topBoxView->setFrame(CGRect::make(0, 0, bounds.size.width, 44 * s));
+    m_lineView->setFrame(CGRect::make(0, 44 * s - 0.5, bounds.size.width, 0.5));
+    m_searchBar->setFrame(CGRect::make(0, 4 * s, bounds.size.width, 36 * s));
     double height = std::max(0.0, bounds.size.height - reservedBottom() - searchHeight);
     m_menu->setFrame(CGRect::make(0, searchHeight, menuWidth, height));
     m_grid->setFrame(CGRect::make(menuWidth, searchHeight, bounds.size.width - menuWidth, height));
@@ -286,4 +377,8 @@ void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& pr
 }
 
 // The next visit's first tap begins a new selection event.
-JVActivatorManualViewController::~JVActivatorManualViewController() { JVActivatorAPMDeviceCategory::instanceDealloc(); }
+JVActivatorManualViewController::~JVActivatorManualViewController()
+{
+    JVActivatorAPMDeviceCategory::instanceDealloc();
+    JVLOG(0, "JVActivatorModule", "======= JVActivatorManualViewController dealloc");
+}

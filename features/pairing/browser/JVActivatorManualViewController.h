@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "features/pairing/browser/JVActivitorManualViewModel.h"
+#include "features/pairing/search/JVActivatorSearchBar.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/lists/UICollectionView.h"
+#include "platform/uikit/lists/UICollectionViewFlowLayout.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/base/JXBaseViewController.h"
@@ -25,7 +28,11 @@
 
 class JVActivatorManualViewController : public JXBaseViewController,
                                         public JVBluetoothStateManagerDelegate,
-                                        public JVBleAlertToolDelegate {
+                                        public JVBleAlertToolDelegate,
+                                        public UITableViewDataSource,
+                                        public UITableViewDelegate,
+                                        public UICollectionViewDataSource,
+                                        public UICollectionViewDelegateFlowLayout {
     JV_CLASS(JVActivatorManualViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -52,6 +59,7 @@ public:
     void setupUIAndData();
     void setupUIAndData(bool showSearch);
     bool showsSearch() const { return m_showSearch; }
+    std::shared_ptr<JVActivatorSearchBar> searchBar() const { return m_searchBar; }
 
     // The Bluetooth tip bar along the bottom while Bluetooth is not on;
     // its arrow opens the matching Bluetooth card.
@@ -65,9 +73,37 @@ public:
     double reservedBottom();
     std::shared_ptr<JVBleTopItemView> bleTipsView() const { return m_bleTipsView; }
     std::shared_ptr<JVBleAlertTool> alertTool() const { return m_alertTool; }
+    std::shared_ptr<UITableView> menuTableView() const { return m_menu; }
+    std::shared_ptr<UICollectionView> collectionView() const { return m_grid; }
+
+    // The level-1 menu.
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    // The selected category's groups (sections) and products (items).
+    long numberOfSectionsInCollectionView(UICollectionView& collectionView) override;
+    long collectionView_numberOfItemsInSection(UICollectionView& collectionView, long section) override;
+    std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& collectionView,
+        const NSIndexPath& indexPath) override;
+    std::shared_ptr<UICollectionReusableView> collectionView_viewForSupplementaryElementOfKind_atIndexPath(
+        UICollectionView& collectionView, const std::string& kind, const NSIndexPath& indexPath) override;
+    void collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView, const NSIndexPath& indexPath) override;
+    std::optional<CGSize> collectionView_layout_sizeForItemAtIndexPath(UICollectionView& view, UICollectionViewLayout& layout,
+        const NSIndexPath& indexPath) override;
+    std::optional<UIEdgeInsets> collectionView_layout_insetForSectionAtIndex(UICollectionView& view,
+        UICollectionViewLayout& layout, long section) override;
+    std::optional<double> collectionView_layout_minimumLineSpacingForSectionAtIndex(UICollectionView& view,
+        UICollectionViewLayout& layout, long section) override;
+    std::optional<double> collectionView_layout_minimumInteritemSpacingForSectionAtIndex(UICollectionView& view,
+        UICollectionViewLayout& layout, long section) override;
+    std::optional<CGSize> collectionView_layout_referenceSizeForHeaderInSection(UICollectionView& view,
+        UICollectionViewLayout& layout, long section) override;
 
 private:
     void rebuild();
+    // The side margin and spacing the grid adds for a lone category.
+    double loneCategoryMargin();
     // `group` is the section the product sits in.
     void tapProduct(const JVDeviceCategoryModel& product, const std::string& groupName);
 
@@ -75,11 +111,15 @@ private:
     double m_bottomOffset { 0 };
     bool m_showSearch { false };
     std::shared_ptr<JVActivitorManualViewModel> m_viewModel;
-    std::shared_ptr<UIButton> m_searchEntry;
-    std::shared_ptr<UIScrollView> m_menu;
-    std::shared_ptr<UIScrollView> m_grid;
-    std::vector<std::shared_ptr<UIView>> m_menuRows;
-    std::vector<std::shared_ptr<UIView>> m_gridItems;
+    // The search strip: a white box, its lower hairline and the search bar,
+    // on the page only while search is offered.
+    std::shared_ptr<UIView> m_topBoxView;
+    std::shared_ptr<UIView> m_lineView;
+    std::shared_ptr<JVActivatorSearchBar> m_searchBar;
+    std::shared_ptr<UITableView> m_menu;
+    std::shared_ptr<UICollectionView> m_grid;
+    // The groups the grid shows, as of its last reload.
+    JVActivitorManualViewModel::Level2List m_groups;
     std::shared_ptr<JVBluetoothStateManager> m_bleManager;
     std::shared_ptr<JVBleTopItemView> m_bleTipsView;
     std::shared_ptr<UIView> m_bottomView;

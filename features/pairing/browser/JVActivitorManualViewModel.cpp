@@ -1,5 +1,9 @@
 #include "features/pairing/browser/JVActivitorManualViewModel.h"
 
+#include <utility>
+
+#include "uikit/core/JVProgressHUD.h"
+
 JVActivitorManualViewModel::JVActivitorManualViewModel()
     : m_service(std::make_shared<JVPairingCatalogService>())
 {
@@ -10,6 +14,14 @@ void JVActivitorManualViewModel::setLevel1(Level1List list)
     m_dataArray = std::move(list);
     if (m_selected >= m_dataArray.size())
         m_selected = 0;
+}
+
+JVActivitorManualViewModel::~JVActivitorManualViewModel() { stopLoading(); }
+
+void JVActivitorManualViewModel::stopLoading()
+{
+    if (std::exchange(m_loading, false))
+        JVProgressHUD::hideHUDForKeyWindow();
 }
 
 void JVActivitorManualViewModel::changed()
@@ -66,23 +78,26 @@ void JVActivitorManualViewModel::select(std::size_t row)
         return;
     auto cached = JVPairingCatalogService::cachedLevelTwoList(category.level1Code);
     m_dataDict[category.level1Code] = cached;
-    if (!cached.empty())
+    if (!cached.empty()) {
         changed();
-    else
+    } else {
+        // Nothing to show yet: the user waits for the answer under the HUD.
         m_loading = true;
+        JVProgressHUD::showHUDToKeyWindow();
+    }
     std::weak_ptr<int> alive = m_alive;
     m_service->getLevelOtherList(category.level1Code, category.type,
         [this, alive, code = category.level1Code](const Level2List& groups) {
             if (alive.expired())
                 return;
-            m_loading = false;
+            stopLoading();
             m_dataDict[code] = groups;
             changed();
         },
         [this, alive](const NSError&) {
             if (alive.expired())
                 return;
-            m_loading = false;
+            stopLoading();
             changed();
         });
 }

@@ -26,12 +26,15 @@ public:
     using Level2List = std::vector<JVACategoryLevel2Model>;
 
     JVActivitorManualViewModel();
+    // A page that goes while it waits takes its HUD with it.
+    ~JVActivitorManualViewModel();
 
     // Runs whenever the shown content changes.
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
     // Cache first (completion at once when it holds categories), then the cloud.
     void reload(std::function<void(const Level1List&)> completion, std::function<void(const NSError&)> error);
-    // A menu tap: memory, else the cache then the cloud.
+    // A menu tap: memory, else the cache then the cloud (under the key
+    // window's HUD while neither has the category's groups).
     void select(std::size_t row);
 
     const Level1List& dataArray() const { return m_dataArray; }
@@ -46,6 +49,7 @@ public:
 private:
     void setLevel1(Level1List list);
     void changed();
+    void stopLoading();
 
     std::shared_ptr<JVPairingCatalogService> m_service;
     Level1List m_dataArray;

@@ -13,6 +13,7 @@
 #include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "features/pairing/model/JVDeviceConfigError.h"
 #include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -95,7 +96,9 @@ std::shared_ptr<UIButton> JVActivatorFeedbackVC::makeButton(const std::string& t
         text = UIColor::whiteColor();
     }
     b->setTitleColor(text, UIControlStateNormal);
-    b->setBackgroundColor(background);
+    // A press shows as the same colour a shade lighter.
+    b->setBackgroundImage(UIImage::imageWithColor(background), UIControlStateNormal);
+    b->setBackgroundImage(UIImage::imageWithColor(background->colorWithAlphaComponent(0.9)), UIControlStateHighlighted);
     b->titleLabel()->setFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold));
     b->layer()->setCornerRadius(23 * unit());
     b->setClipsToBounds(true);
@@ -125,11 +128,12 @@ void JVActivatorFeedbackVC::viewDidLoad()
     }
     std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
 
-    // The counter rises once per EZ page; other modes never touch it.
+    // The counter rises once per EZ page, a device's error page too; other
+    // modes never touch it.
     int count = ezFailureCount();
     bool ez = m_linkMode == JVLinkModeEZ;
     m_steers = m_type == 0 && count >= 1 && ez && m_otherMode != 0;
-    if (ez && m_type == 0) {
+    if (ez) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", count + 1);
         JVSLKVOperator::setStringValue_forKey(Value(std::string(text)), kEzCountKey);
@@ -191,14 +195,17 @@ void JVActivatorFeedbackVC::viewDidLoad()
     m_rowWidth = widest >= 235 * unit() ? 255 * unit() : widest + 24 * unit();
 
     std::string first = m_type == 1 && !m_tryAgainTitle.empty() ? m_tryAgainTitle : jv_localized("jv_activator_tryAgain");
-    m_retry = makeButton(first, "activator_failure_retry", !m_steers);
+    // From the second EZ failure on, the other road is the emphasised one,
+    // on a device's error page too.
+    bool retryFirst = !(count >= 1 && m_linkMode != JVLinkModeAP && showTwoBtn());
+    m_retry = makeButton(first, "activator_failure_retry", retryFirst);
     m_retry->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             self->firstButton();
     }, UIControlEventTouchUpInside);
     if (showTwoBtn()) {
         std::string second = m_type == 1 && !m_changeTypeTitle.empty() ? m_changeTypeTitle : jv_localized("jv_activator_changeType");
-        m_other = makeButton(second, "activator_failure_other", m_type == 0 && count >= 1);
+        m_other = makeButton(second, "activator_failure_other", count >= 1);
         m_other->addTarget([weak](UIControl&) {
             if (auto self = weak.lock())
                 self->secondButton();

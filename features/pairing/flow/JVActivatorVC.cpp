@@ -14,6 +14,7 @@
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/log/JVLogger.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -357,6 +358,8 @@ std::string JVActivatorVC::factoryNameForLinkMode(int mode)
         return JVLinkModeFactory::kClassName;
     return name;
 }
+
+JVActivatorVC::~JVActivatorVC() { JVLOG(0, "JVActivatorModule", "JVActivatorVC dealloc"); }
 
 void JVActivatorVC::viewDidLoad()
 {

@@ -122,6 +122,7 @@ public:
     void viewDidAppear(bool animated) override;
     JVActivatorVC() = default;
     explicit JVActivatorVC(JVDeviceCategoryModel category) : m_category(std::move(category)) { }
+    ~JVActivatorVC() override;
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;

@@ -61,11 +61,10 @@ void JVLinkModeWiFiFactory::startAtStep(int step)
 
 void JVLinkModeWiFiFactory::startDiscovery()
 {
-    // With the new interaction, Bluetooth devices found meanwhile take over
-    // when the user goes on.
+    // With the new interaction, Bluetooth devices that join the Wi-Fi found
+    // meanwhile take over when the user goes on; others cannot use it.
     if (linkMode() == JVLinkModeEZ && category().nProcess && !m_discovering) {
-        JVADiscoveryManager::sharedInstance()->startScanType(
-            { JVActivatorKindBle, JVActivatorKindBleWifi4, JVActivatorKindBleWifi6 }, JVActivatorVC::kClassName);
+        JVADiscoveryManager::sharedInstance()->startScanType({ JVActivatorKindBleWifi6 }, JVActivatorVC::kClassName);
         m_discovering = true;
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "features/pairing/model/JVPairingText.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -25,9 +26,6 @@ JVANewerGuideItemView::JVANewerGuideItemView()
     m_imgView = std::make_shared<UIImageView>();
     m_imgView->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_imgView->setAccessibilityIdentifier("activator_guide_picture");
-    // The title is white over the picture: a page still loading (or without
-    // one) keeps it readable on the accent colour.
-    m_imgView->setBackgroundColor(JV_HexColor(0x5A97FF));
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setFont(UIFont::systemFontOfSize_weight(24, UIFontWeight::Semibold));
     m_titleLabel->setTextColor(JV_HexColor(0xFFFFFF));
@@ -50,7 +48,8 @@ void JVANewerGuideItemView::setModel(const JVActivatorLeadModel& model)
     // No placeholder: a page without a picture shows the white card.
     jv_setImageWithURL(m_imgView, model.iconUrl);
     m_titleLabel->setText(model.title);
-    m_desLabel->setText(model.desText);
+    // Trimmed lines without the empty ones, a line and a half and more apart.
+    m_desLabel->setAttributedText(jv_pairingText(model.desText, UIFont::systemFontOfSize(15), 1));
     setNeedsLayout();
 }
 

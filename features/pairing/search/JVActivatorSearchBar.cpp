@@ -70,6 +70,8 @@ void JVActivatorSearchBar::wire()
 void JVActivatorSearchBar::addCover(std::function<void()> block)
 {
     m_coverBlock = std::move(block);
+    // Under a cover the bar only opens something: its field takes nothing.
+    m_field->setUserInteractionEnabled(false);
     if (!m_cover) {
         m_cover = std::make_shared<UIControl>();
         m_cover->setBackgroundColor(UIColor::clearColor());

@@ -36,6 +36,8 @@ public:
     void setOnEndEditing(std::function<void()> block) { m_onEnd = std::move(block); }
     // A transparent control over the whole bar: a tap runs the block.
     void addCover(std::function<void()> block);
+    // The cover addCover placed, or none.
+    const std::shared_ptr<UIControl>& coverControl() const { return m_cover; }
 
     const std::shared_ptr<JVActivatorSearchTextField>& searchTextField() const { return m_field; }
     const std::shared_ptr<UIButton>& searchBtn() const { return m_search; }

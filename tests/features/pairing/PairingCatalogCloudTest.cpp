@@ -3,6 +3,8 @@
 // category's groups fetched once, and the selection kept inside a list
 // that shrank.
 #include "tests/features/pairing/PairingScreenFixture.h"
+#include "tools/cloud/CloudFault.h"
+#include "uikit/core/JVProgressHUD.h"
 
 namespace {
 
@@ -61,7 +63,9 @@ TEST_F(PairingCatalogCloudTest, CloudListsFillTheBrowserAndItsCaches)
     std::size_t subAsked = cloud->receivedCount(CloudCategoryCalls::kSubListApi);
     model.select(1);
     EXPECT_TRUE(model.loadingGroups()) << "no cache: the page waits for the answer";
+    EXPECT_TRUE(JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow())) << "under the key window's HUD";
     ASSERT_TRUE(until([&] { return !model.loadingGroups(); }));
+    EXPECT_TRUE(until([] { return !JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow()); })) << "gone with the answer";
     EXPECT_EQ(cloud->receivedCount(CloudCategoryCalls::kSubListApi), subAsked + 1);
     EXPECT_EQ(productNames(model), (std::vector<std::string> { "AP bulb", "BLE sensor", "Old plug", "NB tracker" }));
     EXPECT_EQ(JVPairingCatalogService::cachedLevelTwoList("electrical").size(), 1u);
@@ -148,4 +152,28 @@ TEST_F(PairingCatalogCloudTest, SubListNeedsACodeAndAnUnknownCodeHasNoGroups)
     }
     EXPECT_FALSE(CloudCategoryCalls::putCatalogue(*cloud, Value::array({ Value::dict({ { "name", "x" } }) })))
         << "a category needs its code";
+}
+
+TEST_F(PairingCatalogCloudTest, ACategoryWithNeitherCacheNorAnswerWaitsUnderTheHUDUntilTheCloudFails)
+{
+    JVActivitorManualViewModel model;
+    reload(model);
+    cloud->injectFault(CloudFault::serverError(CloudCategoryCalls::kSubListApi, "JARVO_COMMON_ERROR"));
+    model.select(1);
+    EXPECT_TRUE(JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow()));
+    ASSERT_TRUE(until([&] { return !model.loadingGroups(); }));
+    EXPECT_TRUE(until([] { return !JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow()); })) << "the failure takes it away too";
+    EXPECT_TRUE(model.selectedGroups().empty());
+
+    // Shown from the cache the next time: no HUD.
+    cloud->clearFaults();
+    model.select(0);
+    model.select(1);
+    ASSERT_TRUE(until([&] { return !model.selectedGroups().empty(); }));
+    JVActivitorManualViewModel again;
+    reload(again);
+    again.select(1);
+    EXPECT_FALSE(again.loadingGroups());
+    EXPECT_FALSE(JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow())) << "the cached groups show at once";
+    settle();
 }

@@ -3,9 +3,14 @@
 // one) and their capability line, and the group titles between hairlines.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include <algorithm>
+
 #include "features/pairing/browser/JVADeviceHeaderView.h"
 #include "features/pairing/browser/JVAManualContentCollectionViewCell.h"
 #include "features/pairing/browser/JVAManualMenuTableViewCell.h"
+#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
+#include "platform/uikit/lists/UICollectionViewLayoutAttributes.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "tools/cloud/CloudPictures.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -42,16 +47,24 @@ protected:
         return item;
     }
 
+    // On screen, in reading order: the lists keep cells they may reuse hidden.
     template<class T> std::vector<std::shared_ptr<T>> shown()
     {
         std::vector<std::shared_ptr<T>> found;
         std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
+            if (v->isHidden())
+                return;
             if (auto cell = std::dynamic_pointer_cast<T>(v))
                 found.push_back(cell);
             for (const auto& sub : v->subviews())
                 walk(sub);
         };
         walk(window);
+        auto origin = [](const std::shared_ptr<T>& v) { return v->convertPoint_toView(CGPoint { 0, 0 }, nullptr); };
+        std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+            CGPoint pa = origin(a), pb = origin(b);
+            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+        });
         return found;
     }
 };
@@ -126,16 +139,19 @@ TEST_F(PairingCatalogueCellsTest, TheBrowserShowsTheCloudsPicturesCapabilitiesAn
 
 TEST_F(PairingCatalogueCellsTest, AMenuRowRestoresItsLookWhenItIsNoLongerSelected)
 {
-    auto row = std::make_shared<JVAManualMenuTableViewCell>(CGRect::make(0, 0, 94, 60));
+    auto row = std::make_shared<JVAManualMenuTableViewCell>();
+    row->setFrame(CGRect::make(0, 0, 94, 60));
+    EXPECT_EQ(row->reuseIdentifier(), JVAManualMenuTableViewCell::kClassName);
+    EXPECT_EQ(row->selectionStyle(), UITableViewCellSelectionStyle::None);
     row->bindTitle_selected("Lighting", false);
     auto plainColour = row->titleLabel()->textColor();
     row->bindTitle_selected("Lighting", true);
     EXPECT_FALSE(row->indicatorBar()->isHidden());
-    EXPECT_TRUE(row->backgroundColor()->isEqual(*UIColor::whiteColor()));
+    EXPECT_TRUE(row->contentView()->backgroundColor()->isEqual(*UIColor::whiteColor()));
     EXPECT_FALSE(row->titleLabel()->textColor()->isEqual(*plainColour));
     row->bindTitle_selected("Lighting", false);
     EXPECT_TRUE(row->indicatorBar()->isHidden());
-    EXPECT_TRUE(row->backgroundColor()->isEqual(*UIColor::clearColor()));
+    EXPECT_TRUE(row->contentView()->backgroundColor()->isEqual(*UIColor::clearColor()));
     EXPECT_TRUE(row->titleLabel()->textColor()->isEqual(*plainColour));
     row->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(row->titleLabel()->frame().origin.x, 18);
@@ -168,4 +184,66 @@ TEST_F(PairingCatalogueCellsTest, AGroupTitleKeepsItsHairlinesAtTheirDistances)
         EXPECT_EQ(title.size.height > oneLine * 1.5, c.wraps);
         EXPECT_LE(title.size.height, oneLine * 2 + 1) << "two lines at most";
     }
+}
+
+// The menu is a table and the products a grid, each of cells the list
+// makes from the class registered under the class's name; a group's
+// title is the grid's section header, none for an untitled group.
+TEST_F(PairingCatalogueCellsTest, TheMenuIsATableAndTheProductsAGridOfRegisteredCellsAndHeaders)
+{
+    Value lighting = Value::dict({ { "name", "Lighting" }, { "level1Code", "lighting" }, { "type", "1" },
+        { "groups", Value::array({ Value::dict({ { "name", "undefined" },
+                                       { "level3Items", Value::array({ pictured(kProduct, "Wi-Fi bulb", nullptr, "") }) } }),
+            Value::dict({ { "name", "Lamps" },
+                { "level3Items", Value::array({ pictured("demo.plug", "Wi-Fi plug", nullptr, ""), pictured("bare.lamp", "Bare lamp", nullptr, "") }) } }) }) } });
+    Value electrical = Value::dict({ { "name", "Electrical" }, { "level1Code", "electrical" }, { "type", "2" },
+        { "groups", Value::array({ Value::dict({ { "name", "Plugs" },
+            { "level3Items", Value::array({ pictured("el.plug", "Plug", nullptr, "Wi-Fi") }) } }) }) } });
+    ASSERT_TRUE(CloudCategoryCalls::putCatalogue(*cloud, Value::array({ lighting, electrical })));
+    ASSERT_TRUE(openRoot());
+    auto root = std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController());
+    ASSERT_TRUE(root);
+    auto manual = root->manualPage();
+    auto menu = manual->menuTableView();
+    auto grid = manual->collectionView();
+    ASSERT_TRUE(menu && grid);
+    ASSERT_TRUE(until([&] { return grid->numberOfSections() == 2; }));
+    EXPECT_EQ(menu->numberOfRowsInSection(0), 2);
+    for (long row = 0; row < 2; ++row) {
+        auto cell = std::dynamic_pointer_cast<JVAManualMenuTableViewCell>(menu->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)));
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->reuseIdentifier(), JVAManualMenuTableViewCell::kClassName);
+        EXPECT_EQ(cell->frame().height(), 60);
+        EXPECT_EQ(cell->isSelectedRow(), row == 0);
+    }
+    EXPECT_EQ(grid->tag(), 9527);
+    EXPECT_TRUE(grid->alwaysBounceVertical());
+    EXPECT_EQ(grid->contentInset().bottom, 30);
+    EXPECT_EQ(grid->numberOfItemsInSection(0), 1);
+    EXPECT_EQ(grid->numberOfItemsInSection(1), 2);
+    auto product = std::dynamic_pointer_cast<JVAManualContentCollectionViewCell>(
+        grid->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 1)));
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->titleLabel()->attributedText().string(), "Bare lamp");
+    double u = JV_ScreenWidth() / 375;
+    EXPECT_DOUBLE_EQ(product->frame().width(), JVActivatorManualViewController::productCellWidth(JV_ScreenWidth()));
+    EXPECT_DOUBLE_EQ(product->imageV()->frame().width(), product->frame().width() - 24 * u) << "square inside its margins";
+    auto titled = std::dynamic_pointer_cast<JVADeviceHeaderView>(
+        grid->supplementaryViewForElementKind_atIndexPath(UICollectionElementKindSectionHeader, NSIndexPath::indexPathForItem_inSection(0, 1)));
+    ASSERT_TRUE(titled);
+    EXPECT_EQ(titled->titleLabel()->text(), "Lamps");
+    EXPECT_DOUBLE_EQ(titled->frame().height(), 60 * u);
+    auto untitled = grid->supplementaryViewForElementKind_atIndexPath(UICollectionElementKindSectionHeader, NSIndexPath::indexPathForItem_inSection(0, 0));
+    EXPECT_TRUE(!untitled || untitled->frame().height() == 0) << "no header over an untitled group";
+    auto first = grid->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0));
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->frame().minY(), 20) << "an untitled first group starts 20 lower";
+
+    // A row of the menu selects its category.
+    ASSERT_TRUE(tap("Electrical"));
+    ASSERT_TRUE(until([&] { return grid->numberOfSections() == 1 && grid->numberOfItemsInSection(0) == 1; }));
+    auto selected = std::dynamic_pointer_cast<JVAManualMenuTableViewCell>(menu->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)));
+    ASSERT_TRUE(selected);
+    EXPECT_TRUE(selected->isSelectedRow());
+    EXPECT_TRUE(shows("Plug"));
 }

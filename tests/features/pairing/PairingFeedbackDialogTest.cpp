@@ -12,7 +12,10 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/theme/JVTheme.h"
 #include "modulekit/JVCustomConfig.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "uikit/core/JXIconToastView.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -293,4 +296,62 @@ TEST_F(PairingFeedbackDialogTest, OnASmallScreenTheCausesScrollAndEveryControlSt
     ASSERT_TRUE(cause);
     EXPECT_TRUE(cause->isDescendantOfView(scroll.get())) << "the causes are in the scroll view";
     EXPECT_GT(scroll->contentSize().height, scroll->frame().height()) << "more causes than room: they scroll";
+}
+
+// The failure page's two buttons: which is emphasised follows how often
+// the EZ failure page was seen, on a device's error page too; a press
+// shows the button's colour a shade lighter.
+TEST_F(PairingFeedbackDialogTest, TheFailureButtonsEmphasiseTheOtherRoadFromTheSecondEzFailureAndShowTheirPress)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t errorCode; // 0: the page for a run that found nothing
+        int linkMode;
+        int otherMode;
+        const char* seen;
+        bool retryPrimary;
+        bool otherPrimary;
+        // The count once the page is shown: every EZ page adds one.
+        const char* after;
+    } cases[] = {
+        { "first EZ failure", 0, JVLinkModeEZ, JVLinkModeAP, nullptr, true, false, "1" },
+        { "second EZ failure", 0, JVLinkModeEZ, JVLinkModeAP, "1", false, true, "2" },
+        { "AP failure, one button", 0, JVLinkModeAP, 0, "3", true, false, "3" },
+        { "error page of an EZ run", 2, JVLinkModeEZ, 0, nullptr, true, false, "1" },
+        { "error page after an EZ failure", 2, JVLinkModeEZ, 0, "1", false, true, "2" },
+        { "error page of an AP run", 2, JVLinkModeAP, 0, "1", true, true, "1" },
+    };
+    auto argbOf = [](const UIImagePtr& image) { return image ? image->pixelAt(0, 0) : 0u; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.seen)
+            JVSLKVOperator::setStringValue_forKey(Value(std::string(c.seen)), JVActivatorFeedbackVC::kEzCountKey);
+        else
+            JVSLKVOperator::removeValueForKeys({ JVActivatorFeedbackVC::kEzCountKey });
+        auto page = std::make_shared<JVActivatorFeedbackVC>();
+        page->setLinkMode(c.linkMode);
+        page->setOtherMode(c.otherMode);
+        if (c.errorCode)
+            page->customViewWithErrorCode(c.errorCode);
+        nav->pushViewController(page, false);
+        settle();
+        EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), c.after);
+        auto retry = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_retry"));
+        ASSERT_TRUE(retry);
+        EXPECT_EQ(argbOf(retry->backgroundImageForState(UIControlStateNormal)), c.retryPrimary ? 0xFFFF4800u : 0xFFF2F2F7u);
+        EXPECT_EQ(retry->titleColorForState(UIControlStateNormal)->argb(), c.retryPrimary ? 0xFFFFFFFFu : 0xFF495054u);
+        EXPECT_EQ(argbOf(retry->backgroundImageForState(UIControlStateHighlighted)) >> 24, 0xE6u) << "pressed: at 0.9";
+        EXPECT_EQ(argbOf(retry->backgroundImageForState(UIControlStateHighlighted)) & 0xFFFFFFu,
+            (c.retryPrimary ? 0xFF4800u : 0xF2F2F7u));
+        auto other = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_other"));
+        if (c.otherMode || c.errorCode) {
+            ASSERT_TRUE(other);
+            EXPECT_EQ(argbOf(other->backgroundImageForState(UIControlStateNormal)), c.otherPrimary ? 0xFFFF4800u : 0xFFF2F2F7u);
+        } else {
+            EXPECT_FALSE(other);
+        }
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    JVSLKVOperator::removeValueForKeys({ JVActivatorFeedbackVC::kEzCountKey });
 }

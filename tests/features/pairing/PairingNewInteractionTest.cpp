@@ -448,8 +448,8 @@ TEST_F(PairingNewInteractionTest, EachDeviceErrorOpensItsOwnPageWhoseButtonsHelp
         EXPECT_EQ(step(), JVAViewTypeNewWiFiPassword);
         EXPECT_EQ(failurePages(), 0u);
     }
-    EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), "")
-        << "an error page is not an EZ search failure";
+    EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), std::to_string(std::size(cases)))
+        << "each EZ failure page counts, a device's error page too";
 }
 
 TEST_F(PairingNewInteractionTest, TheCountdownEndsInTheFailurePageOnceAfterAHundredSeconds)

@@ -95,6 +95,26 @@ protected:
 
 } // namespace
 
+// A page's description is the pairing text: trimmed lines, the empty ones
+// dropped, 1.6 lines of 15 points apart; no colour stands in for a picture.
+TEST_F(PairingNewerGuideTest, APageDescribesInTrimmedLinesOverNoPlaceholder)
+{
+    auto page = std::make_shared<JVANewerGuideItemView>();
+    JVActivatorLeadModel model { .desText = "  Switch it on  \n\n   Hold the button\n  ", .title = "Reset" };
+    page->setModel(model);
+    auto text = page->desLabel()->attributedText();
+    EXPECT_EQ(text.string(), "Switch it on\nHold the button");
+    auto attributes = text.attributesAtIndex(0);
+    ASSERT_TRUE(attributes.paragraphStyle);
+    EXPECT_DOUBLE_EQ(attributes.paragraphStyle->minimumLineHeight(), 15 * 1.6);
+    ASSERT_TRUE(attributes.font);
+    EXPECT_EQ(attributes.font->pointSize(), 15);
+    EXPECT_EQ(page->desLabel()->numberOfLines(), 4);
+    EXPECT_EQ(page->desLabel()->textAlignment(), NSTextAlignment::Center);
+    auto picture = page->imgView();
+    EXPECT_TRUE(!picture->backgroundColor() || picture->backgroundColor()->alpha() == 0) << "no placeholder colour";
+}
+
 TEST_F(PairingNewerGuideTest, TheCardClosesOnlyFromItsLastPageAndOnce)
 {
     struct Case {

@@ -2,6 +2,8 @@
 // and taps (ten a page, "Load more" to the last page, nothing found, a
 // failed page asked again, a pick opening its flow and counted), and the
 // cloud's refusals of the search and pick calls.
+#include <cmath>
+
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "uikit/refresh/JVRefreshAutoFooter.h"
@@ -10,6 +12,7 @@
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/search/JVActivatorSearchBar.h"
 #include "features/pairing/search/JVActivatorSearchCell.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -241,6 +244,48 @@ TEST_F(PairingSearchTest, ASearchIsRecordedAndItsRowsShowPictureNameAndArrow)
     EXPECT_GT(name->frame().minX(), pictures[0]->frame().maxX());
     EXPECT_LT(name->frame().maxX(), pictures[1]->frame().minX());
     JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+}
+
+// The browser's strip is the search bar itself, in a white box over a
+// hairline; a cover over it takes every tap, the words included, and
+// opens the search page, where typing happens.
+TEST_F(PairingSearchTest, TheBrowsersStripIsTheSearchBarUnderACoverThatOpensTheSearch)
+{
+    ASSERT_TRUE(openRoot());
+    auto root = std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController());
+    ASSERT_TRUE(root);
+    auto manual = root->manualPage();
+    ASSERT_TRUE(manual);
+    ASSERT_TRUE(manual->showsSearch());
+    auto bar = manual->searchBar();
+    ASSERT_TRUE(bar);
+    double u = JV_ScreenWidth() / 375;
+    EXPECT_EQ(bar->frame(), CGRect::make(0, 4 * u, JV_ScreenWidth(), 36 * u));
+    auto box = bar->superview();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->frame(), CGRect::make(0, 0, JV_ScreenWidth(), 44 * u));
+    EXPECT_EQ(box->backgroundColor()->argb(), 0xFFFFFFFFu);
+    bool hairline = false;
+    for (const auto& part : box->subviews())
+        hairline = hairline || (part->frame() == CGRect::make(0, 44 * u - 0.5, JV_ScreenWidth(), 0.5)
+            && part->backgroundColor() && std::abs(part->backgroundColor()->alpha() - 0.1) < 1e-6);
+    EXPECT_TRUE(hairline) << "the strip's lower edge";
+    // The bar as the search page has it: the magnifier and the words.
+    auto field = bar->searchTextField();
+    EXPECT_EQ(field->iconBtn()->imageForState(UIControlStateNormal), UIImage::imageNamed("Activator.bundle/jv_activator_search"));
+    auto words = field->placeHolderLabel();
+    EXPECT_EQ(words->text(), jv_localized("search_add_device_mode"));
+    EXPECT_FALSE(words->isHidden());
+    EXPECT_FALSE(field->isUserInteractionEnabled()) << "nothing is typed under the cover";
+    // A finger on the words meets the cover.
+    auto cover = bar->coverControl();
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->frame(), bar->bounds());
+    CGPoint middle = words->convertPoint_toView(CGPoint { words->bounds().size.width / 2, words->bounds().size.height / 2 }, nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(middle));
+    settle();
+    ASSERT_TRUE(searchPage()) << "the search page, not the browser's field";
+    EXPECT_FALSE(field->isFirstResponder());
 }
 
 // The page has no top bar: its own bar sits there, the field editing at

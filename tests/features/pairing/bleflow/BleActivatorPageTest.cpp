@@ -12,6 +12,7 @@
 
 #include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -96,6 +97,51 @@ TEST_F(BleActivatorPageTest, FromTheGuideADeviceIsNamedOnceAddedOnceAndLeavesThe
     EXPECT_FALSE(showsId("ble_activator_add_klvpage0001"));
     ASSERT_TRUE(tap(jv_localized("bluetooth_on_add")));
     EXPECT_EQ(nav->topViewController(), page) << "stays to pair more";
+}
+
+// The devices are the rows of one grouped section under its header; each
+// row's add label pairs that row's device, as a tap on the row does.
+TEST_F(BleActivatorPageTest, TwoDevicesAreRowsOfOneSectionAndTheSecondRowsAddPairsTheSecondDevice)
+{
+    addNode("klvpage0011", "base");
+    addNode("klvpage0012", "base");
+    auto page = openFromGuide();
+    ASSERT_TRUE(page);
+    auto table = page->tableView();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->style(), UITableViewStyle::Grouped);
+    EXPECT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(waitFor([&] { return page->list().size() == 2 && table->numberOfRowsInSection(0) == 2; }));
+    settle();
+    std::string second = page->list()[1].advModel.uuid;
+    std::string first = page->list()[0].advModel.uuid;
+    for (long row = 0; row < 2; ++row) {
+        auto cell = std::dynamic_pointer_cast<JVBLEActivatorCell>(
+            table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)));
+        ASSERT_TRUE(cell) << "row " << row;
+        EXPECT_EQ(cell->reuseIdentifier(), JVBLEActivatorCell::kIdentifier);
+        EXPECT_EQ(cell->indexPath().row(), row);
+        EXPECT_EQ(cell->frame().height(), JVBLEActivatorViewController::kRowHeight);
+        EXPECT_EQ(cell->textLabel()->text(), "BLE sensor");
+        EXPECT_EQ(cell->addLabel()->text(), jv_localized("jv_ec_find_add_device"));
+        EXPECT_EQ(cell->addLabel()->textAlignment(), NSTextAlignment::Right);
+    }
+    ASSERT_TRUE(tapId("ble_activator_add_" + second));
+    ASSERT_TRUE(waitFor([&] { return shows("Device added"); }, 60));
+    settleLonger(5);
+    ASSERT_TRUE(testsupport::settleWork());
+    EXPECT_TRUE(cloudDeviceOf(second)) << "the second row's device";
+    EXPECT_FALSE(cloudDeviceOf(first));
+    ASSERT_EQ(page->list().size(), 1u);
+    EXPECT_EQ(page->list()[0].advModel.uuid, first);
+    ASSERT_TRUE(tap(jv_localized("bluetooth_on_add")));
+    // The row itself pairs too.
+    ASSERT_TRUE(tapId("ble_activator_row_" + first));
+    ASSERT_TRUE(waitFor([&] { return shows("Device added"); }, 60));
+    settleLonger(5);
+    EXPECT_TRUE(cloudDeviceOf(first));
+    ASSERT_TRUE(tap(jv_localized("bluetooth_on_add")));
 }
 
 // The scan pulse: three rings, each one group of growth to 4.2 times and

@@ -71,7 +71,7 @@ protected:
         node.set("bound", false);
         if (!wifiPassword.empty())
             node.set("wifiPassword", wifiPassword);
-        world->addNodes({ node });
+        lastNode = world->addNodes({ node });
     }
 
     // The device of `uuid` bound in a home of another account.
@@ -127,4 +127,6 @@ protected:
     void settleLonger(double seconds) { testsupport::advanceInSteps(*clock, seconds, 0.5); }
 
     std::unique_ptr<bleairtest::AirWorld> world;
+    // The node process addNode started last.
+    std::size_t lastNode { 0 };
 };

@@ -2,8 +2,11 @@
 // paired through the flow page's steps against the local cloud, each run
 // ending in exactly one result (the result step or the failure alert).
 
+#include <algorithm>
+
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
+#include "tests/sdk/ble/BLEWifiJoining.h"
 #include "features/pairing/flow/JVScanAddDeviceCell.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -20,7 +23,25 @@
 
 namespace {
 
-class BleFlowTest : public BleFlowFixture { };
+class BleFlowTest : public BleFlowFixture {
+protected:
+    // An EZ product pushed straight onto the flow page.
+    std::shared_ptr<JVActivatorVC> openNewEzProduct(bool newInteraction = true)
+    {
+        JVDeviceCategoryModel product;
+        product.name = "Wi-Fi bulb";
+        product.pid = kProduct;
+        product.nProcess = newInteraction;
+        JVALinkModeModel ez;
+        ez.linkMode = JVLinkModeEZ;
+        ez.title = "EZ mode";
+        product.linkModes = { ez };
+        auto page = std::make_shared<JVActivatorVC>(product);
+        nav->pushViewController(page, false);
+        settle();
+        return page;
+    }
+};
 
 // The business-domain service as the help buttons reach it: what they open.
 class HelpPages : public NSObject, public JVDomainQueryProtocol {
@@ -366,18 +387,11 @@ TEST_F(BleFlowTest, ASwitchToBluetoothInTheNewInteractionLandsOnItsOwnPrepareSte
 
 TEST_F(BleFlowTest, TheEZFlowHandsAFoundBluetoothDeviceOver)
 {
-    addNode("klvhand0001", "base");
-    JVDeviceCategoryModel product;
-    product.name = "Wi-Fi bulb";
-    product.pid = kProduct;
-    product.nProcess = true;
-    JVALinkModeModel ez;
-    ez.linkMode = JVLinkModeEZ;
-    ez.title = "EZ mode";
-    product.linkModes = { ez };
-    auto page = std::make_shared<JVActivatorVC>(product);
-    nav->pushViewController(page, false);
-    settle();
+    addNode("klvhand0001", "secure-wifi", kHomePassword);
+    std::size_t node = lastNode;
+    // Its Wi-Fi half joins the home's network with what the node hears.
+    BLEWifiJoining joining(*cloud, "klvhand0001", kBleProduct, "Home", kHomePassword, caFile.string(), "pwd");
+    auto page = openNewEzProduct();
     ASSERT_TRUE(wifiFlow());
     ASSERT_TRUE(waitFor([&] { return JVADiscoveryManager::sharedInstance()->deviceList().size() == 1; }));
     // The new interaction's own Wi-Fi step.
@@ -400,16 +414,77 @@ TEST_F(BleFlowTest, TheEZFlowHandsAFoundBluetoothDeviceOver)
     EXPECT_EQ(flow->config().dictParama.deviceModel->uuid(), "klvhand0001");
     EXPECT_TRUE(flow->config().dictParama.deviceModelList.empty()) << "one device, no list";
     EXPECT_FALSE(JVADiscoveryManager::sharedInstance()->isScanning());
-    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), 0u) << "no EZ run";
+    // The device's own Wi-Fi run asks for a token; the kit sends no EZ.
+    EXPECT_FALSE(JarvoSmartActivator::sharedInstance()->isRunning()) << "no EZ run";
     // Registered: the second stage shows before the result.
-    ASSERT_TRUE(waitFor([&] { return flow->endings() > 0; }, 60));
+    ASSERT_TRUE(waitFor([&] {
+        joining.step(*world, node);
+        return flow->endings() > 0;
+    }, 60)) << "heard: " << joining.line();
+    EXPECT_EQ(joining.password(), kHomePassword);
     EXPECT_GE(flow->nSearchView()->currentStep(), 2u);
     ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
     settleLonger(10);
     EXPECT_EQ(flow->endings(), 1);
-    auto stored = cloudDeviceOf("klvhand0001");
+    // Registered over its Wi-Fi, under the id its Wi-Fi half has.
+    auto stored = cloud->store().device("jvklvhand0001");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->homeId, homeId);
+}
+
+TEST_F(BleFlowTest, TheEZFlowHandsOnlyBluetoothWifiDevicesOverAndSeveralToTheirList)
+{
+    const char* const found[] = { "klvhand0011", "klvhand0012", "klvhand0013" };
+    for (const char* uuid : found)
+        addNode(uuid, "secure-wifi", kHomePassword);
+    auto page = openNewEzProduct();
+    ASSERT_TRUE(wifiFlow());
+    auto discovery = JVADiscoveryManager::sharedInstance();
+    // Devices that cannot take the typed Wi-Fi stay out of the EZ run's list.
+    for (auto kind : { JVActivatorKindBle, JVActivatorKindBleWifi4, JVActivatorKindBleMesh }) {
+        auto other = std::make_shared<JVActivatorDeviceModel>();
+        other->deviceModelType = kind;
+        other->name = "Nearby lamp";
+        discovery->deviceUpdate(other);
+    }
+    EXPECT_TRUE(discovery->deviceList().empty()) << "only Bluetooth devices that join the Wi-Fi";
+    ASSERT_TRUE(waitFor([&] { return discovery->deviceList().size() == 3; }));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
+    ASSERT_TRUE(field);
+    field->setText(kHomePassword);
+    ASSERT_TRUE(tapId("add_device_confirm"));
+    auto flow = btFlow();
+    ASSERT_TRUE(flow) << "the Bluetooth flow took the run";
+    EXPECT_EQ(flow->currentStep(), JVAViewTypeScanAddDevice) << "several devices: their list to choose from";
+    EXPECT_FALSE(flow->config().dictParama.deviceModel);
+    std::vector<std::string> listed;
+    for (const auto& device : flow->config().dictParama.deviceModelList)
+        listed.push_back(device->uuid());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string> { found, found + 3 })) << "the whole list, though the scan stopped";
+    EXPECT_FALSE(discovery->isScanning());
+    EXPECT_TRUE(discovery->deviceList().empty());
+    EXPECT_EQ(page->linkMode(), JVLinkModeBT);
+}
+
+TEST_F(BleFlowTest, WithNothingFoundTheEZFlowGoesOnAndWithoutTheNewInteractionItListensForNothing)
+{
+    auto page = openNewEzProduct();
+    ASSERT_TRUE(wifiFlow());
+    EXPECT_TRUE(JVADiscoveryManager::sharedInstance()->isScanning()) << "listening while the Wi-Fi is typed";
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
+    ASSERT_TRUE(field);
+    field->setText(kHomePassword);
+    ASSERT_TRUE(tapId("add_device_confirm"));
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() != JVAViewTypeNewWiFiPassword; }));
+    EXPECT_FALSE(btFlow());
+    EXPECT_EQ(page->linkMode(), JVLinkModeEZ) << "nothing heard: the EZ run goes on";
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+
+    openNewEzProduct(false);
+    ASSERT_TRUE(wifiFlow());
+    EXPECT_FALSE(JVADiscoveryManager::sharedInstance()->isScanning()) << "the classic interaction hands nothing over";
 }
 
 TEST_F(BleFlowTest, TheFoundListGathersMeshNodesAndKeepsOthersApart)
