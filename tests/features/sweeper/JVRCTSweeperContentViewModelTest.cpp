@@ -122,7 +122,13 @@ TEST_F(ContentViewModelFixture, AStateMakesOnlyItsOwnKindTouchableAndOneShapeIsE
         EXPECT_EQ(bed->isUserInteractionEnabled(), c.rug) << c.state;
         EXPECT_EQ(wall->isUserInteractionEnabled(), c.wall) << c.state;
         EXPECT_FALSE(rug->handlesShown()) << c.state;
+        EXPECT_FALSE(wall->handlesShown()) << c.state;
     }
+    // A touchable wall shows its handles once it is picked for editing.
+    model.setSweeperEnabledWithMapState(4);
+    ASSERT_TRUE(wall->isUserInteractionEnabled());
+    model.setEditingVirtualWallView(wall.get());
+    EXPECT_TRUE(wall->handlesShown());
     model.setSweeperEnabledWithMapState(3);
     model.setEditingCropView_type(bed.get(), 3);
     EXPECT_TRUE(bed->handlesShown());
