@@ -146,10 +146,9 @@ void JVRCTSweeperContentViewModel::setSweeperEnabledWithMapState(std::uint64_t s
                 && zone->type() == state);
         if (on)
             shape->setViewUserEnabled(true);
-        // A wall keeps its handles while it takes touches: its end is
-        // dragged straight away, there is no body to pick it by first.
-        if (!on || !dynamic_cast<JVRCTSweeperVWallView*>(view.get()))
-            shape->hideEditingHandles();
+        // A touchable shape waits, handles hidden, for a tap or drag on its
+        // body to make it the one edited.
+        shape->hideEditingHandles();
     }
 }
 

@@ -119,8 +119,8 @@ public:
     void setEditingCropView_type(JVRCTSweeperCropView* editing, std::uint64_t type);
     void setEditingVirtualWallView(JVRCTSweeperVWallView* editing);
     // Walls in state 4 and zones of the state's type in states 2 and 3
-    // take touches, nothing else; every shape hides its handles but the
-    // walls that take touches.
+    // take touches, nothing else; every shape hides its handles until a
+    // touch picks it.
     void setSweeperEnabledWithMapState(std::uint64_t state);
 
     // A zone (type 2 or 3) from its record, made or updated in place: with

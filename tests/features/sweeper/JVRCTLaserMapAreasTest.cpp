@@ -513,10 +513,10 @@ TEST_F(LaserAreasFixture, UpdatesRebuildThePanelsListsAndOnlyTheStatesOwnKindTak
         std::string out;
         for (const auto& zone : content()->zones())
             out += std::to_string(zone->type()) + (zone->isUserInteractionEnabled() ? "+" : "-");
-        // A wall shows its handle exactly while it takes touches.
+        // A wall, touchable or not, shows no handle ("!") before it is picked.
         for (const auto& wall : content()->walls())
             out += std::string("4") + (wall->isUserInteractionEnabled() ? "+" : "-")
-                + (wall->closeHandle()->isHidden() == wall->isUserInteractionEnabled() ? "!" : "");
+                + (wall->closeHandle()->isHidden() ? "" : "!");
         return out;
     };
     struct Case {
@@ -633,6 +633,11 @@ TEST_F(LaserAreasFixture, AZoneOrWallTheUserEditedStaysAsEditedAfterARenameAndAR
     auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(content()->areaViewWithId("w1"));
     ASSERT_TRUE(wall);
     double drawnLength = wall->length(), drawnAngle = wall->angle();
+    ASSERT_FALSE(wall->handlesShown());
+    CGPoint start0 = wall->startPoint(), end0 = wall->endPoint();
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen({ (start0.x + end0.x) / 2, (start0.y + end0.y) / 2 })));
+    clock->advance(0.5);
+    ASSERT_TRUE(wall->handlesShown()) << "a tap on the wall picks it";
     CGPoint end = onScreen(wall->endPoint());
     ASSERT_TRUE(UITestDriver::drag(end, { end.x + 40, end.y - 30 }, 20, 0.4));
     clock->advance(0.5);

@@ -122,7 +122,13 @@ TEST_F(ContentViewModelFixture, AStateMakesOnlyItsOwnKindTouchableAndOneShapeIsE
         EXPECT_EQ(bed->isUserInteractionEnabled(), c.rug) << c.state;
         EXPECT_EQ(wall->isUserInteractionEnabled(), c.wall) << c.state;
         EXPECT_FALSE(rug->handlesShown()) << c.state;
+        EXPECT_FALSE(wall->handlesShown()) << c.state;
     }
+    // A touchable wall shows its handles once it is picked for editing.
+    model.setSweeperEnabledWithMapState(4);
+    ASSERT_TRUE(wall->isUserInteractionEnabled());
+    model.setEditingVirtualWallView(wall.get());
+    EXPECT_TRUE(wall->handlesShown());
     model.setSweeperEnabledWithMapState(3);
     model.setEditingCropView_type(bed.get(), 3);
     EXPECT_TRUE(bed->handlesShown());
@@ -184,17 +190,20 @@ TEST_F(ContentViewModelFixture, ZonesWallsAndThePinAreMadeFromTheirRecords)
     // else the setting; an empty setting gives the kind's own over the
     // record's; no setting yet, no zone at all.
     struct Fill {
+        std::uint64_t type;
         std::optional<std::string> setting;
         std::optional<std::string> own;
         const char* shown;
-    } fills[] = { { "#FF0000FF", "#FF00FF00", "#FF00FF00" }, { "#FF0000FF", std::nullopt, "#FF0000FF" },
-        { "", std::nullopt, "#80F5A623" }, { "", "#FF00FF00", "#80F5A623" }, { std::nullopt, std::nullopt, nullptr },
-        { std::nullopt, "#FF00FF00", nullptr } };
+    } fills[] = { { 3, "#FF0000FF", "#FF00FF00", "#FF00FF00" }, { 3, "#FF0000FF", std::nullopt, "#FF0000FF" },
+        { 3, "", std::nullopt, "#80F5A623" }, { 3, "", "#FF00FF00", "#80F5A623" }, { 3, std::nullopt, std::nullopt, nullptr },
+        { 3, std::nullopt, "#FF00FF00", nullptr }, { 2, "", std::nullopt, "#3DFFFFFF" }, { 2, "", "#FF00FF00", "#3DFFFFFF" },
+        { 2, "#FF0000FF", std::nullopt, "#FF0000FF" }, { 2, std::nullopt, std::nullopt, nullptr } };
     for (const auto& f : fills) {
-        SCOPED_TRACE(f.setting ? "\"" + *f.setting + "\"" : "no setting");
+        SCOPED_TRACE(std::to_string(f.type) + (f.setting ? " \"" + *f.setting + "\"" : " no setting"));
         model.removeAreaViewWithId("tinted");
-        model.rnAttribute().virtualAreaColor = f.setting;
-        auto tinted = record(3, "tinted", R"([{"x":0,"y":0},{"x":10,"y":0},{"x":10,"y":10},{"x":0,"y":10}])");
+        model.rnAttribute().sweepRegionColor = f.type == 2 ? f.setting : std::optional<std::string>("#FF123456");
+        model.rnAttribute().virtualAreaColor = f.type == 3 ? f.setting : std::optional<std::string>("#FF123456");
+        auto tinted = record(f.type, "tinted", R"([{"x":0,"y":0},{"x":10,"y":0},{"x":10,"y":10},{"x":0,"y":10}])");
         if (f.own)
             tinted.box = JVRCTSweeperAreaBox { f.own, std::nullopt };
         tinted.center = {};
@@ -209,7 +218,7 @@ TEST_F(ContentViewModelFixture, ZonesWallsAndThePinAreMadeFromTheirRecords)
         ASSERT_TRUE(made);
         EXPECT_EQ(made->backgroundColor()->argb(), JVRCTColorWithHex(Value(f.shown))->argb()) << f.shown;
     }
-    model.rnAttribute().virtualAreaColor = "";
+    model.rnAttribute().sweepRegionColor = model.rnAttribute().virtualAreaColor = "";
     // Walls the same way, on their line's colour.
     struct Line {
         std::optional<std::string> setting;
