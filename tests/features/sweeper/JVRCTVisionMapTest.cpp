@@ -381,6 +381,57 @@ TEST_F(VisionMapFixture, AWallDrawnWithOneFingerReadsBackInCells)
     EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
 }
 
+TEST_F(VisionMapFixture, NoTapEndsTheEditingWhileAWallIsBeingDrawn)
+{
+    showRoom();
+    content()->setEditMap(true);
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    auto zone = content()->zones()[0];
+    CGPoint empty = cellOnScreen(16, 2);
+    struct Case {
+        const char* what;
+        bool drawing;
+        bool handlesAfterTap;
+    };
+    const Case cases[] = {
+        { "a tap while a wall is drawn", true, true },
+        { "a tap while editing", false, false },
+    };
+    for (const auto& c : cases) {
+        zone->showEditingHandles();
+        ASSERT_TRUE(zone->handlesShown()) << c.what;
+        if (c.drawing)
+            content()->setContentViewRectType(4);
+        ASSERT_TRUE(UITestDriver::tapAtPoint(empty));
+        clock->advance(1.0);
+        EXPECT_EQ(zone->handlesShown(), c.handlesAfterTap) << c.what;
+        content()->updateMapStateAndEditInfo();
+    }
+}
+
+TEST_F(VisionMapFixture, AZoomClosesTheHandlesOfEveryZoneAndWall)
+{
+    showRoom();
+    content()->setEditMap(true);
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    ASSERT_TRUE(UITestDriver::drag(cellOnScreen(2, 2), cellOnScreen(12, 2), 10, 0.3));
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->walls().size(), 1u);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    auto wall = content()->walls()[0];
+    auto zone = content()->zones()[0];
+    wall->showEditingHandles();
+    ASSERT_TRUE(zone->handlesShown());
+    ASSERT_TRUE(wall->handlesShown());
+    map->setZoomScale(2);
+    EXPECT_FALSE(zone->handlesShown());
+    EXPECT_FALSE(wall->handlesShown());
+}
+
 } // namespace visionmap
 
 namespace visionmap {
