@@ -368,4 +368,15 @@ TEST_F(PointMapViewFixture, ScrollingStopsWhereAFifthOfTheMapStaysInView)
     EXPECT_NEAR(map->contentOffset().x, 3 + 1.01 * 22, 1e-9);
 }
 
+TEST_F(PointMapViewFixture, AFlickGlidesOnAndStillStopsWithTheMapInView)
+{
+    showFloor();
+    map->setContentOffset({ 200, 100 });
+    ASSERT_TRUE(UITestDriver::drag({ 200, 100 }, { 160, 100 }, 4, 0.04));
+    CGPoint lifted = map->contentOffset();
+    clock->advance(2.0);
+    EXPECT_GT(map->contentOffset().x, lifted.x + 1) << "the map goes on after the finger lifts";
+    EXPECT_LE(map->contentOffset().x, 1.01 * 388 + 1e-9) << "and stops with a fifth of the map in view";
+}
+
 } // namespace pointmapview
