@@ -19,6 +19,7 @@ JVRCTPointMap::JVRCTPointMap()
     m_delegate->didScroll = [this] { keepMapInView(); };
     m_delegate->glides = true;
     JVRCTSweeperMapScroll::setUp(*this, 1.01, m_delegate);
+    setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     addSubview(m_content);
     m_content->doubleTapped = [this] { handleDoubleTap(); };
 }
