@@ -17,7 +17,9 @@ JVRCTPointMap::JVRCTPointMap()
     // The marks are the content's subviews and zoom with the map: on a
     // map of cells they cover cells, so they grow as the cells do.
     m_delegate->didScroll = [this] { keepMapInView(); };
+    m_delegate->glides = true;
     JVRCTSweeperMapScroll::setUp(*this, 1.01, m_delegate);
+    setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     addSubview(m_content);
     m_content->doubleTapped = [this] { handleDoubleTap(); };
 }

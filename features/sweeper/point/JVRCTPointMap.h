@@ -2,8 +2,8 @@
 // JVRCTPointMap: the point map a robot panel places in its layout: a
 // scroll view zooming its content view (1.01 to 4 unless the panel says
 // otherwise), three times its own size and opened on its middle third, so
-// that cell (0, 0) starts at the visible top-left corner. Scrolling stops
-// where a fifth of the drawn cells' extent stays in view. A zoom request
+// that cell (0, 0) starts at the visible top-left corner. A flick glides
+// on; scrolling stops where a fifth of the drawn cells' extent stays in view. A zoom request
 // ("scale", "x", "y") is applied once, after the next rendering.
 //
 // Thread-safety: main thread only.

@@ -3,6 +3,7 @@
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "foundation/log/JVLogger.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/script/ScriptBridge.h"
 
 JV_REGISTER_SCRIPT_MODULE(JVRCTTypeMapManager)
@@ -13,7 +14,8 @@ constexpr const char* kLogModule = "JVRCTTypeMapManager";
 
 using AreaOperation = bool (JVRCTSweeperContentViewProtocol::*)(const Value&);
 
-// The three area calls: parse, find the view, hand over, answer once.
+// The three area calls: parse, find the view, hand over, answer once;
+// refusals are the kit's own errors, as the map views' other callers get.
 void areaCall(const ScriptCall& call, AreaOperation operation)
 {
     auto success = call.callback(2), failure = call.callback(3);
@@ -21,14 +23,14 @@ void areaCall(const ScriptCall& call, AreaOperation operation)
     if (json.isNil()) {
         JVLOG(3, kLogModule, "json not be nil.");
         if (failure)
-            failure(JVRCTBridgeModule::error("json not be nil"));
+            failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "json not be nil"));
         return;
     }
     auto view = JVRCTSweeperMapStateManager::contentViewWithMapId(call[0].stringValue());
     if (!view || !view->answersAreaOperations()) {
         JVLOG(1, kLogModule, "native view not be nil.");
         if (failure)
-            failure(JVRCTBridgeModule::error("native view is nil"));
+            failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "native view is nil"));
         return;
     }
     ((*view).*operation)(json);

@@ -40,5 +40,6 @@ void JVRCTSweeperMapScroll::scrollViewWillEndDragging_withVelocity_targetContent
     CGPoint& target)
 {
     // No glide: the offset stays where the finger left it.
-    target = scroll.contentOffset();
+    if (!glides)
+        target = scroll.contentOffset();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The scroll side every robot map shares: a delegate that zooms the map's
 // content view, reports zoom steps and scrolls, and stops the map where the
-// finger lifts (no glide), and the scroll view's common set-up.
+// finger lifts (no glide) unless `glides` is set, and the scroll view's
+// common set-up.
 //
 //   m_delegate = std::make_shared<JVRCTSweeperMapScroll>();
 //   m_delegate->zoomingView = [this] { return m_content; };
@@ -21,6 +22,8 @@ public:
     std::function<std::shared_ptr<UIView>()> zoomingView;
     std::function<void(double zoomScale)> didZoom;
     std::function<void()> didScroll;
+    // The point map glides on after a flick; the laser and vision maps stop.
+    bool glides { false };
 
     void detach();
     // Clear background, zoom from `minimumZoom` to 4, no indicators, no

@@ -12,6 +12,7 @@ JVRCTVisionMap::JVRCTVisionMap() : m_delegate(std::make_shared<JVRCTSweeperMapSc
     m_delegate->zoomingView = [this] { return contentView(); };
     m_delegate->didZoom = [this](double zoom) { contentView()->refresh(zoom); };
     JVRCTSweeperMapScroll::setUp(*this, 1.0, m_delegate);
+    setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
 }
 
 JVRCTVisionMap::~JVRCTVisionMap()

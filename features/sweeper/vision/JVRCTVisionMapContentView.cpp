@@ -50,6 +50,7 @@ JVRCTVisionMapContentView::JVRCTVisionMapContentView()
             self->handleSingleTap(g.locationInView(self));
     });
     addGestureRecognizer(tap);
+    m_singleTap = tap;
     auto pan = std::make_shared<UIPanGestureRecognizer>();
     pan->setMaximumNumberOfTouches(1);
     pan->setEnabled(false);
@@ -93,8 +94,10 @@ void JVRCTVisionMapContentView::setDelegate(const std::shared_ptr<JVRCTVisionMap
 
 void JVRCTVisionMapContentView::setWallDrawing(bool on)
 {
+    // While a wall is drawn no tap may end the editing it belongs to.
     m_wallPan->setEnabled(on);
     m_doubleTap->setEnabled(!on);
+    m_singleTap->setEnabled(!on);
     if (auto scroll = delegateScrollView())
         scroll->setScrollEnabled(!on);
 }
@@ -267,10 +270,15 @@ void JVRCTVisionMapContentView::refresh(double zoomScale)
         icon->setZoomTransform(inverse, true);
     if (auto spot = spotMarker())
         spot->setTransform(inverse);
-    for (const auto& wall : walls())
+    // A zoom closes the handles of every zone and wall.
+    for (const auto& wall : walls()) {
+        wall->hideEditingHandles();
         wall->setZoomScale(zoomScale);
-    for (const auto& zone : zones())
+    }
+    for (const auto& zone : zones()) {
         zone->setZoomScale(zoomScale);
+        zone->hideEditingHandles();
+    }
 }
 
 void JVRCTVisionMapContentView::handleDoubleTap(CGPoint at)

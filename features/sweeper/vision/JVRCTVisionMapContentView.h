@@ -151,6 +151,7 @@ private:
     std::shared_ptr<JVRCTSweeperMarkView> m_pile;
     std::shared_ptr<UIGestureRecognizer> m_wallPan;
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
+    std::shared_ptr<UIGestureRecognizer> m_singleTap;
     // The shapes, the panel's lists and colours.
     JVRCTSweeperContentViewModel m_model { *this, this };
     std::weak_ptr<JVRCTSweeperVWallView> m_drawing;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "features/sweeper/point/JVRCTPointMap.h"
+#include "features/sweeper/vision/JVRCTVisionMap.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/script/ScriptHostViews.h"
 #include "platform/script/ScriptViewManager.h"
@@ -366,6 +367,37 @@ TEST_F(PointMapViewFixture, ScrollingStopsWhereAFifthOfTheMapStaysInView)
     ASSERT_TRUE(UITestDriver::drag({ 50, 100 }, { 290, 100 }, 10, 0.2));
     ASSERT_TRUE(UITestDriver::drag({ 50, 100 }, { 290, 100 }, 10, 0.2));
     EXPECT_NEAR(map->contentOffset().x, 3 + 1.01 * 22, 1e-9);
+}
+
+// The point and vision maps fill their holder as it changes size, and open
+// again on the middle third of the new size.
+TEST(RobotMapsInAHolder, AMapGrowsWithItsHolder)
+{
+    std::vector<std::pair<const char*, std::shared_ptr<UIScrollView>>> maps {
+        { "point", std::make_shared<JVRCTPointMap>() },
+        { "vision", std::make_shared<JVRCTVisionMap>() },
+    };
+    for (auto& [what, map] : maps) {
+        auto holder = std::make_shared<UIView>(CGRect { 0, 0, 300, 200 });
+        map->setFrame(holder->bounds());
+        holder->addSubview(map);
+        holder->layoutIfNeeded();
+        holder->setFrame({ 0, 0, 360, 240 });
+        holder->layoutIfNeeded();
+        EXPECT_EQ(map->frame(), (CGRect { 0, 0, 360, 240 })) << what;
+        EXPECT_EQ(map->contentOffset(), (CGPoint { 360, 240 })) << what;
+    }
+}
+
+TEST_F(PointMapViewFixture, AFlickGlidesOnAndStillStopsWithTheMapInView)
+{
+    showFloor();
+    map->setContentOffset({ 200, 100 });
+    ASSERT_TRUE(UITestDriver::drag({ 200, 100 }, { 160, 100 }, 4, 0.04));
+    CGPoint lifted = map->contentOffset();
+    clock->advance(2.0);
+    EXPECT_GT(map->contentOffset().x, lifted.x + 1) << "the map goes on after the finger lifts";
+    EXPECT_LE(map->contentOffset().x, 1.01 * 388 + 1e-9) << "and stops with a fifth of the map in view";
 }
 
 } // namespace pointmapview

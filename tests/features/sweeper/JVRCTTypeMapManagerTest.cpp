@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/log/JVLogger.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
 namespace {
@@ -93,6 +94,8 @@ TEST_F(TypeMapModule, UnknownMapsAndBrokenJSONAreRefusedOnce)
         T.refreshStateViewWithMapId('nobody');
     )");
     settle();
+    EXPECT_EQ(probe("log[0][1].domain + ' ' + log[1][1].domain"), Value(std::string(JVSDKErrorDomain) + " " + JVSDKErrorDomain))
+        << "the kit's error domain";
     Value log = takeLog();
     EXPECT_EQ(log, Value::array({
         row({ "addError", err(1501, "native view is nil") }),

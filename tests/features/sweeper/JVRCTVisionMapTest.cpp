@@ -133,6 +133,88 @@ TEST(VisionPathLayer, TheRouteThinsWithTheZoomAndNeedsAWidthToShow)
     EXPECT_FALSE(none->didRendered());
 }
 
+// What a finished build leaves on the layer: its colour only when one
+// parses, its path (none for an empty list), the first-drawing mark, the hook.
+TEST(VisionLayerApply, ABuildSetsWhatItHasAndKeepsTheRest)
+{
+    using Kind = JVRCTVisionBaseLayer::Kind;
+    auto argb = [](const UIColorPtr& c) { return c ? c->argb() : 0u; };
+    struct Step {
+        Value list;
+        double strokeWidth;
+        std::uint32_t fill, stroke;
+        bool path;
+    };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        { "cells: a colour that does not parse leaves a new layer black", Kind::Cells,
+            { { entries({ { 0, 0 } }, "no colour"), 0, 0xFF000000u, 0, true } } },
+        { "cells: stroked in the fill colour only with a width", Kind::Cells,
+            { { entries({ { 0, 0 } }, "#FF3182CE"), 0, 0xFF3182CEu, 0, true },
+                { entries({ { 1, 0 } }, "#FFE0533D"), 2, 0xFFE0533Du, 0xFFE0533Du, true } } },
+        { "cells: a later bad colour and an empty list keep the colours", Kind::Cells,
+            { { entries({ { 0, 0 } }, "#FF3182CE"), 2, 0xFF3182CEu, 0xFF3182CEu, true },
+                { entries({ { 1, 0 } }, "#GG"), 2, 0xFF3182CEu, 0xFF3182CEu, true },
+                { Value::array({}), 2, 0xFF3182CEu, 0xFF3182CEu, false } } },
+        { "outline: only the stroke, kept through a bad colour", Kind::Outline,
+            { { entries({ { 0, 0 } }, "#FF1B2430"), 2, 0, 0xFF1B2430u, true },
+                { entries({ { 0, 0 } }, "not hex"), 2, 0, 0xFF1B2430u, true } } },
+    };
+    for (const auto& c : cases) {
+        auto layer = std::make_shared<JVRCTVisionBaseLayer>(c.kind);
+        layer->setRn_width(60);
+        layer->setRn_height(30);
+        int told = 0;
+        layer->JVRCTVisionLayerDidRender = [&](JVRCTVisionBaseLayer&) { ++told; };
+        int step = 0;
+        for (const auto& s : c.steps) {
+            layer->setRn_strokeWidth(s.strokeWidth);
+            layer->setRn_pointData(s.list);
+            layer->setRn_radius(3);
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return layer->buildsInFlight() == 0; })) << c.what;
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(argb(layer->fillColor()), s.fill) << c.what << " step " << step;
+            EXPECT_EQ(argb(layer->strokeColor()), s.stroke) << c.what << " step " << step;
+            EXPECT_EQ(bool(layer->path()), s.path) << c.what << " step " << step;
+            EXPECT_TRUE(layer->didRendered()) << c.what << " step " << step;
+            EXPECT_GT(told, 0) << c.what << " step " << step;
+            ++step;
+        }
+    }
+}
+
+TEST(VisionLayerApply, ClearingTakesTheDrawingAwayAndKeepsTheSettings)
+{
+    auto layer = std::make_shared<JVRCTVisionBaseLayer>(JVRCTVisionBaseLayer::Kind::Outline);
+    layer->setRn_width(60);
+    layer->setRn_height(30);
+    layer->setRn_radius(3);
+    layer->setRn_strokeWidth(2);
+    Value list = entries({ { 0, 0 }, { 1, 0 } }, "#FF1B2430");
+    layer->setRn_pointData(list);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return layer->buildsInFlight() == 0; }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(layer->path());
+    // A build still on its way when the map is cleared must not bring it back.
+    layer->setRn_pointData(list);
+    layer->clear();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return layer->buildsInFlight() == 0; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(layer->path());
+    EXPECT_FALSE(layer->strokeColor());
+    EXPECT_FALSE(layer->fillColor());
+    EXPECT_EQ(layer->rn_pointData(), list);
+    EXPECT_DOUBLE_EQ(layer->lineWidth(), 1);
+    layer->refresh();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return layer->buildsInFlight() == 0; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(layer->path()) << "the next change draws it again";
+}
+
 TEST(VisionLayerPicture, ThePathLockCountsOneAndWakesAWaiter)
 {
     auto layer = std::make_shared<JVRCTVisionBaseLayer>();
@@ -379,6 +461,57 @@ TEST_F(VisionMapFixture, AWallDrawnWithOneFingerReadsBackInCells)
     EXPECT_EQ(content()->walls().size(), 1u);
     content()->setMapState(0);
     EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
+}
+
+TEST_F(VisionMapFixture, NoTapEndsTheEditingWhileAWallIsBeingDrawn)
+{
+    showRoom();
+    content()->setEditMap(true);
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    auto zone = content()->zones()[0];
+    CGPoint empty = cellOnScreen(16, 2);
+    struct Case {
+        const char* what;
+        bool drawing;
+        bool handlesAfterTap;
+    };
+    const Case cases[] = {
+        { "a tap while a wall is drawn", true, true },
+        { "a tap while editing", false, false },
+    };
+    for (const auto& c : cases) {
+        zone->showEditingHandles();
+        ASSERT_TRUE(zone->handlesShown()) << c.what;
+        if (c.drawing)
+            content()->setContentViewRectType(4);
+        ASSERT_TRUE(UITestDriver::tapAtPoint(empty));
+        clock->advance(1.0);
+        EXPECT_EQ(zone->handlesShown(), c.handlesAfterTap) << c.what;
+        content()->updateMapStateAndEditInfo();
+    }
+}
+
+TEST_F(VisionMapFixture, AZoomClosesTheHandlesOfEveryZoneAndWall)
+{
+    showRoom();
+    content()->setEditMap(true);
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    ASSERT_TRUE(UITestDriver::drag(cellOnScreen(2, 2), cellOnScreen(12, 2), 10, 0.3));
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->walls().size(), 1u);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    auto wall = content()->walls()[0];
+    auto zone = content()->zones()[0];
+    wall->showEditingHandles();
+    ASSERT_TRUE(zone->handlesShown());
+    ASSERT_TRUE(wall->handlesShown());
+    map->setZoomScale(2);
+    EXPECT_FALSE(zone->handlesShown());
+    EXPECT_FALSE(wall->handlesShown());
 }
 
 } // namespace visionmap
