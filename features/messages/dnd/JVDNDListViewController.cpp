@@ -129,8 +129,9 @@ void JVDNDListViewController::loadPeriods(std::function<void()> finished)
         [weak, load, finished](const NSError& error) {
             finished();
             if (auto self = weak.lock(); self && load == self->m_loads) {
-                self->m_failed = true;
-                self->m_periods.reset();
+                // Periods read before stay, and the switch over them: only a
+                // list never read offers to load again.
+                self->m_failed = !self->m_periods;
                 self->reloadRows();
                 JXProgressUtils::showError(error);
             }
