@@ -356,3 +356,34 @@ TEST_F(MessageCentrePages, ARefusedSaveKeepsTheEditorAndItsInput)
         NSRunLoop::runUntilIdle();
     }
 }
+
+// After the editor saved, the list reads both again under its spinner.
+TEST_F(MessageCentrePages, TheListRereadsUnderItsSpinnerAfterTheEditorSaved)
+{
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
+    }));
+    auto list = show(std::make_shared<JVDNDListViewController>());
+    ASSERT_TRUE(until([&] { return list->periods() && list->dndOpen(); }));
+    settle();
+    auto spinning = [&] {
+        for (const auto& hud : JVProgressHUD::allHUDForView(window))
+            if (!hud->isHidden() && hud->superview())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_switch_list_item"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
+    auto editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
+    editor->setTimes("06:00", "07:30");
+    const std::size_t reads = cloud->receivedCount("jarvo.m.device.alarm.nodisturb.list");
+    cloud->injectFault(CloudFault::make("jarvo.m.device.alarm.nodisturb.list", CloudFault::Kind::Hold));
+    editor->save();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    EXPECT_TRUE(spinning()) << "while the list reads again";
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.device.alarm.nodisturb.list") > reads && shows("06:00-07:30"); }));
+    settle();
+    EXPECT_FALSE(spinning()) << UITestDriver::viewDump();
+}
