@@ -208,10 +208,25 @@ TEST_F(MessageCentrePages, ASwipedPeriodIsDeletedInTheCloudAndARefusedDeletionKe
     EXPECT_EQ(cloud->dnd().periodsOf(kUid).size(), 2u);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
+    // One of several goes with its own section only; the rows around it stay.
+    auto manager = list->tableView()->manager();
+    const auto kept = manager->sectionAtIndex(2);
+    const auto added = manager->sectionAtIndex(3);
+    ASSERT_TRUE(kept && added);
     swipeDelete(0);
     ASSERT_TRUE(until([&] { return list->periods()->size() == 1; }));
     ASSERT_EQ(cloud->dnd().periodsOf(kUid).size(), 1u);
     EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, list->periods()->front().startTime);
+    EXPECT_TRUE(shows("Add a period"));
+    EXPECT_EQ(list->tableView()->numberOfSections(), 3);
+    EXPECT_EQ(manager->sectionAtIndex(1), kept);
+    EXPECT_EQ(manager->sectionAtIndex(2), added);
+
+    // The last one takes the switch and its header with it.
+    swipeDelete(0);
+    ASSERT_TRUE(until([&] { return list->periods()->empty(); }));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch"));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(shows("Add a period"));
 }
 
