@@ -246,6 +246,24 @@ TEST_F(MessageCenterScreens, AnAlarmRowOpensTheAlarmsOfItsSource)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "alarm_detail"));
 }
 
+// A source's own page opens the settings too, but only the centre's item
+// counts as the centre's settings tap.
+TEST_F(MessageCenterScreens, ASourcesPageOpensTheSettingsWithoutTheCentresEvent)
+{
+    show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController()) != nullptr; }));
+    settle(1);
+    MessageEventsRecorder::recorded().clear();
+    JVModule::registService(MessageEventsRecorder::kClassName, "JarvoSmartAPMEventProtocol");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_setting"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageSettingViewController>(JV_TopViewController()) != nullptr; }));
+    settle();
+    EXPECT_EQ(MessageEventsRecorder::recorded(), std::vector<std::string> {});
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+}
+
 TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailedWrite)
 {
     ASSERT_FALSE(call("jarvo.m.msg.notice.switch.setting", Value::dict({ { "type", 1 }, { "close", true } })).error);
