@@ -17,7 +17,6 @@ JV_REGISTER_CLASS(JVSmokeAlarmView);
 namespace {
 
 constexpr double kCardWidth = 311;
-constexpr double kHeaderHeight = 120;
 constexpr double kScrollHeight = 177;
 constexpr double kRowGap = 20;
 const char* const kRowTitles[] = { "push_alarm_device", "push_alarm_event_type", "push_alarm_family", "push_alarm_time" };
@@ -50,19 +49,17 @@ JVSmokeAlarmView::JVSmokeAlarmView()
     addSubview(m_cover);
     m_card = std::make_shared<UIView>();
     m_card->setBackgroundColor(UIColor::whiteColor());
-    m_card->layer()->setCornerRadius(16);
     m_card->setClipsToBounds(true);
     addSubview(m_card);
 
-    auto header = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartAlarmToastRes.bundle/loop_bg_icon"));
-    header->setBackgroundColor(JV_HexColor(0xFF584F));
-    header->setTag(1);
-    m_card->addSubview(header);
+    m_header = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartAlarmToastRes.bundle/loop_bg_icon"));
+    m_header->setBackgroundColor(JV_HexColor(0xFF584F));
+    m_card->addSubview(m_header);
     m_bell = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartAlarmToastRes.bundle/bell_icon"));
     m_bell->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_card->addSubview(m_bell);
     m_title = std::make_shared<UILabel>();
-    m_title->setFont(UIFont::boldSystemFontOfSize(17));
+    m_title->setFont(UIFont::systemFontOfSize_weight(17, UIFontWeight::Semibold));
     m_title->setTextColor(UIColor::whiteColor());
     m_title->setTextAlignment(NSTextAlignment::Center);
     m_title->setNumberOfLines(0);
@@ -98,7 +95,8 @@ JVSmokeAlarmView::JVSmokeAlarmView()
     m_doneBtn->setBackgroundColor(JV_HexColor(0xFF584F));
     m_doneBtn->setTitle(jv_localized("push_alarm_view"), UIControlStateNormal);
     m_doneBtn->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_doneBtn->layer()->setCornerRadius(23);
+    m_doneBtn->titleLabel()->setFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold));
+    m_doneBtn->setTitleEdgeInsets({ 0, 5, 0, 5 });
     m_doneBtn->setAccessibilityIdentifier("alarm_view");
     m_card->addSubview(m_doneBtn);
     // The count line: its text and arrow take no touch, so a tap on either
@@ -160,33 +158,36 @@ void JVSmokeAlarmView::layoutSubviews()
     m_cover->setFrame(b);
     const double s = b.size.width / 375.0;
     const double width = kCardWidth * s;
-    const double scrollBottom = kHeaderHeight + kScrollHeight * s;
+    // The header grows with its title: bell, title, then a 30-pt foot.
+    const CGSize bell = m_bell->image() ? m_bell->image()->size() : CGSize {};
+    const double titleWidth = std::min(270 * s, width);
+    const double titleTop = 30 * s + bell.height + 9 * s;
+    const double titleHeight = m_title->sizeThatFits(CGSize { titleWidth, 1e6 }).height;
+    const double headerHeight = titleTop + titleHeight + 30 * s;
+    const double scrollBottom = headerHeight + kScrollHeight * s;
     const double doneTop = scrollBottom + 12 * s;
     const double moreTop = doneTop + 46 * s + 16 * s;
     const double height = moreTop + 20 * s + (m_nums ? 24 : 4) * s;
     double x = (b.size.width - width) / 2;
     double y = std::max(40.0, (b.size.height - height - 74) / 2);
     m_card->setFrame({ x, y, width, height });
-    for (const auto& v : m_card->subviews())
-        if (v->tag() == 1)
-            v->setFrame({ 0, 0, width, kHeaderHeight });
-    // The bell over the title, both in the header.
-    const CGSize bell = m_bell->image() ? m_bell->image()->size() : CGSize {};
-    m_bell->setFrame({ (width - bell.width) / 2, 14, bell.width, bell.height });
-    m_title->setFrame({ 20, 14 + bell.height + 4, width - 40, kHeaderHeight - 14 - bell.height - 4 - 10 });
+    m_card->layer()->setCornerRadius(16 * s);
+    m_header->setFrame({ 0, 0, width, headerHeight });
+    m_bell->setFrame({ (width - bell.width) / 2, 30 * s, bell.width, bell.height });
+    m_title->setFrame({ (width - titleWidth) / 2, titleTop, titleWidth, titleHeight });
 
-    m_scrollView->setFrame({ 0, kHeaderHeight, width, kScrollHeight * s });
+    m_scrollView->setFrame({ 0, headerHeight, width, kScrollHeight * s });
     double rowY = 0;
-    const double titleWidth = 102 * s;
+    const double rowTitleWidth = 102 * s;
     for (const auto& [title, content] : m_rows) {
         rowY += kRowGap * s;
-        const double titleHeight = title->sizeThatFits(CGSize { titleWidth, 1e6 }).height;
-        const double contentX = 20 * s + titleWidth + 10 * s;
+        const double rowTitleHeight = title->sizeThatFits(CGSize { rowTitleWidth, 1e6 }).height;
+        const double contentX = 20 * s + rowTitleWidth + 10 * s;
         const double contentHeight = content->sizeThatFits(CGSize { 1e6, 1e6 }).height;
-        title->setFrame({ 20 * s, rowY, titleWidth, titleHeight });
-        content->setFrame({ contentX, rowY + (titleHeight - contentHeight) / 2, std::max(0.0, width - 20 * s - contentX),
+        title->setFrame({ 20 * s, rowY, rowTitleWidth, rowTitleHeight });
+        content->setFrame({ contentX, rowY + (rowTitleHeight - contentHeight) / 2, std::max(0.0, width - 20 * s - contentX),
             contentHeight });
-        rowY += titleHeight;
+        rowY += rowTitleHeight;
     }
     m_rowsBox->setFrame({ 0, 0, width, rowY });
     m_scrollView->setContentSize({ width, rowY });
@@ -196,6 +197,7 @@ void JVSmokeAlarmView::layoutSubviews()
     m_fadeView->setFrame({ 0, scrollBottom - fade, width, fade });
     setGradient();
     m_doneBtn->setFrame({ (width - 186 * s) / 2, doneTop, 186 * s, 46 * s });
+    m_doneBtn->layer()->setCornerRadius(23 * s);
 
     const CGSize arrow { 8 * s, 9 * s };
     const double textWidth = std::min(m_moreLbl->sizeThatFits(CGSize { 1e6, 20 * s }).width,

@@ -70,6 +70,10 @@ public:
     std::shared_ptr<UILabel> moreLbl() const { return m_moreLbl; }
     std::shared_ptr<UIImageView> arrowView() const { return m_arrowView; }
     std::shared_ptr<CAGradientLayer> fadeGradient() const { return m_fadeGradient; }
+    std::shared_ptr<UIImageView> header() const { return m_header; }
+    std::shared_ptr<UIImageView> bell() const { return m_bell; }
+    std::shared_ptr<UILabel> titleLbl() const { return m_title; }
+    std::shared_ptr<UIButton> doneBtn() const { return m_doneBtn; }
 
 private:
     std::shared_ptr<UIView> m_cover;
@@ -86,6 +90,7 @@ private:
     std::shared_ptr<UIImageView> m_arrowView;
     std::shared_ptr<UIButton> m_cancelBtn;
     std::shared_ptr<UIImageView> m_bell;
+    std::shared_ptr<UIImageView> m_header;
     JVSmokeAlarmModel m_model;
     int m_nums { 0 };
     bool m_isShow { false };

@@ -61,6 +61,6 @@ void JVMessageSettingSwitchCell::cellWillAppear()
     m_switch->setOn(row.on);
     m_switch->setEnabled(row.enabled);
     m_switch->setAlpha(row.alphaValue);
-    m_switch->setAccessibilityIdentifier("message_push_" + row.title);
+    m_switch->setAccessibilityIdentifier("message_push");
     showDetail(row, row.on);
 }

@@ -70,7 +70,7 @@ void JVMessageSettingViewController::viewDidLoad()
     setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(
                                         jv_localized(m_page == Page::More ? "jv_message_more_push_setting_title" : "jv_message_push_title")) });
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
-    m_table->setAccessibilityIdentifier("message_push");
+    m_table->setAccessibilityIdentifier("message_push_list");
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
         m.cls("switch", JVMessageSettingSwitchCell::kClassName)
             .cls("info", JVMCSettingInfoCell::kClassName);

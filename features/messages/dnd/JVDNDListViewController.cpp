@@ -1,5 +1,7 @@
 #include "features/messages/dnd/JVDNDListViewController.h"
 
+#include <algorithm>
+
 #include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
@@ -129,8 +131,9 @@ void JVDNDListViewController::loadPeriods(std::function<void()> finished)
         [weak, load, finished](const NSError& error) {
             finished();
             if (auto self = weak.lock(); self && load == self->m_loads) {
-                self->m_failed = true;
-                self->m_periods.reset();
+                // Periods read before stay, and the switch over them: only a
+                // list never read offers to load again.
+                self->m_failed = !self->m_periods;
                 self->reloadRows();
                 JXProgressUtils::showError(error);
             }
@@ -196,9 +199,22 @@ void JVDNDListViewController::removePeriod(std::int64_t timerId)
             if (!self)
                 return;
             self->hideProgressView();
-            if (self->m_periods)
-                std::erase_if(*self->m_periods, [&](const JVDNDTimerModel& p) { return p.timerId == timerId; });
-            self->reloadRows();
+            auto& periods = self->m_periods;
+            auto gone = periods ? std::find_if(periods->begin(), periods->end(),
+                                      [&](const JVDNDTimerModel& p) { return p.timerId == timerId; })
+                                : decltype(periods->begin()) {};
+            if (!periods || gone == periods->end()) {
+                self->reloadRows();
+            } else {
+                // The switch heads section 0, each period has a section of its own.
+                const long section = long(gone - periods->begin()) + 1;
+                periods->erase(gone);
+                // The last period takes the switch with it: that needs the whole list again.
+                if (periods->empty())
+                    self->reloadRows();
+                else
+                    self->m_table->jv_deleteRows({ NSIndexPath(section, 0) });
+            }
             if (auto delegate = self->m_delegate.lock(); delegate && self->m_periods)
                 delegate->removeTimerSuccess(*self->m_periods);
         },

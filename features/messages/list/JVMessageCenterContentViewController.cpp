@@ -1,7 +1,6 @@
 #include "features/messages/list/JVMessageCenterContentViewController.h"
 
 #include "features/messages/center/JVMessageCenterBottomView.h"
-#include "features/messages/center/JVMessageEvents.h"
 #include "features/messages/center/JVMessageTableHeader.h"
 #include "features/messages/center/JVMessageSettingViewController.h"
 #include "features/messages/cells/JVMessageAlarmDetailTableViewCell.h"
@@ -128,8 +127,8 @@ void JVMessageCenterContentViewController::configNavigation()
 {
     std::weak_ptr<JVMessageCenterContentViewController> weak = weakFromThis<JVMessageCenterContentViewController>();
     setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(std::string()) });
+    // The centre's settings tap is counted by the centre alone.
     setJv_topBarRightItems(*this, { settingsItem(*this, [weak] {
-        jv_usageEvent(JV_EVENT_10000281);
         if (auto self = weak.lock())
             self->containerNaviRightItemAction(*self);
     }) });

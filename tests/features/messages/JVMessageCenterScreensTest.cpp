@@ -246,6 +246,24 @@ TEST_F(MessageCenterScreens, AnAlarmRowOpensTheAlarmsOfItsSource)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "alarm_detail"));
 }
 
+// A source's own page opens the settings too, but only the centre's item
+// counts as the centre's settings tap.
+TEST_F(MessageCenterScreens, ASourcesPageOpensTheSettingsWithoutTheCentresEvent)
+{
+    show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController()) != nullptr; }));
+    settle(1);
+    MessageEventsRecorder::recorded().clear();
+    JVModule::registService(MessageEventsRecorder::kClassName, "JarvoSmartAPMEventProtocol");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_setting"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageSettingViewController>(JV_TopViewController()) != nullptr; }));
+    settle();
+    EXPECT_EQ(MessageEventsRecorder::recorded(), std::vector<std::string> {});
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+}
+
 TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailedWrite)
 {
     ASSERT_FALSE(call("jarvo.m.msg.notice.switch.setting", Value::dict({ { "type", 1 }, { "close", true } })).error);
@@ -383,14 +401,22 @@ TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOth
     EXPECT_EQ(page->stateOf("jv_message_more_other_push"), std::optional<bool>(true));
     EXPECT_TRUE(shows("Ordinary pushes"));
     // Ordinary pushes stay on: the faint switch springs back, asking nothing.
-    auto ordinary = std::dynamic_pointer_cast<UISwitch>(
-        UITestDriver::findViewWithAccessibilityIdentifier("message_push_Ordinary pushes"));
+    // Every switch row's switch has the same name: the row's words tell them apart.
+    auto switchOf = [](const std::string& title) -> std::shared_ptr<UISwitch> {
+        for (const auto& view : UITestDriver::findViewsMatching(
+                 [](const UIView& v) { return v.accessibilityIdentifier() == "message_push"; }))
+            for (const auto& sibling : view->superview() ? view->superview()->subviews() : std::vector<std::shared_ptr<UIView>> {})
+                if (auto label = std::dynamic_pointer_cast<UILabel>(sibling); label && label->text() == title)
+                    return std::dynamic_pointer_cast<UISwitch>(view);
+        return nullptr;
+    };
+    auto ordinary = switchOf("Ordinary pushes");
     ASSERT_TRUE(ordinary);
     EXPECT_NEAR(ordinary->alpha(), 0.1, 1e-6);
     std::size_t asked = cloud->received().size();
     ASSERT_TRUE(UITestDriver::tapView(*ordinary));
     settle();
-    ordinary = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("message_push_Ordinary pushes"));
+    ordinary = switchOf("Ordinary pushes");
     ASSERT_TRUE(ordinary);
     EXPECT_TRUE(ordinary->isOn());
     EXPECT_EQ(cloud->received().size(), asked);
@@ -896,6 +922,8 @@ TEST(JVMessageSettingSwitchCell, TheDetailFollowsTheSwitchAndTheRowSetsItsLook)
         item->setRawModel(row);
         cell->setItem(item);
         cell->cellWillAppear();
+        // One name whatever the row's words or the language.
+        EXPECT_EQ(cell->switchView()->accessibilityIdentifier(), "message_push");
         EXPECT_EQ(cell->detailLabel()->text(), c.shownOn);
         EXPECT_NEAR(cell->switchView()->alpha(), 0.5, 1e-6);
         cell->switchView()->setOn(false);

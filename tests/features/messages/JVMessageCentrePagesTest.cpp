@@ -208,10 +208,25 @@ TEST_F(MessageCentrePages, ASwipedPeriodIsDeletedInTheCloudAndARefusedDeletionKe
     EXPECT_EQ(cloud->dnd().periodsOf(kUid).size(), 2u);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
+    // One of several goes with its own section only; the rows around it stay.
+    auto manager = list->tableView()->manager();
+    const auto kept = manager->sectionAtIndex(2);
+    const auto added = manager->sectionAtIndex(3);
+    ASSERT_TRUE(kept && added);
     swipeDelete(0);
     ASSERT_TRUE(until([&] { return list->periods()->size() == 1; }));
     ASSERT_EQ(cloud->dnd().periodsOf(kUid).size(), 1u);
     EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, list->periods()->front().startTime);
+    EXPECT_TRUE(shows("Add a period"));
+    EXPECT_EQ(list->tableView()->numberOfSections(), 3);
+    EXPECT_EQ(manager->sectionAtIndex(1), kept);
+    EXPECT_EQ(manager->sectionAtIndex(2), added);
+
+    // The last one takes the switch and its header with it.
+    swipeDelete(0);
+    ASSERT_TRUE(until([&] { return list->periods()->empty(); }));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch"));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(shows("Add a period"));
 }
 
@@ -273,4 +288,117 @@ TEST_F(MessageCentrePages, TheListLoadsUnderOneSpinnerGoneWhenBothAnswersAreIn)
     settle();
     EXPECT_FALSE(spinning()) << UITestDriver::viewDump();
     EXPECT_EQ(list->tableView()->contentInset().bottom, JV_IsNotchScreen() ? 0 : 32);
+}
+
+// A read of the periods that fails keeps what the list showed, the switch
+// over the periods included; a list that never read any offers to try again.
+TEST_F(MessageCentrePages, AFailedReadKeepsThePeriodsShownAndOnlyAnUnreadListAsksAgain)
+{
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
+    }));
+    auto busy = [] { return CloudFault::serverError("jarvo.m.device.alarm.nodisturb.list", "SYSTEM_ERROR", "busy"); };
+
+    auto list = show(std::make_shared<JVDNDListViewController>());
+    ASSERT_TRUE(until([&] { return list->periods() && list->dndOpen(); }));
+    settle();
+    cloud->injectFault(busy());
+    list->loadPeriods();
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; }));
+    settle();
+    ASSERT_TRUE(list->periods());
+    EXPECT_EQ(list->periods()->size(), 1u);
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch")) << "the switch stays usable";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("dialog_switch_list_item"));
+    EXPECT_FALSE(shows(jv_localized("message_load_again").c_str()));
+
+    window->setRootViewController(nullptr);
+    NSRunLoop::runUntilIdle();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    cloud->injectFault(busy());
+    auto unread = show(std::make_shared<JVDNDListViewController>());
+    ASSERT_TRUE(until([&] { return shows(jv_localized("message_load_again").c_str()); }));
+    EXPECT_FALSE(unread->periods());
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch"));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("message_load_again").c_str()));
+    ASSERT_TRUE(until([&] { return unread->periods() && unread->periods()->size() == 1; }));
+}
+
+// A save the cloud refuses leaves the editor up with what the user set, for
+// a new period and for a change alike; the list hears of nothing.
+TEST_F(MessageCentrePages, ARefusedSaveKeepsTheEditorAndItsInput)
+{
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
+    }));
+    ASSERT_EQ(cloud->dnd().periodsOf(kUid).size(), 1u);
+    const auto held = cloud->dnd().periodsOf(kUid)[0];
+    JVDNDTimerModel period;
+    period.timerId = held.id;
+    period.startTime = "23:00";
+    period.endTime = "07:00";
+    period.devIds = { "dev-door" };
+    period.loops = "1111111";
+    struct Road {
+        const char* api;
+        JVDNDEditorModel model;
+    };
+    for (const auto& road : { Road { "jarvo.m.device.alarm.nodisturb.add", JVDNDEditorModel::newPeriod() },
+             Road { "jarvo.m.device.alarm.nodisturb.update", JVDNDEditorModel::editing(period) } }) {
+        SCOPED_TRACE(road.api);
+        auto editor = show(std::make_shared<JVDNDEditorViewController>(road.model));
+        int changes = 0;
+        editor->setDidChange([&] { ++changes; });
+        editor->setTimes("08:15", "09:45");
+        editor->devicesChanged({ "dev-window" });
+        cloud->injectFault(CloudFault::serverError(road.api, "SYSTEM_ERROR", "busy"));
+        editor->save();
+        ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; }));
+        settle();
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(JV_TopViewController(), editor) << "the editor stays";
+        EXPECT_EQ(editor->model().startTime, "08:15");
+        EXPECT_EQ(editor->model().endTime, "09:45");
+        EXPECT_EQ(editor->model().devIds, (std::vector<std::string> { "dev-window" }));
+        ASSERT_EQ(cloud->dnd().periodsOf(kUid).size(), 1u);
+        EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, "23:00") << "nothing was kept";
+        for (const auto& hud : JVProgressHUD::allHUDForView(window))
+            EXPECT_TRUE(hud->isHidden() || !hud->superview()) << "the spinner went with the answer";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+// After the editor saved, the list reads both again under its spinner.
+TEST_F(MessageCentrePages, TheListRereadsUnderItsSpinnerAfterTheEditorSaved)
+{
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
+    }));
+    auto list = show(std::make_shared<JVDNDListViewController>());
+    ASSERT_TRUE(until([&] { return list->periods() && list->dndOpen(); }));
+    settle();
+    auto spinning = [&] {
+        for (const auto& hud : JVProgressHUD::allHUDForView(window))
+            if (!hud->isHidden() && hud->superview())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_switch_list_item"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
+    auto editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
+    editor->setTimes("06:00", "07:30");
+    const std::size_t reads = cloud->receivedCount("jarvo.m.device.alarm.nodisturb.list");
+    cloud->injectFault(CloudFault::make("jarvo.m.device.alarm.nodisturb.list", CloudFault::Kind::Hold));
+    editor->save();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    EXPECT_TRUE(spinning()) << "while the list reads again";
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.device.alarm.nodisturb.list") > reads && shows("06:00-07:30"); }));
+    settle();
+    EXPECT_FALSE(spinning()) << UITestDriver::viewDump();
 }

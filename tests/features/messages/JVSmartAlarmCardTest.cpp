@@ -236,3 +236,47 @@ TEST_F(AlarmCard, TheViewButtonOpensOnlyALinkNamingExactlyADeviceOfTheUsersHomes
     }
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.family.get"), 3u);
 }
+
+// The red header holds the bell 30 down, the title 9 under it at most 270
+// wide, and ends 30 under the title, however many lines the title takes;
+// the details start where the header ends.
+TEST_F(AlarmCard, TheHeaderGrowsWithItsTitleAndTheViewButtonUsesItsOwnFace)
+{
+    struct Case {
+        const char* title;
+        bool wraps;
+    };
+    for (const auto& c : { Case { "Smoke", false },
+             Case { "Smoke detected in the kitchen of the flat on the second floor, please check at once", true } }) {
+        SCOPED_TRACE(c.title);
+        alarm(c.title, "dev-door");
+        auto card = toast->alarmView();
+        ASSERT_TRUE(card->isShow());
+        settle(JVSmokeAlarmView::kPopSeconds * 2);
+        card->layoutIfNeeded();
+        const double s = card->bounds().size.width / 375.0;
+        const CGRect bell = card->bell()->frame();
+        const CGRect title = card->titleLbl()->frame();
+        EXPECT_NEAR(bell.origin.y, 30 * s, 1e-6);
+        EXPECT_NEAR(title.origin.y, bell.maxY() + 9 * s, 1e-6);
+        EXPECT_NEAR(title.size.width, 270 * s, 1e-6);
+        EXPECT_NEAR(title.midX(), card->card()->bounds().size.width / 2, 1e-6);
+        const double line = card->titleLbl()->font()->lineHeight();
+        if (c.wraps)
+            EXPECT_GT(title.size.height, line * 1.5) << "the whole title shows";
+        else
+            EXPECT_LT(title.size.height, line * 1.5);
+        EXPECT_NEAR(card->header()->frame().maxY(), title.maxY() + 30 * s, 1e-6);
+        EXPECT_NEAR(card->scrollView()->frame().origin.y, card->header()->frame().maxY(), 1e-6);
+        EXPECT_NEAR(card->card()->layer()->cornerRadius(), 16 * s, 1e-6);
+
+        auto done = card->doneBtn();
+        ASSERT_TRUE(done->titleLabel()->font());
+        EXPECT_EQ(done->titleLabel()->font()->pointSize(), 16);
+        EXPECT_TRUE(done->titleLabel()->font()->isBold());
+        EXPECT_NEAR(done->layer()->cornerRadius(), 23 * s, 1e-6);
+        card->dismissFromSuperview();
+        settle(JVSmokeAlarmView::kCloseSeconds + 0.1);
+        ASSERT_FALSE(card->isShow());
+    }
+}
