@@ -28,6 +28,7 @@
 #include "platform/media/AVCaptureSession.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -584,6 +585,55 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowTakesAPhotoWithTheCamera)
             EXPECT_EQ(cloud->receivedCount("jarvo.m.device.update"), updates);
         }
     }
+}
+
+// The framed picture on top opens the same choice as the icon row; the
+// rename dialog's confirm waits for a name.
+TEST_F(DeviceDetailRowsCloudTest, TheIconHeaderOpensTheIconChoiceAndTheRenameWaitsForAName)
+{
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    auto icon = UITestDriver::findViewWithAccessibilityIdentifier("edit_icon");
+    ASSERT_TRUE(icon);
+    EXPECT_DOUBLE_EQ(icon->layer()->borderWidth(), 0.5);
+    ASSERT_TRUE(icon->layer()->borderColor());
+    EXPECT_NEAR(icon->layer()->borderColor()->red(), double(0xF0) / 255, 1e-6);
+
+    ASSERT_TRUE(tapId("edit_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
+    ASSERT_TRUE(field);
+    auto confirm = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_confirm"));
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->isEnabled()) << "the current name is in the field";
+    field->setText("");
+    field->sendActionsForControlEvents(UIControlEventEditingChanged);
+    EXPECT_FALSE(confirm->isEnabled()) << "nothing to confirm";
+    const std::size_t renames = cloud->receivedCount("s.m.gw.name.update");
+    ASSERT_TRUE(tapId("edit_name_confirm"));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("s.m.gw.name.update"), renames);
+    field->setText("Lamp");
+    field->sendActionsForControlEvents(UIControlEventEditingChanged);
+    EXPECT_TRUE(confirm->isEnabled());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    ASSERT_TRUE(tapId("edit_icon"));
+    EXPECT_TRUE(showsId("select_album_cancel")) << "the picture opens the icon choice";
+    ASSERT_TRUE(tapId("select_album_cancel"));
+    settle();
+    EXPECT_FALSE(showsId("select_album_cancel"));
+
+    // A member's picture opens nothing.
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    loadAs(member, "member-uid");
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    ASSERT_TRUE(tapId("edit_icon"));
+    EXPECT_FALSE(showsId("select_album_cancel"));
 }
 
 TEST_F(DeviceDetailRowsCloudTest, AMemberSeesTheEditPageReadOnly)
