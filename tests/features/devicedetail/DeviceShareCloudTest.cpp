@@ -7,6 +7,7 @@
 
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
+#include "features/devicedetail/share/cells/JVDeviceReviceHeaderCell.h"
 #include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/share/cells/JVDeivceShareOutHeaderCell.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -146,6 +147,24 @@ TEST_F(DeviceShareCloudTest, OwnerSharesTheLampAndTheReceiverRenamesAndGivesItBa
     CloudShareRelations shares(cloud->store());
     EXPECT_EQ(shares.relationsTo("guest-uid").front()["receiverRemark"].stringValue(), "Landlord ");
 
+    // A remark emptied is saved empty, and the header then shows no remark,
+    // not the sharer's own name in its place.
+    settle(3);
+    ASSERT_TRUE(tapId("received_remark"));
+    remark = top<JVSHShareRemarkViewController>();
+    ASSERT_TRUE(remark);
+    settle();
+    remark->remarkTextField()->setText("");
+    ASSERT_TRUE(tapSending("remark_save", "jarvo.m.sharing.sharer.name.update"));
+    ASSERT_TRUE(until([&] { return top<JVSHReceiveShareDetailViewController>() == detail; }));
+    settle();
+    EXPECT_EQ(shares.relationsTo("guest-uid").front()["receiverRemark"].stringValue(), "");
+    auto header = std::dynamic_pointer_cast<JVDeviceReviceHeaderCell>(
+        detail->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->remarkName(), "");
+    EXPECT_FALSE(shows("Landlord "));
+
     // Gives the lamp back with a sideways swipe on its row, once the "Saved"
     // note has gone: asked first, and the row goes on the spot.
     settle(3);
@@ -265,6 +284,51 @@ TEST_F(DeviceShareCloudTest, OwnerSharesAGroupAndStopsTheShare)
     EXPECT_TRUE(shares.groupsOf(relation.front()["id"].intValue()).empty());
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("share_empty") != nullptr; }))
         << "the last member gone: the list says nobody has it";
+}
+
+// With two members, stopping one share takes only that member's row: the
+// other row stays as it was and the list is not read again.
+TEST_F(DeviceShareCloudTest, StoppingOneOfTwoSharesTakesOnlyItsRow)
+{
+    CloudAccount friendAccount;
+    friendAccount.uid = "friend-uid";
+    friendAccount.username = "friend@example.com";
+    ASSERT_TRUE(cloud->createAccount(friendAccount, "password"));
+    shareWithGuest(kLamp);
+    CloudShareRelations shares(cloud->store());
+    auto toFriend = shares.relationFor(homeId, "owner-uid", "friend-uid", false);
+    ASSERT_TRUE(toFriend.has_value());
+    ASSERT_TRUE(shares.shareDevice(*toFriend, kLamp));
+
+    ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
+    ASSERT_TRUE(tap(jv_localized("menu_title_share")));
+    std::shared_ptr<JVSingleDeviceShareViewController> list;
+    ASSERT_TRUE(arrived([&] {
+        list = top<JVSingleDeviceShareViewController>();
+        return list && list->loaded() && list->members().size() == 2;
+    }));
+    settle();
+    auto table = list->tableView();
+    auto row = [](long r) { return NSIndexPath::indexPathForRow_inSection(r, 0); };
+    auto kept = table->manager()->itemAtIndexPath(row(2));
+    ASSERT_TRUE(kept);
+    const std::int64_t keptId = list->members()[1].memberId;
+    const std::size_t reads = cloud->receivedCount("jarvo.m.sharing.device.member.list");
+    table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, row(1));
+    settle();
+    ASSERT_TRUE(until([&] { return shows("Stop sharing"); }));
+    ASSERT_TRUE(tapSending(jv_localized("jv_confirm"), "jarvo.m.sharing.device.remove", true));
+    ASSERT_TRUE(until([&] { return list->members().size() == 1; }));
+    settle();
+    EXPECT_EQ(list->members()[0].memberId, keptId);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2) << "the header and the member left";
+    EXPECT_EQ(table->manager()->itemAtIndexPath(row(1)).get(), kept.get()) << "the other member's row is the one it was";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.member.list"), reads) << "not read again";
+    std::size_t stillShared = 0;
+    for (const char* uid : { "guest-uid", "friend-uid" })
+        for (const auto& relation : shares.relationsTo(uid))
+            stillShared += shares.devicesOf(relation["id"].intValue()).size();
+    EXPECT_EQ(stillShared, 1u);
 }
 
 TEST_F(DeviceShareCloudTest, RefusedSharesAreShownAndShareNothing)
