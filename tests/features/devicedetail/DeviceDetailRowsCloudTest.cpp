@@ -365,6 +365,80 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     EXPECT_EQ(edit->shownRoom(), "Kitchen");
 }
 
+// The room page takes a device out of its room when its room is tapped
+// again and saved (one removal, nothing added), and places a group, whose
+// edit page names its rows as a group's.
+TEST_F(DeviceDetailRowsCloudTest, TheRoomPageTakesTheDeviceOutAndPlacesAGroup)
+{
+    CloudHomeStore homes(cloud->store());
+    const std::int64_t kitchen = *homes.createRoom(homeId, "Kitchen");
+    const std::int64_t hall = *homes.createRoom(homeId, "Hall");
+    const std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    auto holds = [&](std::int64_t roomId, const char* key, const std::string& id) {
+        auto room = CloudHomeStore(cloud->store()).room(roomId);
+        if (!room)
+            return false;
+        for (const auto& held : (*room)[key].arrayValue())
+            if (held.stringValue() == id)
+                return true;
+        return false;
+    };
+    auto roomRow = [](const std::shared_ptr<JXDeviceRoomSelectionViewController>& page, std::int64_t roomId) {
+        const auto& rooms = page->roomList();
+        for (std::size_t i = 0; i < rooms.size(); ++i)
+            if (rooms[i]->roomId() == roomId)
+                return "location_room_0_" + std::to_string(i);
+        return std::string("no such room");
+    };
+
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(tapId("edit_room"));
+    auto rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
+    ASSERT_TRUE(rooms);
+    ASSERT_TRUE(tapId(roomRow(rooms, kitchen)));
+    ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.save"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == edit; }));
+    ASSERT_TRUE(holds(kitchen, "devIds", kLamp));
+
+    ASSERT_TRUE(tapId("edit_room"));
+    rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
+    ASSERT_TRUE(rooms);
+    EXPECT_EQ(rooms->selectedRoomId(), kitchen) << "its room is marked";
+    ASSERT_TRUE(tapId(roomRow(rooms, kitchen)));
+    EXPECT_EQ(rooms->selectedRoomId(), 0) << "tapped again: no room";
+    const std::size_t saves = cloud->receivedCount("jarvo.m.device.relation.save");
+    ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.delete"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == edit; }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.relation.save"), saves);
+    EXPECT_FALSE(holds(kitchen, "devIds", kLamp));
+    EXPECT_EQ(edit->shownRoom(), "");
+
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(open(Value::dict({ { "groupId", groupId } })));
+    ASSERT_TRUE(page() && page()->group());
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(shows(jv_localized("group_rename")));
+    EXPECT_TRUE(shows(jv_localized("group_position")));
+    EXPECT_EQ(edit->shownName(), "Lights");
+    ASSERT_TRUE(tapId("edit_room"));
+    rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
+    ASSERT_TRUE(rooms);
+    EXPECT_EQ(rooms->selectedRoomId(), 0);
+    ASSERT_TRUE(tapId(roomRow(rooms, hall)));
+    ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.save"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == edit; }));
+    EXPECT_TRUE(holds(hall, "groupIds", groupId));
+    EXPECT_FALSE(holds(hall, "devIds", kLamp)) << "the group moved, not a device";
+    EXPECT_EQ(edit->shownRoom(), "Hall");
+}
+
 TEST(DeviceDetailRoomChoiceTest, SavingAddsRemovesOrChangesNothing)
 {
     using A = JVRoomSelection::Action;
