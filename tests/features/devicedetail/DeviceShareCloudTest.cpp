@@ -11,6 +11,7 @@
 #include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/share/cells/JVDeivceShareOutHeaderCell.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "uikit/table/JVTableView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -33,6 +34,39 @@ public:
     std::vector<std::pair<std::string, Value>> opened;
 };
 JV_REGISTER_CLASS(RouteRecorder);
+
+// The business-domain service as the add form's "contact" reaches it: each
+// page asked for, as "biz/key" and its parameters.
+class HelpPagesRecorder : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(HelpPagesRecorder, NSObject)
+public:
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
+        JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key, const std::string&,
+        const Value& params, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
+    {
+        opened.emplace_back(bizCode + "/" + key.value_or(""), params);
+        if (success)
+            success();
+    }
+    void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    static inline std::vector<std::pair<std::string, Value>> opened;
+};
+JV_REGISTER_CLASS(HelpPagesRecorder);
 
 class DeviceShareCloudTest : public DeviceDetailScreenFixture {
 protected:
@@ -379,6 +413,38 @@ TEST_F(DeviceShareCloudTest, RefusedSharesAreShownAndShareNothing)
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+// Refused for another region, the form's "contact" opens the help
+// centre's page with a message naming the account and the device.
+TEST_F(DeviceShareCloudTest, ContactAfterARegionRefusalOpensTheHelpPageAboutTheAccount)
+{
+    CloudAccount far;
+    far.uid = "far-uid";
+    far.username = "far@example.com";
+    far.regionCode = "AY";
+    ASSERT_TRUE(cloud->createAccount(far, "password"));
+    HelpPagesRecorder::opened.clear();
+    JVModule::registService(HelpPagesRecorder::kClassName, JVDomainQueryProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName); }
+    } unregister;
+
+    auto form = openAddForm(Value::dict({ { "devId", kLamp } }), "jarvo.m.sharing.device.member.list");
+    ASSERT_TRUE(form);
+    typeAccount("  far@example.com\t");
+    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
+    ASSERT_TRUE(arrived([&] { return !form->inFlight(); }));
+    settle();
+    ASSERT_TRUE(showsId("contact"));
+    ASSERT_TRUE(tapId("contact"));
+    ASSERT_EQ(HelpPagesRecorder::opened.size(), 1u);
+    const auto& [page, params] = HelpPagesRecorder::opened.front();
+    EXPECT_EQ(page, "help_center/categorie");
+    std::string message = jv_localized("not_share_device_to_user");
+    message.replace(message.find("%@"), 2, "far@example.com");
+    EXPECT_EQ(params, Value::dict({ { "hdMsg", message }, { "hdId", kLamp }, { "hdType", "2" } }));
+    EXPECT_EQ(top<JVSHAddShareUserViewController>(), form) << "the form stays for another try";
 }
 
 TEST_F(DeviceShareCloudTest, AnEmptyAccountSendsNothingAndTwoTapsSendOneCall)
