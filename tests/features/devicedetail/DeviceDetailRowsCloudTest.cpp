@@ -237,6 +237,17 @@ TEST_F(DeviceDetailRowsCloudTest, TheOfflineReminderIsWrittenAndTurnedBackWhenTh
     EXPECT_NE(JXProgressUtils::shownErrorText().find("switch is down"), std::string::npos);
     EXPECT_TRUE(CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp));
     EXPECT_EQ(RowEventsRecorder::recorded().size(), 1u) << "a refused write sends no event";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    // Turned off, the reminder says nothing more.
+    ASSERT_TRUE(tapSending("offline_switch", "jarvo.m.linkage.quick.function.switch"));
+    ASSERT_TRUE(until([&] { return !CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp); }));
+    ASSERT_TRUE(until([&] { return RowEventsRecorder::recorded().size() == 2; }));
+    settle();
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(RowEventsRecorder::recorded().back(), (Event { JVDeviceDetailEvents::kOfflineReminderSwitched, Value::dict({ { "isOn", false } }) }));
+    EXPECT_FALSE(shows("You will get a message when this device goes offline.")) << "no alert when it goes off";
 }
 
 TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
