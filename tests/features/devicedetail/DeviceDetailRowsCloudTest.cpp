@@ -34,6 +34,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudFault.h"
+#include "modulekit/JVModuleRouteManager.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
@@ -43,12 +44,14 @@ class PartnerRouteRecorder : public NSObject, public JVModuleRouteRegisterProtoc
     JV_CLASS(PartnerRouteRecorder, NSObject)
 public:
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host, const std::string&,
-        const Value&) override
+        const Value& params) override
     {
         opened.push_back(host);
+        this->params.push_back(params);
         return true;
     }
     std::vector<std::string> opened;
+    std::vector<Value> params;
 };
 JV_REGISTER_CLASS(PartnerRouteRecorder);
 
@@ -146,6 +149,20 @@ TEST_F(DeviceDetailRowsCloudTest, PartnerServicesShowOnlyForTheDevicesAttributeB
     settle();
     EXPECT_EQ(recorder->opened.size(), 1u);
     EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo"), asked);
+
+    // The link's state unknown, the item opens the partner's own page.
+    auto web = std::make_shared<PartnerRouteRecorder>();
+    JVModule::routeService()->registRoute(JVModuleRouteManager::kWebRoute, web);
+    struct UnregisterWeb {
+        ~UnregisterWeb() { JVModule::routeService()->unregistRoute(JVModuleRouteManager::kWebRoute); }
+    } unregisterWeb;
+    cloud->injectFault(CloudFault::serverError("jarvo.proxy.amazon.getAccountInfo", "SYSTEM_ERROR", "proxy is down"));
+    ASSERT_TRUE(tapSending("details_thrid_list_0_0", "jarvo.proxy.amazon.getAccountInfo"));
+    ASSERT_TRUE(arrived([&] { return !web->opened.empty(); }));
+    EXPECT_EQ(recorder->opened.size(), 1u) << "not the in-app linking page";
+    const std::string link = web->params.front()[JVModuleRouteManager::kWebURLKey].stringValue();
+    EXPECT_EQ(link.rfind("https://partner.example.test/ECHO_SUPPORT?clientId=", 0), 0u) << link;
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty()) << "no message for it";
 }
 
 // The grid reloads when the partners arrive, and a cell that showed a
