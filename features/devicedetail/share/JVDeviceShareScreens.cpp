@@ -208,11 +208,17 @@ void JVSingleDeviceShareViewController::removeMember(const JarvoSmartShareMember
                 return;
             self->m_removing = false;
             JXProgressUtils::hideHUDForView(nullptr, true);
-            std::erase_if(self->m_members, [id](const auto& m) { return m.memberId == id; });
+            auto at = std::find_if(self->m_members.begin(), self->m_members.end(), [id](const auto& m) { return m.memberId == id; });
+            if (at == self->m_members.end())
+                return;
+            // The header is the first row; the members follow it.
+            auto row = NSIndexPath::indexPathForRow_inSection(long(at - self->m_members.begin()) + 1, 0);
+            self->m_members.erase(at);
+            // The last one gone: the list read again shows the empty row.
             if (self->m_members.empty())
                 self->loadMembers();
             else
-                self->reload();
+                self->tableView()->jv_deleteRows({ row });
         };
         auto failed = [weak](const NSError& e) {
             if (auto self = weak.lock())
@@ -522,8 +528,7 @@ void JVSHReceiveShareDetailViewController::reload()
     tableView()->jv_setup([&](JVTableViewMaker& m) {
         m.section("who").headerHeight(JVTableSectionMinimumHeight);
         m.cell("revice_header").height(JVDeviceReviceHeaderCell::kHeight).accessibilityIdentifier("received_header")
-            .rawModel(JVDeviceReviceHeaderCell::Row { m_memberId, m_detail->mobile,
-                m_detail->remarkName.empty() ? m_detail->name : m_detail->remarkName, [weak] {
+            .rawModel(JVDeviceReviceHeaderCell::Row { m_memberId, m_detail->mobile, m_detail->remarkName, [weak] {
                     if (auto self = weak.lock())
                         self->editRemark();
                 } });

@@ -247,14 +247,18 @@ void JVDeviceDetailOfflineRemindTableViewCell::initView()
     m_switch->setAccessibilityIdentifier("offline_switch");
     content->addSubview(m_title);
     content->addSubview(m_switch);
+    // The title stops 50 short of the switch's width from the right edge,
+    // so a long one never runs under the switch 15 in from that edge.
+    const CGSize switchSize = CGSizeMake(51, 31);
     m_title->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
+        make.right().equalTo(content).offset(-(switchSize.width + 50 - 16));
         make.centerY().equalTo(content);
     });
     m_switch->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(-16);
+        make.right().equalTo(content).offset(-15);
         make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(51, 31));
+        make.size().equalTo(switchSize);
     });
     std::weak_ptr<JVDeviceDetailOfflineRemindTableViewCell> weak = weakFromThis<JVDeviceDetailOfflineRemindTableViewCell>();
     m_switch->addTarget([weak](UIControl&) {

@@ -77,6 +77,7 @@ public:
     void initView() override;
     void cellWillAppear() override;
     std::shared_ptr<UISwitch> switchBtn() const { return m_switch; }
+    std::shared_ptr<UILabel> titleLabel() const { return m_title; }
     // Told of each write that held, with the new state.
     void setOnChange(std::function<void(bool)> block) { m_onChange = std::move(block); }
     void switchChanged();

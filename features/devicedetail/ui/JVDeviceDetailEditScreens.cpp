@@ -129,13 +129,22 @@ void JVDeviceDetailEditViewController::viewDidLoad()
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("rename_device")));
     const double top = JV_NaviBarHeight();
     const double width = view()->bounds().size.width > 0 ? view()->bounds().size.width : 375;
-    auto header = std::make_shared<UIView>();
+    // The picture itself is a way to the icon row's choice.
+    auto header = std::make_shared<UIButton>();
     header->setBackgroundColor(UIColor::whiteColor());
     header->setFrame(CGRect::make(0, top, width, 240));
+    header->setAccessibilityIdentifier("edit_icon_header");
+    std::weak_ptr<JVDeviceDetailEditViewController> weakPage = weakFromThis<JVDeviceDetailEditViewController>();
+    header->addTarget([weakPage](UIControl&) {
+        if (auto self = weakPage.lock())
+            self->imageButtonPressed();
+    }, UIControlEventTouchUpInside);
     m_icon = std::make_shared<UIImageView>();
     m_icon->setContentMode(UIViewContentMode::ScaleAspectFill);
     m_icon->setFrame(CGRect::make((width - 200) / 2, 20, 200, 200));
     m_icon->setAccessibilityIdentifier("edit_icon");
+    m_icon->layer()->setBorderWidth(0.5);
+    m_icon->layer()->setBorderColor(JV_HexColor(0xF0F0F0));
     header->addSubview(m_icon);
     view()->addSubview(header);
     const bool group = m_devId.empty();
@@ -266,6 +275,7 @@ void JVDeviceDetailEditViewController::showNameDialog(const std::string& name, c
         {}, "", nullptr);
     // Closed by its buttons: a refused name stays in the field to be mended.
     alert->setDismissOnAction(false);
+    alert->setDisableButtonIfNoText(true);
     std::weak_ptr<JVAlertView> shown = alert;
     alert->addAlertAction(alertAction("cancel", "edit_name_cancel", false, [shown] {
         if (auto alert = shown.lock())

@@ -750,14 +750,25 @@ void JVHomeCacheService::addRoomGroupRelationWithGroupId(std::int64_t groupId, s
     });
 }
 
+// The record's own room goes with the relation: pages read the room from
+// the record and would go on naming the room it left.
 void JVHomeCacheService::removeRoomDeviceRelationWithDevId(const std::string& devId, std::int64_t)
 {
-    enqueue([devId](Maps& m) { m.takeDeviceOutOfRooms(devId); });
+    enqueue([devId](Maps& m) {
+        if (auto it = m.deviceData.find(devId); it != m.deviceData.end())
+            it->second->setRoomId(0);
+        m.takeDeviceOutOfRooms(devId);
+    });
 }
 
 void JVHomeCacheService::removeRoomGroupRelationWithGroupId(std::int64_t groupId, std::int64_t)
 {
-    enqueue([groupId](Maps& m) { m.takeGroupOutOfRooms(key(groupId)); });
+    enqueue([groupId](Maps& m) {
+        std::string id = key(groupId);
+        if (auto it = m.groupData.find(id); it != m.groupData.end())
+            it->second->setRoomId(0);
+        m.takeGroupOutOfRooms(id);
+    });
 }
 
 void JVHomeCacheService::updateDeviceGroupRelationWithDeviceList(std::vector<std::string> devIds,

@@ -154,3 +154,60 @@ TEST_F(DeviceDetailRemovalCloudTest, AReceiverSeesTheSharerAndGivesTheDeviceBack
     // The owner still has the lamp.
     EXPECT_TRUE(cloud->store().device(kLamp).has_value());
 }
+
+// A group shared with the receiver is given back from its settings: asked
+// with the group's own question, then the share alone goes and the exit
+// names the shared group.
+TEST_F(DeviceDetailRemovalCloudTest, AReceiverGivesASharedGroupBack)
+{
+    std::string groupId = makeGroup("Lights");
+    addGuest();
+    shareWithGuest("", groupId);
+    loadAs(guest, "guest-uid");
+    ASSERT_TRUE(JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(std::stoll(groupId)));
+    pushPanel("", groupId);
+    ASSERT_TRUE(tapId("panel_more"));
+    ASSERT_TRUE(page());
+    settle();
+    EXPECT_EQ(page()->footerTitleKey(), "jv_share_delete");
+    ASSERT_TRUE(tapRemoval());
+    EXPECT_TRUE(shows(jv_localized("jv_panel_group_confirm_remove")));
+    ASSERT_TRUE(tap(jv_localized("cancel")));
+    EXPECT_TRUE(removals->empty()) << "cancelled: nothing leaves";
+    ASSERT_TRUE(tapRemoval());
+    ASSERT_TRUE(confirmSending("jarvo.m.sharing.sharer.remove.res"));
+    ASSERT_TRUE(answered());
+    settle();
+    ASSERT_EQ(removals->size(), 1u);
+    EXPECT_EQ(removals->front(), Value::dict({ { "isShare", 1 }, { "isGroup", 1 }, { "groupId", groupId } }));
+    CloudShareRelations shares(cloud->store());
+    auto relations = shares.relationsTo("guest-uid");
+    ASSERT_EQ(relations.size(), 1u);
+    EXPECT_TRUE(shares.groupsOf(relations.front()["id"].intValue()).empty());
+    EXPECT_TRUE(CloudHomeStore(cloud->store()).group(groupId).has_value()) << "the owner keeps the group";
+}
+
+// The removal sheet offers the reset beside the plain removal only to an
+// owner or administrator, and never for a mesh node.
+TEST_F(DeviceDetailRemovalCloudTest, TheResetIsOfferedByKindOfDevice)
+{
+    ASSERT_TRUE(open(Value::dict({ { "devId", kPlug } })));
+    ASSERT_TRUE(page());
+    const std::uint64_t deviceType = page()->device()->deviceType();
+    struct Case {
+        std::uint64_t type;
+        bool reset;
+    };
+    for (const auto& c : { Case { 0, true }, Case { 5, true }, Case { 6, false }, Case { 12, false } }) {
+        SCOPED_TRACE(c.type);
+        page()->device()->setDeviceType(c.type);
+        EXPECT_EQ(page()->needShowReset(), c.reset);
+        page()->unbindAction();
+        settle();
+        EXPECT_TRUE(showsId("remove"));
+        EXPECT_EQ(showsId("select_from_camera"), c.reset);
+        ASSERT_TRUE(tapId("cancel"));
+        EXPECT_FALSE(showsId("remove"));
+    }
+    page()->device()->setDeviceType(deviceType);
+}

@@ -28,11 +28,13 @@
 #include "platform/media/AVCaptureSession.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudFault.h"
+#include "modulekit/JVModuleRouteManager.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
@@ -42,12 +44,14 @@ class PartnerRouteRecorder : public NSObject, public JVModuleRouteRegisterProtoc
     JV_CLASS(PartnerRouteRecorder, NSObject)
 public:
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host, const std::string&,
-        const Value&) override
+        const Value& params) override
     {
         opened.push_back(host);
+        this->params.push_back(params);
         return true;
     }
     std::vector<std::string> opened;
+    std::vector<Value> params;
 };
 JV_REGISTER_CLASS(PartnerRouteRecorder);
 
@@ -145,6 +149,20 @@ TEST_F(DeviceDetailRowsCloudTest, PartnerServicesShowOnlyForTheDevicesAttributeB
     settle();
     EXPECT_EQ(recorder->opened.size(), 1u);
     EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo"), asked);
+
+    // The link's state unknown, the item opens the partner's own page.
+    auto web = std::make_shared<PartnerRouteRecorder>();
+    JVModule::routeService()->registRoute(JVModuleRouteManager::kWebRoute, web);
+    struct UnregisterWeb {
+        ~UnregisterWeb() { JVModule::routeService()->unregistRoute(JVModuleRouteManager::kWebRoute); }
+    } unregisterWeb;
+    cloud->injectFault(CloudFault::serverError("jarvo.proxy.amazon.getAccountInfo", "SYSTEM_ERROR", "proxy is down"));
+    ASSERT_TRUE(tapSending("details_thrid_list_0_0", "jarvo.proxy.amazon.getAccountInfo"));
+    ASSERT_TRUE(arrived([&] { return !web->opened.empty(); }));
+    EXPECT_EQ(recorder->opened.size(), 1u) << "not the in-app linking page";
+    const std::string link = web->params.front()[JVModuleRouteManager::kWebURLKey].stringValue();
+    EXPECT_EQ(link.rfind("https://partner.example.test/ECHO_SUPPORT?clientId=", 0), 0u) << link;
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty()) << "no message for it";
 }
 
 // The grid reloads when the partners arrive, and a cell that showed a
@@ -236,6 +254,17 @@ TEST_F(DeviceDetailRowsCloudTest, TheOfflineReminderIsWrittenAndTurnedBackWhenTh
     EXPECT_NE(JXProgressUtils::shownErrorText().find("switch is down"), std::string::npos);
     EXPECT_TRUE(CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp));
     EXPECT_EQ(RowEventsRecorder::recorded().size(), 1u) << "a refused write sends no event";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    // Turned off, the reminder says nothing more.
+    ASSERT_TRUE(tapSending("offline_switch", "jarvo.m.linkage.quick.function.switch"));
+    ASSERT_TRUE(until([&] { return !CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp); }));
+    ASSERT_TRUE(until([&] { return RowEventsRecorder::recorded().size() == 2; }));
+    settle();
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(RowEventsRecorder::recorded().back(), (Event { JVDeviceDetailEvents::kOfflineReminderSwitched, Value::dict({ { "isOn", false } }) }));
+    EXPECT_FALSE(shows("You will get a message when this device goes offline.")) << "no alert when it goes off";
 }
 
 TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
@@ -362,6 +391,80 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
         holds = holds || id.stringValue() == kLamp;
     EXPECT_TRUE(holds);
     EXPECT_EQ(edit->shownRoom(), "Kitchen");
+}
+
+// The room page takes a device out of its room when its room is tapped
+// again and saved (one removal, nothing added), and places a group, whose
+// edit page names its rows as a group's.
+TEST_F(DeviceDetailRowsCloudTest, TheRoomPageTakesTheDeviceOutAndPlacesAGroup)
+{
+    CloudHomeStore homes(cloud->store());
+    const std::int64_t kitchen = *homes.createRoom(homeId, "Kitchen");
+    const std::int64_t hall = *homes.createRoom(homeId, "Hall");
+    const std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    auto holds = [&](std::int64_t roomId, const char* key, const std::string& id) {
+        auto room = CloudHomeStore(cloud->store()).room(roomId);
+        if (!room)
+            return false;
+        for (const auto& held : (*room)[key].arrayValue())
+            if (held.stringValue() == id)
+                return true;
+        return false;
+    };
+    auto roomRow = [](const std::shared_ptr<JXDeviceRoomSelectionViewController>& page, std::int64_t roomId) {
+        const auto& rooms = page->roomList();
+        for (std::size_t i = 0; i < rooms.size(); ++i)
+            if (rooms[i]->roomId() == roomId)
+                return "location_room_0_" + std::to_string(i);
+        return std::string("no such room");
+    };
+
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(tapId("edit_room"));
+    auto rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
+    ASSERT_TRUE(rooms);
+    ASSERT_TRUE(tapId(roomRow(rooms, kitchen)));
+    ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.save"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == edit; }));
+    ASSERT_TRUE(holds(kitchen, "devIds", kLamp));
+
+    ASSERT_TRUE(tapId("edit_room"));
+    rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
+    ASSERT_TRUE(rooms);
+    EXPECT_EQ(rooms->selectedRoomId(), kitchen) << "its room is marked";
+    ASSERT_TRUE(tapId(roomRow(rooms, kitchen)));
+    EXPECT_EQ(rooms->selectedRoomId(), 0) << "tapped again: no room";
+    const std::size_t saves = cloud->receivedCount("jarvo.m.device.relation.save");
+    ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.delete"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == edit; }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.relation.save"), saves);
+    EXPECT_FALSE(holds(kitchen, "devIds", kLamp));
+    EXPECT_EQ(edit->shownRoom(), "");
+
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(open(Value::dict({ { "groupId", groupId } })));
+    ASSERT_TRUE(page() && page()->group());
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(shows(jv_localized("group_rename")));
+    EXPECT_TRUE(shows(jv_localized("group_position")));
+    EXPECT_EQ(edit->shownName(), "Lights");
+    ASSERT_TRUE(tapId("edit_room"));
+    rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
+    ASSERT_TRUE(rooms);
+    EXPECT_EQ(rooms->selectedRoomId(), 0);
+    ASSERT_TRUE(tapId(roomRow(rooms, hall)));
+    ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.save"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == edit; }));
+    EXPECT_TRUE(holds(hall, "groupIds", groupId));
+    EXPECT_FALSE(holds(hall, "devIds", kLamp)) << "the group moved, not a device";
+    EXPECT_EQ(edit->shownRoom(), "Hall");
 }
 
 TEST(DeviceDetailRoomChoiceTest, SavingAddsRemovesOrChangesNothing)
@@ -584,6 +687,55 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowTakesAPhotoWithTheCamera)
             EXPECT_EQ(cloud->receivedCount("jarvo.m.device.update"), updates);
         }
     }
+}
+
+// The framed picture on top opens the same choice as the icon row; the
+// rename dialog's confirm waits for a name.
+TEST_F(DeviceDetailRowsCloudTest, TheIconHeaderOpensTheIconChoiceAndTheRenameWaitsForAName)
+{
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    auto icon = UITestDriver::findViewWithAccessibilityIdentifier("edit_icon");
+    ASSERT_TRUE(icon);
+    EXPECT_DOUBLE_EQ(icon->layer()->borderWidth(), 0.5);
+    ASSERT_TRUE(icon->layer()->borderColor());
+    EXPECT_NEAR(icon->layer()->borderColor()->red(), double(0xF0) / 255, 1e-6);
+
+    ASSERT_TRUE(tapId("edit_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
+    ASSERT_TRUE(field);
+    auto confirm = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_confirm"));
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->isEnabled()) << "the current name is in the field";
+    field->setText("");
+    field->sendActionsForControlEvents(UIControlEventEditingChanged);
+    EXPECT_FALSE(confirm->isEnabled()) << "nothing to confirm";
+    const std::size_t renames = cloud->receivedCount("s.m.gw.name.update");
+    ASSERT_TRUE(tapId("edit_name_confirm"));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("s.m.gw.name.update"), renames);
+    field->setText("Lamp");
+    field->sendActionsForControlEvents(UIControlEventEditingChanged);
+    EXPECT_TRUE(confirm->isEnabled());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    ASSERT_TRUE(tapId("edit_icon"));
+    EXPECT_TRUE(showsId("select_album_cancel")) << "the picture opens the icon choice";
+    ASSERT_TRUE(tapId("select_album_cancel"));
+    settle();
+    EXPECT_FALSE(showsId("select_album_cancel"));
+
+    // A member's picture opens nothing.
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    loadAs(member, "member-uid");
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    ASSERT_TRUE(tapId("edit_icon"));
+    EXPECT_FALSE(showsId("select_album_cancel"));
 }
 
 TEST_F(DeviceDetailRowsCloudTest, AMemberSeesTheEditPageReadOnly)

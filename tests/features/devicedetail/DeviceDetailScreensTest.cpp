@@ -8,6 +8,7 @@
 #include "features/devicedetail/network/JXDeviceDetailDetectingCell.h"
 #include "features/devicedetail/network/JVNetworkCommonTableViewCell.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "platform/uikit/controls/UISwitch.h"
 #include "features/devicedetail/ui/JVDeviceDetailFooterView.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkHeaderView.h"
@@ -197,6 +198,23 @@ TEST(NetworkCommonCell, TheValueEndsSixteenInFromTheRight)
     EXPECT_EQ(cell->valueLabel()->font()->pointSize(), 16);
     EXPECT_TRUE(cell->valueLabel()->textColor()->isEqual(*UIColor::colorWithHex(0x81828B)));
     EXPECT_LE(cell->titleLabel()->frame().maxX(), cell->valueLabel()->frame().origin.x);
+}
+
+TEST(OfflineReminderCell, TheSwitchSitsFifteenInAndALongTitleStopsShortOfIt)
+{
+    auto cell = std::make_shared<JVDeviceDetailOfflineRemindTableViewCell>();
+    cell->initView();
+    cell->setFrame({ 0, 0, 375, 50 });
+    cell->contentView()->setFrame({ 0, 0, 375, 50 });
+    cell->titleLabel()->setText(std::string(200, 'W'));
+    cell->layoutIfNeeded();
+    const CGRect toggle = cell->switchBtn()->frame();
+    EXPECT_NEAR(toggle.maxX(), 375 - 15, 1e-6);
+    EXPECT_NEAR(toggle.midY(), 25, 1e-6);
+    const CGRect title = cell->titleLabel()->frame();
+    EXPECT_EQ(title.origin.x, 16);
+    EXPECT_NEAR(title.size.width, 375 - toggle.size.width - 50, 1e-6);
+    EXPECT_LT(title.maxX(), toggle.origin.x);
 }
 
 TEST_F(DeviceDetailScreensTest, TheShareAndGroupRowsOpenWhatTheKindOfDeviceAsks)

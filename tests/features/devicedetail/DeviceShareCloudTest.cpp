@@ -7,9 +7,11 @@
 
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
+#include "features/devicedetail/share/cells/JVDeviceReviceHeaderCell.h"
 #include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/share/cells/JVDeivceShareOutHeaderCell.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "uikit/table/JVTableView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -32,6 +34,39 @@ public:
     std::vector<std::pair<std::string, Value>> opened;
 };
 JV_REGISTER_CLASS(RouteRecorder);
+
+// The business-domain service as the add form's "contact" reaches it: each
+// page asked for, as "biz/key" and its parameters.
+class HelpPagesRecorder : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(HelpPagesRecorder, NSObject)
+public:
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
+        JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key, const std::string&,
+        const Value& params, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
+    {
+        opened.emplace_back(bizCode + "/" + key.value_or(""), params);
+        if (success)
+            success();
+    }
+    void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    static inline std::vector<std::pair<std::string, Value>> opened;
+};
+JV_REGISTER_CLASS(HelpPagesRecorder);
 
 class DeviceShareCloudTest : public DeviceDetailScreenFixture {
 protected:
@@ -145,6 +180,24 @@ TEST_F(DeviceShareCloudTest, OwnerSharesTheLampAndTheReceiverRenamesAndGivesItBa
     EXPECT_TRUE(shows("Landlord "));
     CloudShareRelations shares(cloud->store());
     EXPECT_EQ(shares.relationsTo("guest-uid").front()["receiverRemark"].stringValue(), "Landlord ");
+
+    // A remark emptied is saved empty, and the header then shows no remark,
+    // not the sharer's own name in its place.
+    settle(3);
+    ASSERT_TRUE(tapId("received_remark"));
+    remark = top<JVSHShareRemarkViewController>();
+    ASSERT_TRUE(remark);
+    settle();
+    remark->remarkTextField()->setText("");
+    ASSERT_TRUE(tapSending("remark_save", "jarvo.m.sharing.sharer.name.update"));
+    ASSERT_TRUE(until([&] { return top<JVSHReceiveShareDetailViewController>() == detail; }));
+    settle();
+    EXPECT_EQ(shares.relationsTo("guest-uid").front()["receiverRemark"].stringValue(), "");
+    auto header = std::dynamic_pointer_cast<JVDeviceReviceHeaderCell>(
+        detail->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->remarkName(), "");
+    EXPECT_FALSE(shows("Landlord "));
 
     // Gives the lamp back with a sideways swipe on its row, once the "Saved"
     // note has gone: asked first, and the row goes on the spot.
@@ -267,6 +320,51 @@ TEST_F(DeviceShareCloudTest, OwnerSharesAGroupAndStopsTheShare)
         << "the last member gone: the list says nobody has it";
 }
 
+// With two members, stopping one share takes only that member's row: the
+// other row stays as it was and the list is not read again.
+TEST_F(DeviceShareCloudTest, StoppingOneOfTwoSharesTakesOnlyItsRow)
+{
+    CloudAccount friendAccount;
+    friendAccount.uid = "friend-uid";
+    friendAccount.username = "friend@example.com";
+    ASSERT_TRUE(cloud->createAccount(friendAccount, "password"));
+    shareWithGuest(kLamp);
+    CloudShareRelations shares(cloud->store());
+    auto toFriend = shares.relationFor(homeId, "owner-uid", "friend-uid", false);
+    ASSERT_TRUE(toFriend.has_value());
+    ASSERT_TRUE(shares.shareDevice(*toFriend, kLamp));
+
+    ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
+    ASSERT_TRUE(tap(jv_localized("menu_title_share")));
+    std::shared_ptr<JVSingleDeviceShareViewController> list;
+    ASSERT_TRUE(arrived([&] {
+        list = top<JVSingleDeviceShareViewController>();
+        return list && list->loaded() && list->members().size() == 2;
+    }));
+    settle();
+    auto table = list->tableView();
+    auto row = [](long r) { return NSIndexPath::indexPathForRow_inSection(r, 0); };
+    auto kept = table->manager()->itemAtIndexPath(row(2));
+    ASSERT_TRUE(kept);
+    const std::int64_t keptId = list->members()[1].memberId;
+    const std::size_t reads = cloud->receivedCount("jarvo.m.sharing.device.member.list");
+    table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, row(1));
+    settle();
+    ASSERT_TRUE(until([&] { return shows("Stop sharing"); }));
+    ASSERT_TRUE(tapSending(jv_localized("jv_confirm"), "jarvo.m.sharing.device.remove", true));
+    ASSERT_TRUE(until([&] { return list->members().size() == 1; }));
+    settle();
+    EXPECT_EQ(list->members()[0].memberId, keptId);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2) << "the header and the member left";
+    EXPECT_EQ(table->manager()->itemAtIndexPath(row(1)).get(), kept.get()) << "the other member's row is the one it was";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.member.list"), reads) << "not read again";
+    std::size_t stillShared = 0;
+    for (const char* uid : { "guest-uid", "friend-uid" })
+        for (const auto& relation : shares.relationsTo(uid))
+            stillShared += shares.devicesOf(relation["id"].intValue()).size();
+    EXPECT_EQ(stillShared, 1u);
+}
+
 TEST_F(DeviceShareCloudTest, RefusedSharesAreShownAndShareNothing)
 {
     CloudAccount far;
@@ -315,6 +413,38 @@ TEST_F(DeviceShareCloudTest, RefusedSharesAreShownAndShareNothing)
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+// Refused for another region, the form's "contact" opens the help
+// centre's page with a message naming the account and the device.
+TEST_F(DeviceShareCloudTest, ContactAfterARegionRefusalOpensTheHelpPageAboutTheAccount)
+{
+    CloudAccount far;
+    far.uid = "far-uid";
+    far.username = "far@example.com";
+    far.regionCode = "AY";
+    ASSERT_TRUE(cloud->createAccount(far, "password"));
+    HelpPagesRecorder::opened.clear();
+    JVModule::registService(HelpPagesRecorder::kClassName, JVDomainQueryProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName); }
+    } unregister;
+
+    auto form = openAddForm(Value::dict({ { "devId", kLamp } }), "jarvo.m.sharing.device.member.list");
+    ASSERT_TRUE(form);
+    typeAccount("  far@example.com\t");
+    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
+    ASSERT_TRUE(arrived([&] { return !form->inFlight(); }));
+    settle();
+    ASSERT_TRUE(showsId("contact"));
+    ASSERT_TRUE(tapId("contact"));
+    ASSERT_EQ(HelpPagesRecorder::opened.size(), 1u);
+    const auto& [page, params] = HelpPagesRecorder::opened.front();
+    EXPECT_EQ(page, "help_center/categorie");
+    std::string message = jv_localized("not_share_device_to_user");
+    message.replace(message.find("%@"), 2, "far@example.com");
+    EXPECT_EQ(params, Value::dict({ { "hdMsg", message }, { "hdId", kLamp }, { "hdType", "2" } }));
+    EXPECT_EQ(top<JVSHAddShareUserViewController>(), form) << "the form stays for another try";
 }
 
 TEST_F(DeviceShareCloudTest, AnEmptyAccountSendsNothingAndTwoTapsSendOneCall)

@@ -1,7 +1,8 @@
 // The ping series: record texts and statistics as tables, the cloud
-// pinger's host filter, a host that does not resolve, and a real series of
-// ICMP echoes to loopback on an unprivileged socket (skipped, saying why,
-// where the system gives none), its pauses and time-outs on the clock.
+// pinger's host filter, a host that does not resolve, a series driven by
+// the socket pinger's reports (time-out, failed send, reply), and a real
+// series of ICMP echoes to loopback on an unprivileged socket (skipped,
+// saying why, where the system gives none), its pauses on the clock.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -151,4 +152,74 @@ TEST_F(PingServicesTest, ASeriesToLoopbackGetsFiveRepliesAPauseApart)
         EXPECT_EQ(seen[i].IPAddress, "127.0.0.1");
     }
     EXPECT_NE(STDPingItem::statisticsWithPingItems(last).find("5 packets received, 0% packet loss"), std::string::npos);
+}
+
+// A series driven through the socket pinger's own reports: an echo nobody
+// answers times out after 500 ms and is kept, a send that fails is told
+// but not kept, and the last echo ends the series; only the first start
+// hands out a start record.
+TEST_F(PingServicesTest, ATimedOutEchoIsKeptAndAFailedSendIsNot)
+{
+    using S = STDPingItem;
+    struct Seen {
+        std::vector<std::int64_t> statuses;
+        std::vector<STDPingItem> last;
+    };
+    auto watch = [](const std::shared_ptr<STDPingServices>& service, Seen& seen) {
+        service->setCallbackHandler([&seen](const STDPingItem& item, const std::vector<STDPingItem>* items) {
+            seen.statuses.push_back(item.status);
+            if (items)
+                seen.last = *items;
+        });
+    };
+    // Never started: the scripted reports alone move the series.
+    auto service = std::make_shared<STDPingServices>("cloud.example.test");
+    service->maximumPingTimes = 3;
+    Seen seen;
+    watch(service, seen);
+    // A pinger without a delegate sends unheard; one with the service as
+    // its delegate but no socket reports its send as failed.
+    auto unheard = std::make_shared<JVSocketPing>("127.0.0.1");
+    auto refusing = std::make_shared<JVSocketPing>("127.0.0.1");
+    refusing->setDelegate(service);
+
+    service->jv_socketPing_didStartWithAddress(*unheard, "127.0.0.1");
+    service->jv_socketPing_didSendPacket(*unheard, {}, 7);
+    ASSERT_EQ(seen.statuses, (std::vector<std::int64_t> { S::Start }));
+    clock->advance(0.499);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(seen.statuses.size(), 1u) << "still waiting for the reply";
+    clock->advance(0.001);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(seen.statuses, (std::vector<std::int64_t> { S::Start, S::Timeout }));
+    EXPECT_EQ(seen.last.back().ICMPSequence, 7);
+
+    service->jv_socketPing_didStartWithAddress(*refusing, "127.0.0.1");
+    ASSERT_EQ(seen.statuses, (std::vector<std::int64_t> { S::Start, S::Timeout, S::FailToSend }));
+    EXPECT_EQ(seen.last.size(), 1u) << "the failed send is not kept";
+
+    service->jv_socketPing_didStartWithAddress(*unheard, "127.0.0.1");
+    service->jv_socketPing_didReceivePingResponsePacket(*unheard, Bytes(64), 61, 9, 0.004);
+    EXPECT_EQ(seen.statuses, (std::vector<std::int64_t> { S::Start, S::Timeout, S::FailToSend, S::Reply, S::Finished }));
+    ASSERT_EQ(seen.last.size(), 3u);
+    EXPECT_EQ(seen.last[1].timeToLive, 61);
+    EXPECT_DOUBLE_EQ(seen.last[1].timeMilliseconds, 4.0);
+    EXPECT_EQ(STDPingItem::counts(seen.last), (std::pair<std::int64_t, std::int64_t> { 2, 1 }));
+    EXPECT_NE(STDPingItem::statisticsWithPingItems(seen.last).find("2 packets transmitted, 1 packets received, 50% packet loss"),
+        std::string::npos);
+    // Finished: the pause left behind starts nothing more.
+    clock->advance(2.0);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(seen.statuses.size(), 5u);
+
+    // One echo only: its result is followed at once by the end.
+    auto single = std::make_shared<STDPingServices>("cloud.example.test");
+    single->maximumPingTimes = 1;
+    Seen once;
+    watch(single, once);
+    auto refusingOnce = std::make_shared<JVSocketPing>("127.0.0.1");
+    refusingOnce->setDelegate(single);
+    single->jv_socketPing_didStartWithAddress(*refusingOnce, "127.0.0.1");
+    EXPECT_EQ(once.statuses, (std::vector<std::int64_t> { S::Start, S::FailToSend, S::Finished }));
+    EXPECT_EQ(STDPingItem::counts(once.last), (std::pair<std::int64_t, std::int64_t> { 0, 0 }));
 }

@@ -219,6 +219,24 @@ TEST_F(HomeCacheTest, RelationsOrderAndRooms)
     EXPECT_EQ(cache->getGroupInfoWithGroupId(20)->roomId(), 0);
 }
 
+// Taken out of its room, a device's or group's record no longer names the
+// room: pages read the room from the record.
+TEST_F(HomeCacheTest, TakenOutOfItsRoomTheRecordNamesNoRoom)
+{
+    cache->updateDeviceList({ devicekit::device("d1"), devicekit::device("d2") }, 5);
+    cache->updateGroupList({ group("20") }, 5);
+    cache->addRoomDeviceRelationWithDeviceId("d1", 5, 100);
+    cache->addRoomDeviceRelationWithDeviceId("d2", 5, 100);
+    cache->addRoomGroupRelationWithGroupId(20, 5, 100);
+    cache->removeRoomDeviceRelationWithDevId("d1", 100);
+    cache->removeRoomGroupRelationWithGroupId(20, 100);
+    EXPECT_EQ(cache->getDeviceInfoWithDevId("d1")->roomId(), 0);
+    EXPECT_EQ(cache->getGroupInfoWithGroupId(20)->roomId(), 0);
+    EXPECT_EQ(ids(cache->getDeviceListWithRoomId(100)), std::vector<std::string> { "d2" });
+    EXPECT_TRUE(cache->getGroupListWithRoomId(100).empty());
+    EXPECT_EQ(cache->getDeviceInfoWithDevId("d2")->roomId(), 100) << "the others stay";
+}
+
 TEST_F(HomeCacheTest, MeshGroupAddresses)
 {
     EXPECT_EQ(cache->getMeshGroupAddressFromLocalWithMeshId("m"), 0x8001);
