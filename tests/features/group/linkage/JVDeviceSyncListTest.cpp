@@ -432,6 +432,25 @@ TEST(DeviceSyncDetailMenuTest, TheMenuOpensUnderOrAboveTheButtonWithinTheScreens
             EXPECT_EQ(menu->dataSource().back().name, jv_localized("link_cancel"));
     }
 
+    // Each point is a row of the menu's table, a hairline under every row but the last.
+    {
+        auto menu = std::make_shared<JVDeviceSyncDetailSelectView>();
+        menu->setFrame(CGRect::make(0, 0, 375, 667));
+        menu->showSelectDataWithPoint({ 300, 100 }, 0, true, points(2));
+        clock->advance(0.3);
+        auto table = menu->tableView();
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+        for (long row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            auto cell = std::dynamic_pointer_cast<JVDeviceSyncDetailSelectCell>(
+                table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->nameLabel()->text(), row < 2 ? "Key " + std::to_string(row + 1) : jv_localized("link_cancel"));
+            EXPECT_EQ(cell->lineView()->isHidden(), row == 2);
+        }
+    }
+
     // A touch elsewhere shuts it at once and keeps the button's point, so the
     // next tap on that button only forgets the point; the one after opens.
     auto menu = std::make_shared<JVDeviceSyncDetailSelectView>();
