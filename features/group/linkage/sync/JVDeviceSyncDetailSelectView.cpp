@@ -1,9 +1,13 @@
 #include "features/group/linkage/sync/JVDeviceSyncDetailSelectView.h"
 
+#include <algorithm>
+
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
+JV_REGISTER_CLASS(JVDeviceSyncDetailSelectCell);
 JV_REGISTER_CLASS(JVDeviceSyncDetailSelectView);
 
 namespace {
@@ -11,9 +15,45 @@ constexpr double kAnimation = 0.25;
 constexpr double kNotchBottom = 34;
 } // namespace
 
+JVDeviceSyncDetailSelectCell::JVDeviceSyncDetailSelectCell()
+    : UITableViewCell(UITableViewCellStyle::Default, kIdentifier)
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    m_name = std::make_shared<UILabel>();
+    m_name->setTextAlignment(NSTextAlignment::Center);
+    m_name->setTextColor(JV_HexColor(0x495054));
+    m_name->setFont(UIFont::systemFontOfSize(13));
+    contentView()->addSubview(m_name);
+    m_line = std::make_shared<UIView>();
+    m_line->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
+    contentView()->addSubview(m_line);
+}
+
+void JVDeviceSyncDetailSelectCell::setEntry(const std::string& name, bool last)
+{
+    // A long point name takes a smaller type before it would be cut short.
+    const double room = JVDeviceSyncDetailSelectView::kWidth - 8;
+    for (double size = 13; size >= 9; --size) {
+        m_name->setFont(UIFont::systemFontOfSize(size));
+        m_name->setText(name);
+        if (m_name->sizeThatFits({ 1e6, JVDeviceSyncDetailSelectView::kRowHeight }).width <= room)
+            break;
+    }
+    m_line->setHidden(last);
+    setNeedsLayout();
+}
+
+void JVDeviceSyncDetailSelectCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    const CGRect b = contentView()->bounds();
+    m_name->setFrame({ 4, 0, std::max(0.0, b.size.width - 8), b.size.height });
+    m_line->setFrame({ 10, b.size.height - 0.5, std::max(0.0, b.size.width - 20), 0.5 });
+}
+
 JVDeviceSyncDetailSelectView::JVDeviceSyncDetailSelectView()
     : m_contentView(std::make_shared<UIView>())
-    , m_list(std::make_shared<UIView>())
+    , m_table(std::make_shared<UITableView>(CGRect {}, UITableViewStyle::Plain))
 {
     setBackgroundColor(UIColor::clearColor());
     m_contentView->setBackgroundColor(UIColor::clearColor());
@@ -22,10 +62,15 @@ JVDeviceSyncDetailSelectView::JVDeviceSyncDetailSelectView()
     m_contentView->layer()->setShadowRadius(12);
     m_contentView->layer()->setShadowOffset({ 0, 4 });
     m_contentView->setAccessibilityIdentifier("sync_menu");
-    m_list->setBackgroundColor(UIColor::whiteColor());
-    m_list->layer()->setCornerRadius(8);
-    m_list->setClipsToBounds(true);
-    m_contentView->addSubview(m_list);
+    m_table->setBackgroundColor(UIColor::whiteColor());
+    m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_table->setBounces(false);
+    m_table->setTableFooterView(std::make_shared<UIView>());
+    m_table->layer()->setCornerRadius(8);
+    m_table->setClipsToBounds(true);
+    m_table->setRowHeight(kRowHeight);
+    m_table->registerClass<JVDeviceSyncDetailSelectCell>(JVDeviceSyncDetailSelectCell::kIdentifier);
+    m_contentView->addSubview(m_table);
     m_contentView->setClipsToBounds(false);
     addSubview(m_contentView);
 }
@@ -45,7 +90,8 @@ void JVDeviceSyncDetailSelectView::showSelectDataWithPoint(CGPoint point, long c
         unlink.name = jv_localized("link_cancel");
         m_dataSource.push_back(unlink);
     }
-    rebuildRows();
+    connectTable();
+    m_table->reloadData();
     if (m_dataSource.empty()) {
         hideWithAnimated(true);
         return;
@@ -54,7 +100,7 @@ void JVDeviceSyncDetailSelectView::showSelectDataWithPoint(CGPoint point, long c
     double limit = bounds().size.height - (JV_IsNotchScreen() ? kNotchBottom : 0);
     double top = point.y + 15 + 8 + m_contentHeight > limit ? point.y - 15 - 8 - m_contentHeight : point.y + 23;
     m_contentView->setFrame({ point.x - kWidth / 2, top, kWidth, 0 });
-    m_list->setFrame({ 0, 0, kWidth, m_contentHeight });
+    m_table->setFrame({ 0, 0, kWidth, m_contentHeight });
     std::weak_ptr<UIView> weak = m_contentView;
     const double height = m_contentHeight;
     UIView::animateWithDuration_animations(kAnimation, [weak, height] {
@@ -83,46 +129,39 @@ void JVDeviceSyncDetailSelectView::hideWithAnimated(bool animated)
     });
 }
 
-void JVDeviceSyncDetailSelectView::rebuildRows()
+void JVDeviceSyncDetailSelectView::connectTable()
 {
-    const auto rows = m_list->subviews();
-    for (const auto& row : rows)
-        row->removeFromSuperview();
-    std::weak_ptr<JVDeviceSyncDetailSelectView> weak = weakFromThis<JVDeviceSyncDetailSelectView>();
-    for (std::size_t i = 0; i < m_dataSource.size(); ++i) {
-        auto row = UIButton::buttonWithType(UIButtonType::Custom);
-        const auto& entry = m_dataSource[i];
-        row->setTitle(entry.name.empty() ? entry.code : entry.name, UIControlStateNormal);
-        // A long point name takes a smaller type before it would be cut short.
-        for (double size = 13; size >= 9; --size) {
-            row->titleLabel()->setFont(UIFont::systemFontOfSize(size));
-            row->titleLabel()->setText(entry.name.empty() ? entry.code : entry.name);
-            if (row->titleLabel()->sizeThatFits({ 1e6, kRowHeight }).width <= kWidth - 8)
-                break;
-        }
-        row->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
-        row->setFrame({ 0, kRowHeight * double(i), kWidth, kRowHeight });
-        row->setAccessibilityIdentifier("sync_menu_" + std::to_string(i));
-        row->addTarget([weak, i](UIControl&) {
-            if (auto self = weak.lock())
-                self->choose(i);
-        }, UIControlEventTouchUpInside);
-        m_list->addSubview(row);
-        if (i + 1 < m_dataSource.size()) {
-            auto line = std::make_shared<UIView>(CGRect { 10, kRowHeight * double(i + 1) - 0.5, kWidth - 20, 0.5 });
-            line->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
-            m_list->addSubview(line);
-        }
-    }
+    // The menu answers its own table once it is shared.
+    if (m_table->dataSource())
+        return;
+    auto self = sharedFromThis<JVDeviceSyncDetailSelectView>();
+    m_table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self));
+    m_table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
 }
 
-void JVDeviceSyncDetailSelectView::choose(std::size_t index)
+std::shared_ptr<UITableViewCell> JVDeviceSyncDetailSelectView::tableView_cellForRowAtIndexPath(UITableView& table,
+    const NSIndexPath& path)
 {
-    if (index >= m_dataSource.size())
-        return;
-    auto entry = m_dataSource[index];
-    if (auto d = m_delegate.lock())
-        d->detailSelectView_didSelectedAtModel(*this, entry);
+    auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(JVDeviceSyncDetailSelectCell::kIdentifier, path);
+    auto row = std::dynamic_pointer_cast<JVDeviceSyncDetailSelectCell>(cell);
+    const std::size_t i = std::size_t(path.row());
+    if (row && i < m_dataSource.size()) {
+        const auto& entry = m_dataSource[i];
+        row->setEntry(entry.name.empty() ? entry.code : entry.name, i + 1 == m_dataSource.size());
+        row->setAccessibilityIdentifier("sync_menu_" + std::to_string(i));
+    }
+    return cell;
+}
+
+void JVDeviceSyncDetailSelectView::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)
+{
+    const std::size_t i = std::size_t(path.row());
+    if (i < m_dataSource.size()) {
+        auto entry = m_dataSource[i];
+        if (auto d = m_delegate.lock())
+            d->detailSelectView_didSelectedAtModel(*this, entry);
+    }
+    table.deselectRowAtIndexPath_animated(path, true);
     hideWithAnimated(true);
 }
 

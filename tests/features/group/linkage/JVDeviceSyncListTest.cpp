@@ -10,6 +10,7 @@
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/group/linkage/JVDeviceSyncModuleImpl.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailCell.h"
+#include "features/group/linkage/sync/JVDeviceSyncDetailSelectView.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailSwitch.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailSwitchCell.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailSwitchView.h"
@@ -25,6 +26,10 @@
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudLinkageStore.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIDevice.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "uikit/core/UIScreenJVNotch.h"
 
 namespace {
 
@@ -360,6 +365,109 @@ TEST_F(DeviceSyncListTest, ALinkedRowOpensItsPairsAndASavedPairIsWhatTheCloudCar
     // The hall's second key now moves the bedroom's backlight.
     EXPECT_EQ(cloud->linkage().plannedFor(linkageapp::kHall, Value::dict({ { "2", true } })).toJSON(),
         Value::dict({ { linkageapp::kBedroom, Value::dict({ { "16", true } }) } }).toJSON());
+}
+
+// Where the card's menu opens: under the button unless it would run past
+// the bottom (34 points higher on a notch screen), then above it; centred
+// on the button, 91 wide, 43 a row, an unlink row for a partnered card.
+TEST(DeviceSyncDetailMenuTest, TheMenuOpensUnderOrAboveTheButtonWithinTheScreensBottom)
+{
+    auto clock = ManualClock::install();
+    const std::string version = UIDevice::currentDevice()->systemVersion();
+    const UIEdgeInsets insets = UIScreen::mainScreen()->safeAreaInsets();
+    struct Restore {
+        std::string version;
+        UIEdgeInsets insets;
+        ~Restore()
+        {
+            UIDevice::currentDevice()->setSystemVersion(version);
+            UIScreen::mainScreen()->setSafeAreaInsets(insets);
+            jv_forgetNotchScreen();
+        }
+    } restore { version, insets };
+    auto points = [](std::size_t n) {
+        std::vector<JarvoSmartSchemaModel> out(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i].dpId = std::to_string(i + 1);
+            out[i].name = "Key " + std::to_string(i + 1);
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        bool notch;
+        double viewHeight, y;
+        std::size_t free;
+        bool partnered;
+        bool open;
+        double top, height;
+    };
+    const Case cases[] = {
+        { "fits under", false, 667, 500, 3, false, true, 523, 129 },
+        { "past the bottom: above", false, 667, 520, 3, false, true, 368, 129 },
+        { "the notch's 34 points push it above", true, 812, 630, 3, false, true, 478, 129 },
+        { "clear of the notch: under", true, 812, 620, 3, false, true, 643, 129 },
+        { "a partnered card adds the unlink row", false, 667, 100, 2, true, true, 123, 129 },
+        { "nothing to offer stays shut", false, 667, 100, 0, false, false, 0, 0 },
+        { "only the unlink row", false, 667, 100, 0, true, true, 123, 43 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        jv_forgetNotchScreen();
+        UIDevice::currentDevice()->setSystemVersion("16.0");
+        UIScreen::mainScreen()->setSafeAreaInsets(c.notch ? UIEdgeInsets { 44, 0, 34, 0 } : UIEdgeInsets { 20, 0, 0, 0 });
+        auto menu = std::make_shared<JVDeviceSyncDetailSelectView>();
+        menu->setFrame(CGRect::make(0, 0, 375, c.viewHeight));
+        menu->showSelectDataWithPoint({ 300, c.y }, 0, c.partnered, points(c.free));
+        clock->advance(0.3);
+        ASSERT_EQ(menu->isOpen(), c.open);
+        if (!c.open)
+            continue;
+        CGRect f = menu->contentView()->frame();
+        EXPECT_EQ(f.origin.y, c.top);
+        EXPECT_EQ(f.size.height, c.height);
+        EXPECT_EQ(f.size.width, JVDeviceSyncDetailSelectView::kWidth);
+        EXPECT_EQ(f.origin.x + f.size.width / 2, 300.0) << "centred on the button";
+        if (c.partnered)
+            EXPECT_EQ(menu->dataSource().back().name, jv_localized("link_cancel"));
+    }
+
+    // Each point is a row of the menu's table, a hairline under every row but the last.
+    {
+        auto menu = std::make_shared<JVDeviceSyncDetailSelectView>();
+        menu->setFrame(CGRect::make(0, 0, 375, 667));
+        menu->showSelectDataWithPoint({ 300, 100 }, 0, true, points(2));
+        clock->advance(0.3);
+        auto table = menu->tableView();
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+        for (long row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            auto cell = std::dynamic_pointer_cast<JVDeviceSyncDetailSelectCell>(
+                table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->nameLabel()->text(), row < 2 ? "Key " + std::to_string(row + 1) : jv_localized("link_cancel"));
+            EXPECT_EQ(cell->lineView()->isHidden(), row == 2);
+        }
+    }
+
+    // A touch elsewhere shuts it at once and keeps the button's point, so the
+    // next tap on that button only forgets the point; the one after opens.
+    auto menu = std::make_shared<JVDeviceSyncDetailSelectView>();
+    menu->setFrame(CGRect::make(0, 0, 375, 667));
+    menu->showSelectDataWithPoint({ 300, 200 }, 1, false, points(2));
+    clock->advance(0.3);
+    ASSERT_TRUE(menu->isOpen());
+    EXPECT_FALSE(menu->hitTest({ 20, 600 }, nullptr)) << "the touch goes on below";
+    EXPECT_FALSE(menu->isOpen());
+    menu->showSelectDataWithPoint({ 300, 200 }, 1, false, points(2));
+    clock->advance(0.3);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(menu->showPoint().y, 0.0);
+    menu->showSelectDataWithPoint({ 300, 200 }, 1, false, points(2));
+    clock->advance(0.3);
+    EXPECT_TRUE(menu->isOpen());
+    EXPECT_EQ(menu->currentRow(), 1);
 }
 
 TEST(DeviceSyncDetailSwitchViewTest, SegmentsBarsAndTheLitSegmentsCorners)

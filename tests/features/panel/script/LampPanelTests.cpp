@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "features/panel/bridges/JVGroupHandleProtocol.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "platform/foundation/NSBundle.h"
@@ -11,9 +12,28 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "modulekit/JVModule.h"
 #include "tests/support/ReferenceImage.h"
 
 namespace fs = std::filesystem;
+
+namespace lamp_panel_test {
+
+// The group pages as the app's group module would be asked for them.
+class RecordingLocalGroupPages : public NSObject, public JVGroupHandleProtocol {
+    JV_CLASS(RecordingLocalGroupPages, NSObject)
+public:
+    static std::vector<Value>& asked()
+    {
+        static std::vector<Value> queries;
+        return queries;
+    }
+    void presentMeshLocalGroupWithQueryData(const Value& queryData, bool) override { asked().push_back(queryData); }
+};
+
+} // namespace lamp_panel_test
+
+JV_REGISTER_CLASS(lamp_panel_test::RecordingLocalGroupPages);
 
 namespace {
 
@@ -195,6 +215,43 @@ TEST_F(LampPanelTest, TheMeshLightsSliderSendsTheLightCodecsBrightnessToItsNode)
     auto sends = kit->callsOf("publishMeshNodeDps");
     ASSERT_EQ(sends.size(), 1u);
     EXPECT_EQ(sends[0]["dps"], Value::dict({ { "1", false } }));
+    EXPECT_TRUE(fatals.empty());
+}
+
+// The shipped mesh light's panel is the way to the app's local group page:
+// its group button names the panel's group address and the light's own
+// mesh category, and a missing page is said on the panel.
+TEST_F(LampPanelTest, TheMeshLightsGroupButtonOpensTheLocalGroupPageForItsCategory)
+{
+    using lamp_panel_test::RecordingLocalGroupPages;
+    auto light = kit->addDevice("vmeshdemo-hall", "", 6);
+    light->setNodeId("02");
+    light->setName("Hall light");
+    light->setPcc("1001");
+    light->setDps(Value::dict({ { "1", true }, { "3", 10 } }));
+    openLamp("vmeshdemo-hall", "demomeshlamp_1.0.0");
+    ASSERT_TRUE(root->hasContent());
+    auto tapGroup = [&] {
+        auto button = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("lamp_group"));
+        ASSERT_TRUE(button);
+        button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        bridge->waitForIdle();
+    };
+
+    JVModule::moduleService()->unregistServiceOfProtocol(JVGroupHandleProtocol::kProtocolName);
+    tapGroup();
+    EXPECT_EQ(textOf("lamp_problem"), "not available");
+
+    RecordingLocalGroupPages::asked().clear();
+    JVModule::registService(RecordingLocalGroupPages::kClassName, JVGroupHandleProtocol::kProtocolName);
+    struct Unserve {
+        ~Unserve() { JVModule::moduleService()->unregistServiceOfProtocol(JVGroupHandleProtocol::kProtocolName); }
+    } unserve;
+    tapGroup();
+    ASSERT_EQ(RecordingLocalGroupPages::asked().size(), 1u);
+    EXPECT_EQ(RecordingLocalGroupPages::asked()[0],
+        Value::dict({ { "localId", "8010" }, { "vendorIds", "1001" }, { "devId", "vmeshdemo-hall" } }));
+    EXPECT_EQ(textOf("lamp_problem"), "<none>") << "an answered open clears the panel's problem line";
     EXPECT_TRUE(fatals.empty());
 }
 
