@@ -362,6 +362,51 @@ TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
     EXPECT_EQ(cloud->receivedCount("jarvo.m.app.skill.tip"), asked + 1);
 }
 
+// Only an Alexa answer that supports the tip shows it; every other answer,
+// and a failed request, records nothing, so the next check asks again.
+TEST_F(Services, TheTipIsDueOnlyForASupportedAlexaAnswer)
+{
+    CloudHome home;
+    home.ownerUid = session.uid;
+    home.name = "Answers home";
+    auto homeId = cloud->store().createHome(home);
+    ASSERT_TRUE(homeId);
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(*homeId);
+    auto service = std::dynamic_pointer_cast<JVValueAddedServiceProtocolImpl>(
+        JVModule::serviceOfProtocol(JVValueAddedServiceProtocol::kProtocolName));
+    ASSERT_TRUE(service);
+    const char* api = "jarvo.m.app.skill.tip";
+    struct Case {
+        const char* what;
+        CloudFault answer;
+        bool due;
+    };
+    const Case cases[] = {
+        { "another assistant", CloudFault::overrideResult(api, Value::dict({ { "type", "Google" }, { "support", true } })), false },
+        { "the type in other letters", CloudFault::overrideResult(api, Value::dict({ { "type", "alexa" }, { "support", true } })), false },
+        { "no support given", CloudFault::overrideResult(api, Value::dict({ { "type", "Alexa" } })), false },
+        { "support refused as a number", CloudFault::overrideResult(api, Value::dict({ { "type", "Alexa" }, { "support", 0 } })), false },
+        { "no type given", CloudFault::overrideResult(api, Value::dict({ { "support", true } })), false },
+        { "the request fails", CloudFault::serverError(api, "SYSTEM_ERROR"), false },
+        { "support as a number", CloudFault::overrideResult(api, Value::dict({ { "type", "Alexa" }, { "support", 1 } })), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->injectFault(c.answer);
+        std::size_t asked = cloud->receivedCount(api);
+        std::optional<bool> shown;
+        service->checkIfNeedShowAlexaGuide([&](bool s) { shown = s; });
+        ASSERT_TRUE(arrived([&] { return shown.has_value(); }));
+        EXPECT_EQ(cloud->receivedCount(api), asked + 1) << "every check asks until the tip has shown";
+        EXPECT_EQ(*shown, c.due);
+        EXPECT_EQ(service->hasShowAlexAlert(), c.due);
+        settle();
+        EXPECT_EQ(showsId("alexa_guidance"), c.due);
+    }
+    ASSERT_TRUE(tapId("alexa_guidance_close"));
+    settle();
+}
+
 TEST_F(Services, TwoChecksInFlightShowOneTip)
 {
     CloudHome home;
