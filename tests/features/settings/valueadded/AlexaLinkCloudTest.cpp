@@ -8,6 +8,8 @@
 
 #include "tests/features/settings/SettingsScreenFixture.h"
 
+#include <algorithm>
+
 #include "features/settings/valueadded/JVAlexaLinkService.h"
 #include "features/settings/valueadded/JVAlexaLinkState.h"
 #include "features/settings/valueadded/JVAlexaLinkViewController.h"
@@ -204,6 +206,33 @@ TEST_F(AlexaLink, TheRouteWithoutACodeOpensTheLinkingScreen)
     settle();
     EXPECT_EQ(top<JVAlexaLinkViewController>(), page) << "the one already open stays";
     EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount"), 0u);
+}
+
+// The code goes to the last linking screen in the stack, wherever it
+// stands; no second one is made and the screens above it stay.
+TEST_F(AlexaLink, ACodeReachesTheLinkingScreenBelowTheTop)
+{
+    auto page = openLinking();
+    ASSERT_TRUE(page);
+    std::string state = start();
+    ASSERT_FALSE(state.empty());
+    auto above = std::make_shared<UIViewController>();
+    nav->pushViewController(above, false);
+    settle();
+    auto code = CloudVoiceLinkCalls::amazonSignIn(*cloud, "uid-1");
+    ASSERT_TRUE(code);
+    const std::size_t depth = nav->viewControllers().size();
+    std::size_t before = cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount");
+    EXPECT_TRUE(comeBack("state=" + state + "&code=" + *code));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount") > before; }));
+    ASSERT_TRUE(until([&] { return page->currentType() == 1; }));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), depth);
+    EXPECT_EQ(nav->topViewController(), above);
+    const auto stack = nav->viewControllers();
+    auto linking = std::count_if(stack.begin(), stack.end(),
+        [](const auto& c) { return std::dynamic_pointer_cast<JVAlexaLinkViewController>(c) != nullptr; });
+    EXPECT_EQ(linking, 1);
 }
 
 TEST_F(AlexaLink, ACodeAmazonNeverIssuedEndsFailedAndRetryStartsAgain)
