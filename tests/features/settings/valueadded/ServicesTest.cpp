@@ -257,6 +257,58 @@ TEST_F(Services, TheAlexaItemFollowsTheCloudsLinkStatus)
     }
 }
 
+// The linking screen takes its help page from the last Alexa item of the
+// service list, and records each step the user takes, in order.
+TEST_F(Services, TheLinkingScreenRecordsEachStepAndHelpsWithTheLastAlexaPage)
+{
+    auto alexa = [](const char* url) {
+        return Value::dict({ { "nameKey", "personal_speech_service_alexa" }, { "url", url }, { "group", "1" } });
+    };
+    Value list = Value::array({ alexa("https://help.test/first"),
+        Value::dict({ { "nameKey", "personal_speech_service_google" }, { "url", "https://help.test/google" } }),
+        alexa("https://help.test/last") });
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.app.third.party.info", list));
+    ServiceEvents::recorded.clear();
+    JVModule::registService(ServiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    std::size_t listed = cloud->receivedCount("jarvo.m.app.third.party.info");
+    ASSERT_TRUE(open("jv_alexa_link", Value::dict({ { "tipURL", "https://help.test/opener" } })));
+    auto page = top<JVAlexaLinkViewController>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.third.party.info") > listed; }));
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    ASSERT_EQ(page->currentType(), 0);
+
+    ASSERT_TRUE(tapId("alexa_how_to_link"));
+    ASSERT_EQ(WebPages::opened.size(), 1u);
+    EXPECT_EQ(WebPages::opened[0], JVValueAddedServiceProtocolImpl().handleThirdPartyUrl(alexa("https://help.test/last")));
+    EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JV_EVENT_ALEXA_LINK_WITH_ALEXA_APP });
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        long state; // the screen's state afterwards
+        std::vector<std::string> events;
+    };
+    auto code = CloudVoiceLinkCalls::amazonSignIn(*cloud, session.uid);
+    ASSERT_TRUE(code);
+    const Step steps[] = {
+        { "start", [&] { ASSERT_TRUE(tapId("alexa_login")); }, 0, { JV_EVENT_ALEXA_GOTO_LINK } },
+        { "a code Amazon never issued", [&] { page->bindCode("not-from-amazon"); }, 2, { JV_EVENT_ALEXA_BIND_FAIL } },
+        { "retry", [&] { ASSERT_TRUE(tapId("alexa_retry")); }, 2, { JV_EVENT_ALEXA_GOTO_LINK, JV_EVENT_ALEXA_BIND_RETRY } },
+        { "Amazon's code", [&] { page->bindCode(*code); }, 1, { JV_EVENT_ALEXA_BIND_SUCCESS } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ServiceEvents::recorded.clear();
+        step.act();
+        ASSERT_TRUE(callsAnswered());
+        settle();
+        EXPECT_EQ(page->currentType(), step.state);
+        EXPECT_EQ(ServiceEvents::recorded, step.events);
+    }
+}
+
 TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
 {
     JVSLKVOperator::setArrayValue(Value::array({ Value::dict({ { "nameKey", "personal_speech_service_google" },
@@ -281,6 +333,19 @@ TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
     EXPECT_FALSE(shows("Hidden service"));
     EXPECT_TRUE(shows("No services yet"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "more_services_empty"));
+}
+
+// A failed fetch says why and leaves the list empty, without claiming
+// that there are no services.
+TEST_F(Services, AFailedFetchShowsTheErrorAndNotTheEmptyView)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.app.third.party.info", "SYSTEM_ERROR", "Services are resting"));
+    auto screen = openServices();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(shows("Services are resting"));
+    EXPECT_TRUE(screen->rowViews().empty());
+    EXPECT_FALSE(shows(jv_localized("jv_no_third_integration")));
+    EXPECT_FALSE(shows(jv_localized("more_service_order_list")));
 }
 
 TEST_F(Services, EveryGroupOfTheListHasItsRow)
