@@ -30,6 +30,7 @@
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudStore.h"
+#include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "tests/support/SpokenAudio.h"
 
@@ -125,6 +126,12 @@ protected:
     std::int64_t homeId { 0 };
     std::vector<std::string> opened;
     std::shared_ptr<JVFileAudioSource> playing;
+};
+
+// A press already in the given state, as the recogniser hands it over.
+class PressIn : public UILongPressGestureRecognizer {
+public:
+    explicit PressIn(UIGestureRecognizerState state) { setState(state); }
 };
 
 } // namespace
@@ -242,6 +249,53 @@ TEST_F(VoiceControlScreen, TheHintArrowsAndTheListeningDotsPulse)
         EXPECT_NEAR(dots[i].low, 0.2, 0.06) << "dot " << i;
         EXPECT_NEAR(dots[i].high, 1.0, 0.06) << "dot " << i;
     }
+}
+
+// What the screen takes from a press and from the recognition road,
+// depending on where the exchange stands.
+TEST_F(VoiceControlScreen, EarlyPressesAndRepliesAreIgnoredAndTheHintFollowsTheSession)
+{
+    // Before the guide has come in and faded up, a press changes nothing.
+    auto early = std::make_shared<JVSpeechViewController>();
+    early->loadViewIfNeeded();
+    ASSERT_FALSE(early->guideReady());
+    const CGRect circle = early->circleView()->frame();
+    PressIn began(UIGestureRecognizerState::Began);
+    early->longPressToDo(began);
+    EXPECT_TRUE(early->firstShow());
+    EXPECT_EQ(early->circleView()->frame(), circle);
+    EXPECT_FALSE(early->touchView()->isHidden());
+    EXPECT_TRUE(callsAnswered());
+
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    // A reply before the first accepted press is not shown.
+    screen->onExecuteSuccessResults("Too early");
+    settle(1);
+    EXPECT_TRUE(screen->resultLabel()->isHidden());
+    EXPECT_FALSE(shows("Too early"));
+
+    // The hint asks for an answer while the cloud keeps the session.
+    const std::pair<bool, const char*> hints[] = { { true, "speech_hold_and_reply" }, { false, "speech_hold_and_talk" } };
+    for (auto [keep, key] : hints) {
+        screen->voiceKeepSession(keep);
+        EXPECT_EQ(screen->hintLabel()->text(), jv_localized(key)) << keep;
+    }
+
+    // Pressed and let go without a word: nothing heard shows, the
+    // listening text goes, and a reply now shows.
+    screen->longPressToDo(began);
+    EXPECT_FALSE(screen->firstShow());
+    PressIn cancelled(UIGestureRecognizerState::Cancelled);
+    screen->longPressToDo(cancelled);
+    screen->onHandleResults("");
+    settle(1);
+    EXPECT_FLOAT_EQ(screen->outputLabel()->alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(screen->hearingLabel()->alpha(), 0.0f);
+    screen->onExecuteSuccessResults("Now it shows");
+    settle(1);
+    EXPECT_FALSE(screen->resultLabel()->isHidden());
+    EXPECT_TRUE(shows("Now it shows"));
 }
 
 TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
