@@ -26,7 +26,9 @@
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/domains/JVDomainQueryRequest.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudStore.h"
@@ -128,6 +130,14 @@ protected:
     std::shared_ptr<JVFileAudioSource> playing;
 };
 
+// The usage events the screens record, with their fields.
+class VoiceEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(VoiceEvents, NSObject)
+public:
+    static inline std::vector<std::string> recorded;
+    void event(const std::string& eventId, const Value&) override { recorded.push_back(eventId); }
+};
+
 // A press already in the given state, as the recogniser hands it over.
 class PressIn : public UILongPressGestureRecognizer {
 public:
@@ -135,6 +145,8 @@ public:
 };
 
 } // namespace
+
+JV_REGISTER_CLASS(VoiceEvents);
 
 TEST_F(VoiceControlScreen, ASpokenCommandIsHeardAndTheLampTurnsOff)
 {
@@ -296,6 +308,40 @@ TEST_F(VoiceControlScreen, EarlyPressesAndRepliesAreIgnoredAndTheHintFollowsTheS
     settle(1);
     EXPECT_FALSE(screen->resultLabel()->isHidden());
     EXPECT_TRUE(shows("Now it shows"));
+}
+
+// Voice control is recorded when it shows, once however often it is
+// asked for; the shortcut dialog only when the user confirms it.
+TEST_F(VoiceControlScreen, ShowingAndConfirmingTheShortcutAreRecordedOnce)
+{
+    VoiceEvents::recorded.clear();
+    JVModule::registService(VoiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(VoiceEvents::recorded, std::vector<std::string> { JV_EVENT_SPEECH_SHOWN });
+    EXPECT_FALSE(open("jv_family_speech", Value::dict(), JVRouteOrigin::External));
+    settle(1);
+    EXPECT_EQ(speechScreen(), screen) << "no second screen over the first";
+    EXPECT_EQ(VoiceEvents::recorded.size(), 1u);
+
+    struct Case {
+        const char* button;
+        std::vector<std::string> events;
+    } cases[] = {
+        { "speech_cancel", {} },
+        { "speech_add_desktop", { JV_EVENT_SPEECH_ADD_DESK } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        VoiceEvents::recorded.clear();
+        ASSERT_TRUE(tap("Add to home screen"));
+        settle();
+        ASSERT_TRUE(tapId(c.button));
+        ASSERT_TRUE(callsAnswered());
+        settle(1);
+        EXPECT_FALSE(showsId("speech_cancel"));
+        EXPECT_EQ(VoiceEvents::recorded, c.events);
+    }
 }
 
 TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
