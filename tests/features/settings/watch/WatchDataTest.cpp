@@ -8,6 +8,7 @@
 
 #include "features/settings/watch/JVWatchDataService.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudStore.h"
 
 namespace {
@@ -192,4 +193,48 @@ TEST_F(WatchCloud, TheChoiceIsKeptPerHomeAndTypeForMembersOnly)
     EXPECT_TRUE(save(homeId, 3, { "A" }));
     EXPECT_TRUE(save(homeId, JVWatchDataService::kTypeDevices, { std::string(65, 'x') }));
     EXPECT_EQ(*list(homeId, JVWatchDataService::kTypeDevices).ids, (Ids { "B", "A" }));
+}
+
+// An answer without a result is an error of its own; an answer that is no
+// list means nothing is saved; a failed read leaves the scene lists empty.
+TEST_F(WatchCloud, EmptyAnswersAreErrorsAndOtherAnswersMeanNoChoice)
+{
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.iwatch.show.save", Value()));
+    auto saved = save(homeId, JVWatchDataService::kTypeDevices, { "A" });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->code(), 1501);
+    EXPECT_EQ(saved->localizedDescription(), "return data error.");
+
+    struct Case {
+        const char* what;
+        Value answer;
+        bool notAList;
+        std::optional<std::string> error;
+    } cases[] = {
+        { "no result", Value(), false, "return type error." },
+        { "a record, not a list", Value::dict({ { "ids", Value::array({ "A" }) } }), true, std::nullopt },
+        { "a text", Value("A,B"), true, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->injectFault(CloudFault::overrideResult("jarvo.m.iwatch.show.list", c.answer));
+        auto got = list(homeId, JVWatchDataService::kTypeScenes);
+        EXPECT_FALSE(got.ids);
+        EXPECT_EQ(got.notAList, c.notAList);
+        ASSERT_EQ(got.error.has_value(), c.error.has_value());
+        if (c.error) {
+            EXPECT_EQ(got.error->code(), 1501);
+            EXPECT_EQ(got.error->localizedDescription(), *c.error);
+        }
+    }
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.iwatch.show.list", "SYSTEM_ERROR", "Watch list down"));
+    std::optional<std::pair<JVWatchDataService::SceneSplit, std::optional<NSError>>> scenes;
+    service->getSupportedScenesAndUnsupportedScenes(homeId,
+        [&](const JVWatchDataService::SceneSplit& split, const std::optional<NSError>& e) { scenes.emplace(split, e); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return scenes.has_value(); }, 20));
+    EXPECT_TRUE(scenes->first.shown.empty());
+    EXPECT_TRUE(scenes->first.notShown.empty());
+    ASSERT_TRUE(scenes->second);
+    EXPECT_EQ(scenes->second->localizedDescription(), "Watch list down");
 }
