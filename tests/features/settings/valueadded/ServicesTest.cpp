@@ -21,6 +21,7 @@
 #include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
 #include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteManager.h"
@@ -73,6 +74,33 @@ TEST(CollectionBoard, HeightsAndItemWidth)
         EXPECT_EQ(JVCollectionBoardView::caculateHeightWithItemCount(count), height) << count;
     EXPECT_FLOAT_EQ(JVCollectionBoardView::itemWidth(343), 343.0f / 3.0f - 1.0f);
     EXPECT_EQ(JVSettingMoreServiceViewController::caculateHeightWithItemCount(0), 72);
+}
+
+// The "new" badge sits on the icon's top, 20 from the right, only on an
+// item that asks for it, and goes when the cell shows another item.
+TEST(CollectionBoard, TheNewBadgeShowsOnlyOnItemsThatAskForIt)
+{
+    JVBoardCollectionCellModel fresh;
+    fresh.name = "Fresh service";
+    fresh.showNewIcon = true;
+    JVBoardCollectionCellModel plain = fresh;
+    plain.showNewIcon = false;
+    auto cell = std::make_shared<JVBoardCollectionCell>();
+    cell->setFrame(CGRect { 0, 0, 113, 112 });
+    auto badge = cell->newLabel();
+    for (const auto& [model, shown] : { std::pair { fresh, true }, std::pair { plain, false }, std::pair { fresh, true } }) {
+        cell->setModel(model, 1);
+        cell->layoutIfNeeded();
+        ASSERT_EQ(badge->superview() != nullptr, shown) << model.showNewIcon;
+        if (!shown)
+            continue;
+        EXPECT_EQ(badge->titleForState(UIControlStateNormal), std::optional<std::string>(jv_localized("personal_service_new")));
+        EXPECT_EQ(badge->frame().origin.y, 10);
+        EXPECT_EQ(badge->frame().maxX(), 113 - 20);
+        EXPECT_EQ(badge->frame().size.height, 14);
+        EXPECT_LE(badge->frame().size.width, 45);
+        EXPECT_FALSE(badge->isUserInteractionEnabled());
+    }
 }
 
 namespace {
@@ -208,6 +236,28 @@ TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
     EXPECT_TRUE(ServiceEvents::recorded.empty()) << "the SMS notice is not recorded";
     ASSERT_TRUE(tap(jv_localized("action_cancel")));
     settle(1);
+}
+
+// Without a bound phone number, the phone and SMS notices each ask for
+// one with their own texts, and "bind now" leads to the binding screen.
+TEST_F(Services, ThePhoneNoticesLeadToBindingAPhoneNumber)
+{
+    ASSERT_TRUE(CloudValueAddedCalls::publishServices(*cloud));
+    auto screen = openServices();
+    ASSERT_TRUE(screen);
+    const std::pair<const char*, const char*> notices[] = { { "Phone call notice", "scene_bind_phone_tips" },
+        { "SMS notice", "scene_bind_note_tips" } };
+    for (auto [service, message] : notices) {
+        SCOPED_TRACE(service);
+        login->bindingTitles.clear();
+        ASSERT_TRUE(tap(service));
+        EXPECT_TRUE(shows(jv_localized(message)));
+        ASSERT_TRUE(tap(jv_localized("jv_bind_phone_num_now")));
+        settle(1);
+        EXPECT_FALSE(shows(jv_localized(message)));
+        EXPECT_EQ(login->bindingTitles, std::vector<std::string> { jv_localized("mobile_binding") });
+        EXPECT_TRUE(WebPages::opened.empty());
+    }
 }
 
 // The Alexa item opens the linking screen while the cloud offers linking in
