@@ -440,6 +440,42 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
     }
 }
 
+// Each link call reaches the cloud with what it needs; a call without
+// blocks still goes out and ends quietly, answered or failed.
+TEST_F(Services, TheLinkCallsCarryTheirParametersAndNeedNoBlocks)
+{
+    JVAlexaLinkService link;
+    using Call = std::function<void(JVAlexaLinkService::Success, JVAlexaLinkService::Failure)>;
+    struct Case {
+        const char* api;
+        Call call;
+        bool answered; // else refused by the cloud
+    };
+    const Case cases[] = {
+        { "jarvo.proxy.amazon.getAccountInfo", [&](auto s, auto f) { link.getAlexStatus(s, f); }, true },
+        { "jarvo.proxy.amazon.obtainAmazonUrl", [&](auto s, auto f) { link.getAlexUrl(s, f); }, true },
+        { "jarvo.proxy.bind.status.check", [&](auto s, auto f) { link.getGoogleFlipStatus(s, f); }, true },
+        { "jarvo.proxy.authorization.code.generate", [&](auto s, auto f) { link.getGoogleFlipCode(s, f); }, true },
+        // An empty code is still sent under its key, and the cloud refuses it.
+        { "jarvo.proxy.amazon.bindingAlexaAccount", [&](auto s, auto f) { link.commitWithAmazonCode("", s, f); }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.api);
+        std::optional<bool> ok;
+        c.call([&](const Value&) { ok = true; }, [&](const NSError&) { ok = false; });
+        ASSERT_TRUE(arrived([&] { return ok.has_value(); }));
+        EXPECT_EQ(*ok, c.answered);
+        for (bool fails : { false, true }) {
+            if (fails)
+                cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_ERROR"));
+            std::size_t sent = cloud->receivedCount(c.api);
+            c.call(nullptr, nullptr);
+            ASSERT_TRUE(arrived([&] { return cloud->receivedCount(c.api) > sent; }));
+            ASSERT_TRUE(callsAnswered());
+        }
+    }
+}
+
 TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
 {
     CloudHome home;
