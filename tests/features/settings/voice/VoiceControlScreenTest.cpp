@@ -28,6 +28,8 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/Reachability.h"
 #include "modulekit/JVModule.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "tools/cloud/CloudDomainCalls.h"
@@ -342,6 +344,27 @@ TEST_F(VoiceControlScreen, ShowingAndConfirmingTheShortcutAreRecordedOnce)
         EXPECT_FALSE(showsId("speech_cancel"));
         EXPECT_EQ(VoiceEvents::recorded, c.events);
     }
+}
+
+// Opened without a network, the screen says so; the alert's button
+// leaves voice control open.
+TEST_F(VoiceControlScreen, WithoutANetworkTheScreenSaysSoAndStays)
+{
+    auto before = Reachability::source();
+    Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::notReachable()));
+    EXPECT_FALSE(open("jv_family_speech", Value::dict(), JVRouteOrigin::External));
+    settle(1);
+    auto screen = speechScreen();
+    const bool alerted = shows(jv_localized("speech_desktop_nonetwork"));
+    const bool tapped = alerted && tap(jv_localized("jv_alert_confirm"));
+    settle(1);
+    Reachability::setSource(before);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(alerted);
+    EXPECT_TRUE(tapped);
+    EXPECT_FALSE(shows(jv_localized("speech_desktop_nonetwork")));
+    EXPECT_EQ(speechScreen(), screen);
+    ASSERT_TRUE(callsAnswered());
 }
 
 TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
