@@ -36,6 +36,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UITouch.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "tests/support/SpokenAudio.h"
 
 namespace {
@@ -447,6 +448,28 @@ TEST_F(VoiceControlScreen, ShortcutPageParametersAreEncodedOnce)
     EXPECT_EQ(params["schemeUrl"], Value("kalvorsmart://jv_family_speech"));
     EXPECT_EQ(params["icon"], Value("/smart/icon/icon.png"));
     EXPECT_EQ(params["lang"], Value("en"));
+}
+
+// Screens up to 480 points high lift the guide and the replies by 66.
+TEST_F(VoiceControlScreen, ShortScreensLiftTheTexts)
+{
+    const CGRect before = UIScreen::mainScreen()->bounds();
+    struct Case {
+        double height;
+        double offset;
+    } cases[] = { { 480, -66 }, { 481, 0 }, { 667, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, c.height));
+        auto screen = std::make_shared<JVSpeechViewController>();
+        screen->loadViewIfNeeded();
+        ASSERT_EQ(screen->view()->bounds().size.height, c.height);
+        EXPECT_EQ(screen->iPadOffset(), c.offset);
+        EXPECT_NEAR(screen->resultLabel()->frame().origin.y, c.height / 3 + c.offset, 1e-3);
+        EXPECT_NEAR(screen->outputLabel()->frame().origin.y, c.height / 3 - 68 + c.offset, 1e-3);
+    }
+    UIScreen::mainScreen()->setBounds(before);
+    EXPECT_TRUE(callsAnswered());
 }
 
 TEST_F(VoiceControlScreen, GuideTextsByScreenHeight)
