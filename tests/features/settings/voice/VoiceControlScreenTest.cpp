@@ -472,6 +472,32 @@ TEST_F(VoiceControlScreen, ShortScreensLiftTheTexts)
     EXPECT_TRUE(callsAnswered());
 }
 
+// The shortcut dialog's tip keeps to three lines on screens under 600
+// points high and takes what it needs on taller ones.
+TEST_F(VoiceControlScreen, TheShortcutTipKeepsToThreeLinesOnShortScreens)
+{
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    const CGRect before = UIScreen::mainScreen()->bounds();
+    const std::pair<double, int> cases[] = { { 568, 3 }, { 667, 0 } };
+    for (auto [height, lines] : cases) {
+        SCOPED_TRACE(height);
+        UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, height));
+        screen->addDeskAction();
+        settle();
+        auto tips = UITestDriver::findViewsMatching([](const UIView& v) {
+            auto label = dynamic_cast<const UILabel*>(&v);
+            return label && label->text() == jv_localized("speech_tip_add_to_desktop_tip");
+        });
+        ASSERT_EQ(tips.size(), 1u);
+        EXPECT_EQ(std::static_pointer_cast<UILabel>(tips[0])->numberOfLines(), lines);
+        screen->hideAddToDesk();
+        settle(1);
+    }
+    UIScreen::mainScreen()->setBounds(before);
+    EXPECT_FALSE(showsId("speech_cancel"));
+}
+
 TEST_F(VoiceControlScreen, GuideTextsByScreenHeight)
 {
     Value six = Value::array({ "a", "b", "c", "d", "e", "f" });
