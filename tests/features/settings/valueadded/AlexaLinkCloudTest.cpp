@@ -17,6 +17,9 @@
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVRouteURL.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -112,6 +115,67 @@ TEST_F(AlexaLink, TheStartAndFailureIconsShowAtTheirPicturesOwnSize)
         ASSERT_TRUE(icons[0]->image()) << "top " << top;
         EXPECT_EQ(icons[0]->frame(), CGRectMake((width - side) / 2, top, side, side)) << "top " << top;
     }
+}
+
+// Each state shows its own views and bar; a state the screen does not
+// know shows nothing under the "Alexa" title.
+TEST_F(AlexaLink, EachStateShowsItsViewsAndBar)
+{
+    auto page = openLinking();
+    ASSERT_TRUE(page);
+    auto visible = [&] {
+        std::size_t n = 0;
+        for (const auto& v : page->view()->subviews())
+            n += v->isHidden() ? 0 : 1;
+        return n;
+    };
+    struct Case {
+        long type;
+        std::size_t views;
+        std::string title;
+        std::optional<std::string> right;
+    } cases[] = {
+        { 0, 5, "", std::nullopt },
+        { 1, 6, "", jv_localized("alexa_relink") },
+        { 2, 5, "Alexa", std::nullopt },
+        { 7, 0, "Alexa", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        page->bindAlexaLinkType(c.type);
+        EXPECT_EQ(visible(), c.views);
+        auto centre = jv_topBarCenterItem(*page);
+        ASSERT_TRUE(centre);
+        EXPECT_EQ(centre->normalTitle().value_or(""), c.title);
+        auto right = jv_topBarRightItem(*page);
+        EXPECT_EQ(right ? right->normalTitle() : std::nullopt, c.right);
+    }
+}
+
+// On a screen at most 480 points high every label of the screen keeps to
+// one line.
+TEST_F(AlexaLink, ShortScreensKeepEachLabelToOneLine)
+{
+    const CGRect before = UIScreen::mainScreen()->bounds();
+    const std::pair<double, bool> cases[] = { { 480, true }, { 481, false } };
+    for (auto [height, single] : cases) {
+        SCOPED_TRACE(height);
+        UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, height));
+        auto page = std::make_shared<JVAlexaLinkViewController>();
+        page->loadViewIfNeeded();
+        std::size_t labels = 0;
+        for (const auto& v : page->view()->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(v)) {
+                ++labels;
+                if (single)
+                    EXPECT_EQ(label->numberOfLines(), 1) << label->text();
+                else
+                    EXPECT_NE(label->numberOfLines(), 1) << label->text();
+            }
+        EXPECT_EQ(labels, 7u);
+    }
+    UIScreen::mainScreen()->setBounds(before);
+    EXPECT_TRUE(callsAnswered());
 }
 
 TEST_F(AlexaLink, TheCodeThatComesBackWithTheStateLinksTheAccount)
