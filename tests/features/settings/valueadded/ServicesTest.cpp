@@ -22,6 +22,8 @@
 #include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteManager.h"
@@ -357,6 +359,50 @@ TEST_F(Services, TheLinkingScreenRecordsEachStepAndHelpsWithTheLastAlexaPage)
         EXPECT_EQ(page->currentType(), step.state);
         EXPECT_EQ(ServiceEvents::recorded, step.events);
     }
+}
+
+// A camera service is recorded by the name it shows, not by its key, and
+// every such tap opens its page; names use 10 points on a 320-wide screen.
+TEST_F(Services, CameraServicesAreRecordedByTheirShownName)
+{
+    // Partner pages the app may open live on the cloud's own host.
+    auto model = [this](const char* key, const std::string& name) {
+        JVBoardCollectionCellModel m;
+        m.nameKey = key;
+        m.name = name;
+        m.url = cloud->url(std::string("/partner/") + key, "localhost");
+        return m;
+    };
+    struct Case {
+        JVBoardCollectionCellModel item;
+        std::vector<std::string> events;
+    } cases[] = {
+        { model("partner_x", jv_localized("personal_ipc_service_body_detection")), { JVCollectionBoardView::kBodyDetectionEvent } },
+        { model("personal_ipc_service_body_detection", "Motion watch"), {} },
+        { model("partner_y", jv_localized("personal_ipc_service_cloud_storage")), { JVCollectionBoardView::kCloudStorageEvent } },
+        { model("partner_z", jv_localized("personal_ipc_service_order_list")), { JVCollectionBoardView::kOrderListEvent } },
+        { model("personal_speech_service_google", jv_localized("personal_ipc_service_cloud_storage")), {} },
+    };
+    JVModule::registService(ServiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    const CGRect before = UIScreen::mainScreen()->bounds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.nameKey + " / " + c.item.name);
+        for (double width : { 320.0, 375.0 }) {
+            UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, width, 667));
+            auto board = std::make_shared<JVCollectionBoardView>(float(width - 32));
+            board->setDataSource({ c.item });
+            auto cell = std::dynamic_pointer_cast<JVBoardCollectionCell>(board->subviews().back());
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->nameLabel()->font()->pointSize(), width == 320 ? 10 : 12);
+            ServiceEvents::recorded.clear();
+            WebPages::opened.clear();
+            cell->sendActionsForControlEvents(UIControlEventTouchUpInside);
+            settle();
+            EXPECT_EQ(ServiceEvents::recorded, c.events);
+            EXPECT_EQ(WebPages::opened, std::vector<std::string> { c.item.url });
+        }
+    }
+    UIScreen::mainScreen()->setBounds(before);
 }
 
 TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
