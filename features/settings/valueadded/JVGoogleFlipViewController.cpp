@@ -92,68 +92,150 @@ void JVGoogleFlipViewController::initView()
     view()->setBackgroundColor(UIColor::whiteColor());
     setJv_topBarSeparatorColor(*this, UIColor::clearColor());
     setJv_topBarBackgroundColor(*this, UIColor::clearColor());
-    std::string appName = JV_MainBundleName();
     m_consent = std::make_shared<UIView>();
     m_linked = std::make_shared<UIView>();
     view()->addSubview(m_consent);
     view()->addSubview(m_linked);
+    constructStartAppIcon();
+    constructStartAppNameLabel();
+    constructTitleLabell();
+    constructSepLine();
+    constructStartTipLabel();
+    constructStartContentLabel();
+    constructStartActionButton();
+    constructStartCancelButton();
+    constructStartCancelLabel();
+    constructSuccessImage();
+    constructSuccessTitleLabel();
+    constructSuccessTipLabel();
+    constructSuccessContentLabel();
+    constructSuccessCancelLabel();
+    constructSuccessBackButton();
+    setUpViewWithBinded(m_binded);
+}
 
+void JVGoogleFlipViewController::constructStartAppIcon()
+{
     auto icon = std::make_shared<UIImageView>(UIImage::imageNamed("AppIcon60x60"));
     icon->setContentMode(UIViewContentMode::ScaleAspectFit);
     icon->layer()->setCornerRadius(10.5);
     icon->setClipsToBounds(true);
     m_startAppIcon = icon;
-    m_startAppNameLabel = label(appName, 16, false, 0x22242C, true);
-    m_titleLabel = label(withName(jv_localized("google_flip_auth_info"), appName), 19, true, 0x22242C, true);
+    m_consent->addSubview(m_startAppIcon);
+}
+
+void JVGoogleFlipViewController::constructStartAppNameLabel()
+{
+    m_startAppNameLabel = label(JV_MainBundleName(), 16, false, 0x22242C, true);
+    m_consent->addSubview(m_startAppNameLabel);
+}
+
+void JVGoogleFlipViewController::constructTitleLabell()
+{
+    m_titleLabel = label(withName(jv_localized("google_flip_auth_info"), JV_MainBundleName()), 19, true, 0x22242C, true);
+    m_consent->addSubview(m_titleLabel);
+}
+
+void JVGoogleFlipViewController::constructSepLine()
+{
     m_startSepLine = std::make_shared<UIView>();
     m_startSepLine->setBackgroundColor(UIColor::colorWithWhite(0, 0.1));
+    m_consent->addSubview(m_startSepLine);
+}
+
+void JVGoogleFlipViewController::constructStartTipLabel()
+{
     m_startTipLabel = label(jv_localized("google_flip_info"), 14, false, 0x495054, false);
+    m_consent->addSubview(m_startTipLabel);
+}
+
+void JVGoogleFlipViewController::constructStartContentLabel()
+{
     m_startContentLabel = label(jv_localized("google_flip_permission"), 14, false, 0x495054, false);
     // The permissions read as a list: 8 points between their lines.
     auto spaced = std::make_shared<NSParagraphStyle>();
     spaced->setLineSpacing(8);
     m_startContentLabel->setAttributedText(NSAttributedString(jv_localized("google_flip_permission"),
         { .font = m_startContentLabel->font(), .foregroundColor = m_startContentLabel->textColor(), .paragraphStyle = spaced }));
+    m_consent->addSubview(m_startContentLabel);
+}
+
+void JVGoogleFlipViewController::constructStartActionButton()
+{
     auto theme = JVTheme::theme();
     auto primary = theme && theme->primary_button_bg_color() ? theme->primary_button_bg_color() : UIColor::colorWithHex(0xFF5A28);
     m_startActionButton = button(jv_localized("google_flip_confirm"), UIColor::whiteColor(), primary, "google_flip_confirm");
+    auto weak = weakFromThis<JVGoogleFlipViewController>();
+    m_startActionButton->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->startButtonPressed();
+    }, UIControlEventTouchUpInside);
+    m_consent->addSubview(m_startActionButton);
+}
+
+void JVGoogleFlipViewController::constructStartCancelButton()
+{
     m_startCancelButton = button(jv_localized("google_flip_refuse_auth"), UIColor::colorWithHex(0x495054),
         UIColor::colorWithHex(0xF2F2F7), "google_flip_refuse_auth");
-    m_startCancelLabel = label(jv_localized("google_flip_unbind_info"), 13, false, 0x81828B, true);
-    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_startAppIcon, m_startAppNameLabel, m_titleLabel,
-             m_startSepLine, m_startTipLabel, m_startContentLabel, m_startActionButton, m_startCancelButton, m_startCancelLabel })
-        m_consent->addSubview(v);
+    auto weak = weakFromThis<JVGoogleFlipViewController>();
+    m_startCancelButton->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->cancelButtonPressed();
+    }, UIControlEventTouchUpInside);
+    m_consent->addSubview(m_startCancelButton);
+}
 
+void JVGoogleFlipViewController::constructStartCancelLabel()
+{
+    m_startCancelLabel = label(jv_localized("google_flip_unbind_info"), 13, false, 0x81828B, true);
+    m_consent->addSubview(m_startCancelLabel);
+}
+
+void JVGoogleFlipViewController::constructSuccessImage()
+{
     auto success = std::make_shared<UIImageView>(UIImage::imageNamed("JVValueAddedServiceModule.bundle/images/jv_google_flip_icon"));
     success->layer()->setCornerRadius(12);
     success->setClipsToBounds(true);
     success->layer()->setBorderWidth(1);
     success->layer()->setBorderColor(UIColor::colorWithWhite(0, 0.1));
     m_successImage = success;
+    m_linked->addSubview(m_successImage);
+}
+
+void JVGoogleFlipViewController::constructSuccessTitleLabel()
+{
     m_successTitleLabel = label(jv_localized("google_flip_binded"), 24, true, 0x22242C, true);
+    m_linked->addSubview(m_successTitleLabel);
+}
+
+void JVGoogleFlipViewController::constructSuccessTipLabel()
+{
     m_successTipLabel = label(jv_localized("google_flip_bind_info"), 16, true, 0x22242C, true);
+    m_linked->addSubview(m_successTipLabel);
+}
+
+void JVGoogleFlipViewController::constructSuccessContentLabel()
+{
     m_successContentLabel = label(jv_localized("google_flip_voice_demos"), 14, false, 0x495054, true);
+    m_linked->addSubview(m_successContentLabel);
+}
+
+void JVGoogleFlipViewController::constructSuccessCancelLabel()
+{
     m_successCancelLabel = label(jv_localized("google_flip_unbind_info_goto_app"), 13, false, 0x81828B, true);
+    m_linked->addSubview(m_successCancelLabel);
+}
+
+void JVGoogleFlipViewController::constructSuccessBackButton()
+{
     m_successBackButton = button(jv_localized("Back"), UIColor::colorWithHex(0x495054), UIColor::colorWithHex(0xF2F2F7),
         "google_flip_back");
-    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_successImage, m_successTitleLabel,
-             m_successTipLabel, m_successContentLabel, m_successCancelLabel, m_successBackButton })
-        m_linked->addSubview(v);
-
     auto weak = weakFromThis<JVGoogleFlipViewController>();
-    m_startActionButton->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->startButtonPressed();
-    }, UIControlEventTouchUpInside);
-    m_startCancelButton->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->cancelButtonPressed();
-    }, UIControlEventTouchUpInside);
     m_successBackButton->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             self->cancelButtonPressed();
     }, UIControlEventTouchUpInside);
-    setUpViewWithBinded(m_binded);
+    m_linked->addSubview(m_successBackButton);
 }
 
 void JVGoogleFlipViewController::setUpViewWithBinded(bool binded)

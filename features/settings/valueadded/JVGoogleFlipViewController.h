@@ -47,6 +47,22 @@ public:
 
 private:
     void initView();
+    // The page's views, one step each, in the order they are built.
+    void constructStartAppIcon();
+    void constructStartAppNameLabel();
+    void constructTitleLabell();
+    void constructSepLine();
+    void constructStartTipLabel();
+    void constructStartContentLabel();
+    void constructStartActionButton();
+    void constructStartCancelButton();
+    void constructStartCancelLabel();
+    void constructSuccessImage();
+    void constructSuccessTitleLabel();
+    void constructSuccessTipLabel();
+    void constructSuccessContentLabel();
+    void constructSuccessCancelLabel();
+    void constructSuccessBackButton();
     void answer(const std::string& address);
     std::shared_ptr<UILabel> label(const std::string& text, double size, bool bold, std::uint32_t colour, bool centred);
     std::shared_ptr<UIButton> button(const std::string& title, UIColorPtr titleColour, UIColorPtr background, const std::string& id);

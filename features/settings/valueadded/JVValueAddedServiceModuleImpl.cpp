@@ -85,12 +85,12 @@ bool JVValueAddedServiceModuleImpl::openAlexaLink(const std::string& webUrl)
         for (const auto& controller : nav->viewControllers())
             if (auto linking = std::dynamic_pointer_cast<JVAlexaLinkViewController>(controller))
                 page = linking;
+    // A linking screen in the stack takes the code where it stands: the
+    // screens the user opened above it stay.
     if (!page) {
         page = std::make_shared<JVAlexaLinkViewController>();
         page->setTipURL("");
         pushViewController(page, true);
-    } else if (nav) {
-        nav->popToViewController(page, true);
     }
     page->loadViewIfNeeded();
     if (code)

@@ -69,7 +69,8 @@ void JVValueAddedServiceProtocolImpl::checkIfNeedShowAlexaGuide(std::function<vo
         Value::dict({ { "gid", JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId() } }), "1.0",
         [request, weak, uid, shown](const Value& result) {
             auto self = weak.lock();
-            bool due = result["type"].stringValue() == "Alexa" && result["support"].isBool() && result["support"].boolValue();
+            // "support" may come as a boolean, a number or a text.
+            bool due = result["type"].stringValue() == "Alexa" && result["support"].boolValue();
             // Two checks may be in flight: only the first answer shows the tip.
             if (self && (self->m_hasRequestAPI || JVSLKVOperator::boolValueForKey_defaultValue(tipKey(uid), Value(false)).boolValue()))
                 due = false;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "features/account/login/JVLoginProtocol.h"
 #include "features/settings/JVAppUpgradeView.h"
@@ -58,13 +60,14 @@ class SettingsRecordingLogin : public NSObject, public JVLoginProtocol {
 public:
     void signOut() override { ++signOuts; }
     void resetLoginViewController() override {}
-    void gotoMobileBindingViewController(std::function<void()>, const std::string&) override {}
+    void gotoMobileBindingViewController(std::function<void()>, const std::string& title) override { bindingTitles.push_back(title); }
     void gotoSwitchRegionViewController() override {}
     void localizedRegionOfCurrentUser(std::function<void(const std::string&)> success, std::function<void(const NSError&)>) override
     {
         success("");
     }
     int signOuts { 0 };
+    std::vector<std::string> bindingTitles;
 };
 
 // The app's side of the log library and domain lookups, as the app's own

@@ -8,6 +8,8 @@
 
 #include "tests/features/settings/SettingsScreenFixture.h"
 
+#include <algorithm>
+
 #include "features/settings/valueadded/JVAlexaLinkService.h"
 #include "features/settings/valueadded/JVAlexaLinkState.h"
 #include "features/settings/valueadded/JVAlexaLinkViewController.h"
@@ -15,6 +17,9 @@
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVRouteURL.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -112,6 +117,67 @@ TEST_F(AlexaLink, TheStartAndFailureIconsShowAtTheirPicturesOwnSize)
     }
 }
 
+// Each state shows its own views and bar; a state the screen does not
+// know shows nothing under the "Alexa" title.
+TEST_F(AlexaLink, EachStateShowsItsViewsAndBar)
+{
+    auto page = openLinking();
+    ASSERT_TRUE(page);
+    auto visible = [&] {
+        std::size_t n = 0;
+        for (const auto& v : page->view()->subviews())
+            n += v->isHidden() ? 0 : 1;
+        return n;
+    };
+    struct Case {
+        long type;
+        std::size_t views;
+        std::string title;
+        std::optional<std::string> right;
+    } cases[] = {
+        { 0, 5, "", std::nullopt },
+        { 1, 6, "", jv_localized("alexa_relink") },
+        { 2, 5, "Alexa", std::nullopt },
+        { 7, 0, "Alexa", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        page->bindAlexaLinkType(c.type);
+        EXPECT_EQ(visible(), c.views);
+        auto centre = jv_topBarCenterItem(*page);
+        ASSERT_TRUE(centre);
+        EXPECT_EQ(centre->normalTitle().value_or(""), c.title);
+        auto right = jv_topBarRightItem(*page);
+        EXPECT_EQ(right ? right->normalTitle() : std::nullopt, c.right);
+    }
+}
+
+// On a screen at most 480 points high every label of the screen keeps to
+// one line.
+TEST_F(AlexaLink, ShortScreensKeepEachLabelToOneLine)
+{
+    const CGRect before = UIScreen::mainScreen()->bounds();
+    const std::pair<double, bool> cases[] = { { 480, true }, { 481, false } };
+    for (auto [height, single] : cases) {
+        SCOPED_TRACE(height);
+        UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, height));
+        auto page = std::make_shared<JVAlexaLinkViewController>();
+        page->loadViewIfNeeded();
+        std::size_t labels = 0;
+        for (const auto& v : page->view()->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(v)) {
+                ++labels;
+                if (single)
+                    EXPECT_EQ(label->numberOfLines(), 1) << label->text();
+                else
+                    EXPECT_NE(label->numberOfLines(), 1) << label->text();
+            }
+        EXPECT_EQ(labels, 7u);
+    }
+    UIScreen::mainScreen()->setBounds(before);
+    EXPECT_TRUE(callsAnswered());
+}
+
 TEST_F(AlexaLink, TheCodeThatComesBackWithTheStateLinksTheAccount)
 {
     auto page = openLinking();
@@ -204,6 +270,33 @@ TEST_F(AlexaLink, TheRouteWithoutACodeOpensTheLinkingScreen)
     settle();
     EXPECT_EQ(top<JVAlexaLinkViewController>(), page) << "the one already open stays";
     EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount"), 0u);
+}
+
+// The code goes to the last linking screen in the stack, wherever it
+// stands; no second one is made and the screens above it stay.
+TEST_F(AlexaLink, ACodeReachesTheLinkingScreenBelowTheTop)
+{
+    auto page = openLinking();
+    ASSERT_TRUE(page);
+    std::string state = start();
+    ASSERT_FALSE(state.empty());
+    auto above = std::make_shared<UIViewController>();
+    nav->pushViewController(above, false);
+    settle();
+    auto code = CloudVoiceLinkCalls::amazonSignIn(*cloud, "uid-1");
+    ASSERT_TRUE(code);
+    const std::size_t depth = nav->viewControllers().size();
+    std::size_t before = cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount");
+    EXPECT_TRUE(comeBack("state=" + state + "&code=" + *code));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount") > before; }));
+    ASSERT_TRUE(until([&] { return page->currentType() == 1; }));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), depth);
+    EXPECT_EQ(nav->topViewController(), above);
+    const auto stack = nav->viewControllers();
+    auto linking = std::count_if(stack.begin(), stack.end(),
+        [](const auto& c) { return std::dynamic_pointer_cast<JVAlexaLinkViewController>(c) != nullptr; });
+    EXPECT_EQ(linking, 1);
 }
 
 TEST_F(AlexaLink, ACodeAmazonNeverIssuedEndsFailedAndRetryStartsAgain)

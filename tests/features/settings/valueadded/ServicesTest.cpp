@@ -21,6 +21,9 @@
 #include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
 #include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteManager.h"
@@ -73,6 +76,33 @@ TEST(CollectionBoard, HeightsAndItemWidth)
         EXPECT_EQ(JVCollectionBoardView::caculateHeightWithItemCount(count), height) << count;
     EXPECT_FLOAT_EQ(JVCollectionBoardView::itemWidth(343), 343.0f / 3.0f - 1.0f);
     EXPECT_EQ(JVSettingMoreServiceViewController::caculateHeightWithItemCount(0), 72);
+}
+
+// The "new" badge sits on the icon's top, 20 from the right, only on an
+// item that asks for it, and goes when the cell shows another item.
+TEST(CollectionBoard, TheNewBadgeShowsOnlyOnItemsThatAskForIt)
+{
+    JVBoardCollectionCellModel fresh;
+    fresh.name = "Fresh service";
+    fresh.showNewIcon = true;
+    JVBoardCollectionCellModel plain = fresh;
+    plain.showNewIcon = false;
+    auto cell = std::make_shared<JVBoardCollectionCell>();
+    cell->setFrame(CGRect { 0, 0, 113, 112 });
+    auto badge = cell->newLabel();
+    for (const auto& [model, shown] : { std::pair { fresh, true }, std::pair { plain, false }, std::pair { fresh, true } }) {
+        cell->setModel(model, 1);
+        cell->layoutIfNeeded();
+        ASSERT_EQ(badge->superview() != nullptr, shown) << model.showNewIcon;
+        if (!shown)
+            continue;
+        EXPECT_EQ(badge->titleForState(UIControlStateNormal), std::optional<std::string>(jv_localized("personal_service_new")));
+        EXPECT_EQ(badge->frame().origin.y, 10);
+        EXPECT_EQ(badge->frame().maxX(), 113 - 20);
+        EXPECT_EQ(badge->frame().size.height, 14);
+        EXPECT_LE(badge->frame().size.width, 45);
+        EXPECT_FALSE(badge->isUserInteractionEnabled());
+    }
 }
 
 namespace {
@@ -210,6 +240,28 @@ TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
     settle(1);
 }
 
+// Without a bound phone number, the phone and SMS notices each ask for
+// one with their own texts, and "bind now" leads to the binding screen.
+TEST_F(Services, ThePhoneNoticesLeadToBindingAPhoneNumber)
+{
+    ASSERT_TRUE(CloudValueAddedCalls::publishServices(*cloud));
+    auto screen = openServices();
+    ASSERT_TRUE(screen);
+    const std::pair<const char*, const char*> notices[] = { { "Phone call notice", "scene_bind_phone_tips" },
+        { "SMS notice", "scene_bind_note_tips" } };
+    for (auto [service, message] : notices) {
+        SCOPED_TRACE(service);
+        login->bindingTitles.clear();
+        ASSERT_TRUE(tap(service));
+        EXPECT_TRUE(shows(jv_localized(message)));
+        ASSERT_TRUE(tap(jv_localized("jv_bind_phone_num_now")));
+        settle(1);
+        EXPECT_FALSE(shows(jv_localized(message)));
+        EXPECT_EQ(login->bindingTitles, std::vector<std::string> { jv_localized("mobile_binding") });
+        EXPECT_TRUE(WebPages::opened.empty());
+    }
+}
+
 // The Alexa item opens the linking screen while the cloud offers linking in
 // the app; a board that has not heard so asks again and falls back to the
 // partner page. Each tap is recorded.
@@ -257,6 +309,102 @@ TEST_F(Services, TheAlexaItemFollowsTheCloudsLinkStatus)
     }
 }
 
+// The linking screen takes its help page from the last Alexa item of the
+// service list, and records each step the user takes, in order.
+TEST_F(Services, TheLinkingScreenRecordsEachStepAndHelpsWithTheLastAlexaPage)
+{
+    auto alexa = [](const char* url) {
+        return Value::dict({ { "nameKey", "personal_speech_service_alexa" }, { "url", url }, { "group", "1" } });
+    };
+    Value list = Value::array({ alexa("https://help.test/first"),
+        Value::dict({ { "nameKey", "personal_speech_service_google" }, { "url", "https://help.test/google" } }),
+        alexa("https://help.test/last") });
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.app.third.party.info", list));
+    ServiceEvents::recorded.clear();
+    JVModule::registService(ServiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    std::size_t listed = cloud->receivedCount("jarvo.m.app.third.party.info");
+    ASSERT_TRUE(open("jv_alexa_link", Value::dict({ { "tipURL", "https://help.test/opener" } })));
+    auto page = top<JVAlexaLinkViewController>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.third.party.info") > listed; }));
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    ASSERT_EQ(page->currentType(), 0);
+
+    ASSERT_TRUE(tapId("alexa_how_to_link"));
+    ASSERT_EQ(WebPages::opened.size(), 1u);
+    EXPECT_EQ(WebPages::opened[0], JVValueAddedServiceProtocolImpl().handleThirdPartyUrl(alexa("https://help.test/last")));
+    EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JV_EVENT_ALEXA_LINK_WITH_ALEXA_APP });
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        long state; // the screen's state afterwards
+        std::vector<std::string> events;
+    };
+    auto code = CloudVoiceLinkCalls::amazonSignIn(*cloud, session.uid);
+    ASSERT_TRUE(code);
+    const Step steps[] = {
+        { "start", [&] { ASSERT_TRUE(tapId("alexa_login")); }, 0, { JV_EVENT_ALEXA_GOTO_LINK } },
+        { "a code Amazon never issued", [&] { page->bindCode("not-from-amazon"); }, 2, { JV_EVENT_ALEXA_BIND_FAIL } },
+        { "retry", [&] { ASSERT_TRUE(tapId("alexa_retry")); }, 2, { JV_EVENT_ALEXA_GOTO_LINK, JV_EVENT_ALEXA_BIND_RETRY } },
+        { "Amazon's code", [&] { page->bindCode(*code); }, 1, { JV_EVENT_ALEXA_BIND_SUCCESS } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ServiceEvents::recorded.clear();
+        step.act();
+        ASSERT_TRUE(callsAnswered());
+        settle();
+        EXPECT_EQ(page->currentType(), step.state);
+        EXPECT_EQ(ServiceEvents::recorded, step.events);
+    }
+}
+
+// A camera service is recorded by the name it shows, not by its key, and
+// every such tap opens its page; names use 10 points on a 320-wide screen.
+TEST_F(Services, CameraServicesAreRecordedByTheirShownName)
+{
+    // Partner pages the app may open live on the cloud's own host.
+    auto model = [this](const char* key, const std::string& name) {
+        JVBoardCollectionCellModel m;
+        m.nameKey = key;
+        m.name = name;
+        m.url = cloud->url(std::string("/partner/") + key, "localhost");
+        return m;
+    };
+    struct Case {
+        JVBoardCollectionCellModel item;
+        std::vector<std::string> events;
+    } cases[] = {
+        { model("partner_x", jv_localized("personal_ipc_service_body_detection")), { JVCollectionBoardView::kBodyDetectionEvent } },
+        { model("personal_ipc_service_body_detection", "Motion watch"), {} },
+        { model("partner_y", jv_localized("personal_ipc_service_cloud_storage")), { JVCollectionBoardView::kCloudStorageEvent } },
+        { model("partner_z", jv_localized("personal_ipc_service_order_list")), { JVCollectionBoardView::kOrderListEvent } },
+        { model("personal_speech_service_google", jv_localized("personal_ipc_service_cloud_storage")), {} },
+    };
+    JVModule::registService(ServiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    const CGRect before = UIScreen::mainScreen()->bounds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.nameKey + " / " + c.item.name);
+        for (double width : { 320.0, 375.0 }) {
+            UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, width, 667));
+            auto board = std::make_shared<JVCollectionBoardView>(float(width - 32));
+            board->setDataSource({ c.item });
+            auto cell = std::dynamic_pointer_cast<JVBoardCollectionCell>(board->subviews().back());
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->nameLabel()->font()->pointSize(), width == 320 ? 10 : 12);
+            ServiceEvents::recorded.clear();
+            WebPages::opened.clear();
+            cell->sendActionsForControlEvents(UIControlEventTouchUpInside);
+            settle();
+            EXPECT_EQ(ServiceEvents::recorded, c.events);
+            EXPECT_EQ(WebPages::opened, std::vector<std::string> { c.item.url });
+        }
+    }
+    UIScreen::mainScreen()->setBounds(before);
+}
+
 TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
 {
     JVSLKVOperator::setArrayValue(Value::array({ Value::dict({ { "nameKey", "personal_speech_service_google" },
@@ -281,6 +429,19 @@ TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
     EXPECT_FALSE(shows("Hidden service"));
     EXPECT_TRUE(shows("No services yet"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "more_services_empty"));
+}
+
+// A failed fetch says why and leaves the list empty, without claiming
+// that there are no services.
+TEST_F(Services, AFailedFetchShowsTheErrorAndNotTheEmptyView)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.app.third.party.info", "SYSTEM_ERROR", "Services are resting"));
+    auto screen = openServices();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(shows("Services are resting"));
+    EXPECT_TRUE(screen->rowViews().empty());
+    EXPECT_FALSE(shows(jv_localized("jv_no_third_integration")));
+    EXPECT_FALSE(shows(jv_localized("more_service_order_list")));
 }
 
 TEST_F(Services, EveryGroupOfTheListHasItsRow)
@@ -325,6 +486,42 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
     }
 }
 
+// Each link call reaches the cloud with what it needs; a call without
+// blocks still goes out and ends quietly, answered or failed.
+TEST_F(Services, TheLinkCallsCarryTheirParametersAndNeedNoBlocks)
+{
+    JVAlexaLinkService link;
+    using Call = std::function<void(JVAlexaLinkService::Success, JVAlexaLinkService::Failure)>;
+    struct Case {
+        const char* api;
+        Call call;
+        bool answered; // else refused by the cloud
+    };
+    const Case cases[] = {
+        { "jarvo.proxy.amazon.getAccountInfo", [&](auto s, auto f) { link.getAlexStatus(s, f); }, true },
+        { "jarvo.proxy.amazon.obtainAmazonUrl", [&](auto s, auto f) { link.getAlexUrl(s, f); }, true },
+        { "jarvo.proxy.bind.status.check", [&](auto s, auto f) { link.getGoogleFlipStatus(s, f); }, true },
+        { "jarvo.proxy.authorization.code.generate", [&](auto s, auto f) { link.getGoogleFlipCode(s, f); }, true },
+        // An empty code is still sent under its key, and the cloud refuses it.
+        { "jarvo.proxy.amazon.bindingAlexaAccount", [&](auto s, auto f) { link.commitWithAmazonCode("", s, f); }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.api);
+        std::optional<bool> ok;
+        c.call([&](const Value&) { ok = true; }, [&](const NSError&) { ok = false; });
+        ASSERT_TRUE(arrived([&] { return ok.has_value(); }));
+        EXPECT_EQ(*ok, c.answered);
+        for (bool fails : { false, true }) {
+            if (fails)
+                cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_ERROR"));
+            std::size_t sent = cloud->receivedCount(c.api);
+            c.call(nullptr, nullptr);
+            ASSERT_TRUE(arrived([&] { return cloud->receivedCount(c.api) > sent; }));
+            ASSERT_TRUE(callsAnswered());
+        }
+    }
+}
+
 TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
 {
     CloudHome home;
@@ -360,6 +557,51 @@ TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
     ASSERT_TRUE(shown.has_value());
     EXPECT_FALSE(*shown);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.app.skill.tip"), asked + 1);
+}
+
+// Only an Alexa answer that supports the tip shows it; every other answer,
+// and a failed request, records nothing, so the next check asks again.
+TEST_F(Services, TheTipIsDueOnlyForASupportedAlexaAnswer)
+{
+    CloudHome home;
+    home.ownerUid = session.uid;
+    home.name = "Answers home";
+    auto homeId = cloud->store().createHome(home);
+    ASSERT_TRUE(homeId);
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(*homeId);
+    auto service = std::dynamic_pointer_cast<JVValueAddedServiceProtocolImpl>(
+        JVModule::serviceOfProtocol(JVValueAddedServiceProtocol::kProtocolName));
+    ASSERT_TRUE(service);
+    const char* api = "jarvo.m.app.skill.tip";
+    struct Case {
+        const char* what;
+        CloudFault answer;
+        bool due;
+    };
+    const Case cases[] = {
+        { "another assistant", CloudFault::overrideResult(api, Value::dict({ { "type", "Google" }, { "support", true } })), false },
+        { "the type in other letters", CloudFault::overrideResult(api, Value::dict({ { "type", "alexa" }, { "support", true } })), false },
+        { "no support given", CloudFault::overrideResult(api, Value::dict({ { "type", "Alexa" } })), false },
+        { "support refused as a number", CloudFault::overrideResult(api, Value::dict({ { "type", "Alexa" }, { "support", 0 } })), false },
+        { "no type given", CloudFault::overrideResult(api, Value::dict({ { "support", true } })), false },
+        { "the request fails", CloudFault::serverError(api, "SYSTEM_ERROR"), false },
+        { "support as a number", CloudFault::overrideResult(api, Value::dict({ { "type", "Alexa" }, { "support", 1 } })), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->injectFault(c.answer);
+        std::size_t asked = cloud->receivedCount(api);
+        std::optional<bool> shown;
+        service->checkIfNeedShowAlexaGuide([&](bool s) { shown = s; });
+        ASSERT_TRUE(arrived([&] { return shown.has_value(); }));
+        EXPECT_EQ(cloud->receivedCount(api), asked + 1) << "every check asks until the tip has shown";
+        EXPECT_EQ(*shown, c.due);
+        EXPECT_EQ(service->hasShowAlexAlert(), c.due);
+        settle();
+        EXPECT_EQ(showsId("alexa_guidance"), c.due);
+    }
+    ASSERT_TRUE(tapId("alexa_guidance_close"));
+    settle();
 }
 
 TEST_F(Services, TwoChecksInFlightShowOneTip)

@@ -15,6 +15,8 @@
 #include "features/settings/voice/JVSmartSpeechService.h"
 #include "features/settings/voice/JVSpeechVoiceEngine.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
 #include "platform/audio/JVFileAudioSource.h"
 #include "platform/audio/JVWavFile.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -34,6 +36,14 @@ struct Heard : JVVoiceServiceDelegate {
     void onExecuteSuccessResults(const std::string& text) override { steps.push_back("reply:" + text); }
     void onExecuteFailureResults(const std::string& text) override { steps.push_back("failed:" + text); }
     void voiceKeepSession(bool keep) override { steps.push_back(keep ? "keep" : "done"); }
+};
+
+// Each command's usage event with the text it carried.
+class SpeechEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(SpeechEvents, NSObject)
+public:
+    static inline std::vector<std::pair<std::string, Value>> recorded;
+    void event(const std::string& eventId, const Value& fields) override { recorded.emplace_back(eventId, fields); }
 };
 
 class SmartSpeech : public ApiCloudFixture {
@@ -105,6 +115,8 @@ protected:
 };
 
 } // namespace
+
+JV_REGISTER_CLASS(SpeechEvents);
 
 TEST_F(SmartSpeech, ASpokenCommandIsHeardByTheCloudAndTurnsTheLampOff)
 {
@@ -220,6 +232,42 @@ TEST_F(SmartSpeech, CommandRepliesTable)
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("jarvo.ai.speech.appHelper.dm") >= 3; }, 20));
     ASSERT_TRUE(callsAnswered());
     EXPECT_TRUE(heard->steps.empty());
+}
+
+// The cloud's answer to a command decides the reply and whether the user
+// is asked to answer; each command is recorded with its text.
+TEST_F(SmartSpeech, TheCommandsAnswerSetsTheReplyAndTheSession)
+{
+    const char* api = "jarvo.ai.speech.appHelper.dm";
+    struct Case {
+        const char* what;
+        CloudFault answer;
+        std::vector<std::string> steps;
+    } cases[] = {
+        { "an empty reply that keeps the session",
+            CloudFault::overrideResult(api, Value::dict({ { "dmText", "" }, { "keepSession", true } })),
+            { "reply:" + jv_localized("voice_time_error"), "keep" } },
+        { "the session kept as a number", CloudFault::overrideResult(api, Value::dict({ { "dmText", "Which room?" }, { "keepSession", 1 } })),
+            { "reply:Which room?", "keep" } },
+        { "the session kept as a text", CloudFault::overrideResult(api, Value::dict({ { "dmText", "Sure." }, { "keepSession", "0" } })),
+            { "reply:Sure.", "done" } },
+        { "the command fails", CloudFault::serverError(api, "SYSTEM_ERROR", "The assistant is resting"),
+            { "reply:The assistant is resting", "done" } },
+    };
+    SpeechEvents::recorded.clear();
+    JVModule::registService(SpeechEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->injectFault(c.answer);
+        heard->steps.clear();
+        speech->commitWithText(c.what);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return heard->steps.size() >= 2; }, 20));
+        EXPECT_EQ(heard->steps, c.steps);
+        ASSERT_FALSE(SpeechEvents::recorded.empty());
+        EXPECT_EQ(SpeechEvents::recorded.back().first, JV_EVENT_SPEECH_COMMIT);
+        EXPECT_EQ(SpeechEvents::recorded.back().second, Value::dict({ { "speechText", c.what } }));
+    }
+    EXPECT_EQ(SpeechEvents::recorded.size(), std::size(cases));
 }
 
 TEST_F(SmartSpeech, TheEngineIsEnabledForASignedInUserWithSomethingToListenWith)

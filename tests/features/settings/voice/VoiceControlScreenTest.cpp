@@ -26,11 +26,17 @@
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/domains/JVDomainQueryRequest.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/Reachability.h"
+#include "modulekit/JVModule.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudStore.h"
+#include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UITouch.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "tests/support/SpokenAudio.h"
 
 namespace {
@@ -127,7 +133,23 @@ protected:
     std::shared_ptr<JVFileAudioSource> playing;
 };
 
+// The usage events the screens record, with their fields.
+class VoiceEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(VoiceEvents, NSObject)
+public:
+    static inline std::vector<std::string> recorded;
+    void event(const std::string& eventId, const Value&) override { recorded.push_back(eventId); }
+};
+
+// A press already in the given state, as the recogniser hands it over.
+class PressIn : public UILongPressGestureRecognizer {
+public:
+    explicit PressIn(UIGestureRecognizerState state) { setState(state); }
+};
+
 } // namespace
+
+JV_REGISTER_CLASS(VoiceEvents);
 
 TEST_F(VoiceControlScreen, ASpokenCommandIsHeardAndTheLampTurnsOff)
 {
@@ -244,6 +266,108 @@ TEST_F(VoiceControlScreen, TheHintArrowsAndTheListeningDotsPulse)
     }
 }
 
+// What the screen takes from a press and from the recognition road,
+// depending on where the exchange stands.
+TEST_F(VoiceControlScreen, EarlyPressesAndRepliesAreIgnoredAndTheHintFollowsTheSession)
+{
+    // Before the guide has come in and faded up, a press changes nothing.
+    auto early = std::make_shared<JVSpeechViewController>();
+    early->loadViewIfNeeded();
+    ASSERT_FALSE(early->guideReady());
+    const CGRect circle = early->circleView()->frame();
+    PressIn began(UIGestureRecognizerState::Began);
+    early->longPressToDo(began);
+    EXPECT_TRUE(early->firstShow());
+    EXPECT_EQ(early->circleView()->frame(), circle);
+    EXPECT_FALSE(early->touchView()->isHidden());
+    EXPECT_TRUE(callsAnswered());
+
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    // A reply before the first accepted press is not shown.
+    screen->onExecuteSuccessResults("Too early");
+    settle(1);
+    EXPECT_TRUE(screen->resultLabel()->isHidden());
+    EXPECT_FALSE(shows("Too early"));
+
+    // The hint asks for an answer while the cloud keeps the session.
+    const std::pair<bool, const char*> hints[] = { { true, "speech_hold_and_reply" }, { false, "speech_hold_and_talk" } };
+    for (auto [keep, key] : hints) {
+        screen->voiceKeepSession(keep);
+        EXPECT_EQ(screen->hintLabel()->text(), jv_localized(key)) << keep;
+    }
+
+    // Pressed and let go without a word: nothing heard shows, the
+    // listening text goes, and a reply now shows.
+    screen->longPressToDo(began);
+    EXPECT_FALSE(screen->firstShow());
+    PressIn cancelled(UIGestureRecognizerState::Cancelled);
+    screen->longPressToDo(cancelled);
+    screen->onHandleResults("");
+    settle(1);
+    EXPECT_FLOAT_EQ(screen->outputLabel()->alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(screen->hearingLabel()->alpha(), 0.0f);
+    screen->onExecuteSuccessResults("Now it shows");
+    settle(1);
+    EXPECT_FALSE(screen->resultLabel()->isHidden());
+    EXPECT_TRUE(shows("Now it shows"));
+}
+
+// Voice control is recorded when it shows, once however often it is
+// asked for; the shortcut dialog only when the user confirms it.
+TEST_F(VoiceControlScreen, ShowingAndConfirmingTheShortcutAreRecordedOnce)
+{
+    VoiceEvents::recorded.clear();
+    JVModule::registService(VoiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(VoiceEvents::recorded, std::vector<std::string> { JV_EVENT_SPEECH_SHOWN });
+    EXPECT_FALSE(open("jv_family_speech", Value::dict(), JVRouteOrigin::External));
+    settle(1);
+    EXPECT_EQ(speechScreen(), screen) << "no second screen over the first";
+    EXPECT_EQ(VoiceEvents::recorded.size(), 1u);
+
+    struct Case {
+        const char* button;
+        std::vector<std::string> events;
+    } cases[] = {
+        { "speech_cancel", {} },
+        { "speech_add_desktop", { JV_EVENT_SPEECH_ADD_DESK } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        VoiceEvents::recorded.clear();
+        ASSERT_TRUE(tap("Add to home screen"));
+        settle();
+        ASSERT_TRUE(tapId(c.button));
+        ASSERT_TRUE(callsAnswered());
+        settle(1);
+        EXPECT_FALSE(showsId("speech_cancel"));
+        EXPECT_EQ(VoiceEvents::recorded, c.events);
+    }
+}
+
+// Opened without a network, the screen says so; the alert's button
+// leaves voice control open.
+TEST_F(VoiceControlScreen, WithoutANetworkTheScreenSaysSoAndStays)
+{
+    auto before = Reachability::source();
+    Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::notReachable()));
+    EXPECT_FALSE(open("jv_family_speech", Value::dict(), JVRouteOrigin::External));
+    settle(1);
+    auto screen = speechScreen();
+    const bool alerted = shows(jv_localized("speech_desktop_nonetwork"));
+    const bool tapped = alerted && tap(jv_localized("jv_alert_confirm"));
+    settle(1);
+    Reachability::setSource(before);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(alerted);
+    EXPECT_TRUE(tapped);
+    EXPECT_FALSE(shows(jv_localized("speech_desktop_nonetwork")));
+    EXPECT_EQ(speechScreen(), screen);
+    ASSERT_TRUE(callsAnswered());
+}
+
 TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
 {
     auto screen = openVoiceControl();
@@ -324,6 +448,54 @@ TEST_F(VoiceControlScreen, ShortcutPageParametersAreEncodedOnce)
     EXPECT_EQ(params["schemeUrl"], Value("kalvorsmart://jv_family_speech"));
     EXPECT_EQ(params["icon"], Value("/smart/icon/icon.png"));
     EXPECT_EQ(params["lang"], Value("en"));
+}
+
+// Screens up to 480 points high lift the guide and the replies by 66.
+TEST_F(VoiceControlScreen, ShortScreensLiftTheTexts)
+{
+    const CGRect before = UIScreen::mainScreen()->bounds();
+    struct Case {
+        double height;
+        double offset;
+    } cases[] = { { 480, -66 }, { 481, 0 }, { 667, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, c.height));
+        auto screen = std::make_shared<JVSpeechViewController>();
+        screen->loadViewIfNeeded();
+        ASSERT_EQ(screen->view()->bounds().size.height, c.height);
+        EXPECT_EQ(screen->iPadOffset(), c.offset);
+        EXPECT_NEAR(screen->resultLabel()->frame().origin.y, c.height / 3 + c.offset, 1e-3);
+        EXPECT_NEAR(screen->outputLabel()->frame().origin.y, c.height / 3 - 68 + c.offset, 1e-3);
+    }
+    UIScreen::mainScreen()->setBounds(before);
+    EXPECT_TRUE(callsAnswered());
+}
+
+// The shortcut dialog's tip keeps to three lines on screens under 600
+// points high and takes what it needs on taller ones.
+TEST_F(VoiceControlScreen, TheShortcutTipKeepsToThreeLinesOnShortScreens)
+{
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    const CGRect before = UIScreen::mainScreen()->bounds();
+    const std::pair<double, int> cases[] = { { 568, 3 }, { 667, 0 } };
+    for (auto [height, lines] : cases) {
+        SCOPED_TRACE(height);
+        UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, height));
+        screen->addDeskAction();
+        settle();
+        auto tips = UITestDriver::findViewsMatching([](const UIView& v) {
+            auto label = dynamic_cast<const UILabel*>(&v);
+            return label && label->text() == jv_localized("speech_tip_add_to_desktop_tip");
+        });
+        ASSERT_EQ(tips.size(), 1u);
+        EXPECT_EQ(std::static_pointer_cast<UILabel>(tips[0])->numberOfLines(), lines);
+        screen->hideAddToDesk();
+        settle(1);
+    }
+    UIScreen::mainScreen()->setBounds(before);
+    EXPECT_FALSE(showsId("speech_cancel"));
 }
 
 TEST_F(VoiceControlScreen, GuideTextsByScreenHeight)

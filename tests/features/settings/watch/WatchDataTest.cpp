@@ -8,6 +8,9 @@
 
 #include "features/settings/watch/JVWatchDataService.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 
 namespace {
@@ -192,4 +195,122 @@ TEST_F(WatchCloud, TheChoiceIsKeptPerHomeAndTypeForMembersOnly)
     EXPECT_TRUE(save(homeId, 3, { "A" }));
     EXPECT_TRUE(save(homeId, JVWatchDataService::kTypeDevices, { std::string(65, 'x') }));
     EXPECT_EQ(*list(homeId, JVWatchDataService::kTypeDevices).ids, (Ids { "B", "A" }));
+}
+
+// An answer without a result is an error of its own; an answer that is no
+// list means nothing is saved; a failed read leaves the scene lists empty.
+TEST_F(WatchCloud, EmptyAnswersAreErrorsAndOtherAnswersMeanNoChoice)
+{
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.iwatch.show.save", Value()));
+    auto saved = save(homeId, JVWatchDataService::kTypeDevices, { "A" });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->code(), 1501);
+    EXPECT_EQ(saved->localizedDescription(), "return data error.");
+
+    struct Case {
+        const char* what;
+        Value answer;
+        bool notAList;
+        std::optional<std::string> error;
+    } cases[] = {
+        { "no result", Value(), false, "return type error." },
+        { "a record, not a list", Value::dict({ { "ids", Value::array({ "A" }) } }), true, std::nullopt },
+        { "a text", Value("A,B"), true, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->injectFault(CloudFault::overrideResult("jarvo.m.iwatch.show.list", c.answer));
+        auto got = list(homeId, JVWatchDataService::kTypeScenes);
+        EXPECT_FALSE(got.ids);
+        EXPECT_EQ(got.notAList, c.notAList);
+        ASSERT_EQ(got.error.has_value(), c.error.has_value());
+        if (c.error) {
+            EXPECT_EQ(got.error->code(), 1501);
+            EXPECT_EQ(got.error->localizedDescription(), *c.error);
+        }
+    }
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.iwatch.show.list", "SYSTEM_ERROR", "Watch list down"));
+    std::optional<std::pair<JVWatchDataService::SceneSplit, std::optional<NSError>>> scenes;
+    service->getSupportedScenesAndUnsupportedScenes(homeId,
+        [&](const JVWatchDataService::SceneSplit& split, const std::optional<NSError>& e) { scenes.emplace(split, e); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return scenes.has_value(); }, 20));
+    EXPECT_TRUE(scenes->first.shown.empty());
+    EXPECT_TRUE(scenes->first.notShown.empty());
+    ASSERT_TRUE(scenes->second);
+    EXPECT_EQ(scenes->second->localizedDescription(), "Watch list down");
+}
+
+// The home's own devices and groups, as the cloud lists them: those with a
+// switch point can go on the watch, in the saved order when there is one.
+TEST_F(WatchCloud, TheHomesDevicesSplitByTheSavedChoice)
+{
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "watch.plug" }, { "name", "Plug" },
+        { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "watch.sensor" }, { "name", "Sensor" } })));
+    for (auto [id, product, on] : { std::tuple { "plug-1", "watch.plug", true }, std::tuple { "plug-2", "watch.plug", false },
+             std::tuple { "sensor-1", "watch.sensor", false } }) {
+        CloudDevice device;
+        device.devId = id;
+        device.homeId = homeId;
+        device.name = id;
+        device.productId = product;
+        device.dps = Value::dict({ { "1", on } });
+        ASSERT_TRUE(cloud->store().putDevice(device));
+    }
+    auto groupId = homes.createGroup(Value::dict({ { "homeId", homeId }, { "name", "Plugs" }, { "productId", "watch.plug" },
+        { "devIds", Value::array({ "plug-1", "plug-2" }) } }));
+    ASSERT_TRUE(groupId);
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    std::optional<bool> loaded;
+    home->getHomeDetailWithSuccess([&](const auto&) { loaded = true; }, [&](const NSError&) { loaded = false; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded.has_value(); }, 20));
+    ASSERT_TRUE(*loaded);
+
+    auto split = [&] {
+        std::optional<JVWatchDataService::DeviceSplit> done;
+        service->getSupportedDevicesAndUnsupportedDevices(home,
+            [&](const JVWatchDataService::DeviceSplit& s, const std::optional<NSError>& e) {
+                EXPECT_FALSE(e);
+                done = s;
+            });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return done.has_value(); }, 20));
+        return done.value_or(JVWatchDataService::DeviceSplit {});
+    };
+    auto ids = [](const std::vector<JVWatchDeviceModel>& records) {
+        Ids out;
+        for (const auto& r : records)
+            out.push_back(r.choiceId());
+        return out;
+    };
+    // Nothing saved: every switchable one shows, groups first.
+    auto all = split();
+    EXPECT_EQ(ids(all.shown), (Ids { *groupId, "plug-1", "plug-2" }));
+    EXPECT_TRUE(all.notShown.empty());
+    EXPECT_EQ(ids(all.unsupported), Ids { "sensor-1" });
+    ASSERT_EQ(all.shown.size(), 3u);
+    EXPECT_TRUE(all.shown[0].isGroup && all.shown[0].isOnline);
+    EXPECT_EQ(all.shown[1].dpId, "1");
+    EXPECT_EQ(all.shown[2].dpId, "1");
+
+    // Saved: in the saved order; the one left out keeps its place in the home.
+    EXPECT_FALSE(save(homeId, JVWatchDataService::kTypeDevices, { "plug-2", *groupId }));
+    auto chosen = split();
+    EXPECT_EQ(idsOf(chosen.shown), (Ids { "plug-2@0", *groupId + "@1" }));
+    EXPECT_EQ(idsOf(chosen.notShown), Ids { "plug-1@1" });
+    EXPECT_EQ(ids(chosen.unsupported), Ids { "sensor-1" });
+
+    // A failed read: nothing at all, with the error.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.iwatch.show.list", "SYSTEM_ERROR", "Watch list down"));
+    std::optional<std::optional<NSError>> failed;
+    service->getSupportedDevicesAndUnsupportedDevices(home,
+        [&](const JVWatchDataService::DeviceSplit& s, const std::optional<NSError>& e) {
+            EXPECT_TRUE(s.shown.empty() && s.notShown.empty() && s.unsupported.empty());
+            failed = e;
+        });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return failed.has_value(); }, 20));
+    ASSERT_TRUE(*failed);
+    EXPECT_EQ((*failed)->localizedDescription(), "Watch list down");
 }
