@@ -13,6 +13,8 @@
 #include "features/settings/JVAppVersion.h"
 #include "features/settings/JVJXAboutViewController.h"
 #include "features/settings/JVSettingCache.h"
+#include "features/settings/JVSettingRows.h"
+#include "features/settings/JVSettingWorkRows.h"
 #include "features/settings/feedback/FeedbackGroupViewController.h"
 #include "features/settings/feedback/JVFeedbackKey.h"
 #include "features/settings/privacy/JVUserNoticeEntity.h"
@@ -179,6 +181,25 @@ TEST(SettingsRules, AFeedbackTypeRowShowsTheListArrow)
     ASSERT_TRUE(shown && expected);
     EXPECT_EQ(shown->pngData().value_or(Bytes {}), expected->pngData().value_or(Bytes {}));
     EXPECT_EQ(cell.arrowView()->frame().size, CGSizeMake(7, 12));
+}
+
+// The settings rows' arrow is the settings bundle's own picture, not the
+// plainer one of the same name at the bundle's root.
+TEST(SettingsRules, SettingsLinkRowsShowTheSettingsArrow)
+{
+    testsupport::ScopedAppResources resources;
+    auto expected = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow");
+    auto plain = UIImage::imageNamed("cell_view_arrow");
+    ASSERT_TRUE(expected && plain);
+    ASSERT_NE(expected->pngData().value_or(Bytes {}), plain->pngData().value_or(Bytes {}));
+    std::shared_ptr<JVSettingBaseViewCell> cells[] = { std::make_shared<JVAboutCustomViewCell>(),
+        std::make_shared<JVSettingCacheViewCell>(), std::make_shared<JVSettingUploadLogViewCell>() };
+    for (const auto& cell : cells) {
+        cell->jv_initViewIfNeeded();
+        auto shown = cell->arrowImageView() ? cell->arrowImageView()->image() : nullptr;
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->pngData().value_or(Bytes {}), expected->pngData().value_or(Bytes {}));
+    }
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "features/account/me/JVUserCenterConfigProtocol.h"
 #include "features/settings/JVAppUpgradeView.h"
 #include "features/settings/JVJXAboutViewController.h"
 #include "features/settings/JVSettingViewController.h"
@@ -32,6 +34,32 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A brand that hides the rows named in `hidden` and leaves every other
+// switch unanswered.
+class BrandRowSwitches : public NSObject, public JVUserCenterConfigProtocol {
+    JV_CLASS(BrandRowSwitches, NSObject)
+public:
+    static inline std::set<std::string> hidden;
+    static std::optional<bool> answer(const char* name)
+    {
+        return hidden.count(name) ? std::optional<bool>(false) : std::nullopt;
+    }
+    std::optional<bool> showSound() override { return answer("sound"); }
+    std::optional<bool> showPush() override { return answer("push"); }
+    std::optional<bool> showLogout() override { return answer("logout"); }
+    std::optional<bool> showNetworkDiag() override { return answer("network"); }
+    std::optional<bool> showCleanCache() override { return answer("cache"); }
+    std::optional<bool> showAboutEntrance() override { return answer("about"); }
+    std::optional<bool> showRateUs() override { return answer("rate"); }
+    std::optional<bool> showAboutFirm() override { return answer("firm"); }
+    std::optional<bool> showPrivacyPolicy() override { return answer("privacy"); }
+    std::optional<bool> showServiceAgreement() override { return answer("service"); }
+    std::optional<bool> showLicense() override { return answer("license"); }
+    std::optional<bool> showUploadLog() override { return answer("uploadLog"); }
+    std::optional<bool> showVersion() override { return answer("version"); }
+};
+JV_REGISTER_CLASS(BrandRowSwitches);
 
 class RowRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
     JV_CLASS(RowRoutes, NSObject)
@@ -137,6 +165,48 @@ TEST_F(SettingsScreens, SettingsRowsRoutesAndTheirLimits)
 
     ASSERT_TRUE(tapId("setting_about"));
     EXPECT_TRUE(top<JVJXAboutViewController>());
+}
+
+// A brand's switches hide rows of both screens. The push row belongs to the
+// sound row's section: without it the row falls into the table's default
+// section, which a table with named sections never shows.
+TEST_F(SettingsScreens, ABrandsSwitchesHideSettingsAndAboutRows)
+{
+    JVModule::registService(BrandRowSwitches::kClassName, JVUserCenterConfigProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister()
+        {
+            BrandRowSwitches::hidden.clear();
+            JVModule::moduleService()->unregistServiceOfProtocol(JVUserCenterConfigProtocol::kProtocolName);
+        }
+    } unregister;
+    writeBundle(true);
+    const std::vector<std::string> settingsRows { "setting_sound", "setting_push", "setting_about", "network", "setting_clear",
+        "center_logout" };
+    const std::vector<std::string> aboutRows { "about_rate", "about_website", "about_privacy", "about_service", "about_license",
+        "about_upload_log", "about_version" };
+    struct Case {
+        std::string route;
+        std::set<std::string> hidden;
+        std::set<std::string> gone;
+    } cases[] = {
+        { "jv_user_setting", {}, {} },
+        { "jv_user_setting", { "sound" }, { "setting_sound", "setting_push" } },
+        { "jv_user_setting", { "push", "logout" }, { "setting_push", "center_logout" } },
+        { "jv_user_setting", { "about", "network", "cache" }, { "setting_about", "network", "setting_clear" } },
+        { "about", {}, {} },
+        { "about", { "rate", "privacy", "version" }, { "about_rate", "about_privacy", "about_version" } },
+        { "about", { "firm", "service", "license", "uploadLog" },
+            { "about_website", "about_service", "about_license", "about_upload_log" } },
+    };
+    for (const auto& c : cases) {
+        BrandRowSwitches::hidden = c.hidden;
+        ASSERT_TRUE(open(c.route));
+        for (const auto& id : c.route == "about" ? aboutRows : settingsRows)
+            EXPECT_EQ(showsId(id), !c.gone.count(id)) << c.route << " " << id << " hiding " << c.hidden.size();
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(SettingsScreens, TheSoundSwitchIsStoredAndReadByTheService)
