@@ -6,6 +6,8 @@
 // outside routes, and a failed send that keeps the text.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include "features/settings/feedback/FeedbackGroupViewController.h"
 #include "features/settings/feedback/FeedbackListViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -18,11 +20,15 @@
 #include "modulekit/services/JVFeedBackProtocol.h"
 #include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
 #include "tests/features/settings/SettingsScreenFixture.h"
+#include "tests/support/SelfChild.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudFeedbackCalls.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/webkit/WKWebView.h"
 #include "platform/uikit/testing/UIJourneyTargets.h"
 #include "uikit/controls/JVTextView.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
@@ -164,6 +170,47 @@ TEST_F(PrivacyScreens, AnInformingNoticeHasOneButtonThatConfirms)
     EXPECT_FALSE(showsId("notice_disagree"));
     ASSERT_TRUE(confirmedAfterTap("notice_confirm"));
     EXPECT_EQ(CloudSettingsCalls::confirmations(*cloud).back().second, 9);
+}
+
+// The notice's page shows a spinner while it loads; it goes when the page
+// has come, or when it could not come.
+// The page needs a display, so a child of this program on its own virtual
+// display runs it: the other screens here stay without a web engine.
+TEST_F(PrivacyScreens, DISABLED_NoticePageOnADisplay)
+{
+    ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb is needed";
+    WKWebView::setTrustedAuthorityPEM(cloud->caCertificatePem());
+    struct Case {
+        CloudFault::Kind page;
+        bool release;
+    } cases[] = { { CloudFault::Kind::Hold, true }, { CloudFault::Kind::DropConnection, false } };
+    for (const auto& c : cases) {
+        cloud->injectFault(CloudFault::make("/pages/notice", c.page));
+        // The web engine reaches the cloud by a name of this machine's own.
+        CloudSettingsCalls::setNotice(*cloud, "", Value::dict({ { "id", 11 }, { "type", 2 }, { "title", "Privacy notice" },
+            { "content", cloud->url("/pages/notice", "localhost") }, { "buttonText", "Got it" } }));
+        signedIn();
+        auto view = JVUserNoticeUtil::sharedInstance()->noticeView();
+        ASSERT_TRUE(view);
+        auto page = std::dynamic_pointer_cast<WKWebView>(view->contentView());
+        ASSERT_TRUE(page) << "the notice shows its page";
+        if (c.release) {
+            ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+            EXPECT_TRUE(JVProgressHUD::HUDForView(page)) << "spinning while the page is held";
+            cloud->releaseHeld();
+        }
+        ASSERT_TRUE(until([&] { return !page->isLoading() && !JVProgressHUD::HUDForView(page); }));
+        view->alert()->dismiss();
+        settle();
+        cloud->clearFaults();
+    }
+}
+
+TEST(PrivacyNoticePage, SpinsWhileItLoads)
+{
+    int status = testsupport::runSelf("PrivacyScreens.DISABLED_NoticePageOnADisplay");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(PrivacyScreens, ANoticeWithAPageThatIsNotHttpsShowsNoPage)
