@@ -18,6 +18,7 @@
 #include "features/settings/JVSettingViewController.h"
 #include "features/settings/JVSettingsKeys.h"
 #include "sdk/base/api/JarvoApi.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogDispatcher.h"
 #include "foundation/log/JVLogFileManager.h"
 #include "foundation/log/JVLogLibraryProtocol.h"
@@ -29,6 +30,7 @@
 #include "modulekit/services/JVSettingsProtocol.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "tests/features/settings/SettingsScreenFixture.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "tools/cloud/CloudFault.h"
 
 namespace fs = std::filesystem;
@@ -491,6 +493,18 @@ TEST_F(SettingsScreens, RateUsOpensTheStorePageOfTheLookedUpApp)
     ASSERT_TRUE(until([&] { return !opened.empty(); }));
     EXPECT_EQ(opened.back(), "https://apps.kalvor.test/app/id1620260");
     EXPECT_EQ(cloud->receivedCount("/store/lookup"), 1u);
+}
+
+// An ad-hoc build cannot be rated: the row says so and looks nothing up.
+TEST_F(SettingsScreens, AnAdHocBuildIsNotRated)
+{
+    CloudSettingsCalls::setStoreApp(*cloud, "com.kalvor.smart.Hoc", 1620261);
+    writeBundle(true, "45", "com.kalvor.smart.Hoc");
+    ASSERT_TRUE(open("about"));
+    ASSERT_TRUE(tapId("about_rate"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("jv_encourage_error_info"));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(cloud->receivedCount("/store/lookup"), 0u);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "tools/cloud/CloudFault.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
 
@@ -311,6 +312,20 @@ TEST_F(Scanner, OnlyTheFirstCodeOfABatchIsTakenAndNoneWhileItIsHandled)
     EXPECT_EQ(calls.back().params["code"], Value("batch-first"));
     ASSERT_TRUE(shows(jv_localized("jv_scanning_fail")));
     ASSERT_TRUE(tap(jv_localized("cancel_tip")));
+    cloud->clearFaults();
+}
+
+// A parse the cloud refuses for any reason but an unknown code closes the
+// scanner and says why; the default flow's alerts stay away.
+TEST_F(Scanner, AParseRefusedForAnotherReasonShowsItsError)
+{
+    cloud->injectFault(CloudFault::serverError(CloudQRCodeCalls::kApiName, "SYSTEM_ERROR", "the parser is down"));
+    openScanner();
+    hold("KALVOR-UNKNOWN-CODE-7");
+    ASSERT_TRUE(scannerClosed());
+    EXPECT_FALSE(JXProgressUtils::shownErrorText().empty()) << "the refusal is shown";
+    EXPECT_FALSE(shows(jv_localized("jv_scanning_fail")));
+    EXPECT_FALSE(shows(jv_localized("jv_scanning_skip")));
     cloud->clearFaults();
 }
 
