@@ -12,6 +12,12 @@
 #include "features/settings/feedback/FeedbackListViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "features/settings/feedback/FeedbackViewController.h"
+#include "features/settings/feedback/JVFeedbackNotifications.h"
+#include "features/settings/JVSettingsStyle.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVEmptyView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "features/settings/privacy/JVUserNoticeUtil.h"
@@ -305,6 +311,103 @@ TEST_F(FeedbackScreens, NewThreadFromTheTypeListEndsInItsTalkList)
     talk->jv_naviBackItemAction(nullptr);
     settle();
     EXPECT_EQ(top<FeedbackGroupViewController>(), threads);
+}
+
+// No threads: the empty page; a later load
+// with a thread hides it; a failed load keeps the rows and says nothing.
+TEST_F(FeedbackScreens, TheThreadListsEmptyPageAndAFailedReload)
+{
+    cloud->injectFault(CloudFault::overrideResult("s.m.feedback.talklist", Value::array()));
+    ASSERT_TRUE(open("helpAndFeedBack"));
+    auto threads = top<FeedbackGroupViewController>();
+    ASSERT_TRUE(threads);
+    // Shown: in the screen and opaque; hidden it fades to nothing.
+    auto emptyShown = [&] {
+        auto empty = jv_emptyView(*threads->view());
+        return empty && empty->superviewPointer() && !empty->isHidden() && empty->alpha() > 0;
+    };
+    ASSERT_TRUE(until(emptyShown));
+    EXPECT_TRUE(shows(jv_localized("feed_back_no_content")));
+    EXPECT_TRUE(threads->threads().empty());
+
+    NSNotificationCenter::defaultCenter().post(kNotificationShowFeedbackTip);
+    ASSERT_TRUE(until([&] { return threads->threads().size() == 1; }));
+    settle();
+    EXPECT_FALSE(emptyShown());
+
+    cloud->injectFault(CloudFault::serverError("s.m.feedback.talklist", "SYSTEM_ERROR", "threads are away"));
+    std::size_t before = cloud->receivedCount("s.m.feedback.talklist");
+    NSNotificationCenter::defaultCenter().post(kNotificationShowFeedbackTip);
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("s.m.feedback.talklist") > before; }));
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    EXPECT_EQ(threads->threads().size(), 1u) << "the rows stay";
+    EXPECT_TRUE(shows("Welcome! Write to us here."));
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty()) << "nothing is said";
+    EXPECT_FALSE(emptyShown());
+}
+
+// A group's rows draw their lines by place, the first group's title row is
+// lower than the others; a failed load leaves the list empty and silent.
+TEST_F(FeedbackScreens, TypeRowsDrawTheirLinesByPlaceAndAFailedLoadIsSilent)
+{
+    auto item = [](const std::string& hdId) { return Value::dict({ { "hdId", hdId }, { "hdType", 2 }, { "title", hdId } }); };
+    cloud->injectFault(CloudFault::overrideResult("s.m.feedback.typelist",
+        Value::array({ Value::dict({ { "type", "App" }, { "list", Value::array({ item("app") }) } }),
+            Value::dict({ { "type", "Devices" }, { "list", Value::array({ item("d1"), item("d2"), item("d3") }) } }) })));
+    ASSERT_TRUE(open("helpAndFeedBack"));
+    ASSERT_TRUE(tapId("feedback_add"));
+    auto types = top<FeedbackTypeViewController>();
+    ASSERT_TRUE(types);
+    ASSERT_TRUE(until([&] { return types->dataSource().size() == 2; }));
+    settle();
+    auto& table = *types->tableView();
+    struct Row {
+        long section, row;
+        double height;
+        bool top, middle, bottom;
+    } rows[] = {
+        { 0, 1, 44, true, false, true },
+        { 1, 1, 44, true, true, false },
+        { 1, 2, 44, false, true, false },
+        { 1, 3, 44, false, false, true },
+    };
+    EXPECT_EQ(types->tableView_heightForRowAtIndexPath(table, { 0, 0 }), 40.0);
+    EXPECT_EQ(types->tableView_heightForRowAtIndexPath(table, { 1, 0 }), 44.0);
+    for (const auto& r : rows) {
+        NSIndexPath at(r.section, r.row);
+        EXPECT_EQ(types->tableView_heightForRowAtIndexPath(table, at), r.height);
+        auto cell = std::dynamic_pointer_cast<FeedbackTypeViewCell>(types->tableView_cellForRowAtIndexPath(table, at));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(!cell->topLineView()->isHidden(), r.top) << r.section << "/" << r.row;
+        EXPECT_EQ(!cell->middleLineView()->isHidden(), r.middle) << r.section << "/" << r.row;
+        EXPECT_EQ(!cell->bottomLineView()->isHidden(), r.bottom) << r.section << "/" << r.row;
+    }
+
+    nav->popViewControllerAnimated(false);
+    settle();
+    cloud->injectFault(CloudFault::serverError("s.m.feedback.typelist", "SYSTEM_ERROR", "types are away"));
+    ASSERT_TRUE(tapId("feedback_add"));
+    auto failed = top<FeedbackTypeViewController>();
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    EXPECT_TRUE(failed->dataSource().empty());
+    EXPECT_EQ(failed->numberOfSectionsInTableView(*failed->tableView()), 0);
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
+}
+
+// A message's row: its text's height plus 46, and 25 more for its time line.
+TEST(FeedbackTalkRows, ATimedMessageIsOneTimeLineTaller)
+{
+    JarvoSmartFeedbackModel timed;
+    timed.content = "The lamp blinks";
+    timed.ctime = 1557223872;
+    JarvoSmartFeedbackModel untimed = timed;
+    untimed.ctime = 0;
+    double line = JVSettingsStyle::textSize(timed.content, 16, JV_ScreenWidth() - 145).height;
+    EXPECT_DOUBLE_EQ(FeedbackBubbleCell::rowHeight(untimed), line + 46);
+    EXPECT_DOUBLE_EQ(FeedbackBubbleCell::rowHeight(timed), line + 46 + 25);
 }
 
 TEST_F(FeedbackScreens, NormalModeFromTheRouteReturnsBelowAndTheTalkListShowsItsTipOnce)
