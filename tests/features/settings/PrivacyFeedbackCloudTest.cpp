@@ -22,6 +22,8 @@
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "features/settings/privacy/JVUserNoticeUtil.h"
 #include "features/settings/privacy/JVUserNoticeView.h"
+#include "foundation/domains/JVDomainPagePresenter.h"
+#include "foundation/domains/JVDomainQueryProtocolImpl.h"
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
 #include "modulekit/services/JVFeedBackProtocol.h"
 #include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
@@ -38,6 +40,16 @@
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
+
+// Keeps the pages the domain service would open.
+class RecordedPages : public JVDomainPagePresenter {
+public:
+    void showLoading() override { }
+    void hideLoading() override { }
+    void showError(const NSError&) override { }
+    void openRoute(const std::string& url, const Value& params) override { opened.push_back({ url, params }); }
+    std::vector<std::pair<std::string, Value>> opened;
+};
 
 class PrivacyScreens : public SettingsScreenFixture {
 protected:
@@ -90,6 +102,31 @@ TEST_F(PrivacyScreens, ConsentAgreeRunsTheBlockDisagreeOnlyCloses)
     settle();
     ASSERT_TRUE(tapId("privacy_agree"));
     EXPECT_EQ(agreed, 1);
+}
+
+// The policy link inside the consent opens the privacy page; the consent
+// stays for the answer.
+TEST_F(PrivacyScreens, TheConsentsLinkOpensThePolicyAndTheConsentStays)
+{
+    auto before = JVDomainQueryProtocolImpl::presenter();
+    auto pages = std::make_shared<RecordedPages>();
+    JVDomainQueryProtocolImpl::setPresenter(pages);
+    struct Restore {
+        std::shared_ptr<JVDomainPagePresenter> presenter;
+        ~Restore() { JVDomainQueryProtocolImpl::setPresenter(presenter); }
+    } restore { before };
+    auto privacy = JVModule::serviceOfProtocol<JVPrivacyAndServiceModuleProtocol>();
+    ASSERT_TRUE(privacy);
+    int agreed = 0;
+    privacy->presentPrivacyAgreementVC([&] { ++agreed; });
+    settle();
+    ASSERT_TRUE(tapId("privacy_info"));
+    ASSERT_TRUE(until([&] { return !pages->opened.empty(); }));
+    EXPECT_NE(pages->opened[0].first.find("/pages/privacy"), std::string::npos) << pages->opened[0].first;
+    EXPECT_EQ(pages->opened[0].second["jv_navTitle"], Value(jv_localized("login_privacy_title")));
+    EXPECT_TRUE(showsId("privacy_agree")) << "the consent is still there";
+    EXPECT_EQ(agreed, 0);
+    ASSERT_TRUE(tapId("privacy_disagree"));
 }
 
 TEST_F(PrivacyScreens, NoNoticeNothingShown)
@@ -166,6 +203,28 @@ TEST_F(PrivacyScreens, TerminateLooksUpThePageAndTheSecondConfirmationStays)
     settle();
     EXPECT_FALSE(shows("Please note"));
     EXPECT_FALSE(JVUserNoticeUtil::sharedInstance()->tipsAlertView());
+}
+
+// Closing the account when its page cannot be looked up: the spinner goes
+// and the second confirmation stays for another choice.
+TEST_F(PrivacyScreens, TerminateWithoutItsPageKeepsTheSecondConfirmation)
+{
+    setNotice(1);
+    signedIn();
+    ASSERT_TRUE(tapId("notice_disagree"));
+    settle();
+    cloud->injectFault(CloudFault::serverError("jarvo.m.app.domain.query", "SYSTEM_ERROR", "no domains today"));
+    std::size_t before = cloud->receivedCount("jarvo.m.app.domain.query");
+    auto shownBefore = JV_TopViewController();
+    ASSERT_TRUE(tapId("notice_terminate"));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.domain.query") > before; }));
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(JXProgressUtils::getKeyWindow())) << "the spinner went";
+    EXPECT_TRUE(JVUserNoticeUtil::sharedInstance()->tipsAlertView());
+    EXPECT_TRUE(showsId("notice_terminate")) << "the second confirmation stays";
+    EXPECT_EQ(JV_TopViewController(), shownBefore) << "no page was presented";
+    cloud->clearFaults();
 }
 
 TEST_F(PrivacyScreens, AnInformingNoticeHasOneButtonThatConfirms)

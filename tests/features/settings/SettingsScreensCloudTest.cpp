@@ -30,6 +30,7 @@
 #include "modulekit/services/JVSettingsProtocol.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "tests/features/settings/SettingsScreenFixture.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "tools/cloud/CloudFault.h"
 
@@ -482,6 +483,26 @@ TEST_F(SettingsScreens, AFailedLogUploadShowsItsError)
     ASSERT_TRUE(tap("Upload"));
     EXPECT_TRUE(until([&] { return shows("storage is full"); }));
     EXPECT_FALSE(shows("Logs uploaded"));
+    JVLoggerImpl::stopLog();
+}
+
+// Cancelled, the log alert only closes: no spinner, nothing uploaded.
+TEST_F(SettingsScreens, ACancelledLogUploadSendsNothing)
+{
+    auto manager = std::make_shared<JVLogFileManager>((dir / "Logs").string(), "com.kalvor.smart");
+    JVLoggerImpl::startLogWithFileManager(manager);
+    JVModuleManager::sharedInstance()->registService(JVLogLibraryProtocolImpl::kClassName, JVLogLibraryProtocol::kProtocolName);
+    JVLogger_impl(1, "JVSettingsModule", __FILE__, __func__, __LINE__, "a line not to upload");
+    JVLogDispatcher::shared().flush();
+    std::size_t signs = cloud->receivedCount("jarvo.m.dravo.storage.upload.sign");
+    ASSERT_TRUE(open("about"));
+    ASSERT_TRUE(tapId("about_upload_log"));
+    ASSERT_TRUE(shows(jv_localized("log_upload_btn")));
+    ASSERT_TRUE(tap(jv_localized("cancel")));
+    settle();
+    EXPECT_FALSE(shows(jv_localized("log_upload_btn"))) << "the alert closed";
+    EXPECT_FALSE(JVProgressHUD::HUDForView(JXProgressUtils::getKeyWindow()));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.dravo.storage.upload.sign"), signs);
     JVLoggerImpl::stopLog();
 }
 
