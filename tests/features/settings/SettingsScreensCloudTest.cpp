@@ -300,6 +300,29 @@ TEST_F(SettingsScreens, TheVersionPromptByLevelStoredVersionAndOffer)
     }
 }
 
+// The check sends the app's own version, or an empty one when the bundle
+// names none, and says it is the phone app.
+TEST_F(SettingsScreens, TheCheckSendsTheBundlesVersionOrNone)
+{
+    JVAppUpgradeView::sharedInstance()->setAppVersionForTesting(std::nullopt);
+    writeBundle(true);
+    automaticCheck();
+    auto calls = cloud->receivedCalls("jarvo.m.app.version.upgrade");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().params["version"], Value("1.2.0"));
+    EXPECT_EQ(calls.back().params["clientType"], Value("ios"));
+
+    auto folder = dir / "bundle-without-version";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                            "<key>CFBundleIdentifier</key><string>com.kalvor.smart</string></dict></plist>";
+    ProcessInfo::processInfo()->setBundleDirectory(folder.string());
+    automaticCheck();
+    calls = cloud->receivedCalls("jarvo.m.app.version.upgrade");
+    EXPECT_EQ(calls.back().params["version"], Value(""));
+    EXPECT_EQ(calls.back().outcome, "success") << "an empty version is still a version";
+}
+
 TEST_F(SettingsScreens, ARecommendedOfferIsRememberedOnlyOnceAnswered)
 {
     CloudSettingsCalls::setUpgradeOffer(*cloud, offer("1.3.0", 2));
