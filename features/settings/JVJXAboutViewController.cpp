@@ -5,6 +5,7 @@
 #include "features/settings/JVAppUpgradeView.h"
 #include "features/settings/JVSettingRows.h"
 #include "features/settings/JVSettingWorkRows.h"
+#include "features/settings/JVSettingsBrandSwitch.h"
 #include "features/settings/JVSettingsStyle.h"
 #include "foundation/helpers/JVBundleInfo.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
@@ -76,10 +77,13 @@ void JVJXAboutViewController::loadData()
     std::string factory = config ? config->factoryInfoUrl().value_or("") : std::string();
     bool needPrivacy = config && config->needPrivacy();
     bool needService = config && config->needService();
-    // No module serves the rows' configuration service.
+    using Brand = JVUserCenterConfigProtocol;
+    using JVSettingsBrandSwitch::shows;
     auto beta = JVModule::serviceOfProtocol<JVTestFlightProtocol>();
-    bool showRateUs = true, showAboutFirm = true, showPrivacy = true, showService = true, showLicense = true,
-         showUploadLog = true, showVersion = true, canShowTestFlight = beta && beta->cacheCanShowTestFlight();
+    bool showRateUs = shows(&Brand::showRateUs), showAboutFirm = shows(&Brand::showAboutFirm),
+         showPrivacy = shows(&Brand::showPrivacyPolicy), showService = shows(&Brand::showServiceAgreement),
+         showLicense = shows(&Brand::showLicense), showUploadLog = shows(&Brand::showUploadLog),
+         showVersion = shows(&Brand::showVersion), canShowTestFlight = beta && beta->cacheCanShowTestFlight();
     bool latest = JVAppUpgradeView::sharedInstance()->isLatestVersion();
 
     std::string name = JV_MainBundleName();

@@ -68,7 +68,7 @@ double stackedHeight(const std::string& title, const std::string& value, double 
 void JVSettingBaseViewCell::initView()
 {
     m_arrowImageView = std::make_shared<UIImageView>();
-    m_arrowImageView->setImage(UIImage::imageNamed("cell_view_arrow"));
+    m_arrowImageView->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
     m_arrowImageView->setContentMode(UIViewContentMode::Center);
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setNumberOfLines(0);

@@ -4,6 +4,7 @@
 
 #include "features/settings/JVSettingRows.h"
 #include "features/settings/JVSettingWorkRows.h"
+#include "features/settings/JVSettingsBrandSwitch.h"
 #include "features/settings/JVSettingsKeys.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -57,9 +58,11 @@ void JVSettingViewController::viewDidLayoutSubviews()
 void JVSettingViewController::loadData()
 {
     bool sound = JVSLKVOperator::boolValueForKey(JVSettingsKeys::kSoundSwitch).boolValue();
-    // No module of this app serves the rows' configuration service, so
-    // every row is shown.
-    bool showSound = true, showPush = true, showAbout = true, showNetwork = true, showCache = true, showLogout = true;
+    using Brand = JVUserCenterConfigProtocol;
+    using JVSettingsBrandSwitch::shows;
+    bool showSound = shows(&Brand::showSound), showPush = shows(&Brand::showPush),
+         showAbout = shows(&Brand::showAboutEntrance), showNetwork = shows(&Brand::showNetworkDiag),
+         showCache = shows(&Brand::showCleanCache), showLogout = shows(&Brand::showLogout);
     tableView()->jv_setup([&](JVTableViewMaker& m) {
         if (showSound) {
             m.section("switch").headerHeight(16).backgroundColor(UIColor::clearColor());

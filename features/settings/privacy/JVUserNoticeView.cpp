@@ -6,6 +6,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/webkit/WKWebView.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertAction.h"
 
 std::shared_ptr<JVUserNoticeView> JVUserNoticeView::initWithEntity(const JVUserNoticeEntity& entity)
@@ -23,6 +24,7 @@ void JVUserNoticeView::build()
     std::shared_ptr<UIView> content;
     if (m_entity.hasSafeContent()) {
         if (auto web = WKWebView::make(frame, WKWebViewConfiguration {}); web) {
+            watchLoading(*web);
             (*web)->loadRequest(NSURLRequest(m_entity.content));
             content = *web;
         }
@@ -80,6 +82,23 @@ void JVUserNoticeView::build()
         confirm->setAccessibilityIdentifier("notice_confirm");
         m_alert->addAlertAction(confirm);
     }
+}
+
+// A spinner over the page while it loads; the buttons stay usable whatever
+// the page does.
+void JVUserNoticeView::watchLoading(const std::shared_ptr<WKWebView>& web)
+{
+    std::weak_ptr<UIView> page = web;
+    web->setDidStartHandler([page] {
+        if (auto view = page.lock())
+            JXProgressUtils::showMessag("", view);
+    });
+    auto done = [page] {
+        if (auto view = page.lock())
+            JXProgressUtils::hideHUDForView(view, true);
+    };
+    web->setDidFinishHandler(done);
+    web->setDidFailHandler([done](const NSError&) { done(); });
 }
 
 void JVUserNoticeView::confirmUserNotice()

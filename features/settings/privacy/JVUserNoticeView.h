@@ -21,6 +21,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 class UIView;
+class WKWebView;
 
 class JVUserNoticeView : public std::enable_shared_from_this<JVUserNoticeView> {
 public:
@@ -38,6 +39,7 @@ public:
 
 private:
     void build();
+    void watchLoading(const std::shared_ptr<WKWebView>& web);
 
     JVUserNoticeEntity m_entity;
     JVAlertView::Ptr m_alert;

@@ -6,26 +6,50 @@
 // outside routes, and a failed send that keeps the text.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include "features/settings/feedback/FeedbackGroupViewController.h"
 #include "features/settings/feedback/FeedbackListViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "features/settings/feedback/FeedbackViewController.h"
+#include "features/settings/feedback/JVFeedbackNotifications.h"
+#include "features/settings/JVSettingsStyle.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVEmptyView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "features/settings/privacy/JVUserNoticeUtil.h"
 #include "features/settings/privacy/JVUserNoticeView.h"
+#include "foundation/domains/JVDomainPagePresenter.h"
+#include "foundation/domains/JVDomainQueryProtocolImpl.h"
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
 #include "modulekit/services/JVFeedBackProtocol.h"
 #include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
 #include "tests/features/settings/SettingsScreenFixture.h"
+#include "tests/support/SelfChild.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudFeedbackCalls.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/webkit/WKWebView.h"
 #include "platform/uikit/testing/UIJourneyTargets.h"
 #include "uikit/controls/JVTextView.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
+
+// Keeps the pages the domain service would open.
+class RecordedPages : public JVDomainPagePresenter {
+public:
+    void showLoading() override { }
+    void hideLoading() override { }
+    void showError(const NSError&) override { }
+    void openRoute(const std::string& url, const Value& params) override { opened.push_back({ url, params }); }
+    std::vector<std::pair<std::string, Value>> opened;
+};
 
 class PrivacyScreens : public SettingsScreenFixture {
 protected:
@@ -78,6 +102,31 @@ TEST_F(PrivacyScreens, ConsentAgreeRunsTheBlockDisagreeOnlyCloses)
     settle();
     ASSERT_TRUE(tapId("privacy_agree"));
     EXPECT_EQ(agreed, 1);
+}
+
+// The policy link inside the consent opens the privacy page; the consent
+// stays for the answer.
+TEST_F(PrivacyScreens, TheConsentsLinkOpensThePolicyAndTheConsentStays)
+{
+    auto before = JVDomainQueryProtocolImpl::presenter();
+    auto pages = std::make_shared<RecordedPages>();
+    JVDomainQueryProtocolImpl::setPresenter(pages);
+    struct Restore {
+        std::shared_ptr<JVDomainPagePresenter> presenter;
+        ~Restore() { JVDomainQueryProtocolImpl::setPresenter(presenter); }
+    } restore { before };
+    auto privacy = JVModule::serviceOfProtocol<JVPrivacyAndServiceModuleProtocol>();
+    ASSERT_TRUE(privacy);
+    int agreed = 0;
+    privacy->presentPrivacyAgreementVC([&] { ++agreed; });
+    settle();
+    ASSERT_TRUE(tapId("privacy_info"));
+    ASSERT_TRUE(until([&] { return !pages->opened.empty(); }));
+    EXPECT_NE(pages->opened[0].first.find("/pages/privacy"), std::string::npos) << pages->opened[0].first;
+    EXPECT_EQ(pages->opened[0].second["jv_navTitle"], Value(jv_localized("login_privacy_title")));
+    EXPECT_TRUE(showsId("privacy_agree")) << "the consent is still there";
+    EXPECT_EQ(agreed, 0);
+    ASSERT_TRUE(tapId("privacy_disagree"));
 }
 
 TEST_F(PrivacyScreens, NoNoticeNothingShown)
@@ -156,6 +205,28 @@ TEST_F(PrivacyScreens, TerminateLooksUpThePageAndTheSecondConfirmationStays)
     EXPECT_FALSE(JVUserNoticeUtil::sharedInstance()->tipsAlertView());
 }
 
+// Closing the account when its page cannot be looked up: the spinner goes
+// and the second confirmation stays for another choice.
+TEST_F(PrivacyScreens, TerminateWithoutItsPageKeepsTheSecondConfirmation)
+{
+    setNotice(1);
+    signedIn();
+    ASSERT_TRUE(tapId("notice_disagree"));
+    settle();
+    cloud->injectFault(CloudFault::serverError("jarvo.m.app.domain.query", "SYSTEM_ERROR", "no domains today"));
+    std::size_t before = cloud->receivedCount("jarvo.m.app.domain.query");
+    auto shownBefore = JV_TopViewController();
+    ASSERT_TRUE(tapId("notice_terminate"));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.domain.query") > before; }));
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(JXProgressUtils::getKeyWindow())) << "the spinner went";
+    EXPECT_TRUE(JVUserNoticeUtil::sharedInstance()->tipsAlertView());
+    EXPECT_TRUE(showsId("notice_terminate")) << "the second confirmation stays";
+    EXPECT_EQ(JV_TopViewController(), shownBefore) << "no page was presented";
+    cloud->clearFaults();
+}
+
 TEST_F(PrivacyScreens, AnInformingNoticeHasOneButtonThatConfirms)
 {
     setNotice(2, 9);
@@ -164,6 +235,47 @@ TEST_F(PrivacyScreens, AnInformingNoticeHasOneButtonThatConfirms)
     EXPECT_FALSE(showsId("notice_disagree"));
     ASSERT_TRUE(confirmedAfterTap("notice_confirm"));
     EXPECT_EQ(CloudSettingsCalls::confirmations(*cloud).back().second, 9);
+}
+
+// The notice's page shows a spinner while it loads; it goes when the page
+// has come, or when it could not come.
+// The page needs a display, so a child of this program on its own virtual
+// display runs it: the other screens here stay without a web engine.
+TEST_F(PrivacyScreens, DISABLED_NoticePageOnADisplay)
+{
+    ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb is needed";
+    WKWebView::setTrustedAuthorityPEM(cloud->caCertificatePem());
+    struct Case {
+        CloudFault::Kind page;
+        bool release;
+    } cases[] = { { CloudFault::Kind::Hold, true }, { CloudFault::Kind::DropConnection, false } };
+    for (const auto& c : cases) {
+        cloud->injectFault(CloudFault::make("/pages/notice", c.page));
+        // The web engine reaches the cloud by a name of this machine's own.
+        CloudSettingsCalls::setNotice(*cloud, "", Value::dict({ { "id", 11 }, { "type", 2 }, { "title", "Privacy notice" },
+            { "content", cloud->url("/pages/notice", "localhost") }, { "buttonText", "Got it" } }));
+        signedIn();
+        auto view = JVUserNoticeUtil::sharedInstance()->noticeView();
+        ASSERT_TRUE(view);
+        auto page = std::dynamic_pointer_cast<WKWebView>(view->contentView());
+        ASSERT_TRUE(page) << "the notice shows its page";
+        if (c.release) {
+            ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+            EXPECT_TRUE(JVProgressHUD::HUDForView(page)) << "spinning while the page is held";
+            cloud->releaseHeld();
+        }
+        ASSERT_TRUE(until([&] { return !page->isLoading() && !JVProgressHUD::HUDForView(page); }));
+        view->alert()->dismiss();
+        settle();
+        cloud->clearFaults();
+    }
+}
+
+TEST(PrivacyNoticePage, SpinsWhileItLoads)
+{
+    int status = testsupport::runSelf("PrivacyScreens.DISABLED_NoticePageOnADisplay");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(PrivacyScreens, ANoticeWithAPageThatIsNotHttpsShowsNoPage)
@@ -258,6 +370,103 @@ TEST_F(FeedbackScreens, NewThreadFromTheTypeListEndsInItsTalkList)
     talk->jv_naviBackItemAction(nullptr);
     settle();
     EXPECT_EQ(top<FeedbackGroupViewController>(), threads);
+}
+
+// No threads: the empty page; a later load
+// with a thread hides it; a failed load keeps the rows and says nothing.
+TEST_F(FeedbackScreens, TheThreadListsEmptyPageAndAFailedReload)
+{
+    cloud->injectFault(CloudFault::overrideResult("s.m.feedback.talklist", Value::array()));
+    ASSERT_TRUE(open("helpAndFeedBack"));
+    auto threads = top<FeedbackGroupViewController>();
+    ASSERT_TRUE(threads);
+    // Shown: in the screen and opaque; hidden it fades to nothing.
+    auto emptyShown = [&] {
+        auto empty = jv_emptyView(*threads->view());
+        return empty && empty->superviewPointer() && !empty->isHidden() && empty->alpha() > 0;
+    };
+    ASSERT_TRUE(until(emptyShown));
+    EXPECT_TRUE(shows(jv_localized("feed_back_no_content")));
+    EXPECT_TRUE(threads->threads().empty());
+
+    NSNotificationCenter::defaultCenter().post(kNotificationShowFeedbackTip);
+    ASSERT_TRUE(until([&] { return threads->threads().size() == 1; }));
+    settle();
+    EXPECT_FALSE(emptyShown());
+
+    cloud->injectFault(CloudFault::serverError("s.m.feedback.talklist", "SYSTEM_ERROR", "threads are away"));
+    std::size_t before = cloud->receivedCount("s.m.feedback.talklist");
+    NSNotificationCenter::defaultCenter().post(kNotificationShowFeedbackTip);
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("s.m.feedback.talklist") > before; }));
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    EXPECT_EQ(threads->threads().size(), 1u) << "the rows stay";
+    EXPECT_TRUE(shows("Welcome! Write to us here."));
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty()) << "nothing is said";
+    EXPECT_FALSE(emptyShown());
+}
+
+// A group's rows draw their lines by place, the first group's title row is
+// lower than the others; a failed load leaves the list empty and silent.
+TEST_F(FeedbackScreens, TypeRowsDrawTheirLinesByPlaceAndAFailedLoadIsSilent)
+{
+    auto item = [](const std::string& hdId) { return Value::dict({ { "hdId", hdId }, { "hdType", 2 }, { "title", hdId } }); };
+    cloud->injectFault(CloudFault::overrideResult("s.m.feedback.typelist",
+        Value::array({ Value::dict({ { "type", "App" }, { "list", Value::array({ item("app") }) } }),
+            Value::dict({ { "type", "Devices" }, { "list", Value::array({ item("d1"), item("d2"), item("d3") }) } }) })));
+    ASSERT_TRUE(open("helpAndFeedBack"));
+    ASSERT_TRUE(tapId("feedback_add"));
+    auto types = top<FeedbackTypeViewController>();
+    ASSERT_TRUE(types);
+    ASSERT_TRUE(until([&] { return types->dataSource().size() == 2; }));
+    settle();
+    auto& table = *types->tableView();
+    struct Row {
+        long section, row;
+        double height;
+        bool top, middle, bottom;
+    } rows[] = {
+        { 0, 1, 44, true, false, true },
+        { 1, 1, 44, true, true, false },
+        { 1, 2, 44, false, true, false },
+        { 1, 3, 44, false, false, true },
+    };
+    EXPECT_EQ(types->tableView_heightForRowAtIndexPath(table, { 0, 0 }), 40.0);
+    EXPECT_EQ(types->tableView_heightForRowAtIndexPath(table, { 1, 0 }), 44.0);
+    for (const auto& r : rows) {
+        NSIndexPath at(r.section, r.row);
+        EXPECT_EQ(types->tableView_heightForRowAtIndexPath(table, at), r.height);
+        auto cell = std::dynamic_pointer_cast<FeedbackTypeViewCell>(types->tableView_cellForRowAtIndexPath(table, at));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(!cell->topLineView()->isHidden(), r.top) << r.section << "/" << r.row;
+        EXPECT_EQ(!cell->middleLineView()->isHidden(), r.middle) << r.section << "/" << r.row;
+        EXPECT_EQ(!cell->bottomLineView()->isHidden(), r.bottom) << r.section << "/" << r.row;
+    }
+
+    nav->popViewControllerAnimated(false);
+    settle();
+    cloud->injectFault(CloudFault::serverError("s.m.feedback.typelist", "SYSTEM_ERROR", "types are away"));
+    ASSERT_TRUE(tapId("feedback_add"));
+    auto failed = top<FeedbackTypeViewController>();
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    EXPECT_TRUE(failed->dataSource().empty());
+    EXPECT_EQ(failed->numberOfSectionsInTableView(*failed->tableView()), 0);
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
+}
+
+// A message's row: its text's height plus 46, and 25 more for its time line.
+TEST(FeedbackTalkRows, ATimedMessageIsOneTimeLineTaller)
+{
+    JarvoSmartFeedbackModel timed;
+    timed.content = "The lamp blinks";
+    timed.ctime = 1557223872;
+    JarvoSmartFeedbackModel untimed = timed;
+    untimed.ctime = 0;
+    double line = JVSettingsStyle::textSize(timed.content, 16, JV_ScreenWidth() - 145).height;
+    EXPECT_DOUBLE_EQ(FeedbackBubbleCell::rowHeight(untimed), line + 46);
+    EXPECT_DOUBLE_EQ(FeedbackBubbleCell::rowHeight(timed), line + 46 + 25);
 }
 
 TEST_F(FeedbackScreens, NormalModeFromTheRouteReturnsBelowAndTheTalkListShowsItsTipOnce)

@@ -6,6 +6,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "tests/support/AppResources.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 #include <limits>
 
@@ -13,6 +14,9 @@
 #include "features/settings/JVAppVersion.h"
 #include "features/settings/JVJXAboutViewController.h"
 #include "features/settings/JVSettingCache.h"
+#include "features/settings/JVSettingRows.h"
+#include "features/settings/JVSettingsStyle.h"
+#include "features/settings/JVSettingWorkRows.h"
 #include "features/settings/feedback/FeedbackGroupViewController.h"
 #include "features/settings/feedback/JVFeedbackKey.h"
 #include "features/settings/privacy/JVUserNoticeEntity.h"
@@ -179,6 +183,57 @@ TEST(SettingsRules, AFeedbackTypeRowShowsTheListArrow)
     ASSERT_TRUE(shown && expected);
     EXPECT_EQ(shown->pngData().value_or(Bytes {}), expected->pngData().value_or(Bytes {}));
     EXPECT_EQ(cell.arrowView()->frame().size, CGSizeMake(7, 12));
+}
+
+// The settings rows' arrow is the settings bundle's own picture, not the
+// plainer one of the same name at the bundle's root.
+TEST(SettingsRules, SettingsLinkRowsShowTheSettingsArrow)
+{
+    testsupport::ScopedAppResources resources;
+    auto expected = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow");
+    auto plain = UIImage::imageNamed("cell_view_arrow");
+    ASSERT_TRUE(expected && plain);
+    ASSERT_NE(expected->pngData().value_or(Bytes {}), plain->pngData().value_or(Bytes {}));
+    std::shared_ptr<JVSettingBaseViewCell> cells[] = { std::make_shared<JVAboutCustomViewCell>(),
+        std::make_shared<JVSettingCacheViewCell>(), std::make_shared<JVSettingUploadLogViewCell>() };
+    for (const auto& cell : cells) {
+        cell->jv_initViewIfNeeded();
+        auto shown = cell->arrowImageView() ? cell->arrowImageView()->image() : nullptr;
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->pngData().value_or(Bytes {}), expected->pngData().value_or(Bytes {}));
+    }
+}
+
+// Row heights: one line gives 60; taller titles grow by their wrapped
+// height; a value that does not fit beside its title goes below it.
+TEST(SettingsRules, RowHeightsFollowTheirTexts)
+{
+    testsupport::ScopedAppResources resources;
+    const double W = JV_ScreenWidth();
+    const std::string longTitle(40, 'x');
+    const std::string words = "Push notifications for every device of every home you share with your family";
+    using JVSettingsStyle::textSize;
+    EXPECT_EQ(JVAboutCustomViewCell::getHeightWithLeftTitle("About", "a long value that is not used at all"), 60);
+    EXPECT_EQ(JVAboutCustomViewCell::getHeightWithLeftTitle(words + " " + words, ""),
+        std::max(60.0, textSize(words + " " + words, 16, W - 48).height + 16));
+    EXPECT_GT(JVAboutCustomViewCell::getHeightWithLeftTitle(words + " " + words, ""), 60);
+    EXPECT_EQ(JVSettingSwitchViewCell::getHeightWithLeftTitle("Sound", ""), 60);
+    EXPECT_EQ(JVSettingSwitchViewCell::getHeightWithLeftTitle(words + " " + words, ""),
+        std::max(60.0, textSize(words + " " + words, 16, W - 92).height + 16));
+
+    struct Case {
+        std::string title, value;
+        int layout;
+    } cases[] = {
+        { "Current version", "1.2.0 (45)", 0 },
+        { "Current version", "1.2.0 (" + longTitle + ")", 1 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JVAboutItemViewCell::layoutFor(c.title, c.value), c.layout) << c.value;
+        double expected = c.layout == 0 ? 60
+                                        : std::max(60.0, textSize(c.title, 16, W - 40).height + textSize(c.value, 14, W - 40).height + 19);
+        EXPECT_DOUBLE_EQ(JVAboutItemViewCell::getHeightWithLeftTitle(c.title, c.value), expected) << c.value;
+    }
 }
 
 } // namespace

@@ -188,7 +188,7 @@ protected:
 
     // The main bundle: the brand's custom.json (privacy on, service as
     // asked) and an Info.plist with version 1.2.0, build 45.
-    void writeBundle(bool needService, const std::string& build = "45")
+    void writeBundle(bool needService, const std::string& build = "45", const std::string& bundleId = "com.kalvor.smart")
     {
         // A folder per version: bundles keep what they read from their Info.plist.
         auto folder = dir / ("bundle" + std::to_string(++bundleCount));
@@ -202,8 +202,8 @@ protected:
             "\"app_store_page_url\": \"https://apps.kalvor.test/app/id\"}";
         std::ofstream(folder / "Info.plist")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-               "<key>CFBundleIdentifier</key><string>com.kalvor.smart</string>"
-               "<key>CFBundleDisplayName</key><string>Kalvor</string>"
+               "<key>CFBundleIdentifier</key><string>"
+            << bundleId << "</string><key>CFBundleDisplayName</key><string>Kalvor</string>"
                "<key>CFBundleShortVersionString</key><string>1.2.0</string>"
                "<key>CFBundleVersion</key><string>"
             << build << "</string></dict></plist>";

@@ -9,13 +9,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "features/account/me/JVUserCenterConfigProtocol.h"
 #include "features/settings/JVAppUpgradeView.h"
 #include "features/settings/JVJXAboutViewController.h"
 #include "features/settings/JVSettingViewController.h"
 #include "features/settings/JVSettingsKeys.h"
 #include "sdk/base/api/JarvoApi.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogDispatcher.h"
 #include "foundation/log/JVLogFileManager.h"
 #include "foundation/log/JVLogLibraryProtocol.h"
@@ -27,11 +30,39 @@
 #include "modulekit/services/JVSettingsProtocol.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "tests/features/settings/SettingsScreenFixture.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "tools/cloud/CloudFault.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A brand that hides the rows named in `hidden` and leaves every other
+// switch unanswered.
+class BrandRowSwitches : public NSObject, public JVUserCenterConfigProtocol {
+    JV_CLASS(BrandRowSwitches, NSObject)
+public:
+    static inline std::set<std::string> hidden;
+    static std::optional<bool> answer(const char* name)
+    {
+        return hidden.count(name) ? std::optional<bool>(false) : std::nullopt;
+    }
+    std::optional<bool> showSound() override { return answer("sound"); }
+    std::optional<bool> showPush() override { return answer("push"); }
+    std::optional<bool> showLogout() override { return answer("logout"); }
+    std::optional<bool> showNetworkDiag() override { return answer("network"); }
+    std::optional<bool> showCleanCache() override { return answer("cache"); }
+    std::optional<bool> showAboutEntrance() override { return answer("about"); }
+    std::optional<bool> showRateUs() override { return answer("rate"); }
+    std::optional<bool> showAboutFirm() override { return answer("firm"); }
+    std::optional<bool> showPrivacyPolicy() override { return answer("privacy"); }
+    std::optional<bool> showServiceAgreement() override { return answer("service"); }
+    std::optional<bool> showLicense() override { return answer("license"); }
+    std::optional<bool> showUploadLog() override { return answer("uploadLog"); }
+    std::optional<bool> showVersion() override { return answer("version"); }
+};
+JV_REGISTER_CLASS(BrandRowSwitches);
 
 class RowRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
     JV_CLASS(RowRoutes, NSObject)
@@ -139,6 +170,48 @@ TEST_F(SettingsScreens, SettingsRowsRoutesAndTheirLimits)
     EXPECT_TRUE(top<JVJXAboutViewController>());
 }
 
+// A brand's switches hide rows of both screens. The push row belongs to the
+// sound row's section: without it the row falls into the table's default
+// section, which a table with named sections never shows.
+TEST_F(SettingsScreens, ABrandsSwitchesHideSettingsAndAboutRows)
+{
+    JVModule::registService(BrandRowSwitches::kClassName, JVUserCenterConfigProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister()
+        {
+            BrandRowSwitches::hidden.clear();
+            JVModule::moduleService()->unregistServiceOfProtocol(JVUserCenterConfigProtocol::kProtocolName);
+        }
+    } unregister;
+    writeBundle(true);
+    const std::vector<std::string> settingsRows { "setting_sound", "setting_push", "setting_about", "network", "setting_clear",
+        "center_logout" };
+    const std::vector<std::string> aboutRows { "about_rate", "about_website", "about_privacy", "about_service", "about_license",
+        "about_upload_log", "about_version" };
+    struct Case {
+        std::string route;
+        std::set<std::string> hidden;
+        std::set<std::string> gone;
+    } cases[] = {
+        { "jv_user_setting", {}, {} },
+        { "jv_user_setting", { "sound" }, { "setting_sound", "setting_push" } },
+        { "jv_user_setting", { "push", "logout" }, { "setting_push", "center_logout" } },
+        { "jv_user_setting", { "about", "network", "cache" }, { "setting_about", "network", "setting_clear" } },
+        { "about", {}, {} },
+        { "about", { "rate", "privacy", "version" }, { "about_rate", "about_privacy", "about_version" } },
+        { "about", { "firm", "service", "license", "uploadLog" },
+            { "about_website", "about_service", "about_license", "about_upload_log" } },
+    };
+    for (const auto& c : cases) {
+        BrandRowSwitches::hidden = c.hidden;
+        ASSERT_TRUE(open(c.route));
+        for (const auto& id : c.route == "about" ? aboutRows : settingsRows)
+            EXPECT_EQ(showsId(id), !c.gone.count(id)) << c.route << " " << id << " hiding " << c.hidden.size();
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(SettingsScreens, TheSoundSwitchIsStoredAndReadByTheService)
 {
     auto settings = JVModule::serviceOfProtocol<JVSettingsProtocol>();
@@ -225,6 +298,29 @@ TEST_F(SettingsScreens, TheVersionPromptByLevelStoredVersionAndOffer)
         }
         clearAlerts();
     }
+}
+
+// The check sends the app's own version, or an empty one when the bundle
+// names none, and says it is the phone app.
+TEST_F(SettingsScreens, TheCheckSendsTheBundlesVersionOrNone)
+{
+    JVAppUpgradeView::sharedInstance()->setAppVersionForTesting(std::nullopt);
+    writeBundle(true);
+    automaticCheck();
+    auto calls = cloud->receivedCalls("jarvo.m.app.version.upgrade");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().params["version"], Value("1.2.0"));
+    EXPECT_EQ(calls.back().params["clientType"], Value("ios"));
+
+    auto folder = dir / "bundle-without-version";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                            "<key>CFBundleIdentifier</key><string>com.kalvor.smart</string></dict></plist>";
+    ProcessInfo::processInfo()->setBundleDirectory(folder.string());
+    automaticCheck();
+    calls = cloud->receivedCalls("jarvo.m.app.version.upgrade");
+    EXPECT_EQ(calls.back().params["version"], Value(""));
+    EXPECT_EQ(calls.back().outcome, "success") << "an empty version is still a version";
 }
 
 TEST_F(SettingsScreens, ARecommendedOfferIsRememberedOnlyOnceAnswered)
@@ -413,6 +509,26 @@ TEST_F(SettingsScreens, AFailedLogUploadShowsItsError)
     JVLoggerImpl::stopLog();
 }
 
+// Cancelled, the log alert only closes: no spinner, nothing uploaded.
+TEST_F(SettingsScreens, ACancelledLogUploadSendsNothing)
+{
+    auto manager = std::make_shared<JVLogFileManager>((dir / "Logs").string(), "com.kalvor.smart");
+    JVLoggerImpl::startLogWithFileManager(manager);
+    JVModuleManager::sharedInstance()->registService(JVLogLibraryProtocolImpl::kClassName, JVLogLibraryProtocol::kProtocolName);
+    JVLogger_impl(1, "JVSettingsModule", __FILE__, __func__, __LINE__, "a line not to upload");
+    JVLogDispatcher::shared().flush();
+    std::size_t signs = cloud->receivedCount("jarvo.m.dravo.storage.upload.sign");
+    ASSERT_TRUE(open("about"));
+    ASSERT_TRUE(tapId("about_upload_log"));
+    ASSERT_TRUE(shows(jv_localized("log_upload_btn")));
+    ASSERT_TRUE(tap(jv_localized("cancel")));
+    settle();
+    EXPECT_FALSE(shows(jv_localized("log_upload_btn"))) << "the alert closed";
+    EXPECT_FALSE(JVProgressHUD::HUDForView(JXProgressUtils::getKeyWindow()));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.dravo.storage.upload.sign"), signs);
+    JVLoggerImpl::stopLog();
+}
+
 TEST_F(SettingsScreens, RateUsOpensTheStorePageOfTheLookedUpApp)
 {
     CloudSettingsCalls::setStoreApp(*cloud, "com.kalvor.smart", 1620260);
@@ -421,6 +537,18 @@ TEST_F(SettingsScreens, RateUsOpensTheStorePageOfTheLookedUpApp)
     ASSERT_TRUE(until([&] { return !opened.empty(); }));
     EXPECT_EQ(opened.back(), "https://apps.kalvor.test/app/id1620260");
     EXPECT_EQ(cloud->receivedCount("/store/lookup"), 1u);
+}
+
+// An ad-hoc build cannot be rated: the row says so and looks nothing up.
+TEST_F(SettingsScreens, AnAdHocBuildIsNotRated)
+{
+    CloudSettingsCalls::setStoreApp(*cloud, "com.kalvor.smart.Hoc", 1620261);
+    writeBundle(true, "45", "com.kalvor.smart.Hoc");
+    ASSERT_TRUE(open("about"));
+    ASSERT_TRUE(tapId("about_rate"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("jv_encourage_error_info"));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(cloud->receivedCount("/store/lookup"), 0u);
 }
 
 } // namespace

@@ -30,16 +30,18 @@ inline Run run(const std::vector<std::string>& argv, const std::string& input = 
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0)
         return {};
+    // Made before the fork: the child of a program with threads must not
+    // allocate, or it can wait forever on a heap lock another thread held.
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
     }

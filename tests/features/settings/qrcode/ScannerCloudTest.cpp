@@ -21,6 +21,11 @@
 #include "platform/media/AVCaptureSession.h"
 #include "platform/media/AVCaptureVideoPreviewLayer.h"
 #include "tests/platform/media/ScannedCodes.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "tools/cloud/CloudFault.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
 
@@ -284,6 +289,65 @@ TEST_F(Scanner, ServiceCallersAndPanelsGetTheRawTextAndNothingElseHappens)
     EXPECT_TRUE(ScanTargets::opened.empty());
     EXPECT_EQ(cloud->receivedCount(CloudQRCodeCalls::kApiName), parses);
     EXPECT_EQ(texts.size(), 1u);
+}
+
+// Of a frame with several codes only the first is taken, and while it is
+// handled (here its parse held by the cloud) further codes are ignored.
+TEST_F(Scanner, OnlyTheFirstCodeOfABatchIsTakenAndNoneWhileItIsHandled)
+{
+    std::size_t parses = cloud->receivedCount(CloudQRCodeCalls::kApiName);
+    cloud->injectFault(CloudFault::make(CloudQRCodeCalls::kApiName, CloudFault::Kind::Hold));
+    auto scanner = openScanner();
+    ASSERT_TRUE(scanner);
+    auto code = [](const std::string& text) {
+        return AVMetadataMachineReadableCodeObject { std::string(AVMetadataObjectTypeQRCode), text, CGRect { 0.4, 0.4, 0.2, 0.2 } };
+    };
+    scanner->captureOutput({ code("batch-first"), code("batch-second") });
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    scanner->captureOutput({ code("while-handled") });
+    cloud->releaseHeld();
+    ASSERT_TRUE(scannerClosed());
+    auto calls = cloud->receivedCalls(CloudQRCodeCalls::kApiName);
+    ASSERT_EQ(calls.size(), parses + 1) << "one code went to the cloud";
+    EXPECT_EQ(calls.back().params["code"], Value("batch-first"));
+    ASSERT_TRUE(shows(jv_localized("jv_scanning_fail")));
+    ASSERT_TRUE(tap(jv_localized("cancel_tip")));
+    cloud->clearFaults();
+}
+
+// A parse the cloud refuses for any reason but an unknown code closes the
+// scanner and says why; the default flow's alerts stay away.
+TEST_F(Scanner, AParseRefusedForAnotherReasonShowsItsError)
+{
+    cloud->injectFault(CloudFault::serverError(CloudQRCodeCalls::kApiName, "SYSTEM_ERROR", "the parser is down"));
+    openScanner();
+    hold("KALVOR-UNKNOWN-CODE-7");
+    ASSERT_TRUE(scannerClosed());
+    EXPECT_FALSE(JXProgressUtils::shownErrorText().empty()) << "the refusal is shown";
+    EXPECT_FALSE(shows(jv_localized("jv_scanning_fail")));
+    EXPECT_FALSE(shows(jv_localized("jv_scanning_skip")));
+    cloud->clearFaults();
+}
+
+// Every start of the camera runs the scan line again, so it moves once the
+// app is back from the background even if its animation was dropped there.
+TEST_F(Scanner, TheScanLineRunsAgainAfterTheBackground)
+{
+    auto scanner = openScanner();
+    ASSERT_TRUE(scanner && scanner->qrCodeView());
+    auto line = scanner->qrCodeView()->lineImageView()->layer();
+    ASSERT_TRUE(line->animationForKey("animation"));
+    UIApplication::sharedApplication()->becomeActive();
+    settle();
+    UIApplication::sharedApplication()->resignActive();
+    EXPECT_FALSE(scanner->captureSession());
+    line->removeAllAnimations();
+    UIApplication::sharedApplication()->becomeActive();
+    settle();
+    EXPECT_TRUE(scanner->captureSession() && scanner->captureSession()->isRunning());
+    auto moving = line->animationForKey("animation");
+    ASSERT_TRUE(moving) << "the line moves again";
+    EXPECT_EQ(line->animationKeys(), std::vector<std::string> { "animation" });
 }
 
 TEST_F(Scanner, TheRouteIsForSignedInUsersAndItsExactHost)
