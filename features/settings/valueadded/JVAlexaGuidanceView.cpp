@@ -100,17 +100,7 @@ void JVAlexaGuidanceView::initView()
 
     m_closeButton = std::make_shared<UIButton>();
     m_closeButton->setFrame(CGRectMake((W - 44) / 2, m_contentPanel->frame().origin.y + kPanelHeight + 40, 44, 44));
-    auto closeImage = UIImage::imageNamed("JVValueAddedServiceModule.bundle/images/jv_alexa_guidance_close");
-    if (closeImage) {
-        m_closeButton->setImage(closeImage, UIControlStateNormal);
-    } else {
-        // Without the bundle's picture: a round white mark with a cross.
-        m_closeButton->setTitle("\u2715", UIControlStateNormal);
-        m_closeButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        m_closeButton->layer()->setBorderColor(UIColor::whiteColor());
-        m_closeButton->layer()->setBorderWidth(1.5);
-        m_closeButton->layer()->setCornerRadius(22);
-    }
+    m_closeButton->setImage(UIImage::imageNamed("JVValueAddedServiceModule.bundle/images/jv_alexa_guidance_close"), UIControlStateNormal);
     m_closeButton->setAccessibilityIdentifier("alexa_guidance_close");
     m_closeButton->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
