@@ -13,7 +13,9 @@
 // "type" (1 light, 264 gateway), "node" (its number; 0 unpaired), "mesh",
 // "password" (its mesh, when paired), "authKey", "version" ("12"),
 // "refuseAddress" (answers the address step with another number),
-// "silent" (hex opcodes of pairing commands it never answers, e.g. ["cf"]),
+// "silent" (hex opcodes of pairing commands it never answers, e.g. ["cf"],
+// or of pair writes whose read it never answers: "0c" login, "06" network),
+// "wrongProof" (answers a login with a proof of another mesh),
 // "place" (the mesh's radio carries only among nodes that share a place;
 // an array names a node that stands where two or more places meet),
 // "inRange" (false: out of the phone's range, it does not advertise)}. A
@@ -54,7 +56,9 @@ struct NodeRecord {
     std::uint8_t longTermKeyBases[2] { 0xC0, 0xD0 };
     std::string version { "12" };
     bool refuseAddress { false };
-    // Pairing commands (by opcode) it takes and never answers.
+    // Answers a login with a proof that does not match its mesh.
+    bool wrongProof { false };
+    // Pairing commands and pair writes (by opcode) it takes and never answers.
     std::set<std::uint8_t> silent;
     // The first of its places; `places` holds them all.
     std::string place;
@@ -100,6 +104,7 @@ private:
         bool notifying { false };
         Bytes pairAnswer;
         Bytes phoneRandom;
+        bool mute { false };
     };
     struct Node {
         NodeRecord record;
