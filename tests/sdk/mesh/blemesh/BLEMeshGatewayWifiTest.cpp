@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/activator/JVActivatorErrors.h"
 #include "sdk/activator/JVBleMeshMultiActivatorService.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -250,6 +251,40 @@ TEST_F(BLEMeshGatewayWifi, AMalformedTokenOrOverLongWifiEndsTheRunWithOneError)
         EXPECT_FALSE(events->answers[0].first);
         EXPECT_TRUE(events->answers[0].second);
         EXPECT_EQ(cloud->receivedCount("jarvo.m.device.list.token"), 0u) << "no poll for a run that never started";
+    }
+}
+
+// A run whose gateway never comes online ends with the kit's time-out
+// report once its time is up, polling the run's token until then; a
+// time-out of nothing or less runs for 100 s.
+TEST_F(BLEMeshGatewayWifi, ARunThatFindsNoDeviceReportsItsTimeOut)
+{
+    manager->setWifiMac(kGatewayMac);
+    struct Case {
+        double timeout;
+        double runs;
+    };
+    const Case cases[] = { { 30, 30 }, { 100, 100 }, { 0, 100 }, { -5, 100 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeout);
+        events->answers.clear();
+        std::size_t polls = cloud->receivedCount("jarvo.m.device.list.token");
+        double began = clock->monotonicNow();
+        activator->startBleMeshConfigWiFiWithSsid("Home", "kalvor-wifi", "AYabcd1234wxyz", c.timeout);
+        testsupport::advanceInSteps(*clock, c.runs - 0.5, 1.0);
+        EXPECT_TRUE(events->answers.empty()) << "nothing before the time is up";
+        EXPECT_GT(cloud->receivedCount("jarvo.m.device.list.token"), polls + 5) << "the run polls meanwhile";
+        ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return !events->answers.empty(); }, 0.1, 40));
+        EXPECT_LE(clock->monotonicNow() - began, c.runs + 2.1) << "by the first poll after the time-out";
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(events->answers.size(), 1u);
+        EXPECT_FALSE(events->answers[0].first);
+        ASSERT_TRUE(events->answers[0].second);
+        EXPECT_EQ(events->answers[0].second->code(), JVActivatorErrorTimeout);
+        polls = cloud->receivedCount("jarvo.m.device.list.token");
+        testsupport::advanceInSteps(*clock, 6, 1.0);
+        EXPECT_EQ(events->answers.size(), 1u);
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.device.list.token"), polls) << "the ended run polls no more";
     }
 }
 
