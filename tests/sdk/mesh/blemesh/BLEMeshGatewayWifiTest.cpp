@@ -254,6 +254,25 @@ TEST_F(BLEMeshGatewayWifi, AMalformedTokenOrOverLongWifiEndsTheRunWithOneError)
     }
 }
 
+// A scan aimed at a gateway logs in to the gateway of that mac alone: a
+// gateway of another mac and a light of that mac are passed by.
+TEST_F(BLEMeshGatewayWifi, AGatewayTargetIsTheGatewayOfItsMacAlone)
+{
+    constexpr std::uint32_t kOtherMac = 0xAA0000B2;
+    world->addNodes({ nodeRecord("meshgw02", kOtherMac, 3, true, true), nodeRecord(kLightUuid, 0xAA0000B3, 2, false, true) },
+        brokerOptions());
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0xAA0000B3, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 2; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->selectedPeripheral()) << "neither is the target";
+    EXPECT_TRUE(manager->isScanning());
+
+    world->addNodes({ nodeRecord(kGatewayUuid, kGatewayMac, 1, true, true) }, brokerOptions());
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, kGatewayMac, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    EXPECT_EQ(manager->selectedPeripheral()->mac, kGatewayMac);
+}
+
 // A run whose gateway never comes online ends with the kit's time-out
 // report once its time is up, polling the run's token until then; a
 // time-out of nothing or less runs for 100 s.
