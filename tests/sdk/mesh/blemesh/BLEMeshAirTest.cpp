@@ -35,6 +35,10 @@ public:
         failures.push_back(error);
     }
     void didFinishToActiveDevList() override { finished++; }
+    void activeWifiDevice(const std::string&, std::uint32_t, std::uint32_t mac, const std::optional<NSError>&) override
+    {
+        wifiDevices.push_back(mac);
+    }
     void didDisconnect() override { disconnects++; }
     void deviceAddGroupAddress(std::uint32_t node, const std::optional<NSError>& error) override
     {
@@ -46,6 +50,7 @@ public:
     std::vector<std::string> registered;
     std::vector<NSError> failures;
     int finished { 0 };
+    std::vector<std::uint32_t> wifiDevices;
     int disconnects { 0 };
     std::vector<std::pair<std::uint32_t, bool>> groupAnswers;
     std::vector<std::optional<NSError>> groupErrors;
@@ -148,6 +153,43 @@ TEST_F(BLEMeshAir, ThreeNodesPairedOneRefusingItsAddressEachRegisteredOnce)
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(bleairtest::until([] { return !JVBLEMeshContext::sharedInstance()->hasSessionKey(); }))
         << "the last link went down with its session key";
+}
+
+// A run for gateways pairs only a gateway, and nothing when none was
+// found; an ordinary run leaves the gateways found beside its nodes alone.
+TEST_F(BLEMeshAir, GatewaysArePairedOnlyByAGatewayRun)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001), meshairtest::node("lamp-b", 0xAA000002) });
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 2; }));
+    manager->activeMeshDeviceIncludeGateway(true);
+    testsupport::advanceInSteps(*clock, 12, 0.5);
+    EXPECT_EQ(events->finished, 0) << "no run without a gateway";
+    EXPECT_TRUE(events->failures.empty());
+    EXPECT_TRUE(events->registered.empty());
+    EXPECT_TRUE(events->wifiDevices.empty());
+    EXPECT_TRUE(events_.empty()) << "no node was tried";
+
+    Value gateway = meshairtest::node("gw-a", 0xAA0000A1);
+    gateway.set("type", 0x0108);
+    world->addNodes({ gateway });
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 3; }));
+    manager->activeMeshDeviceIncludeGateway(false);
+    ASSERT_TRUE(bleairtest::until([&] { return events->finished == 1; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(events->registered.size(), 2u);
+    EXPECT_EQ(events_.size(), 2u) << "the gateway was not tried";
+    EXPECT_TRUE(events->wifiDevices.empty());
+
+    // Still unpaired, the gateway alone is found again and paired by its run.
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 1; }));
+    EXPECT_EQ(manager->foundNodes()[0]->mac, 0xAA0000A1u);
+    manager->activeMeshDeviceIncludeGateway(true);
+    ASSERT_TRUE(bleairtest::until([&] { return !events->wifiDevices.empty(); }));
+    EXPECT_EQ(events->wifiDevices, std::vector<std::uint32_t> { 0xAA0000A1 });
+    EXPECT_EQ(events->registered.size(), 2u) << "a gateway registers by its own road";
 }
 
 TEST_F(BLEMeshAir, ANodeRefusesANetworkWrittenWithAnotherLongTermKey)
