@@ -328,3 +328,44 @@ TEST_F(BLEMeshPairingRun, UnansweredStepsEndAtTheirTimeOut)
         EXPECT_TRUE(recorder->registered.empty());
     }
 }
+
+// The channel follows its own node only: another peripheral of the same
+// radio going away leaves the login and its key; its own node going away
+// ends both.
+TEST_F(BLEMeshPairingRun, OnlyItsOwnNodesDisconnectionEndsTheChannelsLogin)
+{
+    Value member = meshairtest::node("lamp-j", 0xAA000071);
+    member.set("node", 5);
+    member.set("mesh", meshModel->code());
+    member.set("password", meshModel->password());
+    world->addNodes({ member, meshairtest::node("lamp-o", 0xAA000072) });
+    auto other = findUnpaired(1).at(0);
+    finder->found.clear();
+    search->setMeshName(meshModel->code());
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::until([&] { return !finder->found.empty(); }));
+    search->stopSearch();
+    auto own = finder->found[0];
+    activator->setActivatorType(JarvoSmartBleMeshActivator::Login);
+    activator->startActiveWithDevList({ own });
+    ASSERT_TRUE(bleairtest::until([&] { return !recorder->messages.empty(); }));
+    ASSERT_EQ(recorder->messages, std::vector<unsigned> { 0 });
+    ASSERT_TRUE(JVBLEMeshContext::sharedInstance()->hasSessionKey());
+
+    auto agent = activator->channel()->agent();
+    bool connected = false;
+    agent->connectPeripheral(other->device, kBLEMeshPairUUID, kBLEMeshServiceUUID, 10,
+        [&](const std::shared_ptr<JVBLEPeripheral>&, const std::optional<NSError>& e) { connected = !e; });
+    ASSERT_TRUE(bleairtest::until([&] { return connected; }));
+    int disconnects = finder->disconnects;
+    agent->disconnectPeripheral(other->device);
+    ASSERT_TRUE(bleairtest::until([&] { return finder->disconnects > disconnects; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(activator->channel()->isConnected());
+    EXPECT_TRUE(JVBLEMeshContext::sharedInstance()->hasSessionKey()) << "another node's going kept the key";
+    EXPECT_TRUE(recorder->failed.empty());
+
+    activator->channel()->cancel();
+    EXPECT_TRUE(bleairtest::until([] { return !JVBLEMeshContext::sharedInstance()->hasSessionKey(); }))
+        << "its own node's going wiped the key";
+}
