@@ -94,6 +94,7 @@ std::optional<NodeRecord> NodeRecord::fromJSON(const Value& v)
         r.version = v["version"].stringValue();
     r.refuseAddress = v["refuseAddress"].boolValue();
     r.wrongProof = v["wrongProof"].boolValue();
+    r.traceNetwork = v["traceNetwork"].boolValue();
     for (const auto& opcode : v["silent"].arrayValue()) {
         auto bytes = hexDecode(opcode.stringValue());
         if (!bytes || bytes->size() != 1)
@@ -252,6 +253,8 @@ void MeshWorld::handle(Node& node, const JVAirLinkMessage& m)
         Peer& peer = node.peers[m.peer];
         Bytes value;
         if (same(m.characteristic, kPair)) {
+            if (!peer.networkSteps.empty())
+                peer.networkSteps += " r";
             if (peer.mute)
                 break;
             value = peer.pairAnswer;
@@ -308,6 +311,7 @@ void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
     // A silent step is taken; the read that asks how it went stays unanswered.
     peer.mute = !value.empty() && node.record.silent.contains(value[0]);
     if (value.size() == 17 && value[0] == 0x0C) {
+        peer.networkSteps.clear();
         std::string name = node.record.node ? node.record.mesh : kUnpaired;
         std::string password = node.record.node ? node.record.password : node.record.factoryPassword;
         Bytes random(value.begin() + 1, value.begin() + 9);
@@ -332,6 +336,11 @@ void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
     }
     if (value.size() < 17 || !peer.session || value[0] < 4 || value[0] > 6)
         return;
+    char step[4];
+    std::snprintf(step, sizeof step, "%02x", value[0]);
+    peer.networkSteps += (peer.networkSteps.empty() ? "" : " ") + std::string(step);
+    if (value[0] == 6 && node.record.traceNetwork && m_networkObserver)
+        m_networkObserver(node.record.uuid, peer.networkSteps);
     Block sealed;
     std::memcpy(sealed.data(), value.data() + 1, 16);
     Block plain = decryptBlock(*peer.session, sealed);

@@ -16,6 +16,7 @@
 // "silent" (hex opcodes of pairing commands it never answers, e.g. ["cf"],
 // or of pair writes whose read it never answers: "0c" login, "06" network),
 // "wrongProof" (answers a login with a proof of another mesh),
+// "traceNetwork" (prints how the network step's writes and reads came),
 // "place" (the mesh's radio carries only among nodes that share a place;
 // an array names a node that stands where two or more places meet),
 // "inRange" (false: out of the phone's range, it does not advertise)}. A
@@ -58,6 +59,8 @@ struct NodeRecord {
     bool refuseAddress { false };
     // Answers a login with a proof that does not match its mesh.
     bool wrongProof { false };
+    // Tells how the network step came (see MeshWorld::setNetworkObserver).
+    bool traceNetwork { false };
     // Pairing commands and pair writes (by opcode) it takes and never answers.
     std::set<std::uint8_t> silent;
     // The first of its places; `places` holds them all.
@@ -95,6 +98,12 @@ public:
     {
         m_wifiObserver = std::move(observer);
     }
+    // For a node with "traceNetwork": at the network step's last write, its
+    // pair writes and reads since the login ("04 r 05 r 06").
+    void setNetworkObserver(std::function<void(const std::string& uuid, const std::string& steps)> observer)
+    {
+        m_networkObserver = std::move(observer);
+    }
     // Gateways that heard their mesh's topic since the last call (uuids).
     std::vector<std::string> newlyReadyGateways();
 
@@ -105,6 +114,8 @@ private:
         Bytes pairAnswer;
         Bytes phoneRandom;
         bool mute { false };
+        // The network step's pair writes (opcodes) and reads ("r") since the login.
+        std::string networkSteps;
     };
     struct Node {
         NodeRecord record;
@@ -160,6 +171,7 @@ private:
     std::uint16_t m_airPort;
     Broker m_broker;
     std::function<void(const std::string&, const Value&)> m_wifiObserver;
+    std::function<void(const std::string&, const std::string&)> m_networkObserver;
 };
 
 }

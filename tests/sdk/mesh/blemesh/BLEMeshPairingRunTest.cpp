@@ -241,7 +241,9 @@ TEST_F(BLEMeshPairingRun, RefusalsEndTheNodeAtTheirStep)
 // An empty list ends a pairing run at once and a login run without a word.
 TEST_F(BLEMeshPairingRun, AGatewayRunDoesNotRegisterAndALoginRunOnlySaysItIsIn)
 {
-    world->addNodes({ meshairtest::node("gw-1", 0xAA000041) });
+    Value traced = meshairtest::node("gw-1", 0xAA000041);
+    traced.set("traceNetwork", true);
+    world->addNodes({ traced });
     auto gateway = findUnpaired(1).at(0);
     recorder->address = 9;
     run(JarvoSmartBleMeshActivator::PairGateway, { gateway });
@@ -251,6 +253,13 @@ TEST_F(BLEMeshPairingRun, AGatewayRunDoesNotRegisterAndALoginRunOnlySaysItIsIn)
     EXPECT_TRUE(bleairtest::until([&] { return recorder->finished == 1; }));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0]["result"], Value("success"));
+    // The node was asked after its name and after its password, each before the next write.
+    std::string steps;
+    ASSERT_TRUE(bleairtest::until([&] {
+        steps = world->nodeLine(0);
+        return !steps.empty();
+    }));
+    EXPECT_EQ(steps, "meshnode network gw-1 04 r 05 r 06");
 
     // The node now answers to the mesh's name.
     finder->found.clear();
