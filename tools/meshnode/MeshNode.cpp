@@ -93,6 +93,8 @@ std::optional<NodeRecord> NodeRecord::fromJSON(const Value& v)
     if (v["version"].isString() && v["version"].stringValue().size() == 2)
         r.version = v["version"].stringValue();
     r.refuseAddress = v["refuseAddress"].boolValue();
+    r.wrongProof = v["wrongProof"].boolValue();
+    r.traceNetwork = v["traceNetwork"].boolValue();
     for (const auto& opcode : v["silent"].arrayValue()) {
         auto bytes = hexDecode(opcode.stringValue());
         if (!bytes || bytes->size() != 1)
@@ -250,8 +252,13 @@ void MeshWorld::handle(Node& node, const JVAirLinkMessage& m)
     case JVAirType::Read: {
         Peer& peer = node.peers[m.peer];
         Bytes value;
-        if (same(m.characteristic, kPair))
+        if (same(m.characteristic, kPair)) {
+            if (!peer.networkSteps.empty())
+                peer.networkSteps += " r";
+            if (peer.mute)
+                break;
             value = peer.pairAnswer;
+        }
         else if (same(m.characteristic, kFirmware))
             value = Bytes { std::uint8_t(node.record.version[0]), '.', std::uint8_t(node.record.version[1]) };
         send(node, { .type = JVAirType::ReadRsp, .id = m.id, .flags = 0, .peer = m.peer, .value = value });
@@ -301,7 +308,10 @@ Block expectedLongTermKey(const NodeRecord& record)
 
 void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
 {
+    // A silent step is taken; the read that asks how it went stays unanswered.
+    peer.mute = !value.empty() && node.record.silent.contains(value[0]);
     if (value.size() == 17 && value[0] == 0x0C) {
+        peer.networkSteps.clear();
         std::string name = node.record.node ? node.record.mesh : kUnpaired;
         std::string password = node.record.node ? node.record.password : node.record.factoryPassword;
         Bytes random(value.begin() + 1, value.begin() + 9);
@@ -318,12 +328,19 @@ void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
         Bytes mine = randomBytes(8);
         peer.pairAnswer = { 0x0D };
         Bytes own = proof(name, password, mine);
+        if (node.record.wrongProof)
+            own.back() ^= 0x01;
         peer.pairAnswer.insert(peer.pairAnswer.end(), own.begin(), own.end());
         peer.session = sessionKey(name, password, random, mine);
         return;
     }
     if (value.size() < 17 || !peer.session || value[0] < 4 || value[0] > 6)
         return;
+    char step[4];
+    std::snprintf(step, sizeof step, "%02x", value[0]);
+    peer.networkSteps += (peer.networkSteps.empty() ? "" : " ") + std::string(step);
+    if (value[0] == 6 && node.record.traceNetwork && m_networkObserver)
+        m_networkObserver(node.record.uuid, peer.networkSteps);
     Block sealed;
     std::memcpy(sealed.data(), value.data() + 1, 16);
     Block plain = decryptBlock(*peer.session, sealed);

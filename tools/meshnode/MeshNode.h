@@ -13,7 +13,10 @@
 // "type" (1 light, 264 gateway), "node" (its number; 0 unpaired), "mesh",
 // "password" (its mesh, when paired), "authKey", "version" ("12"),
 // "refuseAddress" (answers the address step with another number),
-// "silent" (hex opcodes of pairing commands it never answers, e.g. ["cf"]),
+// "silent" (hex opcodes of pairing commands it never answers, e.g. ["cf"],
+// or of pair writes whose read it never answers: "0c" login, "06" network),
+// "wrongProof" (answers a login with a proof of another mesh),
+// "traceNetwork" (prints how the network step's writes and reads came),
 // "place" (the mesh's radio carries only among nodes that share a place;
 // an array names a node that stands where two or more places meet),
 // "inRange" (false: out of the phone's range, it does not advertise)}. A
@@ -54,7 +57,11 @@ struct NodeRecord {
     std::uint8_t longTermKeyBases[2] { 0xC0, 0xD0 };
     std::string version { "12" };
     bool refuseAddress { false };
-    // Pairing commands (by opcode) it takes and never answers.
+    // Answers a login with a proof that does not match its mesh.
+    bool wrongProof { false };
+    // Tells how the network step came (see MeshWorld::setNetworkObserver).
+    bool traceNetwork { false };
+    // Pairing commands and pair writes (by opcode) it takes and never answers.
     std::set<std::uint8_t> silent;
     // The first of its places; `places` holds them all.
     std::string place;
@@ -91,6 +98,12 @@ public:
     {
         m_wifiObserver = std::move(observer);
     }
+    // For a node with "traceNetwork": at the network step's last write, its
+    // pair writes and reads since the login ("04 r 05 r 06").
+    void setNetworkObserver(std::function<void(const std::string& uuid, const std::string& steps)> observer)
+    {
+        m_networkObserver = std::move(observer);
+    }
     // Gateways that heard their mesh's topic since the last call (uuids).
     std::vector<std::string> newlyReadyGateways();
 
@@ -100,6 +113,9 @@ private:
         bool notifying { false };
         Bytes pairAnswer;
         Bytes phoneRandom;
+        bool mute { false };
+        // The network step's pair writes (opcodes) and reads ("r") since the login.
+        std::string networkSteps;
     };
     struct Node {
         NodeRecord record;
@@ -155,6 +171,7 @@ private:
     std::uint16_t m_airPort;
     Broker m_broker;
     std::function<void(const std::string&, const Value&)> m_wifiObserver;
+    std::function<void(const std::string&, const std::string&)> m_networkObserver;
 };
 
 }

@@ -280,8 +280,12 @@ public:
                     next();
             };
         };
+        // The node is read after its name and after its password before the
+        // next write; only the read after the key says how it went.
         channel->write(name, false, JarvoSmartBleMeshChannel::Pair, step([=] {
+            channel->read(JarvoSmartBleMeshChannel::Pair, nullptr);
             channel->write(password, false, JarvoSmartBleMeshChannel::Pair, step([=] {
+                channel->read(JarvoSmartBleMeshChannel::Pair, nullptr);
                 channel->write(longTerm, false, JarvoSmartBleMeshChannel::Pair, step([=] {
                     channel->read(JarvoSmartBleMeshChannel::Pair, [weak, g](const Bytes& answer, const std::optional<NSError>& e) {
                         auto self = std::static_pointer_cast<SetNewMesh>(weak.lock());

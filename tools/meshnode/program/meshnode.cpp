@@ -74,6 +74,10 @@ int main(int argc, char** argv)
     std::signal(SIGINT, stop);
     std::signal(SIGPIPE, SIG_IGN);
     meshnode::MeshWorld world(records, port, broker);
+    world.setNetworkObserver([](const std::string& uuid, const std::string& steps) {
+        std::printf("meshnode network %s %s\n", uuid.c_str(), steps.c_str());
+        std::fflush(stdout);
+    });
     world.setWifiObserver([](const std::string& uuid, const Value& wifi) {
         std::printf("meshnode wifi %s %s\n", uuid.c_str(), wifi.toJSON().c_str());
         std::fflush(stdout);

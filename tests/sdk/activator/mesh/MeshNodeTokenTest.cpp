@@ -69,3 +69,27 @@ TEST_F(MeshNodeToken, RefusalsEndOnceWithTheCloudsError)
         EXPECT_EQ(answer.error->stringCode(), c.code);
     }
 }
+
+// The home is named from the cache alone: a mesh of this very home that the
+// cache does not hold (made beside the kit) is asked for with no home, which
+// the cloud refuses for that reason.
+TEST_F(MeshNodeToken, AMeshTheCacheDoesNotHoldIsAskedForWithoutAHome)
+{
+    auto made = call("jarvo.m.device.ble.mesh.create", Value::dict({ { "meshName", "BesideNet" } }),
+        Value::dict({ { "gid", homeId } }), "1.0");
+    ASSERT_TRUE(made.result);
+    std::string meshId = (*made.result)["meshId"].stringValue();
+    ASSERT_FALSE(meshId.empty());
+    ASSERT_FALSE(JVHomeCacheService::sharedInstance()->getMeshModelWithMeshId(meshId));
+    std::size_t before = cloud->receivedCount("jarvo.m.device.token.create");
+    auto answer = token(meshId, "gw-uuid-5");
+    EXPECT_EQ(answer.calls, 1);
+    auto sent = cloud->receivedCalls("jarvo.m.device.token.create");
+    ASSERT_EQ(sent.size(), before + 1);
+    ASSERT_TRUE(sent.back().common.contains("gid")) << sent.back().common.toJSON();
+    EXPECT_EQ(sent.back().common["gid"].intValue(), 0);
+    EXPECT_EQ(sent.back().params["options"]["meshId"].stringValue(), meshId);
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(answer.error->stringCode(), "PARAM_ERROR");
+    EXPECT_NE(answer.error->message().find("\"gid\""), std::string::npos) << answer.error->message();
+}

@@ -15,6 +15,7 @@
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/support/ClockWaits.h"
@@ -34,6 +35,10 @@ public:
         failures.push_back(error);
     }
     void didFinishToActiveDevList() override { finished++; }
+    void activeWifiDevice(const std::string&, std::uint32_t, std::uint32_t mac, const std::optional<NSError>&) override
+    {
+        wifiDevices.push_back(mac);
+    }
     void didDisconnect() override { disconnects++; }
     void deviceAddGroupAddress(std::uint32_t node, const std::optional<NSError>& error) override
     {
@@ -45,6 +50,7 @@ public:
     std::vector<std::string> registered;
     std::vector<NSError> failures;
     int finished { 0 };
+    std::vector<std::uint32_t> wifiDevices;
     int disconnects { 0 };
     std::vector<std::pair<std::uint32_t, bool>> groupAnswers;
     std::vector<std::optional<NSError>> groupErrors;
@@ -147,6 +153,43 @@ TEST_F(BLEMeshAir, ThreeNodesPairedOneRefusingItsAddressEachRegisteredOnce)
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(bleairtest::until([] { return !JVBLEMeshContext::sharedInstance()->hasSessionKey(); }))
         << "the last link went down with its session key";
+}
+
+// A run for gateways pairs only a gateway, and nothing when none was
+// found; an ordinary run leaves the gateways found beside its nodes alone.
+TEST_F(BLEMeshAir, GatewaysArePairedOnlyByAGatewayRun)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001), meshairtest::node("lamp-b", 0xAA000002) });
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 2; }));
+    manager->activeMeshDeviceIncludeGateway(true);
+    testsupport::advanceInSteps(*clock, 12, 0.5);
+    EXPECT_EQ(events->finished, 0) << "no run without a gateway";
+    EXPECT_TRUE(events->failures.empty());
+    EXPECT_TRUE(events->registered.empty());
+    EXPECT_TRUE(events->wifiDevices.empty());
+    EXPECT_TRUE(events_.empty()) << "no node was tried";
+
+    Value gateway = meshairtest::node("gw-a", 0xAA0000A1);
+    gateway.set("type", 0x0108);
+    world->addNodes({ gateway });
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 3; }));
+    manager->activeMeshDeviceIncludeGateway(false);
+    ASSERT_TRUE(bleairtest::until([&] { return events->finished == 1; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(events->registered.size(), 2u);
+    EXPECT_EQ(events_.size(), 2u) << "the gateway was not tried";
+    EXPECT_TRUE(events->wifiDevices.empty());
+
+    // Still unpaired, the gateway alone is found again and paired by its run.
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 1; }));
+    EXPECT_EQ(manager->foundNodes()[0]->mac, 0xAA0000A1u);
+    manager->activeMeshDeviceIncludeGateway(true);
+    ASSERT_TRUE(bleairtest::until([&] { return !events->wifiDevices.empty(); }));
+    EXPECT_EQ(events->wifiDevices, std::vector<std::uint32_t> { 0xAA0000A1 });
+    EXPECT_EQ(events->registered.size(), 2u) << "a gateway registers by its own road";
 }
 
 TEST_F(BLEMeshAir, ANodeRefusesANetworkWrittenWithAnotherLongTermKey)
@@ -507,6 +550,68 @@ TEST_F(BLEMeshAir, TheShownHomesMeshBecomesCurrentAndItsNodesAreLoggedInTo)
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(JVCurrentMesh::meshId().empty()) << "the first home's answer did not bring its mesh back";
     EXPECT_FALSE(JVCurrentMesh::rawRoad());
+}
+
+// A login scan of the mesh the phone is logged in to asks the nodes how
+// they are instead of scanning: the link stays and their reports come.
+TEST_F(BLEMeshAir, ALoginScanWhileLoggedInAsksForStatusInsteadOfScanning)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    std::string lamp = events->registered[0];
+    manager->reset();
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    clock->advance(0.5);
+    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); }));
+    NSRunLoop::runUntilIdle();
+
+    JVMeshDeviceCacheService::sharedInstance()->updateMeshSubDeviceOffline(homeId, 6);
+    ASSERT_FALSE(record(lamp)->isMeshBleOnline());
+    auto selected = manager->selectedPeripheral();
+    int disconnects = events->disconnects;
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    EXPECT_FALSE(manager->isScanning());
+    EXPECT_TRUE(manager->isLogin());
+    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); })) << "the status report came";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(manager->selectedPeripheral(), selected);
+    EXPECT_EQ(events->disconnects, disconnects) << "the link stayed";
+
+    // A pairing scan is no login scan: it scans whatever the link.
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    EXPECT_TRUE(manager->isScanning());
+}
+
+// Two nodes of the mesh heard in one scan: the first is logged in to, the
+// second does not take its place.
+TEST_F(BLEMeshAir, OfTwoNodesHeardAtOnceTheFirstIsLoggedInTo)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001), meshairtest::node("lamp-b", 0xAA000002) });
+    manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 2; }));
+    // As they will be heard once paired: under the mesh's name.
+    std::vector<std::shared_ptr<JVBleMeshDeviceModel>> paired;
+    for (const auto& n : manager->foundNodes()) {
+        paired.push_back(std::make_shared<JVBleMeshDeviceModel>(*n));
+        paired.back()->name = meshModel->code();
+    }
+    manager->activeMeshDeviceIncludeGateway(false);
+    ASSERT_TRUE(bleairtest::until([&] { return events->finished == 1; }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(events->registered.size(), 2u);
+    manager->reset();
+
+    // Both heard before the scan's own reports are taken.
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    manager->didDiscoverDevice(paired[0]);
+    manager->didDiscoverDevice(paired[1]);
+    EXPECT_EQ(manager->selectedPeripheral(), paired[0]);
+    EXPECT_FALSE(manager->isScanning()) << "the scan stopped for the first";
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(manager->selectedPeripheral()->mac, paired[0]->mac);
 }
 
 // A stopped scan takes its 10 s rescan with it: a node found stops the

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/activator/JVActivatorErrors.h"
 #include "sdk/activator/JVBleMeshMultiActivatorService.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -250,6 +251,59 @@ TEST_F(BLEMeshGatewayWifi, AMalformedTokenOrOverLongWifiEndsTheRunWithOneError)
         EXPECT_FALSE(events->answers[0].first);
         EXPECT_TRUE(events->answers[0].second);
         EXPECT_EQ(cloud->receivedCount("jarvo.m.device.list.token"), 0u) << "no poll for a run that never started";
+    }
+}
+
+// A scan aimed at a gateway logs in to the gateway of that mac alone: a
+// gateway of another mac and a light of that mac are passed by.
+TEST_F(BLEMeshGatewayWifi, AGatewayTargetIsTheGatewayOfItsMacAlone)
+{
+    constexpr std::uint32_t kOtherMac = 0xAA0000B2;
+    world->addNodes({ nodeRecord("meshgw02", kOtherMac, 3, true, true), nodeRecord(kLightUuid, 0xAA0000B3, 2, false, true) },
+        brokerOptions());
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0xAA0000B3, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 2; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->selectedPeripheral()) << "neither is the target";
+    EXPECT_TRUE(manager->isScanning());
+
+    world->addNodes({ nodeRecord(kGatewayUuid, kGatewayMac, 1, true, true) }, brokerOptions());
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, kGatewayMac, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    EXPECT_EQ(manager->selectedPeripheral()->mac, kGatewayMac);
+}
+
+// A run whose gateway never comes online ends with the kit's time-out
+// report once its time is up, polling the run's token until then; a
+// time-out of nothing or less runs for 100 s.
+TEST_F(BLEMeshGatewayWifi, ARunThatFindsNoDeviceReportsItsTimeOut)
+{
+    manager->setWifiMac(kGatewayMac);
+    struct Case {
+        double timeout;
+        double runs;
+    };
+    const Case cases[] = { { 30, 30 }, { 100, 100 }, { 0, 100 }, { -5, 100 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeout);
+        events->answers.clear();
+        std::size_t polls = cloud->receivedCount("jarvo.m.device.list.token");
+        double began = clock->monotonicNow();
+        activator->startBleMeshConfigWiFiWithSsid("Home", "kalvor-wifi", "AYabcd1234wxyz", c.timeout);
+        testsupport::advanceInSteps(*clock, c.runs - 0.5, 1.0);
+        EXPECT_TRUE(events->answers.empty()) << "nothing before the time is up";
+        EXPECT_GT(cloud->receivedCount("jarvo.m.device.list.token"), polls + 5) << "the run polls meanwhile";
+        ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return !events->answers.empty(); }, 0.1, 40));
+        EXPECT_LE(clock->monotonicNow() - began, c.runs + 2.1) << "by the first poll after the time-out";
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(events->answers.size(), 1u);
+        EXPECT_FALSE(events->answers[0].first);
+        ASSERT_TRUE(events->answers[0].second);
+        EXPECT_EQ(events->answers[0].second->code(), JVActivatorErrorTimeout);
+        polls = cloud->receivedCount("jarvo.m.device.list.token");
+        testsupport::advanceInSteps(*clock, 6, 1.0);
+        EXPECT_EQ(events->answers.size(), 1u);
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.device.list.token"), polls) << "the ended run polls no more";
     }
 }
 

@@ -32,6 +32,7 @@ public:
     void activatorDidFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node, const NSError& error) override
     {
         failed.push_back({ node, error });
+        keyAtFailure = JVBLEMeshContext::sharedInstance()->sessionKey();
     }
     void activatorDidFinishList() override { finished++; }
     bool fetchNodeId(AddressCompletion completion) override
@@ -55,6 +56,8 @@ public:
     std::vector<std::string> registered;
     int finished { 0 };
     int fetches { 0 };
+    // The link's key as the node failed, before its link went down.
+    JVMeshBlock keyAtFailure {};
 };
 
 class BLEMeshPairingRun : public MeshCloudFixture {
@@ -172,13 +175,17 @@ TEST_F(BLEMeshPairingRun, ANodeThatCannotBeConnectedFailsAtItsStepAndTheNextIsPa
 }
 
 // A number outside 1-255 is refused before anything is written to the node;
-// an auth key answer that says nothing is asked once more, then the node fails.
+// an auth key answer that says nothing is asked once more, then the node fails;
+// a node whose login proof is not of its mesh is refused with the session
+// key left as it was.
 TEST_F(BLEMeshPairingRun, RefusalsEndTheNodeAtTheirStep)
 {
     Value keyless = meshairtest::node("lamp-k", 0xAA000032);
     keyless.set("authKey", "");
-    world->addNodes({ meshairtest::node("lamp-n", 0xAA000031), keyless });
-    auto nodes = findUnpaired(2);
+    Value impostor = meshairtest::node("lamp-i", 0xAA000033);
+    impostor.set("wrongProof", true);
+    world->addNodes({ meshairtest::node("lamp-n", 0xAA000031), keyless, impostor });
+    auto nodes = findUnpaired(3);
     auto byMac = [&](std::uint32_t mac) {
         for (const auto& n : nodes)
             if (n->mac == mac)
@@ -196,6 +203,7 @@ TEST_F(BLEMeshPairingRun, RefusalsEndTheNodeAtTheirStep)
         { "number 0", 0xAA000031, 0, 3094, "mesh_reset_node_id" },
         { "number 256", 0xAA000031, 256, 3094, "mesh_reset_node_id" },
         { "no auth key", 0xAA000032, 7, 3093, "mesh_auth_key_get" },
+        { "a proof of another mesh", 0xAA000033, 7, 3092, "mesh_login" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +215,9 @@ TEST_F(BLEMeshPairingRun, RefusalsEndTheNodeAtTheirStep)
         std::size_t failures = recorder->failed.size();
         logged.clear();
         int disconnects = finder->disconnects;
+        JVMeshBlock before;
+        before.fill(0x5A);
+        JVBLEMeshContext::sharedInstance()->setSessionKey(before);
         run(JarvoSmartBleMeshActivator::Pair, { node });
         // The run let the node go; the next case connects it again once it is gone.
         EXPECT_TRUE(bleairtest::until([&] { return finder->disconnects > disconnects; }));
@@ -214,6 +225,8 @@ TEST_F(BLEMeshPairingRun, RefusalsEndTheNodeAtTheirStep)
         EXPECT_EQ(recorder->failed.back().second.code(), c.code);
         EXPECT_EQ(recorder->failed.back().second.domain(), kBLEMeshActivatorErrorDomain);
         EXPECT_EQ(JVBLEMeshContext::sharedInstance()->newAddress(), 0u) << "no number was written";
+        EXPECT_EQ(recorder->keyAtFailure == before, c.code == 3092)
+            << "only a refused login keeps the session key";
         EXPECT_TRUE(recorder->registered.empty());
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_EQ(logged[0]["step"], Value(c.step));
@@ -228,7 +241,9 @@ TEST_F(BLEMeshPairingRun, RefusalsEndTheNodeAtTheirStep)
 // An empty list ends a pairing run at once and a login run without a word.
 TEST_F(BLEMeshPairingRun, AGatewayRunDoesNotRegisterAndALoginRunOnlySaysItIsIn)
 {
-    world->addNodes({ meshairtest::node("gw-1", 0xAA000041) });
+    Value traced = meshairtest::node("gw-1", 0xAA000041);
+    traced.set("traceNetwork", true);
+    world->addNodes({ traced });
     auto gateway = findUnpaired(1).at(0);
     recorder->address = 9;
     run(JarvoSmartBleMeshActivator::PairGateway, { gateway });
@@ -238,6 +253,13 @@ TEST_F(BLEMeshPairingRun, AGatewayRunDoesNotRegisterAndALoginRunOnlySaysItIsIn)
     EXPECT_TRUE(bleairtest::until([&] { return recorder->finished == 1; }));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0]["result"], Value("success"));
+    // The node was asked after its name and after its password, each before the next write.
+    std::string steps;
+    ASSERT_TRUE(bleairtest::until([&] {
+        steps = world->nodeLine(0);
+        return !steps.empty();
+    }));
+    EXPECT_EQ(steps, "meshnode network gw-1 04 r 05 r 06");
 
     // The node now answers to the mesh's name.
     finder->found.clear();
@@ -268,15 +290,17 @@ TEST_F(BLEMeshPairingRun, AGatewayRunDoesNotRegisterAndALoginRunOnlySaysItIsIn)
 }
 
 // A step the node never answers ends at its time-out on the platform clock:
-// the auth key is asked once more before it fails, the address is not.
+// the auth key is asked once more before it fails, the others are not.
 TEST_F(BLEMeshPairingRun, UnansweredStepsEndAtTheirTimeOut)
 {
-    Value mute = meshairtest::node("lamp-m", 0xAA000061);
-    mute.set("silent", Value::array({ "cf" }));
-    Value deaf = meshairtest::node("lamp-d", 0xAA000062);
-    deaf.set("silent", Value::array({ "e0" }));
-    world->addNodes({ mute, deaf });
-    auto nodes = findUnpaired(2);
+    auto silentOn = [](const char* uuid, std::uint32_t mac, const char* opcode) {
+        Value n = meshairtest::node(uuid, mac);
+        n.set("silent", Value::array({ opcode }));
+        return n;
+    };
+    world->addNodes({ silentOn("lamp-m", 0xAA000061, "cf"), silentOn("lamp-d", 0xAA000062, "e0"),
+        silentOn("lamp-l", 0xAA000063, "0c"), silentOn("lamp-w", 0xAA000064, "06") });
+    auto nodes = findUnpaired(4);
     struct Case {
         const char* name;
         std::uint32_t mac;
@@ -287,6 +311,8 @@ TEST_F(BLEMeshPairingRun, UnansweredStepsEndAtTheirTimeOut)
     const Case cases[] = {
         { "no auth key answer", 0xAA000061, 4011, "mesh_auth_key_get", 10, 11 },
         { "no address answer", 0xAA000062, 4012, "mesh_reset_node_id", 5, 6 },
+        { "no login answer", 0xAA000063, 4010, "mesh_login", 5, 6 },
+        { "no network answer", 0xAA000064, 4013, "mesh_reset_network", 10, 11 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,4 +336,45 @@ TEST_F(BLEMeshPairingRun, UnansweredStepsEndAtTheirTimeOut)
         EXPECT_EQ(logged[0]["step"], Value(c.step));
         EXPECT_TRUE(recorder->registered.empty());
     }
+}
+
+// The channel follows its own node only: another peripheral of the same
+// radio going away leaves the login and its key; its own node going away
+// ends both.
+TEST_F(BLEMeshPairingRun, OnlyItsOwnNodesDisconnectionEndsTheChannelsLogin)
+{
+    Value member = meshairtest::node("lamp-j", 0xAA000071);
+    member.set("node", 5);
+    member.set("mesh", meshModel->code());
+    member.set("password", meshModel->password());
+    world->addNodes({ member, meshairtest::node("lamp-o", 0xAA000072) });
+    auto other = findUnpaired(1).at(0);
+    finder->found.clear();
+    search->setMeshName(meshModel->code());
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::until([&] { return !finder->found.empty(); }));
+    search->stopSearch();
+    auto own = finder->found[0];
+    activator->setActivatorType(JarvoSmartBleMeshActivator::Login);
+    activator->startActiveWithDevList({ own });
+    ASSERT_TRUE(bleairtest::until([&] { return !recorder->messages.empty(); }));
+    ASSERT_EQ(recorder->messages, std::vector<unsigned> { 0 });
+    ASSERT_TRUE(JVBLEMeshContext::sharedInstance()->hasSessionKey());
+
+    auto agent = activator->channel()->agent();
+    bool connected = false;
+    agent->connectPeripheral(other->device, kBLEMeshPairUUID, kBLEMeshServiceUUID, 10,
+        [&](const std::shared_ptr<JVBLEPeripheral>&, const std::optional<NSError>& e) { connected = !e; });
+    ASSERT_TRUE(bleairtest::until([&] { return connected; }));
+    int disconnects = finder->disconnects;
+    agent->disconnectPeripheral(other->device);
+    ASSERT_TRUE(bleairtest::until([&] { return finder->disconnects > disconnects; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(activator->channel()->isConnected());
+    EXPECT_TRUE(JVBLEMeshContext::sharedInstance()->hasSessionKey()) << "another node's going kept the key";
+    EXPECT_TRUE(recorder->failed.empty());
+
+    activator->channel()->cancel();
+    EXPECT_TRUE(bleairtest::until([] { return !JVBLEMeshContext::sharedInstance()->hasSessionKey(); }))
+        << "its own node's going wiped the key";
 }
