@@ -25,21 +25,26 @@ namespace {
 
 class BleFlowTest : public BleFlowFixture {
 protected:
-    // An EZ product pushed straight onto the flow page.
-    std::shared_ptr<JVActivatorVC> openNewEzProduct(bool newInteraction = true)
+    // A product of one pairing mode pushed straight onto the flow page.
+    std::shared_ptr<JVActivatorVC> openProduct(const std::string& name, JVLinkMode mode, const std::string& title,
+        bool newInteraction)
     {
         JVDeviceCategoryModel product;
-        product.name = "Wi-Fi bulb";
+        product.name = name;
         product.pid = kProduct;
         product.nProcess = newInteraction;
-        JVALinkModeModel ez;
-        ez.linkMode = JVLinkModeEZ;
-        ez.title = "EZ mode";
-        product.linkModes = { ez };
+        JVALinkModeModel link;
+        link.linkMode = mode;
+        link.title = title;
+        product.linkModes = { link };
         auto page = std::make_shared<JVActivatorVC>(product);
         nav->pushViewController(page, false);
         settle();
         return page;
+    }
+    std::shared_ptr<JVActivatorVC> openNewEzProduct(bool newInteraction = true)
+    {
+        return openProduct("Wi-Fi bulb", JVLinkModeEZ, "EZ mode", newInteraction);
     }
 };
 
@@ -292,17 +297,7 @@ TEST_F(BleFlowTest, TheFlowFollowsTheBluetoothSwitch)
 // 59th password character is refused with the limit's alert.
 TEST_F(BleFlowTest, TheNewInteractionsWiFiStepRefusesThe59thCharacterWithTheLimitsAlert)
 {
-    JVDeviceCategoryModel product;
-    product.name = "Bluetooth bulb";
-    product.pid = kProduct;
-    product.nProcess = true;
-    JVALinkModeModel bt;
-    bt.linkMode = JVLinkModeBT;
-    bt.title = "Bluetooth";
-    product.linkModes = { bt };
-    auto page = std::make_shared<JVActivatorVC>(product);
-    nav->pushViewController(page, false);
-    settle();
+    auto page = openProduct("Bluetooth bulb", JVLinkModeBT, "Bluetooth", true);
     auto flow = btFlow();
     ASSERT_TRUE(flow);
     flow->startWorkToProcessStep(JVAViewTypeNewWiFiPassword);
