@@ -6,6 +6,7 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -62,6 +63,15 @@ Status CloudGroupDemo::seed(LocalCloud& cloud)
     bulb.set("id", "demo.zbulb");
     bulb.set("name", "Zigbee bulb");
     JV_TRY_STATUS(homes.putProduct(bulb));
+    // The bulbs take the lamp's panel, which offers a Zigbee bulb its partners.
+    CloudPanelProduct panel;
+    panel.productId = "demo.zbulb";
+    panel.uiId = "demolamp";
+    panel.uiVersion = "1.0.0";
+    panel.uiType = "RN";
+    panel.i18nTime = 1;
+    panel.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" }, { "dp_bright", "Brightness" } }) } });
+    CloudPanelCalls::putProduct(cloud, panel);
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.zgw" }, { "name", "Zigbee gateway" },
         { "category", "wg2" }, { "categoryCode", "wg2" }, { "schemaInfo", Value::dict({ { "schema", "[]" } }) } })));
 
@@ -82,7 +92,9 @@ Status CloudGroupDemo::seed(LocalCloud& cloud)
     for (const char* node : { "1a", "1b", "1c" }) {
         std::string devId = std::string(kGateway) + "-" + node;
         JV_TRY_STATUS(putDevice(store, devId, flat, "Zigbee bulb " + std::to_string(index++), "demo.zbulb",
-            lampDps, Value::dict({ { "parentId", kGateway }, { "nodeId", node }, { "deviceType", 10 }, { "supportGroup", true } })));
+            // Capability bit 12: the app reads them as Zigbee sub-devices.
+            lampDps, Value::dict({ { "parentId", kGateway }, { "nodeId", node }, { "deviceType", 10 }, { "capability", 1 << 12 },
+                         { "supportGroup", true } })));
     }
     return {};
 }

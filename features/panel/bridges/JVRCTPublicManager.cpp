@@ -188,7 +188,8 @@ JVRCTPublicManager::~JVRCTPublicManager()
 
 const std::vector<std::string>& JVRCTPublicManager::allowedRoutes()
 {
-    static const std::vector<std::string> routes = { "helpCenter", "messageCenter", kMemberRoutes[0], kMemberRoutes[1] };
+    static const std::vector<std::string> routes = { "helpCenter", "messageCenter", "zigbee_pair", kMemberRoutes[0],
+        kMemberRoutes[1] };
     return routes;
 }
 

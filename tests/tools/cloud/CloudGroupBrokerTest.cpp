@@ -236,6 +236,18 @@ TEST_F(CloudGroupDemoTest, TheGroupDemoAddsLampsAndAGatewayWhoseBulbsTheSimulato
         EXPECT_EQ(device->productId, "demo.lamp");
         EXPECT_TRUE(homes.deviceJSON(*device)["supportGroup"].boolValue()) << devId << ": the settings page offers a group";
     }
+    // The bulbs open the lamp's panel, which offers a Zigbee sub-device its
+    // partners: the record names the panel, the gateway and the node.
+    for (const char* node : { "1a", "1b", "1c" }) {
+        auto bulb = cloud.store().device(std::string(CloudGroupDemo::kGateway) + "-" + node);
+        ASSERT_TRUE(bulb) << node;
+        Value record = homes.deviceJSON(*bulb);
+        EXPECT_EQ(record["uiId"].stringValue(), "demolamp") << record.toJSON();
+        EXPECT_EQ(record["uiType"].stringValue(), "RN");
+        EXPECT_EQ(record["parentId"].stringValue(), CloudGroupDemo::kGateway);
+        EXPECT_EQ(record["nodeId"].stringValue(), node);
+        EXPECT_EQ(record["capability"].intValue(), 1 << 12) << "a Zigbee sub-device";
+    }
 }
 
 // A hung broker holds what the cloud sent; the call ends DEVICE_NO_RESPONSE

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "features/panel/bridges/JVGroupHandleProtocol.h"
+#include "features/panel/bridges/JVRCTZigbeeEventManager.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "platform/foundation/NSBundle.h"
@@ -13,6 +14,10 @@
 #include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/JVModuleRouteManager.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "tests/support/ReferenceImage.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +36,27 @@ public:
     void presentMeshLocalGroupWithQueryData(const Value& queryData, bool) override { asked().push_back(queryData); }
 };
 
+// The pair page's route as the group module would hear it.
+class RecordingPairRoute : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(RecordingPairRoute, NSObject)
+public:
+    static inline std::vector<Value> opened;
+    std::optional<std::vector<std::string>> registModuleRoutes() override
+    {
+        return std::vector<std::string> { "zigbee_pair" };
+    }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string&, const std::string&,
+        const Value& params) override
+    {
+        opened.push_back(params);
+        return true;
+    }
+};
+
 } // namespace lamp_panel_test
 
 JV_REGISTER_CLASS(lamp_panel_test::RecordingLocalGroupPages);
+JV_REGISTER_CLASS(lamp_panel_test::RecordingPairRoute);
 
 namespace {
 
@@ -252,6 +275,55 @@ TEST_F(LampPanelTest, TheMeshLightsGroupButtonOpensTheLocalGroupPageForItsCatego
     EXPECT_EQ(RecordingLocalGroupPages::asked()[0],
         Value::dict({ { "localId", "8010" }, { "vendorIds", "1001" }, { "devId", "vmeshdemo-hall" } }));
     EXPECT_EQ(textOf("lamp_problem"), "<none>") << "an answered open clears the panel's problem line";
+    EXPECT_TRUE(fatals.empty());
+}
+
+// A Zigbee bulb behind a gateway offers its partners: the pair page of its
+// own local group in that gateway; the panel hears when the page saved.
+// A lamp of its own offers none.
+TEST_F(LampPanelTest, AZigbeeBulbsPartnersOpenItsPairPageAndTheSaveIsHeard)
+{
+    using lamp_panel_test::RecordingPairRoute;
+    auto modules = JVModuleManager::sharedInstance();
+    modules->registService(JVModuleRouteManager::kClassName, JVModuleRouteBlueprint::kProtocolName);
+    auto routes = std::make_shared<RecordingPairRoute>();
+    modules->registRouteForImpl(routes);
+    RecordingPairRoute::opened.clear();
+    struct Unroute {
+        ~Unroute()
+        {
+            if (auto r = JVModule::routeService())
+                r->unregistRoute("zigbee_pair");
+            JVModule::moduleService()->unregistServiceOfProtocol(JVModuleRouteBlueprint::kProtocolName);
+        }
+    } unroute;
+
+    openLamp();
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("lamp_partners")) << "a lamp behind no gateway";
+
+    for (std::uint64_t kind : { 5u, 10u }) {
+        SCOPED_TRACE(kind);
+        RecordingPairRoute::opened.clear();
+        auto bulb = kit->addDevice("demo-gw-0001-1b", "demo-gw-0001", kind);
+        bulb->setNodeId("1b");
+        bulb->setName("Zigbee bulb 2");
+        openLamp("demo-gw-0001-1b");
+        auto partners = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("lamp_partners"));
+        ASSERT_TRUE(partners);
+        partners->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        bridge->waitForIdle();
+        ASSERT_EQ(RecordingPairRoute::opened.size(), 1u);
+        Value asked = RecordingPairRoute::opened[0];
+        EXPECT_EQ(asked["devId"].stringValue(), "demo-gw-0001-1b");
+        EXPECT_EQ(asked["localId"].stringValue(), std::to_string(0x8000 + 0x1b));
+        EXPECT_EQ(asked["categoryCode"].stringValue(), "");
+        EXPECT_EQ(asked["jv_routeOrigin"].stringValue(), "external") << "a panel's route comes from outside the app";
+    }
+
+    EXPECT_EQ(textOf("lamp_partners_saved"), "<none>");
+    NSNotificationCenter::defaultCenter().post(kZigbeePairSuccessNotification);
+    bridge->waitForIdle();
+    EXPECT_EQ(textOf("lamp_partners_saved"), "Partners saved");
     EXPECT_TRUE(fatals.empty());
 }
 
