@@ -437,8 +437,10 @@ void JVVideoPlayerView::rotateTo(int orientation)
 void JVVideoPlayerView::didMoveToSuperview()
 {
     UIView::didMoveToSuperview();
-    if (!m_built || !superview())
+    if (!superview())
         return;
+    // A page may add the player before asking anything of it.
+    build(UIScreen::mainScreen()->bounds());
     int s = statusBarOrientation();
     setFullScreen(s == 3 || s == 4);
 }

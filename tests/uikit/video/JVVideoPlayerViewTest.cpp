@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -356,30 +357,38 @@ TEST_F(Player, APlayerLetGoWhileItPlaysStopsItsVideoAndHearsNoMoreNotices)
 }
 
 // Placed on a page, the player starts in full screen exactly when the
-// interface shows landscape.
+// interface shows landscape, whether it is shown there or just added to the
+// page before anything else is asked of it (the media viewer's way).
 TEST(PlacedPlayer, APlayerPlacedWhileTheInterfaceIsLandscapeStartsInFullScreen)
 {
     auto device = UIDevice::currentDevice();
     struct Restore {
         ~Restore() { UIDevice::currentDevice()->reset(); }
     } restore;
-    const std::pair<UIInterfaceOrientation, bool> cases[] = {
+    const std::pair<UIInterfaceOrientation, bool> orientations[] = {
         { UIInterfaceOrientation::Portrait, false },
         { UIInterfaceOrientation::LandscapeRight, true },
         { UIInterfaceOrientation::LandscapeLeft, true },
         { UIInterfaceOrientation::PortraitUpsideDown, false },
     };
-    for (const auto& [shown, full] : cases) {
-        SCOPED_TRACE(int(shown));
-        device->setInterfaceOrientation(shown);
-        auto page = std::make_shared<UIView>(CGRect::make(0, 0, 375, 667));
-        auto player = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
-        player->showInView(page);
-        EXPECT_EQ(player->superview(), page);
-        EXPECT_EQ(player->isFullScreen(), full);
-        EXPECT_EQ(player->controlView()->isFullScreen(), full) << "the overlay lays itself out for it";
-        player->hide();
-    }
+    using Place = std::function<void(const std::shared_ptr<JVVideoPlayerView>&, const std::shared_ptr<UIView>&)>;
+    const std::pair<const char*, Place> placings[] = {
+        { "shown in the page", [](const auto& player, const auto& page) { player->showInView(page); } },
+        { "added to the page", [](const auto& player, const auto& page) { page->addSubview(player); } },
+    };
+    for (const auto& [placing, place] : placings)
+        for (const auto& [shown, full] : orientations) {
+            SCOPED_TRACE(std::string(placing) + ", interface " + std::to_string(int(shown)));
+            device->setInterfaceOrientation(shown);
+            auto page = std::make_shared<UIView>(CGRect::make(0, 0, 375, 667));
+            auto player = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
+            place(player, page);
+            EXPECT_EQ(player->superview(), page);
+            EXPECT_EQ(player->isFullScreen(), full);
+            ASSERT_TRUE(player->controlView());
+            EXPECT_EQ(player->controlView()->isFullScreen(), full) << "the overlay lays itself out for it";
+            player->hide();
+        }
 }
 
 TEST(PagePlayer, APagesPlayerIsMutedAndItsOverlayTakesASecondTapOfItsOwn)
