@@ -52,6 +52,14 @@ def map_charger(c):
     c.shade(polyline([(22, 8), (12, 22), (20, 22), (18, 32), (28, 18), (20, 18), (22, 8)], 3), rgba("#FFFFFF"))
 
 
+def map_start(c):
+    # Where the robot set out on a vision map: an orange ring round a
+    # white dot, 32 x 32, beneath the robot when it has not moved.
+    c.shade(circle(16, 16, 15), rgba("#FFFFFF"))
+    c.shade(circle(16, 16, 12), rgba("#DD6B20"))
+    c.shade(circle(16, 16, 5), rgba("#FFFFFF"))
+
+
 def gateway(c):
     # A mesh gateway: a box with two antennas and its three lights, 96 x 96.
     c.shade(rrect(0, 0, 96, 96, 20), rgba("#E3F1FF"))
@@ -305,6 +313,9 @@ def main(folder):
     c = Canvas(40, 40)
     map_charger(c)
     c.save(f"{folder}/map_charger.png")
+    c = Canvas(32, 32)
+    map_start(c)
+    c.save(f"{folder}/map_start.png")
     c = Canvas(96, 96)
     gateway(c)
     c.save(f"{folder}/device_gateway.png")

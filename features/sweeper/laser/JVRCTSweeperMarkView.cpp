@@ -74,13 +74,20 @@ void JVRCTSweeperMarkView::setImageWithURLString(const std::string& url, UIImage
     });
 }
 
+void JVRCTSweeperMarkView::setShowsBadge(bool on)
+{
+    m_showsBadge = on;
+    if (m_imageView->isHidden())
+        m_badge->setHidden(!on);
+}
+
 void JVRCTSweeperMarkView::clearImage()
 {
     jv_cancelCurrentImageLoad(m_imageView);
     m_url.clear();
     m_imageView->setImage(nullptr);
     m_imageView->setHidden(true);
-    m_badge->setHidden(false);
+    m_badge->setHidden(!m_showsBadge);
     CGPoint c = center();
     setBounds({ 0, 0, kBadge, kBadge });
     setCenter(c);

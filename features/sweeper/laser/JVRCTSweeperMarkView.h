@@ -53,6 +53,10 @@ public:
     const std::shared_ptr<CAShapeLayer>& ringLayer() const { return m_ring; }
     const std::shared_ptr<CALayer>& discLayer() const { return m_disc; }
     const std::shared_ptr<CALayer>& badgeLayer() const { return m_badge; }
+    // Off: with no picture the mark shows nothing (the point and vision
+    // maps show only a panel's pictures; the laser map keeps the badge).
+    void setShowsBadge(bool on);
+    bool showsBadge() const { return m_showsBadge; }
 
     // `transform` counters the map's zoom: with `enabled` the whole mark
     // keeps its screen size; without, only its picture does and the ring
@@ -71,6 +75,7 @@ private:
     Kind m_kind;
     std::shared_ptr<CALayer> m_disc { CALayer::layer() };
     std::shared_ptr<CALayer> m_badge { CALayer::layer() };
+    bool m_showsBadge { true };
     std::shared_ptr<CAShapeLayer> m_ring { CAShapeLayer::layer() };
     std::shared_ptr<UIImageView> m_imageView { std::make_shared<UIImageView>() };
     Value m_bgColor;

@@ -21,6 +21,9 @@ JVRCTPointMapContentView::JVRCTPointMapContentView()
     m_borderLayer->setLineJoin(CGLineJoin::Round);
     m_borderLayer->setFillColor(nullptr);
     m_dataLayer->setFillColor(nullptr);
+    // The icons are the panel's pictures alone.
+    m_pile->setShowsBadge(false);
+    m_marker->setShowsBadge(false);
     addSubview(m_pile);
     addSubview(m_marker);
     auto doubleTap = std::make_shared<UITapGestureRecognizer>();

@@ -27,8 +27,9 @@ JVRCTVisionMapContentView::JVRCTVisionMapContentView()
 {
     setUserInteractionEnabled(true);
     setBackgroundColor(UIColor::clearColor());
-    // The start point is a grey badge; the charger keeps its green.
-    m_initial->badgeLayer()->setBackgroundColor(UIColor::colorWithHex(0x718096));
+    // The icons are the panel's pictures alone.
+    for (const auto& icon : { m_initial, m_marker, m_pile })
+        icon->setShowsBadge(false);
     for (const auto& l : { m_history, m_global, m_local, m_path })
         layer()->addSublayer(l);
     addSubview(m_initial);

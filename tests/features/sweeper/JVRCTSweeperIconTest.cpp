@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "features/sweeper/laser/JVRCTLaserMap.h"
+#include "features/sweeper/point/JVRCTPointMapContentView.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "features/sweeper/vision/JVRCTVisionMap.h"
+#include "features/sweeper/vision/JVRCTVisionMapContentView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -340,6 +342,43 @@ TEST_F(SweeperIconFixture, AVisionMapsSpotGoesWhereTheUserTapsWhileEditing)
     m_clock->advance(0.3);
     EXPECT_EQ(spot->center(), content->mapPointScaleWithPoint({ 8, 2 })) << "only map state 1 moves it";
     EXPECT_EQ(content->userInfo()["data"].count(), 0u);
+}
+
+// Where the panel gives no picture the point and vision maps show nothing
+// for the robot, the start and the charger; only the laser map draws its
+// own badges then. A picture and a reset leave it so.
+TEST_F(SweeperIconFixture, WithoutAPictureOnlyTheLaserMapDrawsItsBadges)
+{
+    auto laser = std::make_shared<JVRCTLaserMapContentView>();
+    auto point = std::make_shared<JVRCTPointMapContentView>();
+    auto vision = std::make_shared<JVRCTVisionMapContentView>();
+    struct Case {
+        const char* name;
+        std::shared_ptr<JVRCTSweeperMarkView> mark;
+        bool badge;
+    } cases[] = {
+        { "laser robot", laser->markerImage(), true },
+        { "laser charger", laser->pileImage(), true },
+        { "point robot", point->markerImage(), false },
+        { "point charger", point->pileImage(), false },
+        { "vision robot", vision->markerImage(), false },
+        { "vision start", vision->initialImage(), false },
+        { "vision charger", vision->pileImage(), false },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.mark->setHidden(false);
+        EXPECT_EQ(!c.mark->badgeLayer()->isHidden(), c.badge);
+        c.mark->setImageWithURLString(m_server->url("/robot.png"), nullptr);
+        EXPECT_TRUE(c.mark->badgeLayer()->isHidden()) << "a picture replaces the badge";
+        c.mark->clearImage();
+        EXPECT_EQ(!c.mark->badgeLayer()->isHidden(), c.badge) << "after a reset";
+        EXPECT_FALSE(c.mark->imageView()->image());
+    }
+    point->initDataSource();
+    vision->initDataSource();
+    EXPECT_TRUE(point->markerImage()->badgeLayer()->isHidden());
+    EXPECT_TRUE(vision->initialImage()->badgeLayer()->isHidden());
 }
 
 } // namespace sweepericons

@@ -722,6 +722,9 @@ namespace visionmap {
 TEST_F(VisionMapFixture, ADockedRobotShowsOverItsCharger)
 {
     showRoom();
+    // Drawn as the marks' badges, whose colours tell the two apart.
+    content()->markerImage()->setShowsBadge(true);
+    content()->pileImage()->setShowsBadge(true);
     map->setPathData(entries({ { 10, 10 }, { 1, 10 } }, "#FFE0533D"));
     settle();
     ASSERT_EQ(content()->markerImage()->center(), content()->pileImage()->center());
