@@ -18,6 +18,7 @@
 #include "features/panel/JVPanelMediator.h"
 #include "features/panel/JVTimerProtocol.h"
 #include "foundation/helpers/NSStringJVUtil.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "features/panel/web/JVHybridContainerProtocol.h"
@@ -438,6 +439,15 @@ TEST_F(CameraResponder, EachWayOutOpensItsOwnPageOrServiceWithTheCamerasValues)
     ASSERT_EQ(domains->webViews.size(), 1u);
     EXPECT_TRUE(domains->webViews[0].starts_with("customapp/echo/")) << domains->webViews[0];
     EXPECT_NE(domains->webViews[0].find("\"lang\""), std::string::npos) << domains->webViews[0];
+
+    // Whether the settings may offer the talk mode is the camera's own
+    // remembered answer.
+    auto& cameras = JarvoSmartCameraService::sharedService();
+    for (bool could : { true, false }) {
+        cameras.setCouldChangedAudioMode_forCamera(could, "cam&1");
+        EXPECT_EQ(responder->couldDeviceChangeAudioTalkMode(camera()), could);
+        EXPECT_FALSE(responder->couldDeviceChangeAudioTalkMode(nullptr));
+    }
 
     // The home-screen shortcut: the outside page gets the camera's name,
     // icon and the way back into its panel.
