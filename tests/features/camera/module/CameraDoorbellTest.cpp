@@ -3,7 +3,8 @@
 // ring the full-screen call, which previews the bell live; taking the call
 // tells camsim "accept" and then a heartbeat every 10 s on the clock, and
 // 5 s in the background hangs up with "stop". A ring another phone took
-// closes when the user tries to take it.
+// closes when the user tries to take it; a talk the bell refuses keeps it
+// ringing, a sound it refuses offers a retry.
 
 #include <algorithm>
 #include <ctime>

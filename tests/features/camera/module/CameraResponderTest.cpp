@@ -4,6 +4,9 @@
 // site's address once per sign-in, a missing cover gives a black picture,
 // the pairing step without the pairing service says it is not available;
 // the scenes route carries the camera and is counted in the analytics;
+// every other way out opens its page or service with the camera's values
+// (the album's and the firmware check's theme, the grid's selection, the
+// shortcut's outside page);
 // and the ring and call messages as the app reads and writes them.
 
 #include <gtest/gtest.h>
