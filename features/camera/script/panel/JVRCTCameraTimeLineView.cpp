@@ -30,9 +30,13 @@ std::string wholeSeconds(double seconds)
     return text;
 }
 
+// The camera kit's own file, not the classic strip's at the bundle's top:
+// the two lines are tuned apart.
 std::vector<JVTimeLineZoomPhaseMode> bundlePhases()
 {
-    auto path = NSBundle::mainBundle()->pathForResource("JVTimeLineViewConfig", "plist");
+    auto kit = NSBundle::mainBundle()->pathForResource("JVCameraUIKit", "bundle");
+    auto bundle = kit ? NSBundle::bundleWithPath(*kit) : nullptr;
+    auto path = bundle ? bundle->pathForResource("JVTimeLineViewConfig", "plist") : std::nullopt;
     return path ? JVTimeLineZoomPhaseMode::zoomPhaseModesWithConfigFile(*path) : std::vector<JVTimeLineZoomPhaseMode> {};
 }
 

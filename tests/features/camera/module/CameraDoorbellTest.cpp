@@ -3,7 +3,8 @@
 // ring the full-screen call, which previews the bell live; taking the call
 // tells camsim "accept" and then a heartbeat every 10 s on the clock, and
 // 5 s in the background hangs up with "stop". A ring another phone took
-// closes when the user tries to take it.
+// closes when the user tries to take it; a talk the bell refuses keeps it
+// ringing, a sound it refuses offers a retry.
 
 #include <algorithm>
 #include <ctime>
@@ -124,7 +125,7 @@ struct Doorbell : CameraModuleTest {
                                          { "callMode", Value::array({ 2 }) } }) } }));
         });
         // Whatever an earlier test left the bell in.
-        s_camsim->control("bell_front", Value::dict({ { "busy", false }, { "hold", Value::null() } }));
+        s_camsim->control("bell_front", Value::dict({ { "busy", false }, { "hold", Value::null() }, { "refuseOps", Value::array() } }));
         calls = s_camsim->reports("call").size();
     }
     void TearDown() override
@@ -709,6 +710,43 @@ TEST_F(Doorbell, AFailedConnectionLeavesOnlyRefuseAndRetryUntilTheRetryPreviews)
         << "the picture says the call can be taken";
     ASSERT_TRUE(appToBellDrained());
     EXPECT_TRUE(callEvents().empty());
+}
+
+// The bell refuses what the call asks of it: a refused talk leaves the
+// screen ringing with Answer to try again and tells the bell nothing; a
+// call whose sound the bell refuses to turn on offers a retry that hears it.
+TEST_F(Doorbell, ARefusedTalkKeepsRingingAndARefusedSoundOffersARetry)
+{
+    s_camsim->control("bell_front", Value::dict({ { "refuseOps", Value::array({ "talk.start" }) } }));
+    auto call = ringingCall();
+    ASSERT_NE(call, nullptr);
+    ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        return UITestDriver::findViewWithText(jv_localized("ipc_video_call_intercom_failed")) != nullptr;
+    }, 30)) << "the refusal is said";
+    EXPECT_TRUE(call->acceptButton()->isUserInteractionEnabled()) << "Answer can be tried again";
+    EXPECT_FALSE(call->acceptButton()->isHidden());
+    EXPECT_FALSE(call->isAccepted());
+    EXPECT_TRUE(call->isInCall()) << "still ringing";
+    ASSERT_TRUE(appToBellDrained());
+    EXPECT_TRUE(callEvents().empty()) << "no call to tell of";
+    settle(2.5);
+
+    s_camsim->control("bell_front", Value::dict({ { "refuseOps", Value::array({ "audio" }) } }));
+    ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
+    ASSERT_TRUE(waitForEvents(1));
+    EXPECT_EQ(callEvents(), std::vector<std::string> { "accept" });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !call->soundButton()->isHidden(); }, 30)) << "the sound stayed off";
+    EXPECT_EQ(call->soundButton()->currentTitle().value_or(""), jv_localized("ipc_video_call_audio_failed"));
+    EXPECT_TRUE(call->camera()->isMuted());
+
+    s_camsim->control("bell_front", Value::dict({ { "refuseOps", Value::array() } }));
+    ASSERT_TRUE(UITestDriver::tapView(*call->soundButton()));
+    EXPECT_TRUE(call->soundButton()->isHidden());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !call->camera()->isMuted(); }, 30)) << "the retry turns the sound on";
+    EXPECT_TRUE(call->soundButton()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapView(*call->hangUpButton()));
+    ASSERT_TRUE(waitForEvents(2));
 }
 
 TEST_F(Doorbell, TheAppTerminatingDuringACallTellsTheBellStop)

@@ -4,6 +4,9 @@
 // site's address once per sign-in, a missing cover gives a black picture,
 // the pairing step without the pairing service says it is not available;
 // the scenes route carries the camera and is counted in the analytics;
+// every other way out opens its page or service with the camera's values
+// (the album's and the firmware check's theme, the grid's selection, the
+// shortcut's outside page);
 // and the ring and call messages as the app reads and writes them.
 
 #include <gtest/gtest.h>
@@ -12,7 +15,15 @@
 #include "foundation/runtime/JVSelectorTable.h"
 #include "features/camera/module/doorbell/JVDoorbellMessages.h"
 #include "features/camera/module/responder/JarvoSmartCameraPanelResponder.h"
+#include "features/camera/album/JVPhotoPickerController.h"
+#include "features/camera/grid/JVMultiCameraViewController.h"
+#include "features/panel/JVOTAGeneralProtocol.h"
 #include "features/panel/JVPanelMediator.h"
+#include "features/panel/JVTimerProtocol.h"
+#include "foundation/helpers/NSStringJVUtil.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "features/panel/web/JVHybridContainerProtocol.h"
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -22,6 +33,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tests/features/camera/module/CameraModuleFixture.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
 
 namespace {
 
@@ -56,13 +68,42 @@ public:
         asked.push_back(key);
         success(std::string("https://guide.kalvor.test/transfer"));
     }
-    void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
-        const std::optional<std::string>&, Done, JVDomainQuery::Failure) override { }
+    void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key, const std::string& extPath,
+        const Value& params, const std::optional<std::string>&, Done, JVDomainQuery::Failure) override
+    {
+        webViews.push_back(bizCode + "/" + key.value_or("") + "/" + extPath + " " + params.toJSON());
+    }
     void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure) override { }
     std::vector<std::string> asked;
+    std::vector<std::string> webViews;
     bool fail { false };
 };
 JV_REGISTER_CLASS(CountingDomains);
+
+class RecordingTimers : public NSObject, public JVTimerProtocol {
+    JV_CLASS(RecordingTimers, NSObject)
+public:
+    bool goToAlarmListActivity(const Value&) override { return true; }
+    bool gotoDpAlarm(const Value& params) override
+    {
+        opened.push_back(params);
+        return true;
+    }
+    std::vector<Value> opened;
+};
+JV_REGISTER_CLASS(RecordingTimers);
+
+class RecordingUpgrades : public NSObject, public JVOTAGeneralProtocol {
+    JV_CLASS(RecordingUpgrades, NSObject)
+public:
+    void checkFirmwareUpgrade(const std::shared_ptr<JarvoSmartDeviceModel>& device, bool isManual, unsigned theme) override
+    {
+        checks.push_back((device ? device->devId() : std::string()) + (isManual ? " manual" : " auto") + " theme "
+            + std::to_string(theme));
+    }
+    std::vector<std::string> checks;
+};
+JV_REGISTER_CLASS(RecordingUpgrades);
 
 class RecordingRoutes : public NSObject, public JVModuleRouteBlueprint {
     JV_CLASS(RecordingRoutes, NSObject)
@@ -90,6 +131,8 @@ struct CameraResponder : CameraModuleTest {
         mediator.registService(JVDomainQueryProtocol::kProtocolName, domains);
         mediator.registService(JVModuleRouteBlueprint::kProtocolName, routes);
         mediator.registService("JarvoSmartAPMEventProtocol", analytics);
+        mediator.registService(JVTimerProtocol::kProtocolName, timers);
+        mediator.registService(JVOTAGeneralProtocol::kProtocolName, upgrades);
         responder = JarvoSmartCameraPanelResponder::sharedResponder();
         responder->userDidLogout();
         responder->setPusher([this](const JarvoSmartCameraPanelResponder::Screen& screen) {
@@ -106,6 +149,8 @@ struct CameraResponder : CameraModuleTest {
         mediator.unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
         mediator.unregistServiceOfProtocol(JVModuleRouteBlueprint::kProtocolName);
         mediator.unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+        mediator.unregistServiceOfProtocol(JVTimerProtocol::kProtocolName);
+        mediator.unregistServiceOfProtocol(JVOTAGeneralProtocol::kProtocolName);
         mediator.setIsJVModule(true);
         CameraModuleTest::TearDown();
     }
@@ -121,6 +166,8 @@ struct CameraResponder : CameraModuleTest {
     std::shared_ptr<CountingDomains> domains = std::make_shared<CountingDomains>();
     std::shared_ptr<RecordingRoutes> routes = std::make_shared<RecordingRoutes>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<RecordingTimers> timers = std::make_shared<RecordingTimers>();
+    std::shared_ptr<RecordingUpgrades> upgrades = std::make_shared<RecordingUpgrades>();
     std::shared_ptr<JarvoSmartCameraPanelResponder> responder;
     std::vector<JarvoSmartCameraPanelResponder::Screen> pushed;
 };
@@ -321,4 +368,116 @@ TEST_F(CameraResponder, ScenesOpenForTheCameraAndAreCountedOnceEachTime)
         EXPECT_EQ(analytics->events[0].first, "2e41799eedc1b691b3ed62f8f055d8a7");
         EXPECT_TRUE(analytics->events[0].second.dictionaryValue().empty());
     }
+}
+
+// The pages and services a camera page leaves for through the responder,
+// each with what it hands over; a page whose class this app lacks is not
+// pushed.
+TEST_F(CameraResponder, EachWayOutOpensItsOwnPageOrServiceWithTheCamerasValues)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 77 }, { "name", "Home" } })) });
+    auto cameraRecord = [](const char* devId) {
+        return JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", devId }, { "name", devId }, { "category", "sp" } }));
+    };
+    cache->updateDeviceList({ cameraRecord("yard"), cameraRecord("cam&1") }, 77);
+    cache->drain();
+    struct Theme {
+        long panelTheme;
+        bool blackAlbum;
+        unsigned upgradeTheme;
+    } themes[] = { { 0, true, 1 }, { 1, false, 0 }, { 2, false, 0 } };
+    for (const auto& t : themes) {
+        SCOPED_TRACE("panel theme " + std::to_string(t.panelTheme));
+        pushed.clear();
+        upgrades->checks.clear();
+        responder->settingScreens().panelTheme = [&](const auto&) { return t.panelTheme; };
+        responder->deviceGotoPhotoLibrary(camera());
+        responder->device_checkOTAManual(camera(), true);
+        responder->device_checkOTAManual(camera(), false);
+        EXPECT_EQ(upgrades->checks, (std::vector<std::string> { "cam&1 manual theme " + std::to_string(t.upgradeTheme),
+                                         "cam&1 auto theme " + std::to_string(t.upgradeTheme) }));
+        ASSERT_EQ(pushed.size(), 1u);
+        EXPECT_EQ(std::string(pushed[0]->className()), "JVPhotoPickerController");
+        auto album = std::dynamic_pointer_cast<JVPhotoPickerController>(pushed[0]);
+        ASSERT_NE(album, nullptr);
+        EXPECT_EQ(album->isBlackTheme(), t.blackAlbum);
+    }
+    responder->settingScreens().panelTheme = nullptr;
+
+    // Pages pushed by their class or made by the camera settings.
+    pushed.clear();
+    std::vector<std::string> made;
+    responder->settingScreens().alarmSettings = [&](const std::string& devId) {
+        made.push_back("alarm " + devId);
+        return std::make_shared<UIViewController>();
+    };
+    responder->settingScreens().stationSettings = [&](const std::string& devId) {
+        made.push_back("station " + devId);
+        return std::make_shared<UIViewController>();
+    };
+    responder->deviceGotoCameraMessageCenterPanel(camera());
+    responder->deviceGotoAlarmSettingPanel(camera());
+    responder->deviceGotoStationSettingPanel(camera());
+    responder->deviceGotoMultiPlayPanel(camera());
+    responder->settingScreens() = {};
+    EXPECT_EQ(made, (std::vector<std::string> { "alarm cam&1", "station cam&1" }));
+    ASSERT_EQ(pushed.size(), 4u);
+    EXPECT_EQ(std::string(pushed[0]->className()), "JVCameraDetectViewController");
+    auto grid = std::dynamic_pointer_cast<JVMultiCameraViewController>(pushed[3]);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->homeId(), 77);
+    EXPECT_EQ(grid->selectedIndex(), 1u) << "the grid opens on the camera it was left from";
+
+    // Routes and services with the camera's values.
+    routes->opened.clear();
+    responder->deviceGotoShareDevicePanel(camera());
+    ASSERT_EQ(routes->opened.size(), 1u);
+    EXPECT_EQ(routes->opened[0].first, "jarvoSmart://jv_single_device_share?devId=cam%261");
+    responder->device_gotoDpAlarm(camera(), Value::dict({ { "dp", "101" } }));
+    ASSERT_EQ(timers->opened.size(), 1u);
+    EXPECT_EQ(timers->opened[0].toJSON(),
+        Value::dict({ { "gwId", "cam&1" }, { "devId", "cam&1" }, { "config", Value::dict({ { "dp", "101" } }) } }).toJSON());
+    responder->gotoEchoPanel();
+    ASSERT_EQ(domains->webViews.size(), 1u);
+    EXPECT_TRUE(domains->webViews[0].starts_with("customapp/echo/")) << domains->webViews[0];
+    EXPECT_NE(domains->webViews[0].find("\"lang\""), std::string::npos) << domains->webViews[0];
+
+    // Whether the settings may offer the talk mode is the camera's own
+    // remembered answer.
+    auto& cameras = JarvoSmartCameraService::sharedService();
+    for (bool could : { true, false }) {
+        cameras.setCouldChangedAudioMode_forCamera(could, "cam&1");
+        EXPECT_EQ(responder->couldDeviceChangeAudioTalkMode(camera()), could);
+        EXPECT_FALSE(responder->couldDeviceChangeAudioTalkMode(nullptr));
+    }
+
+    // The home-screen shortcut: the outside page gets the camera's name,
+    // icon and the way back into its panel.
+    std::vector<std::string> outside;
+    UIApplication::sharedApplication()->setURLOpener([&](const std::string& url) {
+        outside.push_back(url);
+        return true;
+    });
+    struct Reset {
+        ~Reset() { UIApplication::sharedApplication()->setURLOpener(nullptr); }
+    } reset;
+    domains->asked.clear();
+    responder->addDeviceToDesktop(camera());
+    settle();
+    EXPECT_EQ(domains->asked, std::vector<std::string> { "screen/screen" });
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_TRUE(outside[0].starts_with("https://store.kalvor.test:443/ipc?")) << outside[0];
+    Value query = jv_queryDictionary(outside[0]);
+    EXPECT_EQ(query["devName"].stringValue(), jv_urlEncode("Front = door #2"));
+    EXPECT_TRUE(query["schemeUrl"].stringValue().ends_with("://panelEx?devId=cam%261")) << outside[0];
+    EXPECT_TRUE(query["lang"].isString());
+    domains->fail = true;
+    responder->addDeviceToDesktop(camera());
+    settle();
+    EXPECT_EQ(outside.size(), 1u) << "no address, nothing opens";
+    EXPECT_EQ(UITestDriver::findViewWithText("The network is not reachable. Please try again"), nullptr)
+        << "the shortcut stops silently";
+
+    devicekit::resetKit();
 }

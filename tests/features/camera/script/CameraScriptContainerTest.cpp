@@ -5,7 +5,10 @@
 // let the camera go, a return within them keeps it; a second camera panel
 // resets the landscape flag and, once shown, is the only camera panel in
 // the stack; its first appearance asks the upgrade service for an
-// automatic check of an own, online camera only.
+// automatic check of an own, online camera only. An audio interruption
+// counts as the background, a return from a web page is told, each
+// appearance is announced with the back swipe off, and a camera needing
+// the transport this app lacks is refused.
 
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "features/camera/script/panel/JVRCTCameraPanelViewController.h"
@@ -14,6 +17,8 @@
 #include "features/panel/JVOTAGeneralProtocol.h"
 #include "features/panel/JVPanelMediator.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -23,6 +28,8 @@
 #include "platform/script/ScriptEngine.h"
 #include "tests/features/panel/script/FakePanelDeviceKit.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -220,4 +227,107 @@ TEST_F(CameraScriptContainerTest, TheFirstAppearanceChecksTheFirmwareOfAnOwnOnli
     }
     mediator.unregistServiceOfProtocol(JVOTAGeneralProtocol::kProtocolName);
     mediator.setIsJVModule(wasModule);
+}
+
+TEST_F(CameraScriptContainerTest, AnInterruptionAWebPageAndEachAppearanceReachTheBundle)
+{
+    int announced = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationEnterCameraPreviewView,
+        [&](const NSNotification&) { ++announced; });
+    auto panel = push();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(announced, 1);
+    auto backSwipe = nav->interactivePopGestureRecognizer();
+    ASSERT_NE(backSwipe, nullptr);
+    EXPECT_FALSE(backSwipe->isEnabled()) << "the panel's gestures are the video's";
+
+    // An interruption is the background: its end within 15 s keeps the
+    // camera, a type of no meaning changes nothing.
+    auto interrupt = [](std::int64_t type) {
+        NSNotificationCenter::defaultCenter().post(kJVAudioSessionInterruptionNotificationName, nullptr,
+            Value::dict({ { kJVAudioSessionInterruptionTypeKey, type } }));
+        NSRunLoop::runUntilIdle();
+    };
+    struct Step {
+        std::int64_t type;
+        double seconds;
+        bool pending;
+    };
+    const Step steps[] = { { kJVAudioSessionInterruptionTypeBegan, 14, true }, { kJVAudioSessionInterruptionTypeEnded, 20, false },
+        { 7, 0, false }, { kJVAudioSessionInterruptionTypeBegan, 15.1, false } };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.type);
+        interrupt(s.type);
+        clock->advance(s.seconds);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(panel->disconnectPending(), s.pending);
+    }
+    interrupt(kJVAudioSessionInterruptionTypeEnded);
+    EXPECT_EQ(events(panel), list({ "enterBackgroundEvent", "enterForegroundEvent", "enterBackgroundEvent", "enterForegroundEvent" }));
+
+    // Back from a web page the panel opened: told once, then forgotten.
+    auto context = panel->panelContext();
+    ASSERT_NE(context, nullptr);
+    context->setIsInHybrid(true);
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(backSwipe->isEnabled()) << "given back while the panel is hidden";
+    nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(backSwipe->isEnabled());
+    EXPECT_FALSE(context->isInHybrid());
+    EXPECT_EQ(announced, 2);
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    NSRunLoop::runUntilIdle();
+    nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(events(panel), list({ "enterBackgroundEvent", "enterForegroundEvent", "enterBackgroundEvent", "enterForegroundEvent",
+                                 "enterBackgroundEvent", "enterForegroundEvent", "backFromActivityBrowser",
+                                 "enterBackgroundEvent", "enterForegroundEvent" }));
+    EXPECT_EQ(announced, 3);
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+}
+
+TEST_F(CameraScriptContainerTest, ACameraNeedingTheOtherTransportIsRefusedAndItsPanelCloses)
+{
+    struct Reset {
+        ~Reset()
+        {
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            NSRunLoop::runUntilIdle();
+        }
+    } reset;
+    auto shownAlert = []() -> std::shared_ptr<JVAlertView> {
+        for (auto& w : UIWindow::windows())
+            if (w->isKindOfClass(JVAlertViewWindow::kClassName) && !w->isHidden())
+                if (auto controller = std::dynamic_pointer_cast<JVAlertViewController>(w->rootViewController()))
+                    return controller->alertView();
+        return nullptr;
+    };
+    struct Case {
+        int p2pType;
+        bool refused;
+    } cases[] = { { 2, false }, { 1, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p2pType);
+        kit->devices["cam1"]->setSkills(Value::dict({ { "p2pType", c.p2pType } }));
+        push();
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        auto alert = shownAlert();
+        if (!c.refused) {
+            EXPECT_EQ(alert, nullptr);
+            EXPECT_EQ(nav->viewControllers().size(), 2u);
+            continue;
+        }
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), jv_localized("ipc_tutk_not_support"));
+        ASSERT_EQ(alert->alertBtns().size(), 1u);
+        EXPECT_EQ(alert->alertBtns()[0]->currentTitle().value_or(""), jv_localized("jv_alert_confirm"));
+        alert->alertBtns()[0]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(nav->viewControllers().size(), 1u) << "its button closes the panel";
+    }
 }

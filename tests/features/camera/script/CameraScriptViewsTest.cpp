@@ -2,7 +2,8 @@
 // zoom and pan limits and its video source, the time line's periods in
 // local time (a period past midnight ends at 24:00), which current times
 // it takes, what a selection and a drag tell the panel, and the playback
-// frames that move it; the toast's time.
+// frames that move it, and the zoom phases it reads from the camera kit's
+// bundle; the toast's time.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "platform/script/ScriptViewManager.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
+#include "tests/support/TestSupport.h"
+#include "uikit/camera/timeline/JVCameraTimeLineView.h"
 
 namespace {
 
@@ -269,4 +272,35 @@ TEST_F(CameraScriptViewsTest, TheToastReplacesTheViewsHudsAndGoesAfterOneAndAHal
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty());
     window->setHidden(true);
+}
+
+// The script panel's line and the classic strip each read their own zoom
+// phases: the kit bundle's file and the one at the bundle's top.
+TEST_F(CameraScriptViewsTest, TheLineTakesItsZoomPhasesFromTheCameraKitsBundle)
+{
+    testsupport::TempDir dir;
+    auto phases = [](int secondsPerTick) {
+        std::string dict = "<dict><key>largeScaleMarkHeight</key><real>8</real><key>smallScaleMarkHeight</key><real>4</real>"
+                           "<key>minScaleMarkSpacing</key><real>2</real><key>maxScaleMarkSpacing</key><real>12</real>"
+                           "<key>numberOfScalesPerUnit</key><integer>6</integer><key>timeIntervalPerScale</key><integer>"
+            + std::to_string(secondsPerTick) + "</integer></dict>";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array>" + dict + dict + dict
+            + "</array></plist>\n";
+    };
+    testsupport::writeFile(dir.path() / "app.bundle" / "JVTimeLineViewConfig.plist", phases(30));
+    testsupport::writeFile(dir.path() / "app.bundle" / "JVCameraUIKit.bundle" / "JVTimeLineViewConfig.plist", phases(20));
+    auto main = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((dir.path() / "app.bundle").string()));
+    struct Reset {
+        std::shared_ptr<NSBundle> main;
+        ~Reset() { NSBundle::setMainBundle(main); }
+    } reset { main };
+
+    auto line = UIView::make<JVRCTCameraTimeLineView>();
+    ASSERT_EQ(line->timeLineView()->zoomPhaseModes().size(), 3u);
+    EXPECT_EQ(line->timeLineView()->currentPhase(), 1);
+    EXPECT_EQ(line->timeLineView()->timeIntervalPerScale(), 20) << "the kit bundle's phases";
+    auto strip = UIView::make<JVCameraTimeLineView>(CGRect::make(0, 0, 375, 74));
+    EXPECT_EQ(strip->timeLineView()->currentPhase(), 2);
+    EXPECT_EQ(strip->timeLineView()->timeIntervalPerScale(), 30) << "the classic strip keeps the top file";
 }
