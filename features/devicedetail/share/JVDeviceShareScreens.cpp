@@ -64,7 +64,7 @@ std::string nameOf(const JarvoSmartShareMemberModel& member)
 std::shared_ptr<JVTableView> JVShareTableScreen::tableView()
 {
     if (!m_tableView) {
-        m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
+        m_tableView = std::make_shared<JVTableView>(CGRect {}, tableStyle());
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
             m.cls("item", JVDeviceDetailItemCell::kClassName).cls("button", JVDeviceDetailFooterCell::kClassName)
                 .cls("header", JVDeivceShareOutHeaderCell::kClassName).cls("user", JVDeviceSingleUserCell::kClassName)

@@ -22,6 +22,7 @@
 
 #include "sdk/device/Model/JarvoSmartShareModel.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/country/JXSelectCountryViewController.h"
 
@@ -39,6 +40,8 @@ public:
 
 protected:
     virtual std::string titleKey() const = 0;
+    // Plain, but for the received list's grouped rows.
+    virtual UITableViewStyle tableStyle() const { return UITableViewStyle::Plain; }
 
 private:
     std::shared_ptr<JVTableView> m_tableView;
@@ -135,6 +138,7 @@ public:
 
 protected:
     std::string titleKey() const override { return "personal_device_receive_share_title"; }
+    UITableViewStyle tableStyle() const override { return UITableViewStyle::Grouped; }
 
 private:
     void reload();

@@ -230,6 +230,24 @@ TEST_F(DeviceShareCloudTest, OwnerSharesTheLampAndTheReceiverRenamesAndGivesItBa
 // The receiver removes a sharer with a sideways swipe: asked first, a
 // refusal keeps the row, the last one gone leaves the empty view on the
 // next load.
+// The received list groups its rows; the other share pages are plain
+// lists, whose headers stay while their rows scroll.
+TEST(DeviceShareScreens, OnlyTheReceivedListIsGrouped)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<JVShareTableScreen> screen;
+        UITableViewStyle style;
+    } cases[] = {
+        { "device or group shares", std::make_shared<JVSingleDeviceShareViewController>(), UITableViewStyle::Plain },
+        { "add a share", std::make_shared<JVSHAddShareUserViewController>(), UITableViewStyle::Plain },
+        { "received", std::make_shared<JVSHReceiveShareViewController>(), UITableViewStyle::Grouped },
+        { "received detail", std::make_shared<JVSHReceiveShareDetailViewController>(), UITableViewStyle::Plain },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.screen->tableView()->style(), c.style) << c.name;
+}
+
 TEST_F(DeviceShareCloudTest, TheReceiverRemovesASharerBySwipingTheirRow)
 {
     shareWithGuest(kLamp);
