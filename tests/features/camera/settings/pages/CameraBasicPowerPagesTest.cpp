@@ -1,8 +1,8 @@
 // The basic and power pages through mosquitto with camsim as the camera:
 // the basic functions' rows by the points the camera holds, a switch that
 // lands when camsim reports it, the anti-flicker option written, the talk
-// mode kept as a preference, the battery unlock that asks first (cancel
-// writes nothing), a shared camera offering only the talk mode; the battery
+// mode kept as a preference, the battery unlock written at the tap, a
+// shared camera offering only the talk mode; the battery
 // texts as a table, and the low-battery level picked on the wheel within
 // the schema's range and written on confirm; a camera with every basic
 // point: the flip mode first, its current choice not written again, and
@@ -104,20 +104,16 @@ TEST_F(CameraBasicPowerPages, TheBasicRowsFollowThePointsAndTheirWritesLandOnThe
     EXPECT_EQ(row(*page, "Talk mode")->rightText(), "Both ways");
 }
 
-TEST_F(CameraBasicPowerPages, UnlockingTheBatteryAsksFirstAndCancelWritesNothing)
+TEST_F(CameraBasicPowerPages, UnlockingTheBatteryWritesAtOnceAndSaysSo)
 {
     auto page = open<JarvoSmartCameraBasicSettingViewController>();
+    ASSERT_EQ(reported("153"), Value(false));
     row(*page, "Unlock the battery")->performAction();
-    ASSERT_TRUE(arrives([&] { return UITestDriver::findViewWithText("Unlock the battery so it can be taken out?") != nullptr; }));
-    // The alert takes touches once it has come in.
-    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("Cancel")); }));
-    NSRunLoop::runUntilIdle();
-    EXPECT_EQ(dp->pendingCount(), 0u) << "cancel writes nothing";
-    EXPECT_EQ(reported("153"), Value(false));
-    row(*page, "Unlock the battery")->performAction();
-    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("Confirm")); }));
+    EXPECT_EQ(dp->pendingCount(), 1u) << "the tap itself writes";
     ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("153")); }));
     EXPECT_EQ(reported("153"), Value(true));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Unlock the battery so it can be taken out?")) << "no question first";
+    EXPECT_TRUE(arrives([&] { return UITestDriver::findViewWithText(jv_localized("success")) != nullptr; }));
 }
 
 TEST_F(CameraBasicPowerPages, ASwitchTheCameraNeverTakesSaysSoAndShowsItsOldPosition)
