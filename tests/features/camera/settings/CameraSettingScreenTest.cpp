@@ -46,6 +46,8 @@
 #include "tools/cloud/CloudShareRelations.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXIconToastView.h"
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "uikit/avatar/JVAvatarCameraViewController.h"
@@ -745,9 +747,28 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
     EXPECT_EQ(JarvoSmartCameraInfoViewController::nameProblem(fifty + "b"), std::optional<std::string>("jv_modify_device_name_length_limit"));
     EXPECT_EQ(JarvoSmartCameraInfoViewController::nameProblem(""), std::optional<std::string>("device_name_is_null"));
     std::string before = cloud->store().device(kLamp)->name;
-    info->rename(fifty + "b");
-    settle();
-    EXPECT_EQ(cloud->store().device(kLamp)->name, before) << "refused on the page";
+    // Refused on the page, with the settings' warning toast and its picture.
+    for (const auto& [name, key] : { std::pair { fifty + "b", "jv_modify_device_name_length_limit" }, std::pair { std::string(), "device_name_is_null" } }) {
+        SCOPED_TRACE(key);
+        info->rename(name);
+        settle();
+        EXPECT_EQ(cloud->store().device(kLamp)->name, before);
+        auto toasts = JXIconToastView::toastsForView(*window);
+        ASSERT_EQ(toasts.size(), 1u) << UITestDriver::viewDump(false);
+        EXPECT_EQ(toasts[0]->label()->text() + toasts[0]->detailsLabel()->text(), jv_localized(key));
+        ASSERT_TRUE(toasts[0]->customView());
+        auto picture = toasts[0]->customView()->image();
+        auto warning = ipc_setting_imageNamed("ipc_toast_warning");
+        ASSERT_TRUE(picture && warning);
+        auto shown = picture->pngData(), meant = warning->pngData();
+        ASSERT_TRUE(shown && meant);
+        EXPECT_EQ(*shown, *meant);
+        for (double step : { 2.1, 0.5 }) {
+            clock->advance(step);
+            NSRunLoop::runUntilIdle();
+        }
+        EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty()) << "gone after its two seconds";
+    }
     info->rename(fifty);
     ASSERT_TRUE(until([&] { return rows()[1] == "Name and icon=" + fifty; }));
     EXPECT_EQ(cloud->store().device(kLamp)->name, fifty);
