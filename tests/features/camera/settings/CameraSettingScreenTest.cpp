@@ -18,6 +18,7 @@
 #include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSBundle.h"
