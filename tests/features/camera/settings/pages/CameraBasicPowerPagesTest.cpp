@@ -24,6 +24,7 @@
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
+#include "tests/features/camera/settings/pages/PickerSlideChecks.h"
 
 namespace {
 
@@ -288,4 +289,13 @@ TEST_F(CameraBasicPageEveryRow, TheFlipModeLeadsTheCurrentChoiceWritesNothingAnd
     ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText(t("jv_confirm"))); }));
     ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("132")); })) << "confirm sends the calibration, as the camera reports";
     EXPECT_TRUE(arrives([&] { return dp->pendingCount() == 0; }));
+}
+
+TEST_F(CameraBasicPowerPages, TheLowBatteryWheelSlidesUpAndAway)
+{
+    auto page = open<JarvoSmartCameraElectricitySettingViewController>();
+    auto clock = ManualClock::install();
+    expectPanelSlides(*clock, *page->view(), *page->alertPickerView(), [&] { row(*page, "Low-battery alarm")->performAction(); },
+        [&] { page->cancelButtonTap(); });
+    EXPECT_FALSE(page->isPickerShow());
 }
