@@ -9,6 +9,7 @@
 
 #include "features/camera/face/screens/JVAIFaceViewController.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraInfoViewController.h"
@@ -947,6 +948,48 @@ TEST_F(CameraSettingScreen, TheRoomPagesSaveMovesTakesOutOrOnlyClosesAndARefusal
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+// A home without rooms: the room page says so in the theme's quieter text,
+// centred, and saving a camera that stands in no room only closes it.
+TEST_F(CameraSettingScreen, AHomeWithoutRoomsSaysSoAndSavingOnlyCloses)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    bool loaded = false;
+    home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    ASSERT_TRUE(home->roomList().empty());
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setRoomId(0);
+    auto info = std::make_shared<JarvoSmartCameraInfoViewController>();
+    info->setDevId(kLamp);
+    nav->pushViewController(info, false);
+    settle();
+    auto rooms = std::make_shared<JarvoSmartCameraRoomSelectViewController>();
+    rooms->setDevId(kLamp);
+    nav->pushViewController(rooms, false);
+    settle();
+    EXPECT_TRUE(rooms->datas().empty()) << "no rows";
+    auto shown = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("room_list_empty")));
+    ASSERT_TRUE(shown) << UITestDriver::viewDump(false);
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    EXPECT_EQ(shown->superview(), rooms->view());
+    EXPECT_EQ(shown->font()->pointSize(), config->rightTextFont()->pointSize());
+    EXPECT_EQ(shown->textColor()->argb(), config->subTextColor()->argb());
+    EXPECT_EQ(shown->numberOfLines(), 0);
+    EXPECT_EQ(shown->textAlignment(), NSTextAlignment::Center);
+    CGRect page = rooms->view()->bounds(), frame = shown->frame();
+    EXPECT_EQ(frame.origin.x, 30);
+    EXPECT_EQ(frame.origin.x + frame.size.width, page.size.width - 30);
+    EXPECT_NEAR(frame.origin.y + frame.size.height / 2, page.size.height / 2, 0.5) << "centred in the page";
+
+    for (const char* call : { "jarvo.m.device.relation.save", "jarvo.m.device.relation.delete" })
+        cloud->injectFault(CloudFault::make(call, CloudFault::Kind::Hold));
+    rooms->deviceFlow();
+    settle();
+    EXPECT_EQ(cloud->heldCount(), 0u) << "nothing asked of the cloud";
+    cloud->clearFaults();
+    EXPECT_EQ(nav->viewControllers().back(), info) << "closed";
 }
 
 namespace {
