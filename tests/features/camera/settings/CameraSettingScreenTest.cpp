@@ -651,6 +651,61 @@ TEST(CameraSettingPartnerStrip, WithoutServicesTheStripShowsItsEmptyPicture)
     EXPECT_TRUE(cell->emptyView()->emptyImageView()->image());
 }
 
+// One dot a screen of four services, and a tapped dot turns the strip to
+// its screen.
+TEST(CameraSettingPartnerStrip, TheDotsCountScreensAndATappedDotTurnsTheStripToIt)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::ScopedAppResources resources;
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    auto clock = ManualClock::install();
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto services = [](int n) {
+        Value list = Value::array();
+        for (int i = 0; i < n; ++i)
+            list.append(Value::dict({ { "iconMini", "ipc_echo_icon_white" }, { "attributeKey", "S" + std::to_string(i) },
+                { "url", "https://partner.example.test/s" } }));
+        return list;
+    };
+    struct Case {
+        int services;
+        int dots;
+    };
+    for (const Case& c : { Case { 4, 0 }, Case { 5, 2 }, Case { 8, 2 }, Case { 9, 3 } }) {
+        SCOPED_TRACE(c.services);
+        auto cell = std::make_shared<JarvoSmartCameraThirdPartyCell>();
+        cell->setFrame(CGRect::make(0, 100, 375, 96));
+        window->addSubview(cell);
+        cell->setDataSource(services(c.services));
+        window->layoutIfNeeded();
+        cell->layoutSubviews();
+        ASSERT_EQ(bool(cell->pageControl()), c.dots > 0);
+        if (!cell->pageControl()) {
+            cell->removeFromSuperview();
+            continue;
+        }
+        auto dots = cell->pageControl();
+        EXPECT_EQ(dots->numberOfPages(), c.dots);
+        auto strip = cell->collectionView();
+        strip->layoutIfNeeded();
+        double width = strip->frame().size.width;
+        for (int page : { c.dots - 1, 0 }) {
+            dots->setCurrentPage(page);
+            dots->sendActionsForControlEvents(UIControlEventTouchUpInside);
+            EXPECT_NE(strip->contentOffset().x, page * width) << "turns, animated, not at once";
+            clock->advance(0.5);
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(strip->contentOffset().x, page * width) << "screen " << page;
+        }
+        cell->removeFromSuperview();
+    }
+    window.reset();
+    NSRunLoop::runUntilIdle();
+    UIScreen::mainScreen()->reset();
+}
+
 TEST(CameraSettingDetail, SignalsReadInDecibelsOrPercentAndTheOwnerFallsBackToMobileThenMail)
 {
     struct Signal {
