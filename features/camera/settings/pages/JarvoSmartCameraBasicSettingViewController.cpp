@@ -208,14 +208,7 @@ void BasicPage::writeAndToastSuccess(const char* dp)
     });
 }
 
-void BasicPage::batteryUnlockAction(JarvoSmartCameraSettingRowModel&)
-{
-    std::weak_ptr<BasicPage> weak = weakFromThis<BasicPage>();
-    confirmThen(jv_localized("ipc_basic_batterylock_confirm"), [weak] {
-        if (auto self = weak.lock())
-            self->writeAndToastSuccess(kBatteryLock);
-    });
-}
+void BasicPage::batteryUnlockAction(JarvoSmartCameraSettingRowModel&) { writeAndToastSuccess(kBatteryLock); }
 
 void BasicPage::calibrationAction()
 {

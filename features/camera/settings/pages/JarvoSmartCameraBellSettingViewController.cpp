@@ -8,6 +8,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraDPArrowRow.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOptionPicker.h"
 #include "features/camera/settings/pages/JarvoSmartCameraPageWrite.h"
+#include "features/camera/settings/pages/JarvoSmartCameraPickerSlide.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
 #include "features/camera/settings/pages/JarvoSmartVolumeTableViewCell.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -237,9 +238,8 @@ void BellPage::selectorAction(JarvoSmartCameraSettingRowModel& row)
 
 void BellPage::slide(bool up)
 {
-    CGRect b = view()->bounds();
     m_mask->setHidden(!up);
-    alertPickerView()->setFrame(CGRect::make(0, up ? b.size.height - JarvoSmartCameraAlertPickerView::kPanelHeight : b.size.height, b.size.width, JarvoSmartCameraAlertPickerView::kPanelHeight));
+    JarvoSmartCameraPickerSlide::slide(*alertPickerView(), up);
     m_pickerShown = up;
 }
 

@@ -4,6 +4,7 @@
 
 #include "features/camera/settings/pages/JarvoSmartCameraAlertPickerView.h"
 #include "features/camera/settings/pages/JarvoSmartCameraPageWrite.h"
+#include "features/camera/settings/pages/JarvoSmartCameraPickerSlide.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -98,8 +99,7 @@ std::string PowerPage::getLowPower()
 
 void PowerPage::slide(bool up)
 {
-    CGRect b = view()->bounds();
-    alertPickerView()->setFrame(CGRect::make(0, up ? b.size.height - JarvoSmartCameraAlertPickerView::kPanelHeight : b.size.height, b.size.width, JarvoSmartCameraAlertPickerView::kPanelHeight));
+    JarvoSmartCameraPickerSlide::slide(*alertPickerView(), up);
     m_pickerShown = up;
 }
 

@@ -252,7 +252,7 @@ void JarvoSmartCameraInfoViewController::showNameInput_complete(const std::strin
 void JarvoSmartCameraInfoViewController::rename(const std::string& name)
 {
     if (auto problem = nameProblem(name))
-        return JXProgressUtils::showWarning(jv_localized(*problem), view(), nullptr);
+        return jv_showWarning(jv_localized(*problem));
     auto object = device();
     if (!object)
         return;

@@ -1,12 +1,16 @@
 // The settings' option list: the current option carries the mark only when
 // its index is one of the options, a tap moves the mark and hands the
 // index to the opener (again on the marked row), without an opener's block
-// a tap only moves the mark, and no options give an empty list.
+// a tap only moves the mark, no options give an empty list, and the
+// talk-mode page's explanation stops at three lines.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "foundation/helpers/NSStringJVMeasure.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/foundation/Dispatch.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -129,4 +133,36 @@ TEST_F(CameraSelectorPage, TheOpenersTitleHeadsThePageAndARowOfAnotherListDoesNo
     page.reset();
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(token.use_count(), 1) << "the opener's block goes with the page";
+}
+
+// The talk-mode page's explanation takes the lines it needs up to three;
+// on a screen narrow enough to need more, it stops at three and the
+// header at three lines and 20 points.
+TEST_F(CameraSelectorPage, TheTalkModeExplanationStopsAtThreeLines)
+{
+    const std::string text = jv_localized("ipc_basic_talkmode_txt");
+    auto font = UIFont::systemFontOfSize(14);
+    for (double screenWidth : { 375.0, 120.0 }) {
+        SCOPED_TRACE(screenWidth);
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, screenWidth, 667));
+        double width = screenWidth - 32;
+        double oneLine = jv_boundingHeightWithFont("test", font, width);
+        double whole = jv_boundingHeightWithFont(text, font, width);
+        bool cut = whole > 3 * oneLine + 0.5;
+        EXPECT_EQ(cut, screenWidth < 200) << "the narrow screen needs more than three lines";
+        auto page = std::make_shared<JarvoSmartTalkModeSelectorViewController>();
+        auto header = page->tableHeaderView();
+        ASSERT_TRUE(header);
+        ASSERT_EQ(header->subviews().size(), 1u);
+        auto label = std::dynamic_pointer_cast<UILabel>(header->subviews().front());
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), text);
+        EXPECT_EQ(label->numberOfLines(), 3);
+        double shown = label->frame().size.height;
+        EXPECT_NEAR(shown, cut ? 3 * oneLine : whole, 0.01);
+        EXPECT_EQ(label->frame().origin, (CGPoint { 16, 10 }));
+        EXPECT_EQ(label->frame().size.width, width);
+        EXPECT_NEAR(header->frame().size.height, shown + 20, 0.01);
+        EXPECT_EQ(header->frame().size.width, screenWidth);
+    }
 }

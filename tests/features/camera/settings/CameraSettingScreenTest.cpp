@@ -9,6 +9,7 @@
 
 #include "features/camera/face/screens/JVAIFaceViewController.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraInfoViewController.h"
@@ -18,6 +19,7 @@
 #include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSBundle.h"
@@ -46,6 +48,8 @@
 #include "tools/cloud/CloudShareRelations.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXIconToastView.h"
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "uikit/avatar/JVAvatarCameraViewController.h"
@@ -647,6 +651,61 @@ TEST(CameraSettingPartnerStrip, WithoutServicesTheStripShowsItsEmptyPicture)
     EXPECT_TRUE(cell->emptyView()->emptyImageView()->image());
 }
 
+// One dot a screen of four services, and a tapped dot turns the strip to
+// its screen.
+TEST(CameraSettingPartnerStrip, TheDotsCountScreensAndATappedDotTurnsTheStripToIt)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::ScopedAppResources resources;
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    auto clock = ManualClock::install();
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto services = [](int n) {
+        Value list = Value::array();
+        for (int i = 0; i < n; ++i)
+            list.append(Value::dict({ { "iconMini", "ipc_echo_icon_white" }, { "attributeKey", "S" + std::to_string(i) },
+                { "url", "https://partner.example.test/s" } }));
+        return list;
+    };
+    struct Case {
+        int services;
+        int dots;
+    };
+    for (const Case& c : { Case { 4, 0 }, Case { 5, 2 }, Case { 8, 2 }, Case { 9, 3 } }) {
+        SCOPED_TRACE(c.services);
+        auto cell = std::make_shared<JarvoSmartCameraThirdPartyCell>();
+        cell->setFrame(CGRect::make(0, 100, 375, 96));
+        window->addSubview(cell);
+        cell->setDataSource(services(c.services));
+        window->layoutIfNeeded();
+        cell->layoutSubviews();
+        ASSERT_EQ(bool(cell->pageControl()), c.dots > 0);
+        if (!cell->pageControl()) {
+            cell->removeFromSuperview();
+            continue;
+        }
+        auto dots = cell->pageControl();
+        EXPECT_EQ(dots->numberOfPages(), c.dots);
+        auto strip = cell->collectionView();
+        strip->layoutIfNeeded();
+        double width = strip->frame().size.width;
+        for (int page : { c.dots - 1, 0 }) {
+            dots->setCurrentPage(page);
+            dots->sendActionsForControlEvents(UIControlEventTouchUpInside);
+            EXPECT_NE(strip->contentOffset().x, page * width) << "turns, animated, not at once";
+            clock->advance(0.5);
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(strip->contentOffset().x, page * width) << "screen " << page;
+        }
+        cell->removeFromSuperview();
+    }
+    window.reset();
+    NSRunLoop::runUntilIdle();
+    UIScreen::mainScreen()->reset();
+}
+
 TEST(CameraSettingDetail, SignalsReadInDecibelsOrPercentAndTheOwnerFallsBackToMobileThenMail)
 {
     struct Signal {
@@ -745,9 +804,28 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
     EXPECT_EQ(JarvoSmartCameraInfoViewController::nameProblem(fifty + "b"), std::optional<std::string>("jv_modify_device_name_length_limit"));
     EXPECT_EQ(JarvoSmartCameraInfoViewController::nameProblem(""), std::optional<std::string>("device_name_is_null"));
     std::string before = cloud->store().device(kLamp)->name;
-    info->rename(fifty + "b");
-    settle();
-    EXPECT_EQ(cloud->store().device(kLamp)->name, before) << "refused on the page";
+    // Refused on the page, with the settings' warning toast and its picture.
+    for (const auto& [name, key] : { std::pair { fifty + "b", "jv_modify_device_name_length_limit" }, std::pair { std::string(), "device_name_is_null" } }) {
+        SCOPED_TRACE(key);
+        info->rename(name);
+        settle();
+        EXPECT_EQ(cloud->store().device(kLamp)->name, before);
+        auto toasts = JXIconToastView::toastsForView(*window);
+        ASSERT_EQ(toasts.size(), 1u) << UITestDriver::viewDump(false);
+        EXPECT_EQ(toasts[0]->label()->text() + toasts[0]->detailsLabel()->text(), jv_localized(key));
+        ASSERT_TRUE(toasts[0]->customView());
+        auto picture = toasts[0]->customView()->image();
+        auto warning = ipc_setting_imageNamed("ipc_toast_warning");
+        ASSERT_TRUE(picture && warning);
+        auto shown = picture->pngData(), meant = warning->pngData();
+        ASSERT_TRUE(shown && meant);
+        EXPECT_EQ(*shown, *meant);
+        for (double step : { 2.1, 0.5 }) {
+            clock->advance(step);
+            NSRunLoop::runUntilIdle();
+        }
+        EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty()) << "gone after its two seconds";
+    }
     info->rename(fifty);
     ASSERT_TRUE(until([&] { return rows()[1] == "Name and icon=" + fifty; }));
     EXPECT_EQ(cloud->store().device(kLamp)->name, fifty);
@@ -925,6 +1003,48 @@ TEST_F(CameraSettingScreen, TheRoomPagesSaveMovesTakesOutOrOnlyClosesAndARefusal
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+// A home without rooms: the room page says so in the theme's quieter text,
+// centred, and saving a camera that stands in no room only closes it.
+TEST_F(CameraSettingScreen, AHomeWithoutRoomsSaysSoAndSavingOnlyCloses)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    bool loaded = false;
+    home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    ASSERT_TRUE(home->roomList().empty());
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setRoomId(0);
+    auto info = std::make_shared<JarvoSmartCameraInfoViewController>();
+    info->setDevId(kLamp);
+    nav->pushViewController(info, false);
+    settle();
+    auto rooms = std::make_shared<JarvoSmartCameraRoomSelectViewController>();
+    rooms->setDevId(kLamp);
+    nav->pushViewController(rooms, false);
+    settle();
+    EXPECT_TRUE(rooms->datas().empty()) << "no rows";
+    auto shown = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("room_list_empty")));
+    ASSERT_TRUE(shown) << UITestDriver::viewDump(false);
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    EXPECT_EQ(shown->superview(), rooms->view());
+    EXPECT_EQ(shown->font()->pointSize(), config->rightTextFont()->pointSize());
+    EXPECT_EQ(shown->textColor()->argb(), config->subTextColor()->argb());
+    EXPECT_EQ(shown->numberOfLines(), 0);
+    EXPECT_EQ(shown->textAlignment(), NSTextAlignment::Center);
+    CGRect page = rooms->view()->bounds(), frame = shown->frame();
+    EXPECT_EQ(frame.origin.x, 30);
+    EXPECT_EQ(frame.origin.x + frame.size.width, page.size.width - 30);
+    EXPECT_NEAR(frame.origin.y + frame.size.height / 2, page.size.height / 2, 0.5) << "centred in the page";
+
+    for (const char* call : { "jarvo.m.device.relation.save", "jarvo.m.device.relation.delete" })
+        cloud->injectFault(CloudFault::make(call, CloudFault::Kind::Hold));
+    rooms->deviceFlow();
+    settle();
+    EXPECT_EQ(cloud->heldCount(), 0u) << "nothing asked of the cloud";
+    cloud->clearFaults();
+    EXPECT_EQ(nav->viewControllers().back(), info) << "closed";
 }
 
 namespace {

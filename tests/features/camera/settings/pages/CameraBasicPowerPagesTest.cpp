@@ -1,8 +1,8 @@
 // The basic and power pages through mosquitto with camsim as the camera:
 // the basic functions' rows by the points the camera holds, a switch that
 // lands when camsim reports it, the anti-flicker option written, the talk
-// mode kept as a preference, the battery unlock that asks first (cancel
-// writes nothing), a shared camera offering only the talk mode; the battery
+// mode kept as a preference, the battery unlock written at the tap, a
+// shared camera offering only the talk mode; the battery
 // texts as a table, and the low-battery level picked on the wheel within
 // the schema's range and written on confirm; a camera with every basic
 // point: the flip mode first, its current choice not written again, and
@@ -24,6 +24,7 @@
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
+#include "tests/features/camera/settings/pages/PickerSlideChecks.h"
 
 namespace {
 
@@ -104,20 +105,16 @@ TEST_F(CameraBasicPowerPages, TheBasicRowsFollowThePointsAndTheirWritesLandOnThe
     EXPECT_EQ(row(*page, "Talk mode")->rightText(), "Both ways");
 }
 
-TEST_F(CameraBasicPowerPages, UnlockingTheBatteryAsksFirstAndCancelWritesNothing)
+TEST_F(CameraBasicPowerPages, UnlockingTheBatteryWritesAtOnceAndSaysSo)
 {
     auto page = open<JarvoSmartCameraBasicSettingViewController>();
+    ASSERT_EQ(reported("153"), Value(false));
     row(*page, "Unlock the battery")->performAction();
-    ASSERT_TRUE(arrives([&] { return UITestDriver::findViewWithText("Unlock the battery so it can be taken out?") != nullptr; }));
-    // The alert takes touches once it has come in.
-    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("Cancel")); }));
-    NSRunLoop::runUntilIdle();
-    EXPECT_EQ(dp->pendingCount(), 0u) << "cancel writes nothing";
-    EXPECT_EQ(reported("153"), Value(false));
-    row(*page, "Unlock the battery")->performAction();
-    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("Confirm")); }));
+    EXPECT_EQ(dp->pendingCount(), 1u) << "the tap itself writes";
     ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("153")); }));
     EXPECT_EQ(reported("153"), Value(true));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Unlock the battery so it can be taken out?")) << "no question first";
+    EXPECT_TRUE(arrives([&] { return UITestDriver::findViewWithText(jv_localized("success")) != nullptr; }));
 }
 
 TEST_F(CameraBasicPowerPages, ASwitchTheCameraNeverTakesSaysSoAndShowsItsOldPosition)
@@ -292,4 +289,13 @@ TEST_F(CameraBasicPageEveryRow, TheFlipModeLeadsTheCurrentChoiceWritesNothingAnd
     ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText(t("jv_confirm"))); }));
     ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("132")); })) << "confirm sends the calibration, as the camera reports";
     EXPECT_TRUE(arrives([&] { return dp->pendingCount() == 0; }));
+}
+
+TEST_F(CameraBasicPowerPages, TheLowBatteryWheelSlidesUpAndAway)
+{
+    auto page = open<JarvoSmartCameraElectricitySettingViewController>();
+    auto clock = ManualClock::install();
+    expectPanelSlides(*clock, *page->view(), *page->alertPickerView(), [&] { row(*page, "Low-battery alarm")->performAction(); },
+        [&] { page->cancelButtonTap(); });
+    EXPECT_FALSE(page->isPickerShow());
 }

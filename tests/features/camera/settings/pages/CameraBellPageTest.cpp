@@ -18,6 +18,7 @@
 #include "platform/uikit/pickers/UIPickerView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
+#include "tests/features/camera/settings/pages/PickerSlideChecks.h"
 
 namespace {
 
@@ -182,4 +183,16 @@ TEST_F(CameraBellPageBareChime, APresentChimeWithoutItsPointsShowsOnlyTheTypeAnd
     EXPECT_EQ(texts(*page), (std::vector<std::string> { "Chime=Digital chime" }));
     EXPECT_EQ(page->datas().size(), 1u) << "no digital section";
     EXPECT_TRUE(page->tableView()->tableFooterView()) << "the chime can still be removed";
+}
+
+TEST_F(CameraBellPage, TheRingingTimesWheelSlidesUpAndAway)
+{
+    ASSERT_TRUE(written("155", Value("1")));
+    auto page = open<BellPage>();
+    auto time = row(*page, "Ring duration");
+    ASSERT_TRUE(time);
+    auto clock = ManualClock::install();
+    expectPanelSlides(*clock, *page->view(), *page->alertPickerView(), [&] { time->performAction(); },
+        [&] { page->hidePicker(); });
+    EXPECT_FALSE(page->isPickerShow());
 }

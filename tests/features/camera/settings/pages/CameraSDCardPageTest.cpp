@@ -4,14 +4,21 @@
 // reports step by step on the manual clock's 2 s polls ending in success
 // (the new capacity read) or in a failure that says so, a page closed
 // mid-format that asks the camera nothing more, the tips of a full, busy or
-// missing card, and the card taken out.
+// missing card, the card taken out, the recording mode picked on the
+// option page (a refusal keeping it open), and the schedule row handing
+// the record switch to the host's timers.
 
 #include <gtest/gtest.h>
 
+#include "features/camera/settings/JarvoSmartCameraLocalizable.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSDCardSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "foundation/helpers/NSObjectJVConvert.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ScreenWaits.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -308,4 +315,72 @@ TEST_F(CameraSDCardPage, RemovingTheCardSaysSoAndClosesThePage)
     ASSERT_TRUE(arrives([&] { return card("110") == Value(5); })) << "camsim took the card out";
     EXPECT_TRUE(arrives([&] { return nav->viewControllers().back() != page && !page->view()->window(); }));
     EXPECT_TRUE(UITestDriver::findViewWithText("Remove the card")) << "the toast names what was done";
+}
+
+TEST_F(CameraSDCardPage, TheRecordingModeIsPickedOnTheOptionPageAndARefusalKeepsItOpen)
+{
+    auto page = openCard();
+    const std::string events = JarvoSmartCameraLocalizable::textForRecordMode("1");
+    const std::string always = JarvoSmartCameraLocalizable::textForRecordMode("2");
+    ASSERT_NE(events, always);
+    ASSERT_EQ(jv_string(card("151")), std::optional<std::string>("1"));
+    auto pick = [&] {
+        row(*page, jv_localized("ipc_sdcard_record_mode_settings"))->performAction();
+        NSRunLoop::runUntilIdle();
+        return top<JarvoSmartSelectorViewController>();
+    };
+    auto modes = pick();
+    ASSERT_TRUE(modes) << "the option page";
+    EXPECT_EQ(modes->jv_naviTitle(), jv_localized("ipc_sdcard_record_mode_settings"));
+    EXPECT_EQ(modes->optionArray(), (std::vector<std::string> { events, always }));
+    EXPECT_EQ(modes->selectedIndex(), std::optional<std::size_t>(0)) << "the card's mode marked";
+    modes->selectionAction(*modes->datas().front()->rowModels[1]);
+    ASSERT_TRUE(arrives([&] { return top<SDPage>() == page; })) << "closed once the card reports it";
+    EXPECT_EQ(jv_string(card("151")), std::optional<std::string>("2"));
+    EXPECT_EQ(row(*page, jv_localized("ipc_sdcard_record_mode_settings"))->rightText(), always);
+    ASSERT_TRUE(testsupport::settleScreen()) << "the option page has gone";
+
+    // A camera that never answers: the option page stays, saying why.
+    modes = pick();
+    ASSERT_TRUE(modes);
+    EXPECT_EQ(modes->selectedIndex(), std::optional<std::size_t>(1));
+    camsim->control(kCamera, Value::dict({ { "ignorePoints", Value::array({ "151" }) } }));
+    auto clock = ManualClock::install();
+    modes->selectionAction(*modes->datas().front()->rowModels[0]);
+    ASSERT_TRUE(publishesAnswered());
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("151") + 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(top<JarvoSmartSelectorViewController>(), modes);
+    EXPECT_TRUE(UITestDriver::findViewWithText("The camera did not take the setting")) << UITestDriver::viewDump(false);
+    EXPECT_EQ(row(*page, jv_localized("ipc_sdcard_record_mode_settings"))->rightText(), always);
+    clock->advance(3);
+}
+
+TEST_F(CameraSDCardPage, TheScheduleRowHandsTheRecordSwitchToTheTimersOfTheHost)
+{
+    auto page = openCard();
+    auto schedule = row(*page, jv_localized("ipc_sdcard_timer_settings"));
+    ASSERT_TRUE(schedule);
+    schedule->performAction();
+    EXPECT_TRUE(delegate->alarms.empty()) << "a host without timers: nothing opens";
+
+    delegate->answersAlarm = true;
+    for (bool recording : { true, false }) {
+        SCOPED_TRACE(recording);
+        delegate->alarms.clear();
+        if (jv_bool(dp->valueForDPCode("record_switch")) != recording)
+            ASSERT_TRUE(written("150", Value(recording)));
+        row(*page, jv_localized("ipc_sdcard_timer_settings"))->performAction();
+        ASSERT_EQ(delegate->alarms.size(), 1u);
+        const Value& alarm = delegate->alarms[0];
+        EXPECT_EQ(alarm["category"], Value("sdCard"));
+        EXPECT_EQ(jv_int(alarm["repeat"]), 0);
+        ASSERT_EQ(alarm["data"].arrayValue().size(), 1u);
+        const Value& entry = alarm["data"][0];
+        EXPECT_EQ(entry["dpId"], Value("150"));
+        EXPECT_EQ(entry["dpName"], Value(jv_localized("ipc_sdcard_record_switch")));
+        EXPECT_EQ(entry["rangeKeys"], Value::array({ Value(true), Value(false) }));
+        EXPECT_EQ(entry["rangeValues"], Value::array({ jv_localized("open"), jv_localized("close") }));
+        EXPECT_EQ(entry["selected"], Value(recording)) << "the switch as the card has it";
+    }
 }
