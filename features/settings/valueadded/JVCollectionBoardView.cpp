@@ -52,6 +52,12 @@ std::shared_ptr<UIButton> JVBoardCollectionCell::newLabel()
         m_new->setTitle(jv_localized("personal_service_new"), UIControlStateNormal);
         m_new->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         m_new->titleLabel()->setFont(UIFont::systemFontOfSize(10));
+        // A longer word in another language shrinks rather than being cut.
+        m_new->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        m_new->titleLabel()->setMinimumScaleFactor(0.1);
+        // The word keeps 3 points clear of each side: this button's title
+        // insets only move the title, so the room is the content's.
+        m_new->setContentEdgeInsets(UIEdgeInsets { 0, 3, 0, 3 });
         m_new->setBackgroundColor(UIColor::colorWithHex(0xFF4800));
         m_new->layer()->setCornerRadius(7);
         m_new->setClipsToBounds(true);

@@ -23,6 +23,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -103,6 +104,42 @@ TEST(CollectionBoard, TheNewBadgeShowsOnlyOnItemsThatAskForIt)
         EXPECT_LE(badge->frame().size.width, 45);
         EXPECT_FALSE(badge->isUserInteractionEnabled());
     }
+}
+
+// The badge's word keeps 3 points clear of each side and shrinks to fit
+// instead of being cut: a long word is drawn lower than "New", and still
+// inside the insets.
+TEST(CollectionBoard, ALongBadgeWordShrinksInsideItsInsets)
+{
+    auto cell = std::make_shared<JVBoardCollectionCell>();
+    auto badge = cell->newLabel();
+    struct Ink {
+        int top { 1000 }, bottom { -1 }, left { 1000 }, right { -1 };
+        int height() const { return bottom - top + 1; }
+    };
+    auto inkOf = [&](const std::string& word) {
+        badge->setTitle(word, UIControlStateNormal);
+        badge->layoutIfNeeded();
+        auto image = ViewRenderer::snapshot(*badge, 4);
+        Ink ink;
+        for (int y = 0; image && y < int(image->size().height * 4); ++y)
+            for (int x = 0; x < int(image->size().width * 4); ++x) {
+                std::uint32_t p = image->pixelAt(x, y);
+                // White text over the orange: the blue channel tells.
+                if ((p & 0xFF) > 0x80) {
+                    ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+                    ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                }
+            }
+        return ink;
+    };
+    Ink shortWord = inkOf("New");
+    Ink longWord = inkOf("Newly added service");
+    ASSERT_GT(shortWord.height(), 0);
+    ASSERT_GT(longWord.height(), 0);
+    EXPECT_LT(longWord.height(), shortWord.height() * 0.7) << "drawn in a smaller font";
+    EXPECT_GE(longWord.left, 3 * 4 - 1) << "3 points clear of the left";
+    EXPECT_LE(longWord.right, (45 - 3) * 4 + 1) << "3 points clear of the right";
 }
 
 namespace {
