@@ -15,8 +15,8 @@ JV_REGISTER_CLASS(JVValueAddedServiceModuleImpl);
 
 std::optional<std::vector<std::string>> JVValueAddedServiceModuleImpl::registModuleRoutes()
 {
-    return std::vector<std::string> { JV_URL_USERCENTER_SETTINGMORESERVICE, JV_URL_USERCENTER_JV_GOOGLE_BINDING,
-        JV_URL_USERCENTER_JV_ALEXA_BINDING, JV_URL_USERCENTER_JV_ALEXA_LINK };
+    return std::vector<std::string> { JV_URL_USERCENTER_SETTINGMORESERVICE, JV_URL_USERCENTER_JV_ALEXA_BINDING,
+        JV_URL_USERCENTER_JV_GOOGLE_BINDING, JV_URL_USERCENTER_JV_ALEXA_LINK };
 }
 
 std::optional<std::vector<JVModuleServiceInfo>> JVValueAddedServiceModuleImpl::registModuleServices()
@@ -106,4 +106,11 @@ void JVValueAddedServiceModuleImpl::pushViewController(const std::shared_ptr<UIV
         nav = std::dynamic_pointer_cast<UINavigationController>(top);
     if (nav)
         nav->pushViewController(controller, animated);
+}
+
+void JVValueAddedServiceModuleImpl::presentViewController(const std::shared_ptr<UIViewController>& controller, bool)
+{
+    // Always animated: the flag is the callers' habit, not a choice here.
+    if (auto top = JV_TopViewController(); top && controller)
+        top->presentViewController(controller, true, nullptr);
 }

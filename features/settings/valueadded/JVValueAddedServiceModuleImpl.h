@@ -42,4 +42,6 @@ public:
 
     static bool openAlexaLink(const std::string& webUrl);
     static void pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
+    // Over the top-most screen, always animated.
+    static void presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
 };

@@ -222,6 +222,18 @@ protected:
 JV_REGISTER_CLASS(WebPages);
 JV_REGISTER_CLASS(ServiceEvents);
 
+// The module's routes, more services first; what it presents goes over the
+// top-most screen.
+TEST_F(Services, TheModulesRoutesAndItsPresentation)
+{
+    EXPECT_EQ(module->registModuleRoutes(), (std::optional<std::vector<std::string>>(std::vector<std::string> {
+                                                "settingMoreService", "jv_alexa_binding", "jv_google_binding", "jv_alexa_link" })));
+    auto page = std::make_shared<UIViewController>();
+    JVValueAddedServiceModuleImpl::presentViewController(page, false);
+    settle();
+    EXPECT_EQ(nav->presentedViewController(), page) << "over the top-most screen";
+}
+
 TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
 {
     ASSERT_TRUE(CloudValueAddedCalls::publishServices(*cloud));
