@@ -282,13 +282,19 @@ TEST_F(MediaPluginsTest, AVideoPlaysFullScreenWithTheBackSwipeOff)
         EXPECT_EQ(view->videoUrl(), first);
         EXPECT_TRUE(view->controlView()) << "the kit's overlay: play, seek, full screen";
 
+        int failedBefore = view->failures();
         EXPECT_EQ(call(preview, "media", Value::dict({ { "type", "video" }, { "url", second } })), JVP_RetVoid());
         settle();
         EXPECT_EQ(previewPlugin->playerView(), view) << "one player per page";
         EXPECT_EQ(view->videoUrl(), second);
         EXPECT_EQ(jv_topBarPopGestureType(*container), 0u);
 
-        // The broken videos' alerts must not take the back button's tap.
+        // The broken videos' alerts must not take the back button's tap:
+        // the second one's refusal comes in real time, so its alert is
+        // awaited before the alerts go.
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return view->failures() > failedBefore && !view->isPlayerRunning(); }, 60))
+            << "the second video fails as a broken one";
+        settle();
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("video_back"));
