@@ -9,6 +9,8 @@
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -98,4 +100,6 @@ private:
     Value m_serviceDic;
     std::shared_ptr<JVIPCBaseStationCloudDiskStateView> m_stateView;
     int m_loading { 0 };
+    // Channels whose switch call is under way, by node id.
+    std::set<std::string> m_switching;
 };
