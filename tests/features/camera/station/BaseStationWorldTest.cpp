@@ -862,6 +862,28 @@ TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInforma
     EXPECT_EQ(services[0]["attributeKey"].stringValue(), "ECHO_SUPPORT");
     EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), "Status light")
         << "the partners come before the status light";
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // The cloud failing the list: the settings' warning with its reason, no partners.
+    clearSettingToasts();
+    cloud.clearReceived();
+    const std::string reason = "Partner services are resting";
+    cloud.injectFault(CloudFault::serverError("jarvo.m.app.third.party.info", "SERVER_ERROR", reason));
+    auto again = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(again && *again);
+    nav->pushViewController(*again, false);
+    ASSERT_TRUE(until([&] {
+        settle();
+        return cloud.receivedCount("jarvo.m.app.third.party.info") > 0 && settingToast().has_value();
+    }, 10));
+    auto toast = settingToast();
+    EXPECT_EQ(toast->text, reason);
+    EXPECT_TRUE(toast->warning) << "the settings' warning picture";
+    auto failed = std::dynamic_pointer_cast<JarvoSmartCameraBaseSettingViewController>(*again);
+    for (const auto& section : failed->datas())
+        for (const auto& row : section->rowModels)
+            EXPECT_NE(row->reuseIdentifier(), "thirdParty");
 }
 
 TEST_F(BaseStationWorldTest, TheHeadFollowsARenameAndARoomChangeOfThisStationOnly)
