@@ -53,14 +53,23 @@ JVIPCBaseStationCloudDiskStateView::JVIPCBaseStationCloudDiskStateView(const CGR
     m_button->layer()->setCornerRadius(30);
     m_button->setHidden(true);
     m_button->setAccessibilityIdentifier("jarvo_ipc_cloud_disk_buy");
-    m_button->addTarget([this](UIControl&) {
-        if (m_action)
-            m_action();
-    }, UIControlEventTouchUpInside);
     addSubview(m_imageView);
     addSubview(m_stateLabel);
     addSubview(m_explainLabel);
     addSubview(m_button);
+}
+
+void JVIPCBaseStationCloudDiskStateView::setBtnActionBlock(std::function<void()> block)
+{
+    m_action = std::move(block);
+    // Wired once the view is shared, so a button kept past its view does nothing.
+    if (!m_buttonWired) {
+        m_button->addTarget(sharedFromThis<JVIPCBaseStationCloudDiskStateView>(), [](JVIPCBaseStationCloudDiskStateView& view, UIControl&) {
+            if (view.m_action)
+                view.m_action();
+        }, UIControlEventTouchUpInside);
+        m_buttonWired = true;
+    }
 }
 
 void JVIPCBaseStationCloudDiskStateView::setServiceState(long state)

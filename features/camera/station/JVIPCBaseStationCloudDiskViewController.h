@@ -25,7 +25,7 @@ public:
     explicit JVIPCBaseStationCloudDiskStateView(const CGRect& frame = {});
     long serviceState() const { return m_state; }
     void setServiceState(long state);
-    void setBtnActionBlock(std::function<void()> block) { m_action = std::move(block); }
+    void setBtnActionBlock(std::function<void()> block);
     const std::shared_ptr<UILabel>& stateLabel() const { return m_stateLabel; }
     const std::shared_ptr<UIButton>& button() const { return m_button; }
     void layoutSubviews() override;
@@ -33,6 +33,7 @@ public:
 private:
     long m_state { -1 };
     std::function<void()> m_action;
+    bool m_buttonWired { false };
     std::shared_ptr<UIImageView> m_imageView;
     std::shared_ptr<UILabel> m_stateLabel, m_explainLabel;
     std::shared_ptr<UIButton> m_button;

@@ -421,6 +421,22 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     }
 }
 
+// The state view's button runs the block the page set last, and a button
+// kept after its view has gone runs nothing.
+TEST(CloudDiskStateView, ItsButtonRunsTheLastBlockOnlyWhileTheViewLives)
+{
+    int runs = 0;
+    auto state = std::make_shared<JVIPCBaseStationCloudDiskStateView>(CGRect { 0, 0, 375, 600 });
+    state->setBtnActionBlock([&runs] { runs += 1; });
+    state->setBtnActionBlock([&runs] { runs += 10; });
+    auto button = state->button();
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(runs, 10) << "the block set last, once";
+    state.reset();
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(runs, 10) << "nothing runs for a view that has gone";
+}
+
 namespace {
 
 // The shop's two ways in, with the device each was asked for.
