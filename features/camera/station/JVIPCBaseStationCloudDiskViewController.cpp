@@ -352,6 +352,8 @@ void JVIPCBaseStationCloudDiskViewController::nodeModelSwitchAction(JarvoSmartCa
     }
     m_switching.insert(node);
     bool was = toggle->switchOn;
+    // The row shows the choice while it is asked, whatever reloads the table meanwhile.
+    toggle->switchOn = !was;
     auto kept = std::static_pointer_cast<JarvoSmartCameraSwitchRowModel>(toggle->shared_from_this());
     auto settle = [kept, node](JVIPCBaseStationCloudDiskViewController& self, bool on) {
         self.m_switching.erase(node);

@@ -376,6 +376,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     cloud.clearReceived();
     page->nodeModelSwitchAction(*first);
     page->nodeModelSwitchAction(*first);
+    EXPECT_FALSE(first->switchOn) << "the row shows the choice while it is asked";
     ASSERT_TRUE(loaded());
     EXPECT_EQ(cloud.receivedCount("jarvo.m.cloud.disk.status.set"), 1u) << "a flip while asking asks nothing more";
     EXPECT_FALSE(first->switchOn);
