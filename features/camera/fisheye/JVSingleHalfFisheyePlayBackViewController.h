@@ -104,6 +104,7 @@ public:
 
     const std::shared_ptr<UIView>& glBGview() const { return m_glBGview; }
     const std::shared_ptr<JVFisheyeSurface>& surface() const { return m_surface; }
+    const std::shared_ptr<JVFisheyeCellularTip>& cellularTip() const { return m_cellularTip; }
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
     const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }

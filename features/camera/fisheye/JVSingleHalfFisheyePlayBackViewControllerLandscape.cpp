@@ -96,7 +96,8 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
     m_gradientBar->setFrame({ 0, strip, W, kSDStrip });
     m_gradientBar->setHidden(false);
     m_statusView->setFrame({ 0, JV_StatusBarHeight(), W, below - JV_StatusBarHeight() });
-    m_cellularTip->mobileNetWorkTipView()->setFrame({ 0, strip - 44, W, 44 });
+    // The tip ends with the band: over the strip's corners while it shows.
+    m_cellularTip->mobileNetWorkTipView()->setFrame({ 0, below - 44, W, 44 });
     m_soundBtn->setFrame({ 0, strip, kSDStrip, kSDStrip });
     m_soundBtn->setHidden(false);
     m_fullScreenBtn->setFrame({ W - kSDStrip, strip, kSDStrip, kSDStrip });

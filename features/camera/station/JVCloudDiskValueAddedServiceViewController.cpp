@@ -62,8 +62,7 @@ void Page::requestCloudDiskState()
             if (!self)
                 return;
             self->m_loading = false;
-            JVProgressHUD::hideAllHUDFor(self->view());
-            JVProgressHUD::showWarningMessage(error.localizedDescription(), self->view(), nullptr);
+            self->jv_showWarning(error.localizedDescription());
         });
 }
 

@@ -53,14 +53,23 @@ JVIPCBaseStationCloudDiskStateView::JVIPCBaseStationCloudDiskStateView(const CGR
     m_button->layer()->setCornerRadius(30);
     m_button->setHidden(true);
     m_button->setAccessibilityIdentifier("jarvo_ipc_cloud_disk_buy");
-    m_button->addTarget([this](UIControl&) {
-        if (m_action)
-            m_action();
-    }, UIControlEventTouchUpInside);
     addSubview(m_imageView);
     addSubview(m_stateLabel);
     addSubview(m_explainLabel);
     addSubview(m_button);
+}
+
+void JVIPCBaseStationCloudDiskStateView::setBtnActionBlock(std::function<void()> block)
+{
+    m_action = std::move(block);
+    // Wired once the view is shared, so a button kept past its view does nothing.
+    if (!m_buttonWired) {
+        m_button->addTarget(sharedFromThis<JVIPCBaseStationCloudDiskStateView>(), [](JVIPCBaseStationCloudDiskStateView& view, UIControl&) {
+            if (view.m_action)
+                view.m_action();
+        }, UIControlEventTouchUpInside);
+        m_buttonWired = true;
+    }
 }
 
 void JVIPCBaseStationCloudDiskStateView::setServiceState(long state)
@@ -211,11 +220,7 @@ void JVIPCBaseStationCloudDiskViewController::busy(bool on)
         JVProgressHUD::hideAllHUDFor(view());
 }
 
-void JVIPCBaseStationCloudDiskViewController::warn(const std::string& text)
-{
-    JVProgressHUD::hideAllHUDFor(view());
-    JVProgressHUD::showWarningMessage(text, view(), nullptr);
-}
+void JVIPCBaseStationCloudDiskViewController::warn(const std::string& text) { jv_showWarning(text); }
 
 void JVIPCBaseStationCloudDiskViewController::call(const char* api, const char* version, Value params,
     std::function<void(JVIPCBaseStationCloudDiskViewController&, const Value&)> done,
@@ -338,15 +343,26 @@ void JVIPCBaseStationCloudDiskViewController::nodeModelSwitchAction(JarvoSmartCa
     auto* toggle = dynamic_cast<JarvoSmartCameraSwitchRowModel*>(&row);
     if (!toggle)
         return;
+    std::string node = jv_string(row.extData()).value_or("");
+    // A second flip while the first is asked would ask again: the switch
+    // keeps showing the answer awaited.
+    if (m_switching.contains(node)) {
+        tableView()->reloadData();
+        return;
+    }
+    m_switching.insert(node);
     bool was = toggle->switchOn;
+    // The row shows the choice while it is asked, whatever reloads the table meanwhile.
+    toggle->switchOn = !was;
     auto kept = std::static_pointer_cast<JarvoSmartCameraSwitchRowModel>(toggle->shared_from_this());
-    auto settle = [kept](JVIPCBaseStationCloudDiskViewController& self, bool on) {
+    auto settle = [kept, node](JVIPCBaseStationCloudDiskViewController& self, bool on) {
+        self.m_switching.erase(node);
         kept->switchOn = on;
         self.tableView()->reloadData();
     };
     call("jarvo.m.cloud.disk.status.set", "1.0",
-        Value::dict({ { "nodeId", jv_string(row.extData()).value_or("") }, { "openStatus", !was } }),
-        [settle, was, kept](JVIPCBaseStationCloudDiskViewController& self, const Value& answer) {
+        Value::dict({ { "nodeId", node }, { "openStatus", !was } }),
+        [settle, was, kept, node](JVIPCBaseStationCloudDiskViewController& self, const Value& answer) {
             if (!answer.isDictionary()) {
                 settle(self, was);
                 return;
@@ -355,6 +371,7 @@ void JVIPCBaseStationCloudDiskViewController::nodeModelSwitchAction(JarvoSmartCa
                 settle(self, !was);
                 return;
             }
+            self.m_switching.erase(node);
             self.handlerErrorCodeWithErrorCodeStr_withRowModel_withSwitchState(
                 jv_string(answer["errorCode"]).value_or(""), *kept, !was);
         },
@@ -375,8 +392,8 @@ void JVIPCBaseStationCloudDiskViewController::handlerErrorCodeWithErrorCodeStr_w
         showAlert();
         break;
     case JVCloudDiskRules::Refusal::Other:
-        // A code the app does not know means nothing to the user.
-        warn(jv_localized("ipc_errmsg_cloud_disk_switch_failed"));
+        // The cloud's own code is all there is to tell; without one, a plain refusal.
+        warn(code.empty() ? jv_localized("ipc_errmsg_cloud_disk_switch_failed") : code);
         break;
     }
     // Refused: the switch shows what the station still does.

@@ -9,6 +9,8 @@
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -23,7 +25,7 @@ public:
     explicit JVIPCBaseStationCloudDiskStateView(const CGRect& frame = {});
     long serviceState() const { return m_state; }
     void setServiceState(long state);
-    void setBtnActionBlock(std::function<void()> block) { m_action = std::move(block); }
+    void setBtnActionBlock(std::function<void()> block);
     const std::shared_ptr<UILabel>& stateLabel() const { return m_stateLabel; }
     const std::shared_ptr<UIButton>& button() const { return m_button; }
     void layoutSubviews() override;
@@ -31,6 +33,7 @@ public:
 private:
     long m_state { -1 };
     std::function<void()> m_action;
+    bool m_buttonWired { false };
     std::shared_ptr<UIImageView> m_imageView;
     std::shared_ptr<UILabel> m_stateLabel, m_explainLabel;
     std::shared_ptr<UIButton> m_button;
@@ -98,4 +101,6 @@ private:
     Value m_serviceDic;
     std::shared_ptr<JVIPCBaseStationCloudDiskStateView> m_stateView;
     int m_loading { 0 };
+    // Channels whose switch call is under way, by node id.
+    std::set<std::string> m_switching;
 };

@@ -16,7 +16,6 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/core/JVProgressHUD.h"
-#include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVIPCBaseStationSettingViewController);
 
@@ -79,7 +78,7 @@ void JVIPCBaseStationSettingViewController::getThirdPartyInfo()
         },
         [weak](const NSError& error) {
             if (auto self = weak.lock())
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showWarning(error.localizedDescription());
         });
 }
 

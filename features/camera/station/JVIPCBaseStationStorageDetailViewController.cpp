@@ -40,8 +40,7 @@ std::function<void(const NSError&)> DetailPage::showFailure()
     std::weak_ptr<DetailPage> weak = weakFromThis<DetailPage>();
     return [weak](const NSError& error) {
         if (auto self = weak.lock())
-            JXProgressUtils::hideHUDForView(self->view(), true);
-        JXProgressUtils::showError(error);
+            self->jv_showToast(error.localizedDescription());
     };
 }
 
@@ -132,12 +131,10 @@ void DetailPage::getDeviceInfo()
             JXProgressUtils::hideHUDForView(self->view(), true);
         },
         [weak](const NSError& error) {
-            auto self = weak.lock();
-            if (self)
-                JXProgressUtils::hideHUDForView(self->view(), true);
-            JXProgressUtils::showError(error);
-            if (self)
+            if (auto self = weak.lock()) {
+                self->jv_showToast(error.localizedDescription());
                 self->initData();
+            }
         });
 }
 
@@ -232,7 +229,7 @@ void DetailPage::formatStorage()
             if (!self)
                 return;
             drop(*self);
-            JXProgressUtils::showError(jv_localized("fail"));
+            self->jv_showToast(jv_localized("fail"));
         },
         [weak](int percent) {
             if (auto self = weak.lock(); self && self->m_loading)
@@ -249,8 +246,7 @@ void DetailPage::unmountStorage()
             auto self = weak.lock();
             if (!self)
                 return;
-            JXProgressUtils::hideHUDForView(self->view(), true);
-            JXProgressUtils::showSuccess_toView(jv_localized("ipc_sdcard_remove"), nullptr);
+            self->jv_showToast(jv_localized("ipc_sdcard_remove"));
             self->leave();
         },
         showFailure());

@@ -128,13 +128,12 @@ void StoragePage::storageSelectAction(JarvoSmartCameraSettingRowModel&)
             },
             [weakSelector, selected](const NSError& error) {
                 if (auto picker = weakSelector.lock()) {
-                    JXProgressUtils::hideHUDForView(picker->view(), false);
                     // The station kept its kind: the mark goes back to it.
                     picker->setSelectedIndex(selected);
                     if (picker->tableView())
                         picker->tableView()->reloadData();
+                    picker->jv_showToast(error.localizedDescription());
                 }
-                JXProgressUtils::showError(error);
             });
     });
     if (auto nav = navigationController())

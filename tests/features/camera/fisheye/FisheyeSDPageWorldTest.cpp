@@ -180,6 +180,8 @@ TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndT
     // The shades: under the navigation bar, and along the picture's foot.
     EXPECT_EQ(sd->gradientBarForNavBar()->frame(), CGRect::make(0, JV_StatusBarHeight(), 375, 44));
     EXPECT_EQ(sd->gradientBar()->frame(), CGRect::make(0, strip, 375, 46));
+    // The cellular tip ends where the band ends, over the strip's corners.
+    EXPECT_EQ(sd->cellularTip()->mobileNetWorkTipView()->frame(), CGRect::make(0, JV_StatusBarHeight() + band - 44, 375, 44));
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("pps_date_down_arrow")) << "the date's arrow";
     EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the home indicator keeps off the video";
     // Toasts of the picture are centred on it.

@@ -136,7 +136,10 @@ TEST_F(BaseStationStorageWorldTest, AKindTheStationNeverTakesSaysWhyAndTheSelect
     ASSERT_TRUE(UITestDriver::tapViewWithText(hdd));
     testsupport::advanceAfterLoads(*clock, 11);
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(L("ipc_dp_save_fail"))) << "says why";
+    auto toast = settingToast();
+    ASSERT_TRUE(toast) << "says why, as the settings' toast";
+    EXPECT_EQ(toast->text, L("ipc_dp_save_fail"));
+    EXPECT_FALSE(toast->warning);
     EXPECT_EQ(nav->topViewController(), selector) << "stays for another pick";
     EXPECT_EQ(selector->selectedIndex(), std::optional<std::size_t>(0)) << "the kind in use is still ticked";
     EXPECT_TRUE(JVProgressHUD::allHUDForView(selector->view()).empty()) << "the wait is over";
@@ -226,7 +229,9 @@ TEST_F(BaseStationStorageWorldTest, AnAbnormalStorageFormatsOnceConfirmedAndAFai
     ASSERT_TRUE(page->firmwareLoadingView());
     EXPECT_FALSE(UITestDriver::findViewWithText(L("pps_formate_sd")));
     ASSERT_TRUE(until([&] { return !page->firmwareLoadingView(); }, 40));
-    EXPECT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == L("fail"); }, 5));
+    auto toast = settingToast();
+    ASSERT_TRUE(toast) << "the failure as the settings' toast";
+    EXPECT_EQ(toast->text, L("fail"));
     EXPECT_EQ(kept("232"), Value(2)) << "the station failed the format";
     EXPECT_FALSE(page->sdCardInfo()) << "no figures after a failure";
     EXPECT_FALSE(page->formatButton());
@@ -237,7 +242,35 @@ TEST_F(BaseStationStorageWorldTest, RemovingTheStorageUnmountsItAndCloses)
     auto page = openDetail();
     ASSERT_TRUE(until([&] { return page->sdCardInfo().has_value(); }, 30));
     settle();
+    clearSettingToasts();
     ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_sdcard_remove")));
     ASSERT_TRUE(until([&] { return nav->topViewController() != page; }, 30));
     EXPECT_EQ(kept("232"), Value(5));
+    auto toast = settingToast();
+    ASSERT_TRUE(toast) << "the removal said over the page it left";
+    EXPECT_EQ(toast->text, L("ipc_sdcard_remove"));
+}
+
+// A station that never answers the state: the time-out's text as the
+// settings' toast, and a page with nothing to show or format.
+TEST_F(BaseStationStorageWorldTest, AStateTheStationLeavesUnansweredSaysSoAndShowsNothing)
+{
+    auto clock = ManualClock::install(Clock::current().wallNow());
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "deafPoints", Value::array({ "232" }) } })).isNil());
+    clearSettingToasts();
+    // Pushed without settling: the unanswered query is work in hand until the clock times it out.
+    auto page = std::make_shared<JVIPCBaseStationStorageDetailViewController>();
+    page->setDevId(kStation);
+    nav->pushViewController(page, false);
+    testsupport::advanceAfterLoads(*clock, 11);
+    settle();
+    auto toast = settingToast();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text, L("ipc_dp_save_fail"));
+    EXPECT_FALSE(UITestDriver::findViewWithText(L("jv_alert_confirm"))) << "a toast, not an alert to dismiss";
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(page->view()).empty()) << "the wait is over";
+    EXPECT_TRUE(page->datas().empty());
+    EXPECT_FALSE(page->formatButton());
+    EXPECT_EQ(nav->topViewController(), page);
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "deafPoints", Value::array() } })).isNil());
 }

@@ -4,11 +4,17 @@
 // first), camsim playing the station, and a window with a navigation
 // controller. Real time: camsim is another process.
 
+#include <optional>
+#include <string>
+
 #include "features/camera/grid/JVMultiCameraViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
 #include "features/camera/station/JVIPCBaseStationViewController.h"
 #include "tests/features/camera/grid/MultiCameraWorldFixture.h"
+#include "uikit/core/JXIconToastView.h"
+#include "uikit/core/JXProgressUtils.h"
 
 inline constexpr const char* kStation = "grid-station-01";
 inline constexpr const char* kStationP2p = "KVSTATION-000001";
@@ -99,6 +105,37 @@ protected:
     {
         return std::dynamic_pointer_cast<JVIPCBaseStationSubDeviceTableViewCell>(
             panel->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(i, 0)));
+    }
+
+    // The settings pages' toast on the key window: its text, and whether it
+    // wears the settings' warning picture. Nothing while none shows.
+    struct SettingToast {
+        std::string text;
+        bool warning;
+    };
+    static std::optional<SettingToast> settingToast()
+    {
+        auto key = JXProgressUtils::getKeyWindow();
+        auto toasts = key ? JXIconToastView::toastsForView(*key) : std::vector<std::shared_ptr<JXIconToastView>> {};
+        if (toasts.empty())
+            return std::nullopt;
+        auto pixels = [](const UIImagePtr& image) {
+            if (!image)
+                return std::string();
+            auto png = image->pngData();
+            return png ? std::string(png->begin(), png->end()) : std::string();
+        };
+        const auto& toast = toasts.back();
+        auto icon = toast->customView() ? toast->customView()->image() : nullptr;
+        // A long text goes to the details line.
+        std::string text = toast->label()->text().empty() ? toast->detailsLabel()->text() : toast->label()->text();
+        return SettingToast { text, icon && pixels(icon) == pixels(ipc_setting_imageNamed("ipc_toast_warning")) };
+    }
+    static void clearSettingToasts()
+    {
+        if (auto key = JXProgressUtils::getKeyWindow())
+            for (const auto& toast : JXIconToastView::toastsForView(*key))
+                toast->hide(false);
     }
 
     std::shared_ptr<JVIPCBaseStationViewController> panel;

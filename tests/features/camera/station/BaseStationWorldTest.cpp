@@ -371,9 +371,14 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     // The alert takes a tap once it has come in.
     ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText("Confirm")); }, 10));
     settle();
-    // Channel 1 off, then 2 on: both taken by the cloud.
+    // Channel 1 off, flipped twice before the cloud answers, then 2 on: both
+    // taken by the cloud, the first asked once.
+    cloud.clearReceived();
     page->nodeModelSwitchAction(*first);
+    page->nodeModelSwitchAction(*first);
+    EXPECT_FALSE(first->switchOn) << "the row shows the choice while it is asked";
     ASSERT_TRUE(loaded());
+    EXPECT_EQ(cloud.receivedCount("jarvo.m.cloud.disk.status.set"), 1u) << "a flip while asking asks nothing more";
     EXPECT_FALSE(first->switchOn);
     page->nodeModelSwitchAction(*second);
     ASSERT_TRUE(loaded());
@@ -382,27 +387,55 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["open"], Value::array({ "2" }));
 
-    // Each refusal says why its own way and puts the switch back.
+    // Each refusal says why its own way and puts the switch back: the limit
+    // as an alert, any other code as a warning with the code itself, a
+    // missing order as the page of a plan never bought.
+    enum class Says { Alert, Warning, Page };
     struct Refusal {
         const char* code;
-        const char* says;
-        bool coversThePage;
+        std::string text;
+        Says how;
     };
     const Refusal refusals[] = {
-        { "DEVICE_OVERRUN", "ipc_errmsg_cloud_disk_limit_ch", false },
-        { "SOME_NEW_CODE", "ipc_errmsg_cloud_disk_switch_failed", false },
-        { "CAMERA_STORAGE_ORDER_NOT_EXISTED", "ipc_cloud_subscribe_now", true },
+        { "DEVICE_OVERRUN", jv_localized("ipc_errmsg_cloud_disk_limit_ch"), Says::Alert },
+        { "SOME_NEW_CODE", "SOME_NEW_CODE", Says::Warning },
+        { "", jv_localized("ipc_errmsg_cloud_disk_switch_failed"), Says::Warning },
+        { "CAMERA_STORAGE_ORDER_NOT_EXISTED", jv_localized("ipc_cloud_subscribe_now"), Says::Page },
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.code);
+        clearSettingToasts();
         first->switchOn = true;
         page->handlerErrorCodeWithErrorCodeStr_withRowModel_withSwitchState(r.code, *first, true);
         EXPECT_FALSE(first->switchOn) << "the switch shows what the station still does";
-        EXPECT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized(r.says))); }, 5));
-        EXPECT_EQ(!page->stateView()->isHidden(), r.coversThePage);
+        if (r.how == Says::Warning) {
+            auto toast = settingToast();
+            ASSERT_TRUE(toast);
+            EXPECT_EQ(toast->text, r.text);
+            EXPECT_TRUE(toast->warning) << "the settings' warning picture";
+        } else {
+            EXPECT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(r.text)); }, 5));
+        }
+        EXPECT_EQ(!page->stateView()->isHidden(), r.how == Says::Page);
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
     }
+}
+
+// The state view's button runs the block the page set last, and a button
+// kept after its view has gone runs nothing.
+TEST(CloudDiskStateView, ItsButtonRunsTheLastBlockOnlyWhileTheViewLives)
+{
+    int runs = 0;
+    auto state = std::make_shared<JVIPCBaseStationCloudDiskStateView>(CGRect { 0, 0, 375, 600 });
+    state->setBtnActionBlock([&runs] { runs += 1; });
+    state->setBtnActionBlock([&runs] { runs += 10; });
+    auto button = state->button();
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(runs, 10) << "the block set last, once";
+    state.reset();
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(runs, 10) << "nothing runs for a view that has gone";
 }
 
 namespace {
@@ -445,6 +478,7 @@ TEST_F(BaseStationWorldTest, AFailedCloudDiskCallWarnsOrShowsThatNoPlanWasBought
     const std::string reason = "The cloud disk is being counted";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        clearSettingToasts();
         cloud.injectFault(CloudFault::serverError(c.api, c.code, reason));
         auto page = std::make_shared<JVIPCBaseStationCloudDiskViewController>();
         page->setDevId(kStation);
@@ -459,7 +493,10 @@ TEST_F(BaseStationWorldTest, AFailedCloudDiskCallWarnsOrShowsThatNoPlanWasBought
             EXPECT_EQ(page->stateView()->serviceState(), 0);
             EXPECT_FALSE(UITestDriver::findViewWithText(reason));
         } else {
-            EXPECT_TRUE(until([&] { return UITestDriver::findViewWithText(reason) != nullptr; }, 5)) << "the cloud's reason";
+            auto toast = settingToast();
+            ASSERT_TRUE(toast) << "the cloud's reason";
+            EXPECT_EQ(toast->text, reason);
+            EXPECT_TRUE(toast->warning) << "the settings' warning picture";
             EXPECT_TRUE(page->stateView()->isHidden()) << "a failure is not a missing plan";
             EXPECT_EQ(page->stateView()->serviceState(), -1);
         }
@@ -472,6 +509,24 @@ TEST_F(BaseStationWorldTest, AFailedCloudDiskCallWarnsOrShowsThatNoPlanWasBought
         settle();
         cloud.clearReceived();
     }
+
+    // The service page warns the same way.
+    clearSettingToasts();
+    cloud.injectFault(CloudFault::serverError("jarvo.m.ipc.serve.status.get", "SERVER_ERROR", reason));
+    auto service = std::make_shared<JVCloudDiskValueAddedServiceViewController>();
+    service->setDevId(kStation);
+    nav->pushViewController(service, false);
+    ASSERT_TRUE(until([&] {
+        settle();
+        return !service->isLoading() && cloud.receivedCount("jarvo.m.ipc.serve.status.get") > 0;
+    }, 10));
+    auto toast = settingToast();
+    ASSERT_TRUE(toast) << "the service page's failed state";
+    EXPECT_EQ(toast->text, reason);
+    EXPECT_TRUE(toast->warning);
+    EXPECT_TRUE(service->datas().empty());
+    nav->popViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(BaseStationWorldTest, TheCloudDiskServicePageShowsThePlanAndLeadsToTheShop)
@@ -824,6 +879,28 @@ TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInforma
     EXPECT_EQ(services[0]["attributeKey"].stringValue(), "ECHO_SUPPORT");
     EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), "Status light")
         << "the partners come before the status light";
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // The cloud failing the list: the settings' warning with its reason, no partners.
+    clearSettingToasts();
+    cloud.clearReceived();
+    const std::string reason = "Partner services are resting";
+    cloud.injectFault(CloudFault::serverError("jarvo.m.app.third.party.info", "SERVER_ERROR", reason));
+    auto again = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(again && *again);
+    nav->pushViewController(*again, false);
+    ASSERT_TRUE(until([&] {
+        settle();
+        return cloud.receivedCount("jarvo.m.app.third.party.info") > 0 && settingToast().has_value();
+    }, 10));
+    auto toast = settingToast();
+    EXPECT_EQ(toast->text, reason);
+    EXPECT_TRUE(toast->warning) << "the settings' warning picture";
+    auto failed = std::dynamic_pointer_cast<JarvoSmartCameraBaseSettingViewController>(*again);
+    for (const auto& section : failed->datas())
+        for (const auto& row : section->rowModels)
+            EXPECT_NE(row->reuseIdentifier(), "thirdParty");
 }
 
 TEST_F(BaseStationWorldTest, TheHeadFollowsARenameAndARoomChangeOfThisStationOnly)
