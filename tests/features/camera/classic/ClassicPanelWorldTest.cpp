@@ -27,6 +27,7 @@
 #include "tests/features/camera/CameraConfigExtras.h"
 #include "tests/support/ClickWav.h"
 #include "tools/camsim/CamSimSdCard.h"
+#include "uikit/core/JVProgressHUD.h"
 
 namespace {
 
@@ -554,6 +555,9 @@ TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksF
     // Snapshot: the HUD, and the button back for the next one.
     ASSERT_NO_FATAL_FAILURE(tap("jarvo_ipc_preview_snap"));
     ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The photo was saved to the album")); }));
+    auto saved = JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow());
+    ASSERT_TRUE(saved) << "said by the key window's HUD";
+    EXPECT_EQ(saved->type(), JVProgressHUDTypeLoadingSuccess) << "with the success mark";
     EXPECT_EQ(photos(), 1u) << "the picture is in the album";
     EXPECT_TRUE(until([&] { return panel->previewGridView()->isEnabled("jv_camera_photo_icon"); }));
 
@@ -634,6 +638,9 @@ TEST_F(ClassicPanelWorld, RecordingLeavesOnlyItsButtonAndAPausedPlaybackCannotRe
     tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_record");
     ASSERT_TRUE(tapped) << tapped.error().message();
     ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The video was saved to the album")); }));
+    auto saved = JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow());
+    ASSERT_TRUE(saved) << "said by the key window's HUD";
+    EXPECT_EQ(saved->type(), JVProgressHUDTypeLoadingSuccess) << "with the success mark";
     EXPECT_FALSE(camera->isRecording());
     EXPECT_EQ(videos(), 1u) << "the recording is in the album";
     EXPECT_TRUE(panel->recodingView()->isHidden());
