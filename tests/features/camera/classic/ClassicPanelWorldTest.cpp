@@ -255,6 +255,27 @@ TEST_F(ClassicPanelWorld, SettingsTabAndBackWhileRecordingAskFirst)
 
 // Another gateway's removal leaves the panel as it is; its own ends a
 // running recording, lets the camera go and leaves the panel.
+// A screen pushed over a recording panel stops the recording; the badge
+// goes when the camera has closed the file, not before.
+TEST_F(ClassicPanelWorld, ARecordingStoppedByAScreenAboveKeepsItsBadgeUntilTheFileIsClosed)
+{
+    std::filesystem::create_directories(dir / "documents");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    panel->videoAction(true);
+    ASSERT_TRUE(until([&] { return camera->isRecording() && !panel->recodingView()->isHidden(); }));
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    EXPECT_FALSE(panel->recodingView()->isHidden()) << "the stop has not been answered yet";
+    ASSERT_TRUE(until([&] { return !camera->isRecording(); }));
+    EXPECT_TRUE(until([&] { return panel->recodingView()->isHidden(); })) << "gone with the answer";
+}
+
 TEST_F(ClassicPanelWorld, RemovingTheCameraEndsItsRecordingAndLinkAndLeaves)
 {
     std::filesystem::create_directories(dir / "documents");
