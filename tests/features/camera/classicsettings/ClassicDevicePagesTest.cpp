@@ -405,6 +405,27 @@ TEST_F(ClassicDevicePages, AFailedVolumeWriteIsShownAndTheSliderReturns)
     EXPECT_EQ(kept("classic", "157"), Value(40));
 }
 
+// An empty battery charges only on the cable; on its own it reads 0%.
+TEST_F(ClassicDevicePages, AnEmptyBatteryReadsChargingOnlyOnTheCable)
+{
+    const Value all = model()->dps();
+    struct Case {
+        const char* source;
+        std::string shown;
+    };
+    for (const Case& c : { Case { "1", L("ipc_electric_power_charging") }, Case { "0", "0%" } }) {
+        Value dps = all;
+        dps.set("145", std::int64_t(0));
+        dps.set("146", c.source);
+        model()->setDps(dps);
+        auto page = open<JVElectricityManageViewController>(false);
+        EXPECT_EQ(texts(*page)[0][0], L("ipc_electric_percentage") + "=" + c.shown) << c.source;
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+    }
+    model()->setDps(all);
+}
+
 TEST_F(ClassicDevicePages, ACameraThatDoesNotReportItsCardIsToldSoWithoutALastingIndicator)
 {
     const Value all = model()->dps();
