@@ -108,7 +108,8 @@ def crop_buttons(root):
 
 def classic_ring(root):
     """The classic settings' indoor chime page: the chime unit shown while none is bound
-    ("jv_camera_ring_icon") and the volume row's speakers, app pictures by plain name."""
+    ("jv_camera_ring_icon") and the volume row's speakers, in the camera settings bundle."""
+    root = f"{root}/JVCameraSettingModule.bundle"
     draw(f"{root}/jv_camera_ring_icon", 48, 59, [("box", "#C9CBD1", 6, 4, 42, 52, 10), ("box", "#FFFFFF", 10, 8, 38, 48, 7),
                                                  ("ring", "#A2A3AA", 24, 24, 9, 2.2), ("disc", "#A2A3AA", 24, 24, 3),
                                                  ("box", "#A2A3AA", 18, 38, 30, 41, 1.5), ("box", "#C9CBD1", 20, 52, 28, 57, 2)])

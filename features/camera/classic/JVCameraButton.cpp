@@ -2,6 +2,7 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/gestures/UITouch.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -91,10 +92,14 @@ void JVCameraButton::touchesBegan(const std::vector<std::shared_ptr<UITouch>>&, 
 
 void JVCameraButton::touchesMoved(const std::vector<std::shared_ptr<UITouch>>&, const UIEvent*) {}
 
-void JVCameraButton::touchesEnded(const std::vector<std::shared_ptr<UITouch>>&, const UIEvent*)
+void JVCameraButton::touchesEnded(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent*)
 {
     setBackgroundColor(UIColor::whiteColor());
     if (m_noPermission)
+        return;
+    // A finger that slid away before lifting (a drag that began on the grid)
+    // meant no press, as with any button.
+    if (!touches.empty() && touches.front() && !isInsideForTracking(touches.front()->locationInView(this)))
         return;
     if (m_item.needSelect)
         paint(JV_HexColor(m_currentSelected ? kNormalColor : kSelectedColor));

@@ -364,13 +364,22 @@ void JVCameraPanelViewController::viewWillDisappear(bool animated)
 {
     JVBaseCameraViewController::viewWillDisappear(animated);
     UIApplication::sharedApplication()->setIdleTimerDisabled(false);
-    m_recodingView->hide();
-    if (m_camera) {
-        if (m_camera->isRecording())
-            m_camera->stopRecord(nullptr, nullptr);
+    if (m_camera && m_camera->isRecording()) {
+        // The badge says a file is being written: it goes once the stop has
+        // been answered, and stays while a refused stop records on.
+        std::weak_ptr<JarvoSmartCamera> camera = m_camera;
+        auto follow = [badge = m_recodingView, camera] {
+            auto cam = camera.lock();
+            if (!cam || !cam->isRecording())
+                badge->hide();
+        };
+        m_camera->stopRecord(follow, [follow](const NSError&) { follow(); });
+    } else {
+        m_recodingView->hide();
+    }
+    if (m_camera)
         if (auto video = m_camera->videoView())
             video->removeFromSuperview();
-    }
     stopPreview(nullptr);
     if (m_camera)
         m_camera->stopPlayback();

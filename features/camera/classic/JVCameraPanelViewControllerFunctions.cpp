@@ -12,7 +12,7 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/overlay/JVPermissionUtil.h"
-#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/JVProgressHUD.h"
 
 namespace {
 constexpr const char* kPtzDP = "119";
@@ -146,7 +146,7 @@ void JVCameraPanelViewController::photoAction()
     m_camera->snapShootToAlbum(
         [self](const JarvoCameraPhotoItem&) {
             self->m_previewGrid->enableButton("jv_camera_photo_icon", true);
-            JXProgressUtils::show(jv_localized("pps_photo_saved"), "", nullptr, 2, nullptr);
+            JVProgressHUD::showSuccessMessage(jv_localized("pps_photo_saved"), nullptr, nullptr);
         },
         [self](const NSError&) {
             self->m_previewGrid->enableButton("jv_camera_photo_icon", true);
@@ -196,7 +196,7 @@ void JVCameraPanelViewController::videoAction(bool start)
     m_camera->stopRecord(
         [self, grid, restore] {
             restore(*self, grid);
-            JXProgressUtils::show(jv_localized("pps_video_saved"), "", nullptr, 2, nullptr);
+            JVProgressHUD::showSuccessMessage(jv_localized("pps_video_saved"), nullptr, nullptr);
         },
         [self, grid, restore](const NSError&) {
             self->showError(jv_localized("ipc_errmsg_record_failed"));

@@ -14,7 +14,7 @@
 // needed, stops its live picture, and leaves it connected on the way out.
 // A sleeping camera is woken first, within a limit. A card that is
 // abnormal, formatting or missing is said so and nothing connects; an
-// abnormal one is offered a format, asked twice.
+// abnormal one is offered a format.
 //
 // Thread-safety: main thread only; timers run on the platform clock.
 

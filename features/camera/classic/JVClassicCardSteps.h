@@ -1,7 +1,7 @@
 #pragma once
 // JVClassicCardSteps: the card steps the classic panel and its SD page
 // share: saying what the card is doing before playback (and offering an
-// abnormal card's format, asked twice), and the format itself behind its
+// abnormal card's format), and the format itself behind its
 // progress ring, after which the card is read again. The steps hold the
 // page weakly.
 //

@@ -37,10 +37,7 @@ void ask(const char* key, std::function<void()> confirmed)
 }
 } // namespace
 
-void askToFormat(std::function<void()> confirmed)
-{
-    ask("ipc_sdcard_state_abnormal_tip", [confirmed] { ask("ipc_sdcard_format_again_tip", confirmed); });
-}
+void askToFormat(std::function<void()> confirmed) { ask("ipc_sdcard_state_abnormal_tip", std::move(confirmed)); }
 
 void formatWithRing(const std::shared_ptr<JarvoSmartCameraStorage>& card, const FormatRing& ring, std::function<void(bool)> done)
 {

@@ -5,7 +5,7 @@
 // panel plays only a card reading 1 (ready) or 3; the page plays anything
 // but 2 (abnormal), 4 (formatting) and 5 (none), a missing status included.
 //
-// The format offer asks twice: formatting erases every recording.
+// The format offer is one question: its confirm formats the card.
 //
 // Thread-safety: main thread only.
 
@@ -27,8 +27,8 @@ bool panelMayPlay(unsigned status);
 bool isKnown(unsigned status);
 bool pageMayPlay(unsigned status);
 
-// The abnormal card's offer: "ipc_sdcard_state_abnormal_tip", then the
-// warning that every recording goes; `confirmed` runs only after both.
+// The abnormal card's offer "ipc_sdcard_state_abnormal_tip"; `confirmed`
+// runs when it is confirmed.
 void askToFormat(std::function<void()> confirmed);
 
 // The progress ring of a running format; empty while none runs.

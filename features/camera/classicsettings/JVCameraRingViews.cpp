@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -14,7 +15,7 @@ JVCameraRingEmptyView::JVCameraRingEmptyView(const CGRect& frame)
 {
     setFrame(frame);
     double w = frame.size.width, h = frame.size.height;
-    m_icon = std::make_shared<UIImageView>(UIImage::imageNamed("jv_camera_ring_icon"));
+    m_icon = std::make_shared<UIImageView>(ipc_setting_imageNamed("jv_camera_ring_icon"));
     m_icon->setFrame(CGRect { (w - 48) / 2, (h - 140) / 2, 48, 59 });
     m_title = std::make_shared<UILabel>(CGRect { 0, m_icon->frame().maxY() + 6, w, 20 });
     m_title->setText(jv_localized("ipc_settings_ring_empty"));
@@ -44,9 +45,9 @@ JVCameraRingViewCell::JVCameraRingViewCell()
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     contentView()->setBackgroundColor(UIColor::whiteColor());
     double w = JV_ScreenWidth();
-    m_low = std::make_shared<UIImageView>(UIImage::imageNamed("jv_camera_ring_low"));
+    m_low = std::make_shared<UIImageView>(ipc_setting_imageNamed("jv_camera_ring_low"));
     m_low->setFrame(CGRect { 15, 13, 24, 24 });
-    m_high = std::make_shared<UIImageView>(UIImage::imageNamed("jv_camera_ring_high"));
+    m_high = std::make_shared<UIImageView>(ipc_setting_imageNamed("jv_camera_ring_high"));
     m_high->setFrame(CGRect { w - 39, 13, 24, 24 });
     m_slider = std::make_shared<UISlider>();
     m_slider->setFrame(CGRect { 48, 0, w - 96, 50 });

@@ -177,6 +177,8 @@ std::int64_t batteryLevelShown(std::int64_t level)
     return (level + 4) / 10 * 10;
 }
 
+bool batteryShowsCharging(std::int64_t shown, const std::string& powerSource) { return shown == 0 && powerSource == "1"; }
+
 std::optional<std::string> renameError(const std::string& name)
 {
     if (name.empty())

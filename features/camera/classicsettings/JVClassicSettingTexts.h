@@ -56,6 +56,9 @@ std::optional<std::pair<int, int>> hourMinute(const std::string& time);
 
 // The battery level as shown: 0, 5 for 1-5, else rounded to tens.
 std::int64_t batteryLevelShown(std::int64_t level);
+// An empty battery charges only on the cable (power source "1"); without
+// it the row says 0%.
+bool batteryShowsCharging(std::int64_t shown, const std::string& powerSource);
 
 // A new device name's error key, or nothing for 1-50 UTF-16 units.
 std::optional<std::string> renameError(const std::string& name);

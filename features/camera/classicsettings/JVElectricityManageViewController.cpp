@@ -78,7 +78,9 @@ void BatteryPage::viewWillDisappear(bool animated)
 void BatteryPage::rebuild()
 {
     std::int64_t level = getElectricity();
-    std::string levelText = level == 0 ? jv_localized("ipc_electric_power_charging") : std::to_string(level) + "%";
+    std::string source = jv_string(dpManager()->valueForDP(JVClassicPowerSourceDP)).value_or("");
+    std::string levelText = JVClassicSettingTexts::batteryShowsCharging(level, source) ? jv_localized("ipc_electric_power_charging")
+                                                                                       : std::to_string(level) + "%";
     setSections({ { Value::dict({ { "title", jv_localized("ipc_electric_percentage") }, { "subTitle", levelText }, { "noArrow", true } }),
         Value::dict({ { "title", jv_localized("ipc_electric_power_source") }, { "subTitle", m_powerMode }, { "noArrow", true } }),
         Value::dict({ { "title", jv_localized("ipc_electric_lowpower_level") }, { "subTitle", m_lowPower },

@@ -47,7 +47,8 @@ public:
 private:
     void rebuild();
     void initData();
-    // The level shown: 0 (charging), 5 below 6 %, else in steps of ten.
+    // The level shown: 0, 5 below 6 %, else in steps of ten. An empty
+    // battery reads "charging" only on the cable.
     std::int64_t getElectricity();
     void getPowerMode();
     void getLowPower();

@@ -8,7 +8,6 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
-#include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVSelectBellTypeViewController);
 
@@ -124,8 +123,9 @@ void BellPage::backItemClicked()
         return;
     auto model = deviceModel();
     if (!model || !model->isOnline()) {
-        // Leaving would drop the choice unseen: say why it cannot be kept.
-        JXProgressUtils::showError(jv_localized("title_device_offline"));
+        // An offline camera cannot take the choice; the page still lets go.
+        if (nav)
+            nav->popViewControllerAnimated(true);
         return;
     }
     m_saving = true;
@@ -147,6 +147,11 @@ void BellPage::backItemClicked()
             if (!self)
                 return;
             self->m_saving = false;
-            JVProgressHUD::showWarningMessage(jv_localized("fail"), nullptr, nullptr);
+            // Said, then gone: the page is not retried.
+            JVProgressHUD::showWarningMessage(jv_localized("fail"), nullptr, [weak] {
+                if (auto page = weak.lock())
+                    if (auto n = page->navigationController())
+                        n->popViewControllerAnimated(true);
+            });
         });
 }

@@ -3,8 +3,8 @@
 // digital, none; DP 165) and a digital chime's ring time (5-30 s, DP 166),
 // starting from the camera's values and written through the bell service
 // when the user goes back, only when something changed. An offline camera
-// or a failed save says so and keeps the page open, so nothing chosen is
-// lost unseen.
+// cannot take it: the page goes without writing. A failed save is said
+// with a warning, and the page goes when the warning has closed.
 //
 // Thread-safety: main thread only.
 

@@ -10,6 +10,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIBlurEffect.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "tests/support/AppResources.h"
 #include "platform/foundation/Dispatch.h"
@@ -223,4 +224,29 @@ TEST(ClassicBellPopUp, SlidesUpBlurredAndDownAndAway)
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(bell->superview()) << "gone when the slide ends";
     EXPECT_TRUE(bell->isHidden());
+}
+
+// The platform's blur only tints: whatever lies under the pop-up must not
+// read through its sheet, dark panel or light.
+TEST(ClassicBellPopUp, NothingBehindReadsThroughTheSheet)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::ScopedAppResources resources;
+    auto clock = ManualClock::install();
+    std::vector<std::uint32_t> seen;
+    for (unsigned behind : { 0x000000u, 0xFFFFFFu }) {
+        auto host = std::make_shared<UIView>(CGRect { 0, 0, 375, 667 });
+        host->setBackgroundColor(JV_HexColor(behind));
+        auto bell = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, 375, 667 });
+        host->addSubview(bell);
+        bell->show();
+        clock->advance(0.5);
+        NSRunLoop::runUntilIdle();
+        host->layoutIfNeeded();
+        auto picture = ViewRenderer::snapshot(*host, 1);
+        ASSERT_TRUE(picture);
+        // Below the rows, where only the sheet lies.
+        seen.push_back(picture->pixelAt(20, 600));
+    }
+    EXPECT_EQ(seen[0], seen[1]) << std::hex << seen[0] << " over black, " << seen[1] << " over white";
 }

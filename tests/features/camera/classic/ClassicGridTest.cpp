@@ -1,7 +1,8 @@
 // The classic panel's function grid in a window, touched as a user does:
 // rows beyond the two in view scroll into reach, two-state buttons turn
 // blue and back, a button without permission ignores the lift, enabling
-// keeps the flag, and per-name operations reach the first of a name.
+// keeps the flag, a finger that slides off a button presses nothing, and
+// per-name operations reach the first of a name.
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,36 @@ TEST_F(ClassicGridView, AFingerDownShadesTheButtonAndWithoutPermissionTheLiftDoe
     EXPECT_TRUE(owner->did.empty());
     EXPECT_FALSE(rec->currentSelected());
     EXPECT_TRUE(gridLooks(rec->lookColor(), JVCameraButton::kNormalColor));
+}
+
+// A finger that lands on a button and slides off before lifting (a drag
+// begun on a grid too short to scroll) pressed nothing; a lift near the
+// button still counts, as with any button.
+TEST_F(ClassicGridView, AFingerThatSlidesOffAButtonBeforeLiftingPressesNothing)
+{
+    grid->setItems(JVClassicFunctions::previewItems({}));
+    grid->setAllButtonEnable(true);
+    window->layoutIfNeeded();
+    auto photo = grid->getButtonByName("jv_camera_photo_icon");
+    auto start = UITestDriver::tapPointOfView(*photo);
+    ASSERT_TRUE(start);
+    struct Case {
+        double dy;
+        std::size_t presses;
+    };
+    for (const Case& c : { Case { -300, 0 }, Case { 20, 1 } }) {
+        owner->will.clear();
+        owner->did.clear();
+        auto touch = UITestDriver::touchDown(*start);
+        ASSERT_TRUE(touch);
+        CGPoint end { start->x, start->y + c.dy };
+        UITestDriver::touchMove(*touch, end);
+        UITestDriver::touchUp(*touch);
+        settle();
+        EXPECT_EQ(owner->will, (std::vector<std::string> { "photo" })) << c.dy;
+        EXPECT_EQ(owner->did.size(), c.presses) << c.dy;
+        EXPECT_TRUE(gridLooks(photo->backgroundColor(), 0xFFFFFF)) << c.dy;
+    }
 }
 
 TEST_F(ClassicGridView, EnablingKeepsTheFlagAndDisablingGreysAndRefusesTouches)

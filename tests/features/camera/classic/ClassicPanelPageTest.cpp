@@ -387,12 +387,10 @@ TEST_F(ClassicPanelPage, TheCardSaysWhyItCannotPlayAndOnlyAnAbnormalOneOffersAFo
         }
         EXPECT_EQ(bool(UITestDriver::findViewWithText("The SD card cannot be read. Format it?")), c.status == 2);
     }
-    // The abnormal card's offer asks a second time; "cancel" there formats nothing.
-    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
-    settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"));
+    // "Cancel" on the abnormal card's one question formats nothing.
     ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"));
     EXPECT_EQ(panels.back()->firmwareLoadingView(), nullptr);
 }
 

@@ -27,6 +27,7 @@
 #include "tests/features/camera/CameraConfigExtras.h"
 #include "tests/support/ClickWav.h"
 #include "tools/camsim/CamSimSdCard.h"
+#include "uikit/core/JVProgressHUD.h"
 
 namespace {
 
@@ -254,6 +255,27 @@ TEST_F(ClassicPanelWorld, SettingsTabAndBackWhileRecordingAskFirst)
 
 // Another gateway's removal leaves the panel as it is; its own ends a
 // running recording, lets the camera go and leaves the panel.
+// A screen pushed over a recording panel stops the recording; the badge
+// goes when the camera has closed the file, not before.
+TEST_F(ClassicPanelWorld, ARecordingStoppedByAScreenAboveKeepsItsBadgeUntilTheFileIsClosed)
+{
+    std::filesystem::create_directories(dir / "documents");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    panel->videoAction(true);
+    ASSERT_TRUE(until([&] { return camera->isRecording() && !panel->recodingView()->isHidden(); }));
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    EXPECT_FALSE(panel->recodingView()->isHidden()) << "the stop has not been answered yet";
+    ASSERT_TRUE(until([&] { return !camera->isRecording(); }));
+    EXPECT_TRUE(until([&] { return panel->recodingView()->isHidden(); })) << "gone with the answer";
+}
+
 TEST_F(ClassicPanelWorld, RemovingTheCameraEndsItsRecordingAndLinkAndLeaves)
 {
     std::filesystem::create_directories(dir / "documents");
@@ -554,6 +576,9 @@ TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksF
     // Snapshot: the HUD, and the button back for the next one.
     ASSERT_NO_FATAL_FAILURE(tap("jarvo_ipc_preview_snap"));
     ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The photo was saved to the album")); }));
+    auto saved = JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow());
+    ASSERT_TRUE(saved) << "said by the key window's HUD";
+    EXPECT_EQ(saved->type(), JVProgressHUDTypeLoadingSuccess) << "with the success mark";
     EXPECT_EQ(photos(), 1u) << "the picture is in the album";
     EXPECT_TRUE(until([&] { return panel->previewGridView()->isEnabled("jv_camera_photo_icon"); }));
 
@@ -634,6 +659,9 @@ TEST_F(ClassicPanelWorld, RecordingLeavesOnlyItsButtonAndAPausedPlaybackCannotRe
     tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_record");
     ASSERT_TRUE(tapped) << tapped.error().message();
     ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The video was saved to the album")); }));
+    auto saved = JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow());
+    ASSERT_TRUE(saved) << "said by the key window's HUD";
+    EXPECT_EQ(saved->type(), JVProgressHUDTypeLoadingSuccess) << "with the success mark";
     EXPECT_FALSE(camera->isRecording());
     EXPECT_EQ(videos(), 1u) << "the recording is in the album";
     EXPECT_TRUE(panel->recodingView()->isHidden());

@@ -184,27 +184,23 @@ TEST_F(ClassicRecordList, AReusedRowOfAnUnknownTypeKeepsNothingOfTheLastRecord)
     EXPECT_EQ(cell.iconImageView()->image(), nullptr);
 }
 
-TEST_F(ClassicRecordList, AnAbnormalCardIsFormattedOnlyAfterBothQuestions)
+TEST_F(ClassicRecordList, AnAbnormalCardIsFormattedOnceItsOneQuestionIsConfirmed)
 {
-    int formats = 0;
-    JVClassicSDCard::askToFormat([&] { ++formats; });
-    settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText("The SD card cannot be read. Format it?"));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
-    settle();
-    EXPECT_EQ(formats, 0) << "one yes is not enough";
-    ASSERT_TRUE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
-    settle();
-    EXPECT_EQ(formats, 0);
-
-    JVClassicSDCard::askToFormat([&] { ++formats; });
-    settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
-    settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
-    settle();
-    EXPECT_EQ(formats, 1);
+    struct Case {
+        const char* answer;
+        int formats;
+    };
+    for (const Case& c : { Case { "Cancel", 0 }, Case { "OK", 1 } }) {
+        int formats = 0;
+        JVClassicSDCard::askToFormat([&] { ++formats; });
+        settle();
+        ASSERT_TRUE(UITestDriver::findViewWithText("The SD card cannot be read. Format it?")) << c.answer;
+        ASSERT_TRUE(UITestDriver::tapViewWithText(c.answer));
+        settle();
+        EXPECT_EQ(formats, c.formats) << c.answer;
+        EXPECT_FALSE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"))
+            << "no second question after " << c.answer;
+    }
 }
 
 } // namespace

@@ -4,10 +4,11 @@
 // camera's value on the page, the talk mode kept across a relaunch, the
 // battery threshold bounded by the schema, the card's capacity and an
 // abnormal card formatting once confirmed, the chime saved on the way
-// back (an offline camera or a failed save says so and keeps the page), a
+// back (an offline camera lets the page go unwritten, a failed save is
+// said before the page goes), a
 // camera that does not report its card told so at once, a threshold or a
 // volume the camera does not take shown again as the camera's, and the
-// ring unit unbound only after asking.
+// ring unit unbound at once.
 
 #include <gtest/gtest.h>
 
@@ -238,25 +239,29 @@ TEST_F(ClassicDevicePages, AnAbnormalCardFormatsOnceConfirmed)
     EXPECT_TRUE(page->sections().empty());
 }
 
-TEST_F(ClassicDevicePages, TheChimeIsSavedOnTheWayBackAndAnOfflineCameraKeepsThePage)
+TEST_F(ClassicDevicePages, TheChimeIsSavedOnTheWayBackAndAnOfflineCameraLetsThePageGo)
 {
+    // Offline: the page goes at once and writes nothing.
+    auto offline = open<JVSelectBellTypeViewController>(false);
+    tap(*offline, 0, 2);
+    EXPECT_EQ(offline->currentRow(), 3);
+    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0u; }));
+    model()->setIsOnline(false);
+    offline->backItemClicked();
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().size() == 1; }));
+    EXPECT_FALSE(UITestDriver::findViewWithText(L("title_device_offline")));
+    EXPECT_EQ(dp->pendingCount(), 0u);
+    EXPECT_EQ(kept("classic", "165"), Value(0));
+
+    model()->setIsOnline(true);
     auto page = open<JVSelectBellTypeViewController>(false);
+    ASSERT_TRUE(arrives([&] { return page->table() != nullptr; }));
     EXPECT_EQ(page->currentRow(), 0) << "no chime chosen yet";
     tap(*page, 0, 1);
     EXPECT_TRUE(page->isExpand());
     page->timeView()->plusAction();
     page->timeView()->plusAction();
     EXPECT_EQ(page->second(), 7);
-    // What the page asked on its way in has been answered first.
-    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0u; }));
-    // Offline: said, and the page stays with the choice.
-    model()->setIsOnline(false);
-    page->backItemClicked();
-    EXPECT_TRUE(errorShown(L("title_device_offline")));
-    EXPECT_EQ(top<JVSelectBellTypeViewController>(), page);
-    EXPECT_EQ(dp->pendingCount(), 0u);
-    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-    model()->setIsOnline(true);
     page->backItemClicked();
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().size() == 1; }));
     EXPECT_EQ(kept("classic", "165"), Value("2"));
@@ -400,6 +405,27 @@ TEST_F(ClassicDevicePages, AFailedVolumeWriteIsShownAndTheSliderReturns)
     EXPECT_EQ(kept("classic", "157"), Value(40));
 }
 
+// An empty battery charges only on the cable; on its own it reads 0%.
+TEST_F(ClassicDevicePages, AnEmptyBatteryReadsChargingOnlyOnTheCable)
+{
+    const Value all = model()->dps();
+    struct Case {
+        const char* source;
+        std::string shown;
+    };
+    for (const Case& c : { Case { "1", L("ipc_electric_power_charging") }, Case { "0", "0%" } }) {
+        Value dps = all;
+        dps.set("145", std::int64_t(0));
+        dps.set("146", c.source);
+        model()->setDps(dps);
+        auto page = open<JVElectricityManageViewController>(false);
+        EXPECT_EQ(texts(*page)[0][0], L("ipc_electric_percentage") + "=" + c.shown) << c.source;
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+    }
+    model()->setDps(all);
+}
+
 TEST_F(ClassicDevicePages, ACameraThatDoesNotReportItsCardIsToldSoWithoutALastingIndicator)
 {
     const Value all = model()->dps();
@@ -439,7 +465,7 @@ TEST_F(ClassicDevicePages, AThresholdTheCameraDoesNotTakeShowsTheErrorAndTheCame
     EXPECT_EQ(picker->selectedRowInComponent(0), 10);
 }
 
-TEST_F(ClassicDevicePages, AChimeSaveTheCameraDoesNotTakeSaysSoAndKeepsThePage)
+TEST_F(ClassicDevicePages, AChimeSaveTheCameraDoesNotTakeSaysSoAndThenLetsThePageGo)
 {
     auto page = open<JVSelectBellTypeViewController>(false);
     tap(*page, 0, 0);
@@ -451,11 +477,11 @@ TEST_F(ClassicDevicePages, AChimeSaveTheCameraDoesNotTakeSaysSoAndKeepsThePage)
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("165") + 1);
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(UITestDriver::findViewWithText(L("fail"))) << "the warning says it failed";
-    EXPECT_EQ(top<JVSelectBellTypeViewController>(), page) << "the choice stays on screen";
-    EXPECT_EQ(page->currentRow(), 1);
+    EXPECT_EQ(top<JVSelectBellTypeViewController>(), page) << "the page waits for the warning";
     EXPECT_EQ(kept("classic", "165"), Value(0));
     clock->advance(3);
     NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(arrives([&] { return nav->viewControllers().size() == 1; })) << "gone once the warning has closed";
 }
 
 // Calibration turns the motor through its whole range: it goes only after
