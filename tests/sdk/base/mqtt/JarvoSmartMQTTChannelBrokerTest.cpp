@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "sdk/base/core/JarvoSmartCore.h"
@@ -20,12 +22,15 @@ constexpr const char* kLocalKey = "0123456789abcdef";
 
 // One broker, one channel pointed at it by name (resolved to 127.0.0.1, as
 // HTTP-DNS would, and to nothing while degraded, the name resolving for
-// nobody else), counting the sessions it makes.
+// nobody else), counting the sessions it makes. The phone stays on Wi-Fi:
+// a change of this machine's routes would make the channel retry at once.
 class MqttBrokerRig {
 public:
     explicit MqttBrokerRig(std::vector<std::string> certificateNames = { MqttTestBroker::kHostName, "127.0.0.1" })
         : broker(std::move(certificateNames))
     {
+        m_previousNetwork = Reachability::source();
+        Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi()));
         channel = JarvoSmartMQTTChannel::create();
         channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
         channel->setHostResolver({ [this](const std::string&) -> std::optional<std::string> {
@@ -45,7 +50,11 @@ public:
         delegate = std::make_shared<MqttRecordingDelegate>();
         channel->addDelegate(delegate);
     }
-    ~MqttBrokerRig() { channel->close(); }
+    ~MqttBrokerRig()
+    {
+        channel->close();
+        Reachability::setSource(m_previousNetwork);
+    }
 
     JarvoSmartMQTTConfigModel config(std::string password = MqttTestBroker::kAppPassword) const
     {
@@ -88,6 +97,9 @@ public:
     std::atomic<int> attempts { 0 };
     std::atomic<int> degraded { 0 };
     std::atomic<bool> degradedNow { false };
+
+private:
+    std::shared_ptr<ReachabilitySource> m_previousNetwork;
 };
 
 Value deviceInfo()
