@@ -71,34 +71,44 @@ void JVConfigFileReadWriter::updateMetaData(const JVConfigMetaData& record, cons
     });
 }
 
-void JVConfigFileReadWriter::writeSealed(const std::string& fileName, const std::string& json)
+bool JVConfigFileReadWriter::writeSealed(const std::string& fileName, const std::string& json)
 {
     Bytes bytes = bytesFromString(json);
     if (m_encryptBlock) {
         auto sealed = m_encryptBlock(bytes);
         if (!sealed)
-            return; // a failed seal leaves the file as it was
+            return false; // a failed seal leaves the file as it was
         bytes = std::move(*sealed);
     }
-    (void)NSFileManager::writeAtomically(m_rootPath + "/" + fileName, bytes);
+    return NSFileManager::writeAtomically(m_rootPath + "/" + fileName, bytes).has_value();
 }
 
 void JVConfigFileReadWriter::writeToDiskWithMetaDataList(const std::vector<JVConfigMetaData>& list,
     const std::vector<std::string>& deleteFiles, const std::map<std::string, Value>& addFiles)
 {
     ioTaskSync([&] {
+        // The data go down before the meta file names them, and the old data
+        // files go only once it does: a process killed anywhere in between,
+        // or a write that fails, leaves a meta file whose every record has
+        // its data. A record without them would be asked of the cloud by its
+        // version and patched on nothing.
+        for (const auto& [name, data] : addFiles)
+            if (!writeSealed(name, data.toJSON()))
+                return;
         Value meta = Value::array();
         for (const auto& r : list)
             meta.append(r.toJSON());
-        writeSealed(kMetaFileName, meta.toJSON());
+        if (!writeSealed(kMetaFileName, meta.toJSON()))
+            return;
         auto fm = NSFileManager::defaultManager();
         for (const auto& name : deleteFiles) {
+            // A record replaced by one of the same file name keeps its new file.
+            if (addFiles.contains(name))
+                continue;
             std::string path = m_rootPath + "/" + name;
             if (fm->fileExistsAtPath(path))
                 (void)fm->removeItemAtPath(path);
         }
-        for (const auto& [name, data] : addFiles)
-            writeSealed(name, data.toJSON());
     });
 }
 
@@ -125,8 +135,6 @@ void JVConfigFileReadWriter::batchSetConfigs(const std::vector<JVConfigMetaData>
             if (ds[i].isDictionary())
                 self->updateMetaData(rs[i], ds[i], list, deletes, adds);
         self->replaceList(list);
-        // A record replaced by one of the same file name was deleted and
-        // added; the add wins because deletes run first.
         self->writeToDiskWithMetaDataList(list, deletes, adds);
     });
 }

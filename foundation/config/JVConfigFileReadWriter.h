@@ -47,7 +47,8 @@ public:
     // One record's update of `list`: the replace rule of the store.
     void updateMetaData(const JVConfigMetaData& record, const Value& data, std::vector<JVConfigMetaData>& list,
         std::vector<std::string>& outDelFiles, std::map<std::string, Value>& outAddFiles);
-    // Meta file, then deletions, then additions.
+    // Additions, then the meta file, then deletions; a failed write stops
+    // there, so the files on disk keep describing one state.
     void writeToDiskWithMetaDataList(const std::vector<JVConfigMetaData>& list,
         const std::vector<std::string>& deleteFiles, const std::map<std::string, Value>& addFiles);
 
@@ -55,7 +56,7 @@ public:
     JVConfigFileReadWriter(std::string rootPath, CryptBlock encryptBlock, CryptBlock decryptBlock);
 
 private:
-    void writeSealed(const std::string& fileName, const std::string& json);
+    bool writeSealed(const std::string& fileName, const std::string& json);
     std::vector<JVConfigMetaData> currentList();
     void replaceList(std::vector<JVConfigMetaData> list);
 

@@ -33,9 +33,14 @@ std::optional<std::vector<JVConfigMetaData>> JVConfigFileReader::loadMetaDataLis
     if (!json.isArray())
         return std::nullopt;
     std::vector<JVConfigMetaData> list;
-    for (const Value& entry : json.arrayValue())
-        if (auto r = JVConfigMetaData::fromJSON(entry))
+    auto fm = NSFileManager::defaultManager();
+    for (const Value& entry : json.arrayValue()) {
+        auto r = JVConfigMetaData::fromJSON(entry);
+        // A record whose data file never reached the disk holds nothing: the
+        // hub asks for it afresh instead of patching nothing.
+        if (r && fm->fileExistsAtPath(m_rootPath + "/" + JV_CONFIG_DATA_FILE(*r)))
             list.push_back(*r);
+    }
     return list;
 }
 

@@ -4,7 +4,8 @@
 // The folder holds "config_hub.meta" (the JSON array of records) and one
 // data file per record, named by JV_CONFIG_DATA_FILE; every file is sealed
 // as a whole by the encrypt callback. Files that cannot be read, opened or
-// parsed read as absent.
+// parsed read as absent, and a record whose data file is missing is left out
+// of the list.
 //
 // The plain reader loads its list on the first allMetaData() and keeps it
 // (trying again while the meta file is missing); JVConfigFileReadWriter
@@ -34,7 +35,8 @@ public:
     std::vector<JVConfigMetaData> allMetaData() override;
     Value queryDataByConfigInfo(const std::optional<JVConfigMetaData>& record) override;
 
-    // The records of the meta file; nullopt when it is missing or unreadable.
+    // The records of the meta file that have a data file; nullopt when the
+    // meta file is missing or unreadable.
     std::optional<std::vector<JVConfigMetaData>> loadMetaDataList() const;
     // A file of the folder: read, opened with the decrypt callback (when
     // set) and parsed (an object or an array); nil on any failure.

@@ -281,6 +281,57 @@ TEST(ConfigFileStoreTest, UnreadableFilesReadAsAbsent)
     EXPECT_TRUE(missing.allMetaData().empty());
 }
 
+TEST(ConfigFileStoreTest, AFailedDataWriteLeavesTheEarlierStateOnDisk)
+{
+    TempDir tmp;
+    auto dir = tmp / "store";
+    auto v5 = record("mosaiq", "config", 5, "3.20.0");
+    {
+        auto store = openStore(dir);
+        store->setConfig(v5, Value::dict({ { "wait", "5" } }));
+        store->ioTaskSync([] {});
+    }
+    // The disk takes the meta file but no data file (full, or gone away).
+    auto store = JVConfigFileReadWriter::create(dir.string(),
+        [](const Bytes& plain) -> std::optional<Bytes> {
+            if (!plain.empty() && plain.front() == '{')
+                return std::nullopt;
+            return JVConfigEncryptUtil::encryptLocalData(plain);
+        },
+        JVConfigEncryptUtil::decryptLocalData);
+    store->setConfig(record("mosaiq", "config", 6, "3.20.0"), Value::dict({ { "wait", "6" } }));
+    store->ioTaskSync([] {});
+
+    auto reopened = openStore(dir);
+    auto held = reopened->configWithName("config", "mosaiq");
+    ASSERT_TRUE(held) << "the earlier record is still named";
+    EXPECT_EQ(*held, v5);
+    EXPECT_EQ(reopened->queryDataByConfigInfo(*held)["wait"], Value("5")) << "and its data are still there";
+}
+
+TEST(ConfigFileStoreTest, ARecordWhoseDataFileIsMissingIsNotListed)
+{
+    TempDir tmp;
+    auto dir = tmp / "store";
+    auto kept = record("panel", "standard", 2, "3.20.0");
+    auto lost = record("mosaiq", "config", 6, "3.20.0");
+    {
+        auto store = openStore(dir);
+        store->batchSetConfigs({ kept, lost }, { Value::dict({ { "on", "1" } }), Value::dict({ { "wait", "6" } }) });
+        store->ioTaskSync([] {});
+    }
+    // A process killed after the meta file named the record and before its
+    // data reached the disk.
+    fs::remove(dir / JV_CONFIG_DATA_FILE(lost));
+
+    auto store = openStore(dir);
+    EXPECT_EQ(store->allMetaData(), (std::vector<JVConfigMetaData> { kept }))
+        << "so the hub asks for it afresh rather than patching nothing";
+    JVConfigFileReader reader(dir.string(), nullptr, JVConfigEncryptUtil::decryptLocalData);
+    EXPECT_FALSE(reader.configWithName("config", "mosaiq"));
+    EXPECT_TRUE(reader.configWithName("standard", "panel"));
+}
+
 TEST(ConfigFileStoreTest, LookupsDoNotWaitForTheInitialLoad)
 {
     TempDir tmp;
