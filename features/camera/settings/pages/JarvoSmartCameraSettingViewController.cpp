@@ -563,7 +563,11 @@ void JarvoSmartCameraSettingViewController::getThirdPartyInfo()
             self->m_thirdPartySection = section;
             self->rebuild();
         },
-        warnOnPage());
+        [weak](const NSError& error) {
+            // The settings' own warning toast, with its picture.
+            if (auto self = weak.lock())
+                self->jv_showWarning(error.localizedDescription());
+        });
 }
 
 void JarvoSmartCameraSettingViewController::deviceRoomChanged(const std::string& changedId)

@@ -50,7 +50,9 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "uikit/avatar/JVAvatarCameraViewController.h"
 #include "platform/uikit/graphics/CGContext.h"
+#include "uikit/core/JXIconToastView.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 
 namespace {
 
@@ -1245,7 +1247,26 @@ TEST_F(CameraSettingScreen, APartnerListTheCloudRefusesWarnsAndLeavesTheListWith
     cloud->injectFault(CloudFault::serverError(JarvoSmartCameraThirdPartySection::kApi, "SERVER_ERROR", "Partners are resting"));
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
     ASSERT_TRUE(page);
-    ASSERT_TRUE(until([&] { return warned(page->view()); })) << "the cloud's refusal shows";
+    // The refusal is the settings' warning toast on the key window, with its picture.
+    auto warning = [&]() -> std::shared_ptr<JXIconToastView> {
+        for (const auto& toast : JXIconToastView::toastsForView(*window))
+            if (toast->label()->text() == "Partners are resting")
+                return toast;
+        return nullptr;
+    };
+    ASSERT_TRUE(until([&] { return warning() != nullptr; })) << "the cloud's refusal shows";
+    auto shown = warning();
+    ASSERT_TRUE(shown->customView() && shown->customView()->image());
+    auto pixels = [](const UIImagePtr& image) {
+        if (!image)
+            return std::string();
+        auto png = image->pngData();
+        return png ? std::string(png->begin(), png->end()) : std::string();
+    };
+    EXPECT_EQ(pixels(shown->customView()->image()), pixels(ipc_setting_imageNamed("ipc_toast_warning")));
+    EXPECT_FALSE(warned(page->view())) << "not the loading cover's warning mark";
+    shown.reset();
+    ASSERT_TRUE(until([&] { return warning() == nullptr; })) << "the toast goes by itself";
     ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
     settle();
     for (const auto& section : page->datas())
