@@ -1311,3 +1311,79 @@ TEST_F(CameraSettingScreen, ThePartnerSectionStandsSecondWhicheverCloudAnswerCom
         settle();
     }
 }
+
+// A camera behind a network video recorder is the recorder's channel: it
+// can be neither shared nor removed on its own. Any other parent, an
+// unknown one or none keeps both rows.
+TEST_F(CameraSettingScreen, AChannelOfARecorderOffersNeitherShareNorRemove)
+{
+    struct Case {
+        const char* what;
+        const char* parentId;
+        const char* parentCategory;
+        bool ownRows;
+    };
+    const Case cases[] = {
+        { "a recorder's channel", kPlug, "nvr", false },
+        { "under another kind of device", kPlug, "dvr", true },
+        { "a parent the home does not know", "gone-recorder", "nvr", true },
+        { "no parent", "", "nvr", true },
+    };
+    const std::string category = JarvoSmartDevice::deviceWithDeviceId(kPlug)->deviceModel()->category();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartDevice::deviceWithDeviceId(kPlug)->deviceModel()->setCategory(c.parentCategory);
+        JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setParentId(c.parentId);
+        auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(rowWithKey(*page, "menu_title_share") != nullptr, c.ownRows);
+        EXPECT_EQ(rowWithKey(*page, "cancel_connect") != nullptr, c.ownRows);
+        EXPECT_TRUE(rowWithKey(*page, "help_and_feedback")) << "the rest of the list stays";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setParentId("");
+    JarvoSmartDevice::deviceWithDeviceId(kPlug)->deviceModel()->setCategory(category);
+}
+
+// The head row is as tall as its cell needs: 81 points for a short name,
+// more for a name that wraps, and the cell's name and room then fill it
+// to 12 points above its bottom.
+TEST_F(CameraSettingScreen, TheHeadRowGrowsWithANameThatWraps)
+{
+    struct Case {
+        const char* name;
+        bool taller;
+    };
+    const Case cases[] = {
+        { "Hall camera", false },
+        { "The camera by the garden shed's back door, next to the old apple tree", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setName(c.name);
+        auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+        ASSERT_TRUE(page);
+        auto head = page->rowModelAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0));
+        ASSERT_TRUE(head);
+        double height = head->rowHeight();
+        if (c.taller)
+            EXPECT_GT(height, 81);
+        else
+            EXPECT_EQ(height, 81);
+        auto cell = std::dynamic_pointer_cast<JarvoSmartCameraHeadCell>(
+            page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->frame().size.height, height);
+        cell->layoutIfNeeded();
+        CGRect name = cell->nameLabel()->frame();
+        EXPECT_EQ(cell->nameLabel()->text(), c.name);
+        if (c.taller) {
+            EXPECT_GT(name.size.height, 1.5 * cell->nameLabel()->font()->lineHeight()) << "the name wraps";
+            EXPECT_NEAR(cell->positionLabel()->frame().maxY(), height - 12, 0.5) << "the row ends 12 under the room line";
+        }
+        EXPECT_LE(cell->positionLabel()->frame().maxY(), height) << "nothing hangs out of the row";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
