@@ -25,6 +25,7 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -449,6 +450,28 @@ TEST_F(CameraWifiSwitchBroker, TheWifiPageReadsAWiredCameraAndTheSignalsSignAndT
     screen.page->wifihelper_didReceiveWifiInfo(helper, office);
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(UITestDriver::findViewWithText("The camera is on the new network"));
+}
+
+// A long network name stays on one line beside its title, which keeps
+// its whole width; the name gives way.
+TEST_F(CameraWifiSwitchBroker, ALongNetworkNameStaysOnOneLineBesideItsTitle)
+{
+    WifiPageWindow screen("cam_wifi");
+    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().has_value(); }));
+    NSRunLoop::runUntilIdle();
+    JarvoSmartCameraWifiListItemModel info;
+    info.ssid = "The-guest-network-of-the-garden-s";
+    info.signal = 70;
+    screen.page->wifihelper_didReceiveWifiInfo(*screen.page->wifiHelper(), info);
+    NSRunLoop::runUntilIdle();
+    screen.page->view()->window()->layoutIfNeeded();
+    auto name = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(info.ssid));
+    ASSERT_TRUE(name);
+    EXPECT_LT(name->frame().size.height, 1.5 * name->font()->lineHeight()) << "one line";
+    auto title = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("ipc_settings_switch_wf_current")));
+    ASSERT_TRUE(title);
+    EXPECT_GE(title->frame().size.width, title->sizeThatFits({ 1000, 100 }).width - 0.5) << "the title is whole";
+    EXPECT_LE(title->frame().maxX() + 8, name->frame().origin.x + 0.5) << "side by side";
 }
 
 TEST_F(CameraWifiSwitchBroker, ACameraThatNeverTellsItsNetworkIsReportedAfterAMinute)
