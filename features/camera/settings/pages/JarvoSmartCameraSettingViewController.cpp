@@ -381,8 +381,18 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
                 self->tableView()->reloadData();
         },
         [weak](const NSError& error) {
-            if (auto self = weak.lock())
-                self->showFailureAndReload(error);
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (error.domain() == JarvoSmartCameraOfflineReminder::kErrorDomain
+                && error.code() == JarvoSmartCameraOfflineReminder::kErrorNoReminderText) {
+                // Nothing was switched and nothing went wrong the user could act on.
+                self->jv_hideProgressView();
+                if (self->tableView())
+                    self->tableView()->reloadData();
+                return;
+            }
+            self->showFailureAndReload(error);
         });
 }
 

@@ -296,16 +296,23 @@ TEST_F(CameraSettingScreen, TheOfflineReminderSwitchWaitsUnderASpinnerAndARefusa
         const char* name;
         const char* failing;
         bool on;
+        // The texts answered in another shape: put back without a word.
+        bool textsNotADictionary { false };
     };
     const Case cases[] = {
         { "the text cannot be read", "jarvo.m.client.conf.get", false },
         { "the switch is refused", "jarvo.m.linkage.quick.function.switch", false },
+        { "the texts are no dictionary", nullptr, false, true },
         { "the switch is taken", nullptr, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(reminder->switchOn);
-        if (c.failing) {
+        std::size_t switches = cloud->receivedCount("jarvo.m.linkage.quick.function.switch");
+        if (c.textsNotADictionary) {
+            cloud->injectFault(CloudFault::overrideResult("jarvo.m.client.conf.get", Value("no texts today")));
+            reminder->switchValuedChanged(nullptr);
+        } else if (c.failing) {
             cloud->injectFault(CloudFault::serverError(c.failing, "SERVER_ERROR", "Reminders are resting"));
             reminder->switchValuedChanged(nullptr);
         } else {
@@ -322,6 +329,10 @@ TEST_F(CameraSettingScreen, TheOfflineReminderSwitchWaitsUnderASpinnerAndARefusa
         EXPECT_FALSE(coveredByLoading(page->view()));
         EXPECT_EQ(reminder->switchOn, c.on);
         EXPECT_EQ(warned(page->view()), c.failing != nullptr);
+        if (c.textsNotADictionary) {
+            EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.quick.function.switch"), switches) << "nothing is switched";
+            EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty()) << "and nothing is said";
+        }
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         clock->advance(3);
         settle();
