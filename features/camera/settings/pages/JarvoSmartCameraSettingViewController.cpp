@@ -481,10 +481,8 @@ void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRo
             },
             [weakSelector](const NSError& error) {
                 // The toast takes the spinner's place: the page stays to pick again.
-                if (auto s = weakSelector.lock()) {
-                    s->jv_hideProgressView();
-                    JXProgressUtils::showWarning(error.localizedDescription(), s->view(), nullptr);
-                }
+                if (auto s = weakSelector.lock())
+                    s->jv_showToast(error.localizedDescription());
             });
     });
     if (auto nav = navigationController())
@@ -509,8 +507,7 @@ void JarvoSmartCameraSettingViewController::rebuild()
 void JarvoSmartCameraSettingViewController::showFailureAndReload(const NSError& error)
 {
     // The row still holds its old state: reloading puts the switch back.
-    jv_hideProgressView();
-    JXProgressUtils::showWarning(error.localizedDescription(), view(), nullptr);
+    jv_showToast(error.localizedDescription());
     if (tableView())
         tableView()->reloadData();
 }
@@ -529,6 +526,8 @@ std::function<void(const NSError&)> JarvoSmartCameraSettingViewController::warnO
 {
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     return [weak](const NSError& error) {
+        // On the page, not the window: a load that fails as the page opens
+        // must not hold the way back for the toast's two seconds.
         if (auto self = weak.lock())
             JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
     };

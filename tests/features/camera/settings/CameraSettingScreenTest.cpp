@@ -328,7 +328,11 @@ TEST_F(CameraSettingScreen, TheOfflineReminderSwitchWaitsUnderASpinnerAndARefusa
         settle();
         EXPECT_FALSE(coveredByLoading(page->view()));
         EXPECT_EQ(reminder->switchOn, c.on);
-        EXPECT_EQ(warned(page->view()), c.failing != nullptr);
+        bool told = false;
+        for (const auto& toast : JXIconToastView::toastsForView(*window))
+            told = told || toast->label()->text() == "Reminders are resting";
+        EXPECT_EQ(told, c.failing != nullptr) << "the refusal is the settings toast";
+        EXPECT_FALSE(warned(page->view())) << "not the cover's warning mark";
         if (c.textsNotADictionary) {
             EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.quick.function.switch"), switches) << "nothing is switched";
             EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty()) << "and nothing is said";
