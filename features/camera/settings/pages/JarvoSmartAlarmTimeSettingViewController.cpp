@@ -23,6 +23,10 @@ void SchedulePage::viewDidLoad()
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_naviTitle());
     auto save = JVNavigationBarItem::itemWithTitle(jv_rightNaviItemTitle());
+    // The settings bar's ink, not the app's: legible on the dark bar.
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    save->setNormalTintColor(config->textColor());
+    save->setTitleFont(config->naviItemFont());
     save->setTargetAction(weakFromThis<SchedulePage>().lock(), &SchedulePage::jv_naviRightItemAction);
     setJv_topBarRightItems(*this, { save });
     initData();

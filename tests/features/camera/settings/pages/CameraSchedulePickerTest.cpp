@@ -1,11 +1,16 @@
-// The schedule page's two time wheels drawn on the settings sheet: clear
-// behind, their digits in the theme's ink (white on the dark sheet), so
-// they never show as white blocks with dark digits.
+// The schedule page in the settings theme: its two time wheels clear on
+// the sheet, their digits in the theme's ink (white on the dark sheet), so
+// they never show as white blocks with dark digits; its Save item in the
+// theme's ink and the bar item font.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "features/camera/settings/pages/JarvoSmartAlarmTimeSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraTimePeriodPicker.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/pickers/UIDatePicker.h"
@@ -80,5 +85,26 @@ TEST_F(CameraSchedulePicker, TheWheelsDigitsTakeTheThemesInkOnAClearWheel)
             EXPECT_TRUE(colour->isEqual(*c.ink));
         }
         picker->removeFromSuperview();
+    }
+}
+
+TEST_F(CameraSchedulePicker, TheSaveItemWearsTheThemesInkAndTheBarItemFont)
+{
+    for (std::uint64_t theme : { 0u, 1u }) {
+        SCOPED_TRACE(theme);
+        auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+        config->setTheme(theme);
+        auto page = std::make_shared<JarvoSmartAlarmTimeSettingViewController>();
+        page->setDevId("no-such-camera");
+        window->setRootViewController(page);
+        window->layoutIfNeeded();
+        auto items = jv_topBarRightItems(*page);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0]->normalTitle(), jv_localized("save"));
+        ASSERT_TRUE(items[0]->normalTintColor()) << "not the app's bar tint";
+        EXPECT_TRUE(items[0]->normalTintColor()->isEqual(*config->textColor()));
+        ASSERT_TRUE(items[0]->titleFont());
+        EXPECT_EQ(items[0]->titleFont()->pointSize(), double(config->naviItemFontSize()));
+        window->setRootViewController(nullptr);
     }
 }
