@@ -102,10 +102,10 @@ bool SchedulePage::checkTime_stopTime(const std::string& begin, const std::strin
     case SchedulePeriod::Check::Ok:
         return true;
     case SchedulePeriod::Check::NoData:
-        JXProgressUtils::showWarning(jv_localized("ipc_motion_time_no_data"), view(), nullptr);
+        jv_showToast(jv_localized("ipc_motion_time_no_data"));
         return false;
     case SchedulePeriod::Check::OrderWrong:
-        JXProgressUtils::showWarning(jv_localized("ipc_motion_time_order_wrong"), view(), nullptr);
+        jv_showToast(jv_localized("ipc_motion_time_order_wrong"));
         return false;
     }
     return false;
