@@ -23,6 +23,10 @@ void SchedulePage::viewDidLoad()
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_naviTitle());
     auto save = JVNavigationBarItem::itemWithTitle(jv_rightNaviItemTitle());
+    // The settings bar's ink, not the app's: legible on the dark bar.
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    save->setNormalTintColor(config->textColor());
+    save->setTitleFont(config->naviItemFont());
     save->setTargetAction(weakFromThis<SchedulePage>().lock(), &SchedulePage::jv_naviRightItemAction);
     setJv_topBarRightItems(*this, { save });
     initData();
@@ -98,10 +102,10 @@ bool SchedulePage::checkTime_stopTime(const std::string& begin, const std::strin
     case SchedulePeriod::Check::Ok:
         return true;
     case SchedulePeriod::Check::NoData:
-        JXProgressUtils::showWarning(jv_localized("ipc_motion_time_no_data"), view(), nullptr);
+        jv_showToast(jv_localized("ipc_motion_time_no_data"));
         return false;
     case SchedulePeriod::Check::OrderWrong:
-        JXProgressUtils::showWarning(jv_localized("ipc_motion_time_order_wrong"), view(), nullptr);
+        jv_showToast(jv_localized("ipc_motion_time_order_wrong"));
         return false;
     }
     return false;

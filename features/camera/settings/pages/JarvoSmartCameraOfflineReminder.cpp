@@ -65,7 +65,7 @@ void JarvoSmartCameraOfflineReminder::setEnabled(bool enable, Switched done, Fai
         [self, enable, done, failed](const Value& texts) {
             if (!texts.isDictionary()) {
                 if (failed)
-                    failed(NSError("JarvoSmartCameraSettingErrorDomain", 3, "the reminder text did not come"));
+                    failed(NSError(kErrorDomain, kErrorNoReminderText, "the reminder texts are not a dictionary"));
                 return;
             }
             std::optional<std::string> text = jv_string(texts["offlineSwitchRemind"]);

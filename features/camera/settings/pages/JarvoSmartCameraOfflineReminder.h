@@ -10,7 +10,8 @@
 //   reminder->loadSupport([](bool shown, bool on) { ... }, [](const NSError& e) { ... });
 //   reminder->setEnabled(true, [](const std::optional<std::string>& text) { ... }, [](const NSError& e) { ... });
 //
-// Every call ends in exactly one of its blocks on the main queue; a page
+// Every call ends in exactly one of its blocks on the main queue (a switch
+// that found no texts to go by fails with kErrorNoReminderText); a page
 // that is gone still gets its answer dropped by its own weak capture.
 //
 // Thread-safety: main thread only.
@@ -25,6 +26,11 @@
 
 class JarvoSmartCameraOfflineReminder : public std::enable_shared_from_this<JarvoSmartCameraOfflineReminder> {
 public:
+    static constexpr const char* kErrorDomain = "JarvoSmartCameraSettingErrorDomain";
+    // The cloud's texts came in another shape: nothing was switched and
+    // there is nothing to tell the user.
+    static constexpr long kErrorNoReminderText = 3;
+
     using Failure = std::function<void(const NSError&)>;
     // Whether the section is shown, and the switch's state.
     using Support = std::function<void(bool shown, bool enabled)>;

@@ -381,8 +381,18 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
                 self->tableView()->reloadData();
         },
         [weak](const NSError& error) {
-            if (auto self = weak.lock())
-                self->showFailureAndReload(error);
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (error.domain() == JarvoSmartCameraOfflineReminder::kErrorDomain
+                && error.code() == JarvoSmartCameraOfflineReminder::kErrorNoReminderText) {
+                // Nothing was switched and nothing went wrong the user could act on.
+                self->jv_hideProgressView();
+                if (self->tableView())
+                    self->tableView()->reloadData();
+                return;
+            }
+            self->showFailureAndReload(error);
         });
 }
 
@@ -471,10 +481,8 @@ void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRo
             },
             [weakSelector](const NSError& error) {
                 // The toast takes the spinner's place: the page stays to pick again.
-                if (auto s = weakSelector.lock()) {
-                    s->jv_hideProgressView();
-                    JXProgressUtils::showWarning(error.localizedDescription(), s->view(), nullptr);
-                }
+                if (auto s = weakSelector.lock())
+                    s->jv_showToast(error.localizedDescription());
             });
     });
     if (auto nav = navigationController())
@@ -499,8 +507,7 @@ void JarvoSmartCameraSettingViewController::rebuild()
 void JarvoSmartCameraSettingViewController::showFailureAndReload(const NSError& error)
 {
     // The row still holds its old state: reloading puts the switch back.
-    jv_hideProgressView();
-    JXProgressUtils::showWarning(error.localizedDescription(), view(), nullptr);
+    jv_showToast(error.localizedDescription());
     if (tableView())
         tableView()->reloadData();
 }
@@ -519,6 +526,8 @@ std::function<void(const NSError&)> JarvoSmartCameraSettingViewController::warnO
 {
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     return [weak](const NSError& error) {
+        // On the page, not the window: a load that fails as the page opens
+        // must not hold the way back for the toast's two seconds.
         if (auto self = weak.lock())
             JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
     };
@@ -563,7 +572,11 @@ void JarvoSmartCameraSettingViewController::getThirdPartyInfo()
             self->m_thirdPartySection = section;
             self->rebuild();
         },
-        warnOnPage());
+        [weak](const NSError& error) {
+            // The settings' own warning toast, with its picture.
+            if (auto self = weak.lock())
+                self->jv_showWarning(error.localizedDescription());
+        });
 }
 
 void JarvoSmartCameraSettingViewController::deviceRoomChanged(const std::string& changedId)

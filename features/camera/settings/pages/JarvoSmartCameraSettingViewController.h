@@ -106,6 +106,7 @@ private:
     void getOfflineSupportStatus();
     // The partner services the app offers and this camera's bits allow.
     void getThirdPartyInfo();
+    // A refused load told on the page itself.
     std::function<void(const NSError&)> warnOnPage();
     void showFailureAndReload(const NSError& error);
     void forward(JarvoSmartCameraSettingOperation op);

@@ -1,5 +1,6 @@
 #include "features/camera/settings/pages/JarvoSmartCameraTimePeriodPicker.h"
 
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -58,6 +59,9 @@ void JarvoSmartCameraTimePeriodPicker::initView()
     auto wheel = [&] {
         auto picker = std::make_shared<UIDatePicker>();
         picker->setDatePickerMode(UIDatePickerMode::Time);
+        // The digits stand on the sheet: white on the dark theme, and the
+        // theme's ink on the light one, where white would vanish.
+        picker->setTextColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
         picker->addTarget(weakFromThis<JarvoSmartCameraTimePeriodPicker>().lock(),
             [](JarvoSmartCameraTimePeriodPicker& self, UIControl& c) {
                 if (auto p = dynamic_cast<UIDatePicker*>(&c))

@@ -71,6 +71,9 @@ void JarvoSmartCameraSwitchWifiListViewController::configCell(UITableViewCell& c
     if (!item)
         return JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
     const Value& data = row->extData();
+    // The camera's own network stays blank until the camera names it.
+    if (data.contains("known") && !data["known"].boolValue())
+        return item->renderNothing();
     JarvoSmartCameraWifiListItemModel network;
     network.ssid = data["ssid"].stringValue();
     network.signal = data["signal"].intValue();
@@ -144,6 +147,9 @@ void JarvoSmartCameraSwitchWifiListViewController::rebuildRows()
     };
     std::vector<RowPtr> current;
     auto now = networkRow(m_wifiInfo ? m_wifiInfo->ssid : std::string(), m_wifiInfo ? m_wifiInfo->signal : 0, true, false);
+    Value nowData = now->extData();
+    nowData.set("known", m_wifiInfo.has_value());
+    now->setExtData(nowData);
     now->setAutoPerformAction(false);
     current.push_back(now);
     std::vector<RowPtr> seen;

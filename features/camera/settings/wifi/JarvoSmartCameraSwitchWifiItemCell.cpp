@@ -38,6 +38,15 @@ void JarvoSmartCameraSwitchWifiItemCell::render(const JarvoSmartCameraWifiListIt
     setNeedsLayout();
 }
 
+void JarvoSmartCameraSwitchWifiItemCell::renderNothing()
+{
+    m_signalIcon->setImage(nullptr);
+    m_signalIcon->setHidden(true);
+    m_ssidLabel->setText("");
+    m_statusImgView->setHidden(true);
+    setNeedsLayout();
+}
+
 void JarvoSmartCameraSwitchWifiItemCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();

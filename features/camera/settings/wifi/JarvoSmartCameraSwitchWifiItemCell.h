@@ -27,6 +27,8 @@ public:
     void setIsSelected(bool selected) { m_isSelected = selected; }
     void setIsManual(bool manual) { m_isManual = manual; }
     void render(const JarvoSmartCameraWifiListItemModel& network);
+    // No network to show yet: no picture, no name, no check.
+    void renderNothing();
     std::shared_ptr<UIImageView> signalIcon() const { return m_signalIcon; }
     std::shared_ptr<UILabel> ssidLabel() const { return m_ssidLabel; }
     std::shared_ptr<UIImageView> statusImgView() const { return m_statusImgView; }

@@ -1,5 +1,6 @@
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
 
+#include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiFlowPages.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiInput.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -42,6 +43,15 @@ void JarvoSmartCameraSwitchWifiViewController::viewWillDisappear(bool animated)
     JarvoSmartCameraBaseSettingViewController::viewWillDisappear(animated);
     JXProgressUtils::hideHUDForView(view(), false);
     cancelWait();
+}
+
+void JarvoSmartCameraSwitchWifiViewController::configCell(UITableViewCell& cell, const RowPtr& row)
+{
+    JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
+    auto standard = dynamic_cast<JarvoSmartCameraTableViewCell*>(&cell);
+    // Only a row with a value has a value label to keep on one line.
+    if (standard && row && row->rightText() && !row->rightText()->empty())
+        standard->rightTextLabel()->setNumberOfLines(1);
 }
 
 void JarvoSmartCameraSwitchWifiViewController::cancelWait()

@@ -25,6 +25,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // The values stay on one line; the titles keep their width.
+    void configCell(UITableViewCell& cell, const RowPtr& row) override;
+
     void wifihelper_didReceiveWifiInfo(JarvoSmartCameraSwitchWifiHelper&, const JarvoSmartCameraWifiListItemModel& info) override;
 
     std::shared_ptr<JarvoSmartCameraSwitchWifiHelper> wifiHelper() const { return m_helper; }

@@ -54,7 +54,9 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "uikit/avatar/JVAvatarCameraViewController.h"
 #include "platform/uikit/graphics/CGContext.h"
+#include "uikit/core/JXIconToastView.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 
 namespace {
 
@@ -298,16 +300,23 @@ TEST_F(CameraSettingScreen, TheOfflineReminderSwitchWaitsUnderASpinnerAndARefusa
         const char* name;
         const char* failing;
         bool on;
+        // The texts answered in another shape: put back without a word.
+        bool textsNotADictionary { false };
     };
     const Case cases[] = {
         { "the text cannot be read", "jarvo.m.client.conf.get", false },
         { "the switch is refused", "jarvo.m.linkage.quick.function.switch", false },
+        { "the texts are no dictionary", nullptr, false, true },
         { "the switch is taken", nullptr, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(reminder->switchOn);
-        if (c.failing) {
+        std::size_t switches = cloud->receivedCount("jarvo.m.linkage.quick.function.switch");
+        if (c.textsNotADictionary) {
+            cloud->injectFault(CloudFault::overrideResult("jarvo.m.client.conf.get", Value("no texts today")));
+            reminder->switchValuedChanged(nullptr);
+        } else if (c.failing) {
             cloud->injectFault(CloudFault::serverError(c.failing, "SERVER_ERROR", "Reminders are resting"));
             reminder->switchValuedChanged(nullptr);
         } else {
@@ -323,7 +332,15 @@ TEST_F(CameraSettingScreen, TheOfflineReminderSwitchWaitsUnderASpinnerAndARefusa
         settle();
         EXPECT_FALSE(coveredByLoading(page->view()));
         EXPECT_EQ(reminder->switchOn, c.on);
-        EXPECT_EQ(warned(page->view()), c.failing != nullptr);
+        bool told = false;
+        for (const auto& toast : JXIconToastView::toastsForView(*window))
+            told = told || toast->label()->text() == "Reminders are resting";
+        EXPECT_EQ(told, c.failing != nullptr) << "the refusal is the settings toast";
+        EXPECT_FALSE(warned(page->view())) << "not the cover's warning mark";
+        if (c.textsNotADictionary) {
+            EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.quick.function.switch"), switches) << "nothing is switched";
+            EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty()) << "and nothing is said";
+        }
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         clock->advance(3);
         settle();
@@ -1365,7 +1382,26 @@ TEST_F(CameraSettingScreen, APartnerListTheCloudRefusesWarnsAndLeavesTheListWith
     cloud->injectFault(CloudFault::serverError(JarvoSmartCameraThirdPartySection::kApi, "SERVER_ERROR", "Partners are resting"));
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
     ASSERT_TRUE(page);
-    ASSERT_TRUE(until([&] { return warned(page->view()); })) << "the cloud's refusal shows";
+    // The refusal is the settings' warning toast on the key window, with its picture.
+    auto warning = [&]() -> std::shared_ptr<JXIconToastView> {
+        for (const auto& toast : JXIconToastView::toastsForView(*window))
+            if (toast->label()->text() == "Partners are resting")
+                return toast;
+        return nullptr;
+    };
+    ASSERT_TRUE(until([&] { return warning() != nullptr; })) << "the cloud's refusal shows";
+    auto shown = warning();
+    ASSERT_TRUE(shown->customView() && shown->customView()->image());
+    auto pixels = [](const UIImagePtr& image) {
+        if (!image)
+            return std::string();
+        auto png = image->pngData();
+        return png ? std::string(png->begin(), png->end()) : std::string();
+    };
+    EXPECT_EQ(pixels(shown->customView()->image()), pixels(ipc_setting_imageNamed("ipc_toast_warning")));
+    EXPECT_FALSE(warned(page->view())) << "not the loading cover's warning mark";
+    shown.reset();
+    ASSERT_TRUE(until([&] { return warning() == nullptr; })) << "the toast goes by itself";
     ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
     settle();
     for (const auto& section : page->datas())
@@ -1406,6 +1442,82 @@ TEST_F(CameraSettingScreen, ThePartnerSectionStandsSecondWhicheverCloudAnswerCom
         ASSERT_EQ(page->datas()[1]->rowModels.size(), 1u);
         EXPECT_EQ(page->datas()[1]->rowModels[0]->reuseIdentifier(), "thirdParty");
         EXPECT_TRUE(switchRowWithKey(*page, "jv_activator_off_line_warn")) << "and the reminder joined too";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// A camera behind a network video recorder is the recorder's channel: it
+// can be neither shared nor removed on its own. Any other parent, an
+// unknown one or none keeps both rows.
+TEST_F(CameraSettingScreen, AChannelOfARecorderOffersNeitherShareNorRemove)
+{
+    struct Case {
+        const char* what;
+        const char* parentId;
+        const char* parentCategory;
+        bool ownRows;
+    };
+    const Case cases[] = {
+        { "a recorder's channel", kPlug, "nvr", false },
+        { "under another kind of device", kPlug, "dvr", true },
+        { "a parent the home does not know", "gone-recorder", "nvr", true },
+        { "no parent", "", "nvr", true },
+    };
+    const std::string category = JarvoSmartDevice::deviceWithDeviceId(kPlug)->deviceModel()->category();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartDevice::deviceWithDeviceId(kPlug)->deviceModel()->setCategory(c.parentCategory);
+        JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setParentId(c.parentId);
+        auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(rowWithKey(*page, "menu_title_share") != nullptr, c.ownRows);
+        EXPECT_EQ(rowWithKey(*page, "cancel_connect") != nullptr, c.ownRows);
+        EXPECT_TRUE(rowWithKey(*page, "help_and_feedback")) << "the rest of the list stays";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setParentId("");
+    JarvoSmartDevice::deviceWithDeviceId(kPlug)->deviceModel()->setCategory(category);
+}
+
+// The head row is as tall as its cell needs: 81 points for a short name,
+// more for a name that wraps, and the cell's name and room then fill it
+// to 12 points above its bottom.
+TEST_F(CameraSettingScreen, TheHeadRowGrowsWithANameThatWraps)
+{
+    struct Case {
+        const char* name;
+        bool taller;
+    };
+    const Case cases[] = {
+        { "Hall camera", false },
+        { "The camera by the garden shed's back door, next to the old apple tree", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setName(c.name);
+        auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+        ASSERT_TRUE(page);
+        auto head = page->rowModelAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0));
+        ASSERT_TRUE(head);
+        double height = head->rowHeight();
+        if (c.taller)
+            EXPECT_GT(height, 81);
+        else
+            EXPECT_EQ(height, 81);
+        auto cell = std::dynamic_pointer_cast<JarvoSmartCameraHeadCell>(
+            page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->frame().size.height, height);
+        cell->layoutIfNeeded();
+        CGRect name = cell->nameLabel()->frame();
+        EXPECT_EQ(cell->nameLabel()->text(), c.name);
+        if (c.taller) {
+            EXPECT_GT(name.size.height, 1.5 * cell->nameLabel()->font()->lineHeight()) << "the name wraps";
+            EXPECT_NEAR(cell->positionLabel()->frame().maxY(), height - 12, 0.5) << "the row ends 12 under the room line";
+        }
+        EXPECT_LE(cell->positionLabel()->frame().maxY(), height) << "nothing hangs out of the row";
         nav->popToRootViewControllerAnimated(false);
         settle();
     }

@@ -21,10 +21,13 @@
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiConnectAttempt.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiFlowPages.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiHelper.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiItemCell.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -451,6 +454,28 @@ TEST_F(CameraWifiSwitchBroker, TheWifiPageReadsAWiredCameraAndTheSignalsSignAndT
     EXPECT_FALSE(UITestDriver::findViewWithText("The camera is on the new network"));
 }
 
+// A long network name stays on one line beside its title, which keeps
+// its whole width; the name gives way.
+TEST_F(CameraWifiSwitchBroker, ALongNetworkNameStaysOnOneLineBesideItsTitle)
+{
+    WifiPageWindow screen("cam_wifi");
+    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().has_value(); }));
+    NSRunLoop::runUntilIdle();
+    JarvoSmartCameraWifiListItemModel info;
+    info.ssid = "The-guest-network-of-the-garden-s";
+    info.signal = 70;
+    screen.page->wifihelper_didReceiveWifiInfo(*screen.page->wifiHelper(), info);
+    NSRunLoop::runUntilIdle();
+    screen.page->view()->window()->layoutIfNeeded();
+    auto name = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(info.ssid));
+    ASSERT_TRUE(name);
+    EXPECT_LT(name->frame().size.height, 1.5 * name->font()->lineHeight()) << "one line";
+    auto title = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("ipc_settings_switch_wf_current")));
+    ASSERT_TRUE(title);
+    EXPECT_GE(title->frame().size.width, title->sizeThatFits({ 1000, 100 }).width - 0.5) << "the title is whole";
+    EXPECT_LE(title->frame().maxX() + 8, name->frame().origin.x + 0.5) << "side by side";
+}
+
 TEST_F(CameraWifiSwitchBroker, ACameraThatNeverTellsItsNetworkIsReportedAfterAMinute)
 {
     auto clock = ManualClock::install(1798376709.0);
@@ -608,6 +633,15 @@ TEST_F(CameraWifiSwitchBroker, BeforeAnyScanTheListHoldsOnlyANetworkTypedByHand)
     EXPECT_TRUE(list->isLoading()) << "the camera has not answered";
     ASSERT_EQ(list->datas().size(), 2u);
     EXPECT_EQ(handRows(), std::vector<std::string> { "Enter a network by name" });
+    // The camera's own network is a blank row until the camera names it.
+    auto current = [&] {
+        return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiItemCell>(
+            list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    };
+    ASSERT_TRUE(current());
+    EXPECT_TRUE(current()->signalIcon()->isHidden()) << "no signal before the answer";
+    EXPECT_TRUE(current()->statusImgView()->isHidden()) << "no check before the answer";
+    EXPECT_EQ(current()->ssidLabel()->text(), "");
     // Rows and headers are sized for the screen's width, the header's title
     // small and faded at its foot.
     const double scale = 414.0 / 375;
@@ -628,6 +662,16 @@ TEST_F(CameraWifiSwitchBroker, BeforeAnyScanTheListHoldsOnlyANetworkTypedByHand)
         EXPECT_NEAR(title->frame().origin.x, 16 * scale, 0.5);
         EXPECT_NEAR(title->frame().maxY(), model->headerHeight() - 8 * scale, 0.5);
     }
+    JarvoSmartCameraWifiListItemModel own;
+    own.ssid = "Hall-5G";
+    own.signal = 90;
+    list->wifihelper_didReceiveWifiInfo(*screen.page->wifiHelper(), own);
+    NSRunLoop::runUntilIdle();
+    list->tableView()->layoutIfNeeded();
+    ASSERT_TRUE(current());
+    EXPECT_FALSE(current()->signalIcon()->isHidden());
+    EXPECT_FALSE(current()->statusImgView()->isHidden()) << "the camera's network wears the check";
+    EXPECT_EQ(current()->ssidLabel()->text(), "Hall-5G");
     // A camera that sees no network: the wait ends and the typed entry still opens.
     list->wifihelper_didReceiveWifiList(*screen.page->wifiHelper(), JarvoSmartCameraWifiListModel {});
     NSRunLoop::runUntilIdle();

@@ -49,6 +49,8 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "uikit/core/JXIconToastView.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -165,6 +167,11 @@ TEST_F(CameraDetectPagesBroker, TheSchedulePageWritesTheModeAndAPeriodAndTheCame
     NSRunLoop::runUntilIdle();
     EXPECT_NE(UITestDriver::viewDump(false).find("The end must be later than the start"), std::string::npos)
         << "the toast says why";
+    bool toasted = false;
+    for (const auto& toast : JXIconToastView::toastsForView(*window))
+        toasted = toasted || toast->label()->text() == "The end must be later than the start"
+            || toast->detailsLabel()->text() == "The end must be later than the start";
+    EXPECT_TRUE(toasted) << "the settings toast on the key window";
     EXPECT_EQ(nav->viewControllers().back(), schedule);
     EXPECT_EQ(kept("114"), Value("00:00|23:59"));
 

@@ -11,9 +11,14 @@
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 #include "tests/support/ScreenWaits.h"
+#include "uikit/core/JXIconToastView.h"
+#include "uikit/core/JXProgressUtils.h"
 
 namespace {
 
@@ -40,6 +45,19 @@ bool warned(const std::shared_ptr<UIView>& view)
 {
     for (const auto& hud : JVProgressHUD::allHUDForView(view))
         if (hud->type() == JVProgressHUDTypeWarning)
+            return true;
+    return false;
+}
+
+// The settings toast on the key window: the text alone, no picture.
+bool toastSays(const std::string& text)
+{
+    auto window = JXProgressUtils::getKeyWindow();
+    if (!window)
+        return false;
+    for (const auto& toast : JXIconToastView::toastsForView(*window))
+        if ((toast->label()->text() == text || toast->detailsLabel()->text() == text)
+            && !(toast->customView() && toast->customView()->image()))
             return true;
     return false;
 }
@@ -159,7 +177,8 @@ TEST_F(CameraMainPagePickers, AnUnansweredPickLeavesThePickerOpenWithTheReasonAn
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(nav->viewControllers().back(), picker);
     EXPECT_FALSE(spinning(picker->view())) << "the toast takes the spinner's place";
-    EXPECT_TRUE(warned(picker->view()));
+    EXPECT_TRUE(toastSays(jv_localized("ipc_dp_save_fail"))) << "the camera did not take it";
+    EXPECT_FALSE(warned(picker->view())) << "a toast, not the cover's warning mark";
     EXPECT_EQ(row(*main, "Night vision")->rightText(), "Auto");
     clock->advance(3);
 }
@@ -189,7 +208,8 @@ TEST_F(CameraMainPagePickers, TheSleepSwitchWritesTheOppositeOfTheCamerasLastRep
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("105") + 1);
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(spinning(main->view()));
-    EXPECT_TRUE(warned(main->view()));
+    EXPECT_TRUE(toastSays(jv_localized("ipc_dp_save_fail"))) << "the camera did not take it";
+    EXPECT_FALSE(warned(main->view())) << "a toast, not the cover's warning mark";
     EXPECT_TRUE(sleep->switchOn) << "still what the camera said";
     clock->advance(3);
 }
