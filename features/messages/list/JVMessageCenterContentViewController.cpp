@@ -26,6 +26,7 @@
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 #include "uikit/video/JVVideoPlayerView.h"
+#include "uikit/navigation/JVNavigationBarItemSave.h"
 
 JV_REGISTER_CLASS(JVMessageCenterContentViewController);
 JV_INSTANCE_VARIABLES(JVMessageCenterContentViewController, m_table, m_bottom)
@@ -114,7 +115,7 @@ void JVMessageCenterContentViewController::showEditBar(UIViewController& page, l
 {
     std::string title = selectedCount > 0 ? withCount(jv_localized("jv_message_item_selected"), selectedCount) : jv_localized("edit");
     setJv_topBarCenterItems(page, { JVNavigationBarItem::centerItem(title) });
-    auto done = JVNavigationBarItem::itemWithTitle(jv_localized("finish"));
+    auto done = JVNavigationBarItem_saveItem(jv_localized("finish"));
     done->setAccessibilityIdentifier("news_finish");
     done->setTarget(page.shared_from_this());
     done->setAction([finish](NSObject&, JVNavigationBarItem&) { finish(); });

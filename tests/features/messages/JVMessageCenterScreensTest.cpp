@@ -8,6 +8,9 @@
 #include "features/messages/center/JVMessageCenterViewController.h"
 #include "features/messages/center/JVMessageTableHeader.h"
 #include "uikit/table/JVTableView.h"
+#include "uikit/theme/JVSmartTheme.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "features/messages/center/JVMessagePicture.h"
 #include "features/messages/center/JVMessageSettingViewController.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
@@ -174,11 +177,23 @@ TEST_F(MessageCenterScreens, AMessagesDetailLinkOpensItsRouteButNotInEditMode)
     ASSERT_TRUE(until([&] { return shows("Try scenes"); }));
     // Only the message with a link has one.
     EXPECT_EQ(detailLinks().size(), 1u) << UITestDriver::viewDump();
+    auto theme = JVSmartTheme::sharedInstance();
+    struct ThemeBack {
+        std::shared_ptr<JVSmartTheme> theme;
+        UIColorPtr colour;
+        ~ThemeBack() { theme->setButtonNormalColor(colour); }
+    } themeBack { theme, theme->buttonNormalColor() };
+    theme->setButtonNormalColor(UIColor::colorWithHex(0x12AB34));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     ASSERT_TRUE(tapDetailLink());
     settle();
     EXPECT_TRUE(recorder->opened.empty()) << "a tap in edit mode does not follow the link";
+    // The edit bar's Done is the kit's save item, in the brand's button colour.
+    auto doneButton = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithText("Done"));
+    ASSERT_TRUE(doneButton) << UITestDriver::viewDump();
+    ASSERT_TRUE(doneButton->titleColorForState(UIControlStateNormal));
+    EXPECT_EQ(doneButton->titleColorForState(UIControlStateNormal)->argb(), 0xFF12AB34u);
     ASSERT_TRUE(UITestDriver::tapViewWithText("Done"));
     settle();
     // The message's own text before the link is no link.
