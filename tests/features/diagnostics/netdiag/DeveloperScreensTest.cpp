@@ -2,7 +2,8 @@
 // row dictionaries (rows left out, headers that keep their order, footers),
 // each row type with its stored value, its bound property and the method it
 // reports to, taps through the test driver, the cancel button only when
-// presented, the release helper's empty screen and the launch debug alert.
+// presented, the share screen's sheet, the release helper's empty screen and
+// the launch debug alert.
 #include <gtest/gtest.h>
 
 #include "features/diagnostics/netdiag/devtools/JVBaseSettingsViewController.h"
@@ -18,6 +19,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/share/UIActivityViewController.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -311,6 +313,27 @@ TEST_F(DeveloperScreensTest, CancelOnlyWhenPresentedAndTheReleaseHelperShowsItsE
     ASSERT_TRUE(release);
     EXPECT_TRUE(release->cellArray().empty());
     EXPECT_EQ(release->tableView()->numberOfSections(), 0);
+}
+
+TEST_F(DeveloperScreensTest, TheShareScreenOffersTheFileAndKeepsItsSheet)
+{
+    auto screen = std::make_shared<JVBaseShareSettingsViewController>();
+    root->pushViewController(screen, false);
+    settle();
+    EXPECT_EQ(screen->documentController(), nullptr);
+    for (const std::string name : { "hw.log", "second.log" }) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir.path() / name).string();
+        screen->shareFileWithPath(path);
+        settle();
+        auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(root->presentedViewController());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(screen->documentController(), sheet);
+        ASSERT_EQ(sheet->activityItems().size(), 1u);
+        EXPECT_EQ(sheet->activityItems()[0]["file"].stringValue(), path);
+        root->dismissViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(DeveloperScreensTest, TheDebugAlertRunsItsBlockOnAgreeOnly)
