@@ -39,6 +39,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
 #include "platform/webkit/WKWebView.h"
@@ -417,6 +418,39 @@ TEST_F(NetDiagnoScreenTest, TheCheckNetworkPageShowsTheBundlesHelpPage)
     NSRunLoop::runUntil(looks, 10.0);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/diagnostics/netdiag/reference",
         "check_network"));
+}
+
+// The help page in the language the app shows, in a bundle that has all
+// three (the app's own has no Japanese tables, so it never picks "jp").
+TEST(CheckNetworkPage, TheHelpPageFollowsTheLanguage)
+{
+    testsupport::TempDir dir;
+    for (const char* lproj : { "en.lproj", "zh-Hans.lproj", "ja.lproj" })
+        std::filesystem::create_directories(dir / lproj);
+    std::filesystem::create_directories(dir / "JXViews.bundle");
+    for (const char* suffix : { "cn", "jp", "en" })
+        std::ofstream(dir / "JXViews.bundle" / ("check_network_" + std::string(suffix) + ".html")) << suffix;
+    struct MainBundleBack {
+        std::shared_ptr<NSBundle> previous = NSBundle::mainBundle();
+        ~MainBundleBack() { NSBundle::setMainBundle(previous); }
+    } back;
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(dir.path().string()));
+    struct Case {
+        const char* language;
+        const char* page;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "zh-Hans-CN", "check_network_cn.html" },
+             { "ja-JP", "check_network_jp.html" },
+             { "en-US", "check_network_en.html" },
+             { "fr-FR", "check_network_en.html" },
+         }) {
+        SCOPED_TRACE(c.language);
+        testsupport::ScopedLanguage language(c.language);
+        auto url = std::make_shared<JVCheckNetworkViewController>()->url();
+        ASSERT_TRUE(url);
+        EXPECT_EQ(std::filesystem::path(*url).filename(), c.page);
+    }
 }
 
 TEST_F(NetDiagnoScreenTest, TheReleaseDebuggerAnswersNoAndPushesOnlyWithANavigation)
