@@ -427,9 +427,9 @@ TEST(CheckNetworkPage, TheHelpPageFollowsTheLanguage)
     testsupport::TempDir dir;
     for (const char* lproj : { "en.lproj", "zh-Hans.lproj", "ja.lproj" })
         std::filesystem::create_directories(dir / lproj);
-    std::filesystem::create_directories(dir / "JXViews.bundle");
+    std::filesystem::create_directories(dir / "JXViews.bundle" / "AppH5");
     for (const char* suffix : { "cn", "jp", "en" })
-        std::ofstream(dir / "JXViews.bundle" / ("check_network_" + std::string(suffix) + ".html")) << suffix;
+        std::ofstream(dir / "JXViews.bundle" / "AppH5" / ("check_network_" + std::string(suffix) + ".html")) << suffix;
     struct MainBundleBack {
         std::shared_ptr<NSBundle> previous = NSBundle::mainBundle();
         ~MainBundleBack() { NSBundle::setMainBundle(previous); }
@@ -450,6 +450,7 @@ TEST(CheckNetworkPage, TheHelpPageFollowsTheLanguage)
         auto url = std::make_shared<JVCheckNetworkViewController>()->url();
         ASSERT_TRUE(url);
         EXPECT_EQ(std::filesystem::path(*url).filename(), c.page);
+        EXPECT_EQ(std::filesystem::path(*url).parent_path().filename(), "AppH5");
     }
 }
 
