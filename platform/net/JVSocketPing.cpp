@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::uint8_t kEchoReply4 = 0;
-constexpr std::uint8_t kEchoReply6 = 129;
 // Used when a failed send names no system error.
 constexpr long kNoErrorGiven = 55;
 constexpr double kReplyHoldSeconds = 1.0;
@@ -29,8 +27,6 @@ NSError posixError(int code, const std::string& what)
 {
     return NSError::errorWithDomain(JVSocketPing::kErrorDomain, code, what + ": " + std::strerror(code));
 }
-
-std::uint16_t read16(const Bytes& b, std::size_t at) { return std::uint16_t((b[at] << 8) | b[at + 1]); }
 
 std::random_device::result_type randomSeed()
 {
@@ -294,43 +290,32 @@ void JVSocketPing::sendPacket(const Bytes& packet)
         m_wrapped = true;
 }
 
+std::optional<JVSocketPing::Reply> JVSocketPing::replyInDatagram(const Bytes& datagram, int ttl, bool ipv6, bool raw,
+    std::uint16_t identifier, std::uint16_t next, bool wrapped, const std::set<std::uint16_t>& sent)
+{
+    // Only a raw IPv4 socket hands the IP header too.
+    const bool withHeader = raw && !ipv6;
+    auto reply = JVIcmpEcho::validateReply(datagram, ipv6, withHeader, identifier, next, wrapped);
+    if (!reply || !sent.contains(reply->sequence))
+        return std::nullopt;
+    if (withHeader)
+        ttl = datagram[8];
+    return Reply { Bytes(datagram.begin() + long(reply->offset), datagram.end()), ipv6 ? 0 : ttl, reply->sequence };
+}
+
 void JVSocketPing::received(const Bytes& datagram, int ttl)
 {
-    Bytes packet = datagram;
-    if (m_raw && !isIPv6()) {
-        // A raw IPv4 socket hands the IP header too; a datagram that has
-        // none to strip is reported as it came.
-        std::int64_t headerTtl = 0;
-        std::size_t offset = JVIcmpEcho::icmpHeaderOffsetInIPv4Packet(datagram, &headerTtl);
-        if (offset == JVIcmpEcho::kNotFound) {
-            if (auto d = delegate())
-                d->jv_socketPing_didReceiveUnexpectedPacket(*this, datagram);
-            return;
-        }
-        ttl = int(headerTtl);
-        packet.assign(datagram.begin() + long(offset), datagram.end());
-    }
+    auto reply = replyInDatagram(datagram, ttl, isIPv6(), m_raw, m_identifier, m_nextSequence, m_wrapped, m_sent);
+    if (reply)
+        m_awaiting.erase(reply->sequence);
     auto d = delegate();
-    bool valid = packet.size() >= 8;
-    std::uint16_t sequence = valid ? read16(packet, 6) : 0;
-    if (valid) {
-        const std::uint8_t reply = isIPv6() ? kEchoReply6 : kEchoReply4;
-        valid = packet[0] == reply && packet[1] == 0 && read16(packet, 4) == m_identifier && m_sent.count(sequence) > 0;
-        // The kernel checks an ICMPv6 checksum itself (it covers a pseudo
-        // header the reply does not carry).
-        if (valid && !isIPv6())
-            valid = checksum(packet.data(), packet.size()) == 0;
-    }
-    if (valid)
-        m_awaiting.erase(sequence);
     if (!d)
         return;
-    if (!valid) {
-        // As received: a raw socket's IP header stays in front.
+    if (!reply) {
         d->jv_socketPing_didReceiveUnexpectedPacket(*this, datagram);
         return;
     }
-    m_sent.erase(sequence);
-    d->jv_socketPing_didReceivePingResponsePacket(*this, packet, isIPv6() ? 0 : ttl, sequence,
+    m_sent.erase(reply->sequence);
+    d->jv_socketPing_didReceivePingResponsePacket(*this, reply->packet, reply->ttl, reply->sequence,
         Clock::current().monotonicNow() - m_lastSend);
 }

@@ -95,6 +95,20 @@ public:
     // The 16-bit one's-complement sum of RFC 1071 over `data`.
     static std::uint16_t checksum(const std::uint8_t* data, std::size_t size);
 
+    // What the delegate hears of one datagram read from the socket: the
+    // echo reply it carries (the ICMP message without the IP header a raw
+    // IPv4 socket leaves in front, its TTL, 0 for IPv6, and its sequence
+    // number), or none for an unexpected packet, handed on as it came. A
+    // reply answers one of the numbers `sent` (a send that failed has no
+    // reply) inside the sequence window before `next`.
+    struct Reply {
+        Bytes packet;
+        int ttl { 0 };
+        std::uint16_t sequence { 0 };
+    };
+    static std::optional<Reply> replyInDatagram(const Bytes& datagram, int ttl, bool ipv6, bool raw,
+        std::uint16_t identifier, std::uint16_t next, bool wrapped, const std::set<std::uint16_t>& sent);
+
 private:
     struct Socket;
     void fail(const NSError& error);

@@ -9,9 +9,9 @@
 // for its bundle) and so their origin: pages of two hosts share no
 // storage, and a view serves only its own host.
 //
-//   auto url = WKBundleScheme::urlForPath("JXViews.bundle/check_network_en.html");
+//   auto url = WKBundleScheme::urlForPath("JXViews.bundle/AppH5/check_network_en.html");
 //   auto panel = WKBundleScheme::urlForPath("index.html", WKBundleScheme::hostFor("vdevo123"));
-//   auto file = WKBundleScheme::resolve(bundleRoot, "JXViews.bundle/check_network_en.html");
+//   auto file = WKBundleScheme::resolve(bundleRoot, "JXViews.bundle/AppH5/check_network_en.html");
 //
 // Thread-safety: pure functions, any thread.
 

@@ -96,7 +96,7 @@ std::optional<std::string> JXProgressUtils::networkHelpPagePath()
     auto bundlePath = NSBundle::mainBundle()->pathForResource("JXViews", "bundle");
     if (!bundlePath)
         return std::nullopt;
-    return NSBundle::bundleWithPath(*bundlePath)->pathForResource("check_network_" + suffix, "html");
+    return NSBundle::bundleWithPath(*bundlePath)->pathForResource("check_network_" + suffix, "html", "AppH5");
 }
 
 void JXProgressUtils::showWarning(const std::string& message, const std::shared_ptr<UIView>& view,

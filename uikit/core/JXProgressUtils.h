@@ -87,6 +87,6 @@ public:
     // the web kit installs it. Without one Help only closes the alert.
     using HelpPagePresenter = std::function<void(const std::optional<std::string>& path)>;
     static void setHelpPagePresenter(HelpPagePresenter presenter);
-    // "check_network_cn", "_jp" or "_en" of JXViews.bundle by the language.
+    // "AppH5/check_network_cn", "_jp" or "_en" of JXViews.bundle by the language.
     static std::optional<std::string> networkHelpPagePath();
 };

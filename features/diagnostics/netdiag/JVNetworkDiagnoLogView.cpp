@@ -31,9 +31,11 @@ void JVNetworkDiagnoLogView::scrollToEnd()
 void JVNetworkDiagnoLogView::layoutSubviews()
 {
     UIScrollView::layoutSubviews();
-    // A new width wraps the lines anew.
-    if (bounds().size.width != m_fittedWidth) {
-        const bool atEnd = contentOffset().y + bounds().size.height >= contentSize().height - 1;
+    // A new width wraps the lines anew; a log shown to its end stays there
+    // when the view grows or shrinks.
+    const CGSize size = bounds().size;
+    if (size.width != m_fittedWidth || size.height != m_fittedHeight) {
+        const bool atEnd = contentOffset().y + m_fittedHeight >= contentSize().height - 1;
         fitText();
         if (atEnd)
             scrollToEnd();
@@ -44,6 +46,7 @@ void JVNetworkDiagnoLogView::fitText()
 {
     const double width = bounds().size.width;
     m_fittedWidth = width;
+    m_fittedHeight = bounds().size.height;
     const double height = std::max(bounds().size.height, m_textView->sizeThatFits({ width, 0 }).height);
     m_textView->setFrame({ 0, 0, width, height });
     setContentSize({ width, height });

@@ -35,4 +35,5 @@ private:
 
     std::shared_ptr<UITextView> m_textView;
     double m_fittedWidth { -1 };
+    double m_fittedHeight { 0 };
 };

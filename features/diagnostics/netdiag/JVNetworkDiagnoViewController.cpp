@@ -156,9 +156,25 @@ void JVNetworkDiagnoViewController::viewDidLayoutSubviews()
     for (const std::shared_ptr<UIView>& v : std::initializer_list<std::shared_ptr<UIView>> { startView(), progressView(), endView() })
         v->setFrame(panel);
     if (m_logView) {
-        const double bottom = JV_IsNotchScreen() ? 34 : 0;
-        m_logView->setFrame({ 0, top, b.size.width, std::max(0.0, b.size.height - top - bottom) });
+        // Below what the panel in view shows, so its button and its icon's
+        // taps stay reachable, unless that leaves too little of the log.
+        const double bottom = b.size.height - (JV_IsNotchScreen() ? 34 : 0);
+        const double logTop = std::min(panelContentBottom() + kLogGap, bottom - kLogMinimumHeight);
+        m_logView->setFrame({ 0, std::max(top, logTop), b.size.width, std::max(0.0, bottom - std::max(top, logTop)) });
     }
+}
+
+double JVNetworkDiagnoViewController::panelContentBottom()
+{
+    std::shared_ptr<UIView> panel, lowest;
+    if (!endView()->isHidden())
+        panel = endView(), lowest = endView()->button;
+    else if (!progressView()->isHidden())
+        panel = progressView(), lowest = progressView()->typeLabel;
+    else
+        panel = startView(), lowest = startView()->button;
+    panel->layoutIfNeeded();
+    return panel->frame().origin.y + lowest->frame().maxY();
 }
 
 void JVNetworkDiagnoViewController::startToDiagno()
@@ -166,6 +182,7 @@ void JVNetworkDiagnoViewController::startToDiagno()
     startView()->setHidden(true);
     endView()->setHidden(true);
     progressView()->setHidden(false);
+    view()->setNeedsLayout();
     service()->start();
 }
 
@@ -174,6 +191,7 @@ void JVNetworkDiagnoViewController::diagnoEnded()
     startView()->setHidden(true);
     progressView()->setHidden(true);
     endView()->setHidden(false);
+    view()->setNeedsLayout();
 }
 
 void JVNetworkDiagnoViewController::netDiagnoProgressWithAlias(const std::string& alias, JVNetDiagnoStep step)

@@ -68,8 +68,11 @@ public:
 
 private:
     struct Listener;
+    static constexpr double kLogGap = 16, kLogMinimumHeight = 120;
     void line();
     void addTextView();
+    // Where the lowest part of the panel in view ends, in the view.
+    double panelContentBottom();
 
     std::vector<JVNetDiagnoDomain> m_domains;
     std::shared_ptr<JVNetDiagnoService> m_service;

@@ -1,6 +1,7 @@
-// The pinger's packets (layout, checksum, sequence wrap) as tables, and real
-// ICMP echo to loopback: the reply is matched, timed on the platform clock
-// and handed over once; a host that does not resolve fails start.
+// The pinger's packets (layout, checksum, sequence wrap, which datagrams
+// are replies) as tables, and real ICMP echo to loopback: the reply is
+// matched, timed on the platform clock and handed over once; a host that
+// does not resolve fails start.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,22 @@ std::optional<std::string> icmpUnavailable()
             + "); net.ipv4.ping_group_range must include this user's group";
     ::close(fd);
     return std::nullopt;
+}
+
+// An ICMP message "ping" with its sum as worked out by hand: a bad sum
+// stays bad whatever the pinger's own checksum code does.
+Bytes icmp(std::uint8_t type, std::uint8_t code, std::uint16_t identifier, std::uint16_t sequence, std::uint16_t sum)
+{
+    return { type, code, std::uint8_t(sum >> 8), std::uint8_t(sum), std::uint8_t(identifier >> 8), std::uint8_t(identifier),
+        std::uint8_t(sequence >> 8), std::uint8_t(sequence), 'p', 'i', 'n', 'g' };
+}
+
+// As a raw IPv4 socket hands it over: a 20-byte header, TTL 63, protocol 1.
+Bytes inIPv4(const Bytes& message)
+{
+    Bytes d { 0x45, 0, 0, std::uint8_t(20 + message.size()), 0, 0, 0, 0, 63, 1, 0, 0, 10, 77, 2, 2, 10, 77, 1, 2 };
+    d.insert(d.end(), message.begin(), message.end());
+    return d;
 }
 
 class JVSocketPingTest : public ::testing::Test {
@@ -119,6 +137,60 @@ TEST_F(JVSocketPingTest, SendingUnstartedFailsWithAPosixErrorAndStillAdvances)
     EXPECT_EQ(ping.nextSequenceNumber(), 3);
     EXPECT_FALSE(ping.nextSequenceNumberHasWrapped());
     EXPECT_TRUE(ping.IPAddress().empty());
+}
+
+TEST_F(JVSocketPingTest, TheSequenceNumberWrapsAfter65536Sends)
+{
+    JVSocketPing ping("127.0.0.1");
+    for (int i = 0; i < 65535; ++i)
+        ping.sendPacket(ping.packetWithPingData(Bytes {}));
+    EXPECT_EQ(ping.nextSequenceNumber(), 65535);
+    EXPECT_FALSE(ping.nextSequenceNumberHasWrapped());
+    ping.sendPacket(ping.packetWithPingData(Bytes {}));
+    EXPECT_EQ(ping.nextSequenceNumber(), 0);
+    EXPECT_TRUE(ping.nextSequenceNumberHasWrapped());
+    ping.sendPacket(ping.packetWithPingData(Bytes {}));
+    EXPECT_TRUE(ping.nextSequenceNumberHasWrapped()) << "the flag stays once set";
+}
+
+TEST_F(JVSocketPingTest, OnlyAReplyToAnEchoSentReachesTheDelegateWithoutItsIPHeader)
+{
+    const Bytes reply3 = icmp(0, 0, 0x4242, 3, 0xdee9);
+    const Bytes reply6 = icmp(129, 0, 0x4242, 3, 0x1234); // the kernel checks an ICMPv6 sum
+    struct Case {
+        const char* name;
+        Bytes datagram;
+        bool ipv6, raw;
+        std::uint16_t next;
+        bool wrapped;
+        std::set<std::uint16_t> sent;
+        std::optional<int> ttl; // none: unexpected
+    };
+    for (const auto& c : std::vector<Case> {
+             { "raw IPv4 reply: the header's TTL, the header gone", inIPv4(reply3), false, true, 5, false, { 1, 3 }, 63 },
+             { "datagram IPv4 reply: the socket's TTL", reply3, false, false, 5, false, { 3 }, 7 },
+             { "IPv6 reply: no TTL", reply6, true, false, 5, false, { 3 }, 0 },
+             { "wrong checksum", inIPv4(icmp(0, 0, 0x4242, 3, 0xdee8)), false, true, 5, false, { 3 }, std::nullopt },
+             { "non-zero code", inIPv4(icmp(0, 1, 0x4242, 3, 0xdee8)), false, true, 5, false, { 3 }, std::nullopt },
+             { "our own request", inIPv4(icmp(8, 0, 0x4242, 3, 0xd6e9)), false, true, 5, false, { 3 }, std::nullopt },
+             { "another pinger's identifier", inIPv4(icmp(0, 0, 0x4243, 3, 0xdee8)), false, true, 5, false, { 3 }, std::nullopt },
+             { "a number whose send failed", inIPv4(icmp(0, 0, 0x4242, 2, 0xdeea)), false, true, 5, false, { 1, 3 }, std::nullopt },
+             { "a number not sent yet", inIPv4(icmp(0, 0, 0x4242, 5, 0xdee7)), false, true, 5, false, { 3 }, std::nullopt },
+             { "a raw socket's datagram without its header", reply3, false, true, 5, false, { 3 }, std::nullopt },
+             { "after the wrap, a few behind", icmp(0, 0, 0x4242, 0xFFFA, 0xdef1), false, false, 10, true, { 0xFFFA }, 7 },
+             { "after the wrap, too far behind", icmp(0, 0, 0x4242, 0xFDE8, 0xe103), false, false, 10, true, { 0xFDE8 },
+                 std::nullopt },
+         }) {
+        SCOPED_TRACE(c.name);
+        auto reply = JVSocketPing::replyInDatagram(c.datagram, 7, c.ipv6, c.raw, 0x4242, c.next, c.wrapped, c.sent);
+        ASSERT_EQ(reply.has_value(), c.ttl.has_value());
+        if (!reply)
+            continue;
+        EXPECT_EQ(reply->ttl, *c.ttl);
+        const Bytes message(c.datagram.end() - 12, c.datagram.end());
+        EXPECT_EQ(reply->packet, message);
+        EXPECT_EQ(reply->sequence, (message[6] << 8) | message[7]);
+    }
 }
 
 TEST_F(JVSocketPingTest, TheDefaultPayloadCountsDownFromNinetyNine)

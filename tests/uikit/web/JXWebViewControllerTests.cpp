@@ -456,7 +456,7 @@ TEST_F(WebScreenTest, TheNetworkAlertsHelpOpensTheBundlesCheckPage)
     auto page = std::dynamic_pointer_cast<JXWebViewController>(nav->viewControllers().back());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(finishedLoading(*page));
-    EXPECT_EQ(page->webView()->URL(), "jvbundle://bundle/JXViews.bundle/check_network_en.html");
+    EXPECT_EQ(page->webView()->URL(), "jvbundle://bundle/JXViews.bundle/AppH5/check_network_en.html");
     ASSERT_TRUE(waitFor([&] { return page->title() == "Check the network"; }));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 
 JV_REGISTER_CLASS(JVDebugBoolCell);
 JV_INSTANCE_VARIABLES(JVDebugBoolCell, m_switch)
@@ -19,7 +20,7 @@ JV_INSTANCE_VARIABLES(JVDebugLabelCell, m_detailLabel)
 JV_REGISTER_CLASS(JVDebugTextFieldCell);
 JV_INSTANCE_VARIABLES(JVDebugTextFieldCell, m_textField)
 JV_REGISTER_CLASS(JVDebugTextViewCell);
-JV_INSTANCE_VARIABLES(JVDebugTextViewCell, m_textView)
+JV_INSTANCE_VARIABLES(JVDebugTextViewCell, m_scrollView, m_textView)
 
 namespace {
 
@@ -265,9 +266,17 @@ std::shared_ptr<UITextView> JVDebugTextViewCell::textView()
     return m_textView;
 }
 
+std::shared_ptr<UIScrollView> JVDebugTextViewCell::scrollView()
+{
+    if (!m_scrollView)
+        m_scrollView = std::make_shared<UIScrollView>();
+    return m_scrollView;
+}
+
 void JVDebugTextViewCell::initView()
 {
-    contentView()->addSubview(textView());
+    scrollView()->addSubview(textView());
+    contentView()->addSubview(scrollView());
     textView()->setDelegate(std::static_pointer_cast<UITextViewDelegate>(sharedFromThis<JVDebugTextViewCell>()));
 }
 
@@ -281,9 +290,10 @@ void JVDebugTextViewCell::parseSpecialProperty(const Value& row)
     // Equal to what the user typed last (or of another kind): left as it is.
     setValueForKey(Value(), "status");
     textView()->setEditable(row["editable"].isNil() || row["editable"].boolValue());
-    // The platform's text view draws from its top and has no scrolling of
-    // its own, so "scrollToBottom" has nothing to move.
     m_height = row["height"].isNumber() ? row["height"].doubleValue() : kDefaultHeight;
+    // Taken at the next layout, once the text has its width.
+    m_scrollToBottom = row["scrollToBottom"].boolValue();
+    scrollView()->setContentOffset({ 0, 0 });
     setNeedsLayout();
 }
 
@@ -292,7 +302,23 @@ CGSize JVDebugTextViewCell::sizeThatFits(CGSize size) const { return { size.widt
 void JVDebugTextViewCell::layoutSubviews()
 {
     JVDebugBaseCell::layoutSubviews();
-    textView()->setFrame(CGRect::make(0, 0, contentView()->bounds().size.width, m_height));
+    scrollView()->setFrame(CGRect::make(0, 0, contentView()->bounds().size.width, m_height));
+    fitText();
+    if (m_scrollToBottom) {
+        m_scrollToBottom = false;
+        scrollView()->setContentOffset({ 0, std::max(0.0, scrollView()->contentSize().height - m_height) });
+    }
+}
+
+void JVDebugTextViewCell::fitText()
+{
+    const double width = scrollView()->bounds().size.width;
+    const double height = std::max(m_height, textView()->sizeThatFits({ width, 0 }).height);
+    textView()->setFrame(CGRect::make(0, 0, width, height));
+    scrollView()->setContentSize({ width, height });
 }
 
 void JVDebugTextViewCell::textViewDidEndEditing(UITextView& view) { setStatus(Value(view.text())); }
+
+// Typed lines past the row's height stay reachable.
+void JVDebugTextViewCell::textViewDidChange(UITextView&) { fitText(); }

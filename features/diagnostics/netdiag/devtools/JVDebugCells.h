@@ -7,7 +7,9 @@
 //   3 JVDebugTextFieldCell  a field; status: its text when an edit ends
 //   4 JVDebugLabelCell      a name and a detail text
 //   5 JVDebugTextViewCell   a text view; status: its text when an edit
-//                           ends, passed to the row's method, never stored
+//                           ends, passed to the row's method, never stored;
+//                           a text taller than the row scrolls, from its
+//                           end when the row asks ("scrollToBottom")
 //
 // Switch and field mirror their status into the screen property named by
 // "bindStatus" after it loads and after every change.
@@ -22,6 +24,7 @@
 #include "platform/uikit/controls/UITextView.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
+class UIScrollView;
 class UISwitch;
 class UIView;
 
@@ -109,8 +112,11 @@ public:
     void layoutSubviews() override;
     CGSize sizeThatFits(CGSize size) const override;
     void textViewDidEndEditing(UITextView& view) override;
+    void textViewDidChange(UITextView& view) override;
 
     std::shared_ptr<UITextView> textView();
+    // Holds the text view, sized to its whole text.
+    std::shared_ptr<UIScrollView> scrollView();
     double textViewHeight() const { return m_height; }
 
 protected:
@@ -118,6 +124,11 @@ protected:
     void _initNameLabel() override { }
 
 private:
+    // The platform's text view draws only what fits its frame.
+    void fitText();
+
+    std::shared_ptr<UIScrollView> m_scrollView;
     std::shared_ptr<UITextView> m_textView;
     double m_height { kDefaultHeight };
+    bool m_scrollToBottom { false };
 };

@@ -1,6 +1,6 @@
 // The beta invitation: the local rule (third check of a day, a four-day
 // pause after declining) on the manual clock, the cloud's answer from the
-// local cloud, and the invitation's decline.
+// local cloud, and the invitation's decline and join.
 #include <gtest/gtest.h>
 
 #include "features/diagnostics/netdiag/beta/JVTestFlightImpl.h"
@@ -17,6 +17,7 @@
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/RecordedURLOpens.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudTestFlightCalls.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -146,4 +147,53 @@ TEST_F(BetaInvitationTest, TheCloudsBetaIsOfferedOnTheThirdCheckAndDeclined)
     clock->advance(0.6);
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(declined()) << "declining starts the pause";
+}
+
+TEST_F(BetaInvitationTest, JoiningOpensTheSecurePageAndIsAskedAgainOnALaterDay)
+{
+    auto config = JVCustomConfig::sharedInstance();
+    ASSERT_TRUE(config);
+    const std::string version = NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
+    const std::string page = "https://beta.kalvor.test/join/kalvorsmart";
+    testsupport::RecordedURLOpens opens;
+    const std::string title = jv_localized("jv_please_join_beta_app");
+    // One check, its cloud answer in: whether the invitation is up.
+    auto check = [&] {
+        beta->checkIfShowTestFlightDialog();
+        EXPECT_TRUE(callsAnswered());
+        return UITestDriver::findViewWithText(title) != nullptr;
+    };
+    auto tap = [&](const std::string& text) {
+        clock->advance(0.6); // the alert's entrance
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(UITestDriver::tapViewWithText(text)) << text;
+        clock->advance(0.6);
+        NSRunLoop::runUntilIdle();
+    };
+    auto nextDay = [&] { clock->setWallTime(clock->wallNow() + 86'400); };
+
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(check()) << "no beta open, check " << n;
+
+    nextDay();
+    cloud->testFlight().openBeta(config->appId(), version, page);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(check(), n == 3) << "check " << n;
+    tap(jv_localized("jv_testflight_join"));
+    EXPECT_EQ(opens.urls, std::vector<std::string> { page });
+    EXPECT_FALSE(declined()) << "joining starts no pause";
+
+    nextDay();
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(check(), n == 3) << "asked again, check " << n;
+    tap(jv_localized("jv_testflight_join"));
+    EXPECT_EQ(opens.urls.size(), 2u);
+
+    // An address that is not a secure page is never opened.
+    nextDay();
+    cloud->testFlight().openBeta(config->appId(), version, "http://beta.kalvor.test/join");
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(check(), n == 3) << "plain address, check " << n;
+    tap(jv_localized("jv_testflight_join"));
+    EXPECT_EQ(opens.urls.size(), 2u);
 }

@@ -1,8 +1,9 @@
 // The developer settings screens in a headless window: a screen drawn from
 // row dictionaries (rows left out, headers that keep their order, footers),
 // each row type with its stored value, its bound property and the method it
-// reports to, taps through the test driver, the cancel button only when
-// presented, the release helper's empty screen and the launch debug alert.
+// reports to, taps through the test driver, a text taller than its row,
+// the cancel button only when presented, the share screen's sheet, the
+// release helper's empty screen and the launch debug alert.
 #include <gtest/gtest.h>
 
 #include "features/diagnostics/netdiag/devtools/JVBaseSettingsViewController.h"
@@ -18,6 +19,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/share/UIActivityViewController.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -87,6 +89,27 @@ JV_REGISTER_SELECTOR(JVTestDeveloperSettings, "tappedCell:", &JVTestDeveloperSet
 JV_REGISTER_SELECTOR(JVTestDeveloperSettings, "notes:", &JVTestDeveloperSettings::notes);
 JV_REGISTER_SELECTOR(JVTestDeveloperSettings, "reloadTapped", &JVTestDeveloperSettings::reloadTapped);
 
+// Two notes rows over a text taller than either.
+class JVTestNotesSettings : public JVBaseSettingsViewController {
+    JV_CLASS(JVTestNotesSettings, JVBaseSettingsViewController)
+public:
+    static std::string longText()
+    {
+        std::string text;
+        for (int line = 1; line <= 40; ++line)
+            text += "line " + std::to_string(line) + "\n";
+        return text;
+    }
+    Value cellDataSource() override
+    {
+        return Value::Array { Value::Array {
+            Value::dict({ { "cellType", 5 }, { "status", longText() }, { "height", 100 }, { "scrollToBottom", true } }),
+            Value::dict({ { "cellType", 5 }, { "status", longText() }, { "height", 100 } }),
+        } };
+    }
+};
+JV_REGISTER_CLASS(JVTestNotesSettings);
+
 class DeveloperScreensTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -136,7 +159,7 @@ protected:
         settle();
         return screen;
     }
-    template<class Cell> std::shared_ptr<Cell> cellAt(JVTestDeveloperSettings& screen, long section, long row)
+    template<class Cell, class Screen> std::shared_ptr<Cell> cellAt(Screen& screen, long section, long row)
     {
         auto path = NSIndexPath::indexPathForRow_inSection(row, section);
         screen.tableView()->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
@@ -293,6 +316,30 @@ TEST_F(DeveloperScreensTest, ActionLabelAndTextViewRows)
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->objectForKey("notes").isNil());
 }
 
+TEST_F(DeveloperScreensTest, ATextTallerThanItsRowScrollsFromTheEndWhenTheRowAsks)
+{
+    auto screen = std::make_shared<JVTestNotesSettings>();
+    root->pushViewController(screen, false);
+    settle();
+    auto atEnd = cellAt<JVDebugTextViewCell>(*screen, 0, 0);
+    auto atTop = cellAt<JVDebugTextViewCell>(*screen, 0, 1);
+    ASSERT_TRUE(atEnd && atTop);
+    for (const auto& cell : { atEnd, atTop }) {
+        EXPECT_DOUBLE_EQ(cell->scrollView()->frame().size.height, 100);
+        EXPECT_GT(cell->scrollView()->contentSize().height, 300) << "forty lines";
+        EXPECT_DOUBLE_EQ(cell->textView()->frame().size.height, cell->scrollView()->contentSize().height);
+    }
+    EXPECT_DOUBLE_EQ(atEnd->scrollView()->contentOffset().y, atEnd->scrollView()->contentSize().height - 100);
+    EXPECT_DOUBLE_EQ(atTop->scrollView()->contentOffset().y, 0);
+
+    // Typing more keeps the new lines inside what scrolls.
+    const double before = atTop->scrollView()->contentSize().height;
+    atTop->textView()->setText(JVTestNotesSettings::longText() + JVTestNotesSettings::longText());
+    atTop->textViewDidChange(*atTop->textView());
+    EXPECT_GT(atTop->scrollView()->contentSize().height, before * 1.5);
+    EXPECT_DOUBLE_EQ(atTop->textView()->frame().size.height, atTop->scrollView()->contentSize().height);
+}
+
 TEST_F(DeveloperScreensTest, CancelOnlyWhenPresentedAndTheReleaseHelperShowsItsEmptyScreen)
 {
     auto screen = present();
@@ -311,6 +358,27 @@ TEST_F(DeveloperScreensTest, CancelOnlyWhenPresentedAndTheReleaseHelperShowsItsE
     ASSERT_TRUE(release);
     EXPECT_TRUE(release->cellArray().empty());
     EXPECT_EQ(release->tableView()->numberOfSections(), 0);
+}
+
+TEST_F(DeveloperScreensTest, TheShareScreenOffersTheFileAndKeepsItsSheet)
+{
+    auto screen = std::make_shared<JVBaseShareSettingsViewController>();
+    root->pushViewController(screen, false);
+    settle();
+    EXPECT_EQ(screen->documentController(), nullptr);
+    for (const std::string name : { "hw.log", "second.log" }) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir.path() / name).string();
+        screen->shareFileWithPath(path);
+        settle();
+        auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(root->presentedViewController());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(screen->documentController(), sheet);
+        ASSERT_EQ(sheet->activityItems().size(), 1u);
+        EXPECT_EQ(sheet->activityItems()[0]["file"].stringValue(), path);
+        root->dismissViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(DeveloperScreensTest, TheDebugAlertRunsItsBlockOnAgreeOnly)

@@ -39,6 +39,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
 #include "platform/webkit/WKWebView.h"
@@ -325,6 +326,53 @@ TEST_F(NetDiagnoScreenTest, FiveTapsOnTheIconShowTheLiveLog)
     EXPECT_GT(*top, 0u) << "the first lines have scrolled away";
 }
 
+// Opened for debugging, the screen runs at once and shows the live log
+// below the panel; at the end the panel's button and five taps on its
+// icon still answer, and the taps lay a new log view over the first.
+TEST_F(NetDiagnoScreenTest, InDebugModeTheRunStartsAsTheScreenLoads)
+{
+    gate->hold = true;
+    JVModule::serviceOfProtocol<JVReleaseDebuggerProtocol>()->gotoNetworkDiagnose(true);
+    settle();
+    auto screen = std::dynamic_pointer_cast<JVNetworkDiagnoViewController>(nav->topViewController());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->debug);
+    {
+        std::unique_lock guard(gate->lock);
+        gate->changed.wait(guard, [&] { return gate->waiting; });
+    }
+    settle();
+    EXPECT_TRUE(screen->startView()->isHidden()) << "no tap needed";
+    EXPECT_FALSE(screen->progressView()->isHidden());
+    auto live = screen->textView();
+    ASSERT_NE(live, nullptr);
+    EXPECT_NE(live->text().find("Start diagnosis..."), std::string::npos);
+
+    gate->release();
+    waitForEnd(screen);
+    const std::string log = screen->service()->disgnoLog();
+    EXPECT_EQ(live->text(), log);
+
+    // The log lies under the end panel's button, which still answers.
+    auto button = screen->endView()->button;
+    EXPECT_GE(screen->logView()->convertRect_toView(screen->logView()->bounds(), nullptr).minY(),
+        button->convertRect_toView(button->bounds(), nullptr).maxY());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("netdiag_upload"));
+    settle();
+    ASSERT_NE(std::dynamic_pointer_cast<UIAlertController>(nav->presentedViewController()), nullptr);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+    settle();
+
+    const CGRect icon = screen->endView()->iconView->convertRect_toView(screen->endView()->iconView->bounds(), nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ icon.origin.x + 40, icon.origin.y + 40 }, 5));
+    settle();
+    auto result = screen->textView();
+    ASSERT_NE(result, nullptr);
+    EXPECT_NE(result, live) << "a new log view";
+    EXPECT_EQ(result->text(), log);
+    EXPECT_NE(live->superview(), nullptr) << "the first one stays under it";
+}
+
 TEST_F(NetDiagnoScreenTest, TheNetworkAlertsHelpLeadsToTheDiagnosis)
 {
     JVNetworkHelpLaunchTask().start();
@@ -417,6 +465,40 @@ TEST_F(NetDiagnoScreenTest, TheCheckNetworkPageShowsTheBundlesHelpPage)
     NSRunLoop::runUntil(looks, 10.0);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/diagnostics/netdiag/reference",
         "check_network"));
+}
+
+// The help page in the language the app shows, in a bundle that has all
+// three (the app's own has no Japanese tables, so it never picks "jp").
+TEST(CheckNetworkPage, TheHelpPageFollowsTheLanguage)
+{
+    testsupport::TempDir dir;
+    for (const char* lproj : { "en.lproj", "zh-Hans.lproj", "ja.lproj" })
+        std::filesystem::create_directories(dir / lproj);
+    std::filesystem::create_directories(dir / "JXViews.bundle" / "AppH5");
+    for (const char* suffix : { "cn", "jp", "en" })
+        std::ofstream(dir / "JXViews.bundle" / "AppH5" / ("check_network_" + std::string(suffix) + ".html")) << suffix;
+    struct MainBundleBack {
+        std::shared_ptr<NSBundle> previous = NSBundle::mainBundle();
+        ~MainBundleBack() { NSBundle::setMainBundle(previous); }
+    } back;
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(dir.path().string()));
+    struct Case {
+        const char* language;
+        const char* page;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "zh-Hans-CN", "check_network_cn.html" },
+             { "ja-JP", "check_network_jp.html" },
+             { "en-US", "check_network_en.html" },
+             { "fr-FR", "check_network_en.html" },
+         }) {
+        SCOPED_TRACE(c.language);
+        testsupport::ScopedLanguage language(c.language);
+        auto url = std::make_shared<JVCheckNetworkViewController>()->url();
+        ASSERT_TRUE(url);
+        EXPECT_EQ(std::filesystem::path(*url).filename(), c.page);
+        EXPECT_EQ(std::filesystem::path(*url).parent_path().filename(), "AppH5");
+    }
 }
 
 TEST_F(NetDiagnoScreenTest, TheReleaseDebuggerAnswersNoAndPushesOnlyWithANavigation)
