@@ -31,7 +31,6 @@ JV_INSTANCE_VARIABLES(JVCameraNewPlaybackViewController, m_statusView, m_timeLin
 
 namespace {
 constexpr double kDateHeight = 53;
-constexpr double kTimeBarHeight = 74;
 } // namespace
 
 template<class F> auto JVCameraNewPlaybackViewController::weakly(F f)
@@ -80,32 +79,36 @@ void JVCameraNewPlaybackViewController::setUpNav()
 
 void JVCameraNewPlaybackViewController::setupUI()
 {
-    double w = JV_ScreenWidth(), h = JV_ScreenHeight(), top = JV_NaviBarHeight();
-    double videoH = w * 9 / 16;
+    double w = JV_ScreenWidth(), h = JV_ScreenHeight();
+    // From the status bar: the bar, the picture and the strip of sound and
+    // full screen under it; the day and its time bar follow below.
+    CGRect video = jv_playback_portraitVideoFrame();
     view()->setBackgroundColor(UIColor::blackColor());
     view()->setClipsToBounds(true);
-    m_zoom = JVPlaybackVideoArea::make({ 0, top, w, videoH });
+    m_zoom = JVPlaybackVideoArea::make(video);
+    m_zoom->videoViewContainerScrollView()->setMaximumZoomScale(kFirstMaxZoom);
     m_zoom->videoViewContainerScrollView()->setAccessibilityIdentifier("jarvo_ipc_video");
     view()->addSubview(m_zoom->videoViewContainerScrollView());
     m_statusView = std::make_shared<JVCameraNewStatusView>();
-    m_statusView->setFrame({ 0, top, w, videoH });
+    m_statusView->setFrame(video);
     m_statusView->setBackgroundColor(UIColor::blackColor());
     m_statusView->setHidden(true);
     m_statusView->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
     view()->addSubview(m_statusView);
     m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
-    m_gradientBarForNavBar->setFrame({ 0, top, w, 44 });
+    m_gradientBarForNavBar->setFrame({ 0, video.minY(), w, 44 });
     m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
-    m_gradientBar->setFrame({ 0, top + videoH - 46, w, 46 });
+    m_gradientBar->setFrame({ 0, video.maxY() - 46, w, 46 });
 
-    m_soundButton = std::make_shared<JVCameraToolBarButton>(CGRect { 0, top + videoH - 46, 46, 46 },
+    m_soundButton = std::make_shared<JVCameraToolBarButton>(CGRect { 0, video.maxY() - 46, 46, 46 },
         toolBarButtonItemWithName_action("tool_soundoff", &JVCameraNewPlaybackViewController::soundAction,
             "jarvo_ipc_playback_speaker_off"));
     m_soundButton->setAccessibilityLabel(jv_localized("ipc_panel_button_sound_off"));
     view()->addSubview(m_soundButton);
 
-    double dateTop = top + videoH;
-    m_backColorView = std::make_shared<JVCameraBackColorView>(CGRect { 0, dateTop, w, h - dateTop });
+    double barH = JV_IsNotchScreen() ? 102 : 68;
+    double dateTop = video.maxY();
+    m_backColorView = std::make_shared<JVCameraBackColorView>(CGRect { 0, dateTop, w, std::max(0.0, h - barH - dateTop) });
     view()->addSubview(m_backColorView);
     m_dateButton = std::make_shared<UIButton>(CGRect { 0, dateTop, w, kDateHeight });
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
@@ -123,20 +126,21 @@ void JVCameraNewPlaybackViewController::setupUI()
         UIControlEventTouchUpInside);
     view()->addSubview(m_dateButton);
 
-    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, dateTop + kDateHeight, w, kTimeBarHeight });
+    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(portraitTimeLineFrame());
     m_timeLine->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
     jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
+    m_timeLine->setBackgroundColor(JV_HexColor(0x1D1D1D));
     view()->addSubview(m_timeLine);
 
-    double barH = JV_IsNotchScreen() ? 102 : 68;
     m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
     m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
     m_controlBar->setItems(controlBarItems());
     labelTools();
     view()->addSubview(m_controlBar);
 
-    // Below the video, so the overlay's reason stays readable over it.
-    m_noCardCover = std::make_shared<JVCameraNoSDCardCoverView>(CGRect { 0, dateTop, w, h - dateTop });
+    // Over the page below the tab bar's height; it says the reason itself.
+    double coverTop = std::min(JV_TabBarHeight(), h);
+    m_noCardCover = std::make_shared<JVCameraNoSDCardCoverView>(CGRect { 0, coverTop, w, h - coverTop });
     m_noCardCover->setHidden(true);
     view()->addSubview(m_noCardCover);
 
@@ -145,12 +149,14 @@ void JVCameraNewPlaybackViewController::setupUI()
         weakly([](JVCameraNewPlaybackViewController& page, std::function<void(bool)> decided) {
             page.showRecordingAlert(std::move(decided));
         }),
-        weakly([](JVCameraNewPlaybackViewController& page) { page.updateDate(); }), top);
+        weakly([](JVCameraNewPlaybackViewController& page) { page.updateDate(); }), JV_NaviBarHeight());
     setUpFullScreen();
     view()->addSubview(m_calendar->calendarView());
+    // Over the video's buttons too: without a card there is nothing to play.
+    view()->bringSubviewToFront(m_noCardCover.get());
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);
-    entrance->setFrame({ 0, top + videoH - 64, w, 64 });
+    entrance->setFrame({ 0, video.maxY() - 64, w, 64 });
     view()->addSubview(entrance);
     updateDate();
 }

@@ -56,6 +56,8 @@ public:
     JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
     static constexpr double kBackgroundDisconnectDelay = 5;
+    // The page's first zoom limit; every re-layout sets the video area's own.
+    static constexpr double kFirstMaxZoom = 2.5;
     enum ToolIndex : long { kSnapshot = 0, kPause = 1, kRecord = 2 };
 
     JVCameraNewPlaybackViewController() = default;
@@ -102,6 +104,7 @@ public:
     // The video area and the time bar for the orientation the page is in.
     void resetVideoFrame();
     void resetTimeLineFrame();
+    static CGRect portraitTimeLineFrame();
     bool shouldAutorotate() const override;
     // The video runs to the screen's foot.
     bool prefersHomeIndicatorAutoHidden() const override { return true; }

@@ -181,6 +181,11 @@ TEST_F(CameraCloudPageTest, AnEventPlaysFromItsStartAndADayFromItsFirstPiece)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Sound detected") != nullptr; }));
     std::int64_t sound = presenter->eventModels()[1].startTime;
     restartFrames();
+    // On a small phone the second row starts under the tools: the list
+    // shows it first.
+    page->eventRecordView()->tableView()->scrollToRowAtIndexPath_atScrollPosition_animated(
+        NSIndexPath::indexPathForRow_inSection(1, 0), UITableViewScrollPosition::Top, false);
+    settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Sound detected"));
     ASSERT_TRUE(playing());
     EXPECT_EQ(firstBandMs(), std::uint64_t(sound) * 1000) << "the picture is the event's time";
@@ -440,6 +445,65 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_EQ(area->contentOffset(), zoomedAt) << "and its position";
 }
 
+// In portrait the video area runs from the status bar over the bar's 44 pt,
+// the picture and a 46-pt strip of its own for sound and full screen; the
+// days, the time bar and the events follow below it, before and after a
+// turn to full screen.
+TEST_F(CameraCloudPageTest, ThePictureKeepsItsStripOfButtonsAndTheDaysFollowBelowIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    clock->advance(0.5);
+    settle();
+    const double W = 375, H = 667, S = JV_StatusBarHeight(), A = W * 9 / 16 + 44 + 46, V = S + A;
+    const double bar = page->controlBar()->frame().size.height;
+    auto check = [&](const char* when) {
+        struct Row {
+            const char* what;
+            CGRect frame;
+            CGRect expected;
+        } rows[] = {
+            { "video area", page->videoViewContainerScrollView()->frame(), CGRect::make(0, S, W, A) },
+            { "status", page->statusView()->frame(), CGRect::make(0, S, W, A) },
+            { "bar shade", page->gradientBarForNavBar()->frame(), CGRect::make(0, S, W, 44) },
+            { "strip shade", page->gradientBar()->frame(), CGRect::make(0, V - 46, W, 46) },
+            { "sound", page->soundButton()->frame(), CGRect::make(0, V - 46, 46, 46) },
+            { "full screen", page->fullScreenBtn()->frame(), CGRect::make(W - 46, V - 46, 46, 46) },
+            { "cellular tip", page->mobileNetWorkTipView()->frame(), CGRect::make(0, V - 46, W, 46) },
+            { "days", page->dateView()->frame(), CGRect::make(0, V, W, 46) },
+            { "time bar", page->timeLineView()->frame(), CGRect::make(0, V + 46, W, 74) },
+            { "events", page->eventRecordView()->frame(), CGRect::make(0, V + 120, W, H - bar - V - 120) },
+        };
+        for (const auto& row : rows) {
+            EXPECT_NEAR(row.frame.minY(), row.expected.minY(), 1e-6) << when << ": " << row.what;
+            EXPECT_NEAR(row.frame.minX(), row.expected.minX(), 1e-6) << when << ": " << row.what;
+            EXPECT_NEAR(row.frame.size.width, row.expected.size.width, 1e-6) << when << ": " << row.what;
+            EXPECT_NEAR(row.frame.size.height, row.expected.size.height, 1e-6) << when << ": " << row.what;
+        }
+        // At the fit the picture lies between the bar and the strip.
+        auto area = page->videoViewContainerScrollView();
+        CGRect picture = area->convertRect_toView(page->videoGestureView()->frame(), page->view().get());
+        EXPECT_NEAR(picture.size.width, W, 1e-6) << when;
+        EXPECT_LE(picture.maxY(), V - 46 + 1) << when << ": the buttons do not cover the picture";
+        EXPECT_GE(picture.minY(), S + 44 - 1) << when << ": nor does the bar";
+    };
+    check("opened");
+
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
+    window->setFrame(CGRect::make(0, 0, 667, 375));
+    ASSERT_TRUE(UITestDriver::tapView(*page->fullScreenBtn()));
+    settle();
+    ASSERT_FALSE(page->isPortrait());
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    clock->advance(0.4);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapView(*page->fsControlView()->backButton()));
+    settle();
+    ASSERT_TRUE(page->isPortrait());
+    check("back from full screen");
+}
+
 TEST_F(CameraCloudPageTest, OnACellularConnectionTheTipShowsOnceForThreeSeconds)
 {
     auto cellular = std::make_shared<ManualReachabilitySource>(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
@@ -505,7 +569,10 @@ TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)
     clock->advance(0.5);
     settle();
     EXPECT_NEAR(zoom->zoomScale(), fit, 1e-9);
-    EXPECT_EQ(host->frame().size, page->videoViewContainerScrollView()->bounds().size) << "the picture is the area again";
+    CGRect picture = host->frame();
+    EXPECT_NEAR(picture.size.width, 375, 1e-6) << "the picture spans the width again";
+    EXPECT_NEAR(picture.size.height, 375.0 * 9 / 16, 1e-6);
+    EXPECT_NEAR(picture.midY(), area.size.height / 2, 1e-6) << "between the bar and the strip of buttons";
     EXPECT_EQ(page->videoViewContainerScrollView()->contentOffset(), CGPoint {});
 }
 
