@@ -372,19 +372,14 @@ void JVCameraNewPlaybackViewController::activeAction()
 
 void JVCameraNewPlaybackViewController::askToFormat()
 {
-    auto ask = [this](const char* text, std::function<void(JVCameraNewPlaybackViewController&)> next) {
-        JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
-            jv_localized(text), nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_alert_confirm") },
-            jv_localized("jv_cancel"), weakly([next](JVCameraNewPlaybackViewController& self, const JVAlertView::Ptr&, long index) {
-                if (index == 1)
-                    next(self);
-            }));
-    };
-    // Formatting erases every recording on the card: it is asked twice.
-    ask("ipc_sdcard_state_abnormal_tip", [ask](JVCameraNewPlaybackViewController& self) {
-        (void)self;
-        ask("ipc_sdcard_format_again_tip", [](JVCameraNewPlaybackViewController& page) { page.doFormatAction(); });
-    });
+    // The question says the card is unreadable and asks to format it: its
+    // confirm is the consent, so the format starts at once.
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
+        jv_localized("ipc_sdcard_state_abnormal_tip"), nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_alert_confirm") },
+        jv_localized("jv_cancel"), weakly([](JVCameraNewPlaybackViewController& self, const JVAlertView::Ptr&, long index) {
+            if (index == 1)
+                self.doFormatAction();
+        }));
 }
 
 void JVCameraNewPlaybackViewController::doFormatAction()

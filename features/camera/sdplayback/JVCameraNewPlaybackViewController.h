@@ -94,7 +94,7 @@ public:
     void checkPhotoPermision(std::function<void()> allowed);
     // The album entrance's button: that entrance goes, the camera's album opens.
     void presentAlbumVC(UIButton& sender);
-    // The abnormal card's question, then the second one, then the format.
+    // The abnormal card's question; its confirm formats the card.
     void askToFormat();
     void showRecordingAlert(std::function<void(bool)> decided);
     // Full screen, as the cloud page: the video over the whole landscape

@@ -387,23 +387,21 @@ TEST_F(CameraSDPlaybackPageTest, TheStatusBarIsLightOverThePageAndComesBackAfter
     EXPECT_EQ(app->statusBarStyle(), before);
 }
 
-TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)
+TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardFormatsOnceTheUserConfirmsTheQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(cardState(2));
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(shows("The SD card cannot be read. Format it?"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Could not play the recording")) << "and nothing plays";
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
-    ASSERT_TRUE(shows("Formatting erases every recording on the SD card. Format it now?")) << "a second question before the card is erased";
-    EXPECT_FALSE(page->formatProgressView());
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Cancel").has_value(); }));
     settle();
     EXPECT_FALSE(page->formatProgressView()) << "cancelled: nothing formats";
 
     page->askToFormat();
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
-    ASSERT_TRUE(shows("Formatting erases every recording on the SD card. Format it now?"));
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"))
+        << "no second question";
     ASSERT_TRUE(until([&] { return page->formatProgressView() != nullptr; })) << "the format starts with its progress";
 
     // camsim's card counts its progress up each time it is asked; the box
