@@ -21,6 +21,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/navigation/UIViewControllerJVStatusBar.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/Reachability.h"
@@ -334,22 +335,33 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
         << "logged with the day and time of the tap";
 }
 
-TEST_F(CameraCloudPageTest, TheBackgroundStopsTheStreamAndTheReturnPlaysOn)
+TEST_F(CameraCloudPageTest, TheBackgroundOrACallStopsTheStreamAndTheReturnPlaysOn)
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_TRUE(playing());
-    testsupport::advanceSettled(*clock, 2.0, 0.1);
-    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
-    EXPECT_FALSE(presenter->isPlaying());
-    settle();
-    EXPECT_NE(page->statusView()->status(), JVCameraStatusViewStatusFailed)
-        << "the page's own stop is no failure: " << page->statusView()->errorLabel()->text();
-    std::int64_t shown = presenter->playTime();
-    EXPECT_GT(shown, presenter->timeSliceModels().front().startTime);
-    restartFrames();
-    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
-    ASSERT_TRUE(playing());
-    EXPECT_EQ(firstBandMs(), std::uint64_t(shown) * 1000) << "it plays on from the last frame shown";
+    struct Road {
+        const char* what;
+        std::function<void()> away, back;
+    } roads[] = {
+        { "the background", [] { NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification); },
+            [] { NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification); } },
+        { "a phone call", [] { JVPostAudioSessionInterruption(kJVAudioSessionInterruptionTypeBegan); },
+            [] { JVPostAudioSessionInterruption(kJVAudioSessionInterruptionTypeEnded); } },
+    };
+    for (const auto& road : roads) {
+        testsupport::advanceSettled(*clock, 2.0, 0.1);
+        road.away();
+        settle();
+        EXPECT_FALSE(presenter->isPlaying()) << road.what;
+        EXPECT_NE(page->statusView()->status(), JVCameraStatusViewStatusFailed)
+            << road.what << ": the page's own stop is no failure: " << page->statusView()->errorLabel()->text();
+        std::int64_t shown = presenter->playTime();
+        EXPECT_GT(shown, presenter->timeSliceModels().front().startTime) << road.what;
+        restartFrames();
+        road.back();
+        ASSERT_TRUE(playing()) << road.what;
+        EXPECT_EQ(firstBandMs(), std::uint64_t(shown) * 1000) << road.what << ": it plays on from the last frame shown";
+    }
 }
 
 TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTheBackControlReturns)
