@@ -459,7 +459,7 @@ void JVCameraCloudViewController::changeDay(long row)
     presenter()->requestTimelineData(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
         self.m_dateView->setUserInteractionEnabled(true);
         if (error) {
-            self.toastError(error->localizedDescription());
+            self.toastPageError(error->localizedDescription());
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, error->localizedDescription());
             return;
         }
@@ -544,7 +544,7 @@ void JVCameraCloudViewController::requestEventList()
 {
     presenter()->requestEventList(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
         if (error)
-            self.toastError(error->localizedDescription());
+            self.toastPageError(error->localizedDescription());
         else
             self.updateEventRecordView();
     }));
@@ -782,3 +782,5 @@ void JVCameraCloudViewController::toastError(const std::string& text)
 {
     JVCameraToastView::showError_inView_inPoint(text, view(), m_videoViewCenterPoint);
 }
+
+void JVCameraCloudViewController::toastPageError(const std::string& text) { JVCameraToastView::showError_inView(text, view()); }

@@ -38,6 +38,7 @@
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
+#include "tools/cloud/CloudFault.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
@@ -817,6 +818,36 @@ TEST_F(CameraCloudPageTest, AToolsFailureIsSaidOverTheVideo)
     page->layoutForPortrait();
     EXPECT_EQ(page->videoViewCenterPoint(), point);
     toast->hide();
+}
+
+// A day whose events or pieces cannot be read says so in the middle of
+// the page, not over the picture as the tools' failures do.
+TEST_F(CameraCloudPageTest, AChosenDayThatCannotLoadSaysSoInTheMiddleOfThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    const CGPoint middle { 375.0 / 2, 667.0 / 2 };
+    struct Case {
+        const char* api;
+        const char* version;
+        std::size_t day;
+    } cases[] = { { "jarvo.m.ipc.storage.event.timerange.query", "events", 0 },
+        { "jarvo.m.ipc.storage.timeline.get", "pieces", 1 } };
+    ASSERT_GE(presenter->dateStrs().size(), 3u);
+    for (const auto& c : cases) {
+        cloud->clearFaults();
+        cloud->injectFault(CloudFault::serverError(c.api, "SERVER_ERROR", "The recordings are resting"));
+        auto toast = JVCameraToastView::sharedToastView();
+        toast->hide();
+        ASSERT_TRUE(UITestDriver::tapViewWithText(presenter->dateStrs()[c.day])) << c.version;
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("The recordings are resting") != nullptr; }))
+            << c.version;
+        settle();
+        ASSERT_TRUE(toast->superview()) << c.version;
+        EXPECT_EQ(toast->center(), middle) << c.version << ": in the page's middle";
+        toast->hide();
+    }
+    cloud->clearFaults();
 }
 
 // A speaker that cannot change says so in the speaker's own words (the
