@@ -389,7 +389,7 @@ void JVCameraNewPlaybackViewController::doFormatAction()
         weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
             JXProgressUtils::hideHUDForView(nullptr, true);
             if (error) {
-                self.toastError(error->localizedDescription());
+                self.toastPageError(error->localizedDescription());
                 return;
             }
             self.m_formatView = JVCameraLoadingView::make();
@@ -406,7 +406,7 @@ void JVCameraNewPlaybackViewController::doFormatAction()
                 self.m_formatView->hide();
             }
             if (error) {
-                self.toastError(jv_localized("fail"));
+                self.toastPageError(jv_localized("fail"));
                 return;
             }
             JVCameraToastView::showSuccess_inView(jv_localized("pps_format_succeed"), self.view());
@@ -733,4 +733,9 @@ void JVCameraNewPlaybackViewController::cancelBackgroundDisconnect()
 void JVCameraNewPlaybackViewController::toastError(const std::string& text)
 {
     JVCameraToastView::showError_inView_inPoint(text, view(), m_videoViewCenterPoint);
+}
+
+void JVCameraNewPlaybackViewController::toastPageError(const std::string& text)
+{
+    JVCameraToastView::showError_inView(text, view());
 }

@@ -172,6 +172,8 @@ private:
     void removeNotifications();
     void cancelBackgroundDisconnect();
     void toastError(const std::string& text);
+    // What the card's format could not do: in the page's middle.
+    void toastPageError(const std::string& text);
     void setUpFullScreen();
     void updateLandscapeControls();
     template<class F> auto weakly(F f);

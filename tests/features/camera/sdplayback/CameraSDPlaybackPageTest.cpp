@@ -417,6 +417,28 @@ TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardFormatsOnceTheUserConfirmsTheQues
     EXPECT_EQ(camsim->control(kCamera, Value::dict())["sd"]["110"].intValue(), 1) << "the card is back to normal";
 }
 
+// A format the card gives up on is said in the page's middle, not over the
+// picture as the tools' failures are.
+TEST_F(CameraSDPlaybackPageTest, AFormatThatFailsSaysSoInTheMiddleOfThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(cardState(2));
+    camsim->control(kCamera, Value::dict({ { "sdFormatFails", true } }));
+    struct Restore {
+        ~Restore() { camsim.control(kCamera, Value::dict({ { "sdFormatFails", false } })); }
+        CamSimProcess& camsim;
+    } restore { *camsim };
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(shows("The SD card cannot be read. Format it?"));
+    auto toast = JVCameraToastView::sharedToastView();
+    toast->hide();
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
+    ASSERT_TRUE(until([&] { return toast->superview() && UITestDriver::findViewWithText(jv_localized("fail")); }, 60))
+        << "the card's failure is said";
+    EXPECT_EQ(toast->center(), (CGPoint { window->bounds().size.width / 2, window->bounds().size.height / 2 }));
+    EXPECT_NE(toast->center(), page->videoViewCenterPoint());
+    toast->hide();
+}
+
 TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsPauseHoldsTheCard)
 {
     ASSERT_NO_FATAL_FAILURE(open());
