@@ -31,7 +31,6 @@ JV_INSTANCE_VARIABLES(JVCameraNewPlaybackViewController, m_statusView, m_timeLin
 
 namespace {
 constexpr double kDateHeight = 53;
-constexpr double kTimeBarHeight = 74;
 } // namespace
 
 template<class F> auto JVCameraNewPlaybackViewController::weakly(F f)
@@ -80,32 +79,36 @@ void JVCameraNewPlaybackViewController::setUpNav()
 
 void JVCameraNewPlaybackViewController::setupUI()
 {
-    double w = JV_ScreenWidth(), h = JV_ScreenHeight(), top = JV_NaviBarHeight();
-    double videoH = w * 9 / 16;
+    double w = JV_ScreenWidth(), h = JV_ScreenHeight();
+    // From the status bar: the bar, the picture and the strip of sound and
+    // full screen under it; the day and its time bar follow below.
+    CGRect video = jv_playback_portraitVideoFrame();
     view()->setBackgroundColor(UIColor::blackColor());
     view()->setClipsToBounds(true);
-    m_zoom = JVPlaybackVideoArea::make({ 0, top, w, videoH });
+    m_zoom = JVPlaybackVideoArea::make(video);
+    m_zoom->videoViewContainerScrollView()->setMaximumZoomScale(kFirstMaxZoom);
     m_zoom->videoViewContainerScrollView()->setAccessibilityIdentifier("jarvo_ipc_video");
     view()->addSubview(m_zoom->videoViewContainerScrollView());
     m_statusView = std::make_shared<JVCameraNewStatusView>();
-    m_statusView->setFrame({ 0, top, w, videoH });
+    m_statusView->setFrame(video);
     m_statusView->setBackgroundColor(UIColor::blackColor());
     m_statusView->setHidden(true);
     m_statusView->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
     view()->addSubview(m_statusView);
     m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
-    m_gradientBarForNavBar->setFrame({ 0, top, w, 44 });
+    m_gradientBarForNavBar->setFrame({ 0, video.minY(), w, 44 });
     m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
-    m_gradientBar->setFrame({ 0, top + videoH - 46, w, 46 });
+    m_gradientBar->setFrame({ 0, video.maxY() - 46, w, 46 });
 
-    m_soundButton = std::make_shared<JVCameraToolBarButton>(CGRect { 0, top + videoH - 46, 46, 46 },
+    m_soundButton = std::make_shared<JVCameraToolBarButton>(CGRect { 0, video.maxY() - 46, 46, 46 },
         toolBarButtonItemWithName_action("tool_soundoff", &JVCameraNewPlaybackViewController::soundAction,
             "jarvo_ipc_playback_speaker_off"));
     m_soundButton->setAccessibilityLabel(jv_localized("ipc_panel_button_sound_off"));
     view()->addSubview(m_soundButton);
 
-    double dateTop = top + videoH;
-    m_backColorView = std::make_shared<JVCameraBackColorView>(CGRect { 0, dateTop, w, h - dateTop });
+    double barH = JV_IsNotchScreen() ? 102 : 68;
+    double dateTop = video.maxY();
+    m_backColorView = std::make_shared<JVCameraBackColorView>(CGRect { 0, dateTop, w, std::max(0.0, h - barH - dateTop) });
     view()->addSubview(m_backColorView);
     m_dateButton = std::make_shared<UIButton>(CGRect { 0, dateTop, w, kDateHeight });
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
@@ -123,20 +126,21 @@ void JVCameraNewPlaybackViewController::setupUI()
         UIControlEventTouchUpInside);
     view()->addSubview(m_dateButton);
 
-    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, dateTop + kDateHeight, w, kTimeBarHeight });
+    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(portraitTimeLineFrame());
     m_timeLine->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
     jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
+    m_timeLine->setBackgroundColor(JV_HexColor(0x1D1D1D));
     view()->addSubview(m_timeLine);
 
-    double barH = JV_IsNotchScreen() ? 102 : 68;
     m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
     m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
     m_controlBar->setItems(controlBarItems());
     labelTools();
     view()->addSubview(m_controlBar);
 
-    // Below the video, so the overlay's reason stays readable over it.
-    m_noCardCover = std::make_shared<JVCameraNoSDCardCoverView>(CGRect { 0, dateTop, w, h - dateTop });
+    // Over the page below the tab bar's height; it says the reason itself.
+    double coverTop = std::min(JV_TabBarHeight(), h);
+    m_noCardCover = std::make_shared<JVCameraNoSDCardCoverView>(CGRect { 0, coverTop, w, h - coverTop });
     m_noCardCover->setHidden(true);
     view()->addSubview(m_noCardCover);
 
@@ -145,12 +149,14 @@ void JVCameraNewPlaybackViewController::setupUI()
         weakly([](JVCameraNewPlaybackViewController& page, std::function<void(bool)> decided) {
             page.showRecordingAlert(std::move(decided));
         }),
-        weakly([](JVCameraNewPlaybackViewController& page) { page.updateDate(); }), top);
+        weakly([](JVCameraNewPlaybackViewController& page) { page.updateDate(); }), JV_NaviBarHeight());
     setUpFullScreen();
     view()->addSubview(m_calendar->calendarView());
+    // Over the video's buttons too: without a card there is nothing to play.
+    view()->bringSubviewToFront(m_noCardCover.get());
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);
-    entrance->setFrame({ 0, top + videoH - 64, w, 64 });
+    entrance->setFrame({ 0, video.maxY() - 64, w, 64 });
     view()->addSubview(entrance);
     updateDate();
 }
@@ -366,19 +372,14 @@ void JVCameraNewPlaybackViewController::activeAction()
 
 void JVCameraNewPlaybackViewController::askToFormat()
 {
-    auto ask = [this](const char* text, std::function<void(JVCameraNewPlaybackViewController&)> next) {
-        JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
-            jv_localized(text), nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_alert_confirm") },
-            jv_localized("jv_cancel"), weakly([next](JVCameraNewPlaybackViewController& self, const JVAlertView::Ptr&, long index) {
-                if (index == 1)
-                    next(self);
-            }));
-    };
-    // Formatting erases every recording on the card: it is asked twice.
-    ask("ipc_sdcard_state_abnormal_tip", [ask](JVCameraNewPlaybackViewController& self) {
-        (void)self;
-        ask("ipc_sdcard_format_again_tip", [](JVCameraNewPlaybackViewController& page) { page.doFormatAction(); });
-    });
+    // The question says the card is unreadable and asks to format it: its
+    // confirm is the consent, so the format starts at once.
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
+        jv_localized("ipc_sdcard_state_abnormal_tip"), nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_alert_confirm") },
+        jv_localized("jv_cancel"), weakly([](JVCameraNewPlaybackViewController& self, const JVAlertView::Ptr&, long index) {
+            if (index == 1)
+                self.doFormatAction();
+        }));
 }
 
 void JVCameraNewPlaybackViewController::doFormatAction()
@@ -388,7 +389,7 @@ void JVCameraNewPlaybackViewController::doFormatAction()
         weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
             JXProgressUtils::hideHUDForView(nullptr, true);
             if (error) {
-                self.toastError(error->localizedDescription());
+                self.toastPageError(error->localizedDescription());
                 return;
             }
             self.m_formatView = JVCameraLoadingView::make();
@@ -405,7 +406,7 @@ void JVCameraNewPlaybackViewController::doFormatAction()
                 self.m_formatView->hide();
             }
             if (error) {
-                self.toastError(jv_localized("fail"));
+                self.toastPageError(jv_localized("fail"));
                 return;
             }
             JVCameraToastView::showSuccess_inView(jv_localized("pps_format_succeed"), self.view());
@@ -732,4 +733,9 @@ void JVCameraNewPlaybackViewController::cancelBackgroundDisconnect()
 void JVCameraNewPlaybackViewController::toastError(const std::string& text)
 {
     JVCameraToastView::showError_inView_inPoint(text, view(), m_videoViewCenterPoint);
+}
+
+void JVCameraNewPlaybackViewController::toastPageError(const std::string& text)
+{
+    JVCameraToastView::showError_inView(text, view());
 }

@@ -56,6 +56,8 @@ public:
     JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
     static constexpr double kBackgroundDisconnectDelay = 5;
+    // The page's first zoom limit; every re-layout sets the video area's own.
+    static constexpr double kFirstMaxZoom = 2.5;
     enum ToolIndex : long { kSnapshot = 0, kPause = 1, kRecord = 2 };
 
     JVCameraNewPlaybackViewController() = default;
@@ -92,7 +94,7 @@ public:
     void checkPhotoPermision(std::function<void()> allowed);
     // The album entrance's button: that entrance goes, the camera's album opens.
     void presentAlbumVC(UIButton& sender);
-    // The abnormal card's question, then the second one, then the format.
+    // The abnormal card's question; its confirm formats the card.
     void askToFormat();
     void showRecordingAlert(std::function<void(bool)> decided);
     // Full screen, as the cloud page: the video over the whole landscape
@@ -102,6 +104,7 @@ public:
     // The video area and the time bar for the orientation the page is in.
     void resetVideoFrame();
     void resetTimeLineFrame();
+    static CGRect portraitTimeLineFrame();
     bool shouldAutorotate() const override;
     // The video runs to the screen's foot.
     bool prefersHomeIndicatorAutoHidden() const override { return true; }
@@ -169,6 +172,8 @@ private:
     void removeNotifications();
     void cancelBackgroundDisconnect();
     void toastError(const std::string& text);
+    // What the card's format could not do: in the page's middle.
+    void toastPageError(const std::string& text);
     void setUpFullScreen();
     void updateLandscapeControls();
     template<class F> auto weakly(F f);

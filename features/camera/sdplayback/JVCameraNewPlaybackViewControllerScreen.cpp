@@ -17,7 +17,7 @@ namespace {
 constexpr double kStrip = 46;
 constexpr double kTipHeight = 44;
 constexpr double kPortraitDateHeight = 53;
-constexpr double kPortraitTimeBarHeight = 74;
+constexpr double kTimeBarShare = 0.6;
 } // namespace
 
 void JVCameraNewPlaybackViewController::setUpFullScreen()
@@ -100,9 +100,18 @@ void JVCameraNewPlaybackViewController::resetTimeLineFrame()
         jv_playback_layoutTimeBarForLandscape(*m_timeLine, screen.size.width, screen.size.height);
         return;
     }
-    CGRect video = jv_playback_portraitVideoFrame();
-    m_timeLine->setFrame({ 0, video.maxY() + kPortraitDateHeight, video.size.width, kPortraitTimeBarHeight });
+    m_timeLine->setFrame(portraitTimeLineFrame());
     jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
+    m_timeLine->setBackgroundColor(JV_HexColor(0x1D1D1D));
+}
+
+// Under the day, six tenths of the room down to the bar.
+CGRect JVCameraNewPlaybackViewController::portraitTimeLineFrame()
+{
+    CGRect video = jv_playback_portraitVideoFrame();
+    double top = video.maxY() + kPortraitDateHeight;
+    double bar = JV_IsNotchScreen() ? 102 : 68;
+    return { 0, top, video.size.width, std::max(0.0, JV_ScreenHeight() - top - bar) * kTimeBarShare };
 }
 
 void JVCameraNewPlaybackViewController::controlView_didControlAction(UIView&, long control)

@@ -77,30 +77,32 @@ void JVCameraCloudViewController::setUpNav()
 
 void JVCameraCloudViewController::setupUI()
 {
-    double w = JV_ScreenWidth(), h = JV_ScreenHeight(), top = JV_NaviBarHeight();
-    double videoH = w * 9 / 16;
+    double w = JV_ScreenWidth(), h = JV_ScreenHeight();
+    // From the status bar: the bar, the picture and the strip of sound and
+    // full screen under it.
+    CGRect video = jv_playback_portraitVideoFrame();
     view()->setBackgroundColor(JV_HexColor(0x000000));
     view()->setClipsToBounds(true);
 
-    m_zoom = JVPlaybackVideoArea::make({ 0, top, w, videoH });
+    m_zoom = JVPlaybackVideoArea::make(video);
     m_zoom->videoViewContainerScrollView()->setAccessibilityIdentifier("jarvo_ipc_video");
     view()->addSubview(m_zoom->videoViewContainerScrollView());
     m_statusView = std::make_shared<JVCameraNewStatusView>();
-    m_statusView->setFrame({ 0, top, w, videoH });
+    m_statusView->setFrame(video);
     m_statusView->setBackgroundColor(UIColor::blackColor());
     m_statusView->setHidden(true);
     m_statusView->setDelegate(sharedFromThis<JVCameraCloudViewController>());
     view()->addSubview(m_statusView);
-    // Dark fades over the picture's top and foot, under the bar and the buttons.
+    // Dark fades under the bar and under the sound and full-screen buttons.
     m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
-    m_gradientBarForNavBar->setFrame({ 0, top, w, 44 });
+    m_gradientBarForNavBar->setFrame({ 0, video.minY(), w, 44 });
     m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
-    m_gradientBar->setFrame({ 0, top + videoH - kStripHeight, w, kStripHeight });
+    m_gradientBar->setFrame({ 0, video.maxY() - kStripHeight, w, kStripHeight });
 
     m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
         weakly([](JVCameraCloudViewController& self, UIButton& button) { self.presentAlbumVC(button); }));
     m_recordingView = std::make_shared<JVCameraRecordingView>();
-    double stripTop = top + videoH;
+    double stripTop = video.maxY();
     auto below = jv_cloud_makeDayViews(sharedFromThis<JVCameraCloudViewController>(),
         { stripTop, w, h, kStripHeight, kDayChip, kDayChipSpace, kTimeBarHeight, kDateCell });
     m_dateView = below.days;
@@ -457,7 +459,7 @@ void JVCameraCloudViewController::changeDay(long row)
     presenter()->requestTimelineData(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
         self.m_dateView->setUserInteractionEnabled(true);
         if (error) {
-            self.toastError(error->localizedDescription());
+            self.toastPageError(error->localizedDescription());
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, error->localizedDescription());
             return;
         }
@@ -542,7 +544,7 @@ void JVCameraCloudViewController::requestEventList()
 {
     presenter()->requestEventList(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
         if (error)
-            self.toastError(error->localizedDescription());
+            self.toastPageError(error->localizedDescription());
         else
             self.updateEventRecordView();
     }));
@@ -780,3 +782,5 @@ void JVCameraCloudViewController::toastError(const std::string& text)
 {
     JVCameraToastView::showError_inView_inPoint(text, view(), m_videoViewCenterPoint);
 }
+
+void JVCameraCloudViewController::toastPageError(const std::string& text) { JVCameraToastView::showError_inView(text, view()); }

@@ -196,6 +196,8 @@ private:
     void addNotifications();
     void removeNotifications();
     void toastError(const std::string& text);
+    // What the day or its events could not load: in the page's middle.
+    void toastPageError(const std::string& text);
     void setUpFullScreen();
     template<class F> auto weakly(F f);
 

@@ -122,12 +122,17 @@ void JVCameraCloudEventView::reloadData()
             // Shown once in the strip's life, then it fades.
             m_bannerShown = true;
             m_expired->setHidden(false);
+            // Faded, it leaves the strip for good.
             std::weak_ptr<UIView> banner = m_expired;
             DispatchQueue::main()->after(kBannerSeconds, [banner] {
-                if (auto view = banner.lock()) {
-                    view->setAlpha(0);
-                    view->setHidden(true);
-                }
+                auto view = banner.lock();
+                if (!view)
+                    return;
+                UIView::animateWithDuration_animations_completion(kBannerFadeSeconds, [view] { view->setAlpha(0); },
+                    [view](bool) {
+                        view->setHidden(true);
+                        view->removeFromSuperview();
+                    });
             });
         }
         m_row->reloadData();

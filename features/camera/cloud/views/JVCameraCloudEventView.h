@@ -34,6 +34,7 @@ class JVCameraCloudEventView : public UIView, public JVCameraScrollPageViewDeleg
     JV_CLASS(JVCameraCloudEventView, UIView)
 public:
     static constexpr double kBannerSeconds = 6;
+    static constexpr double kBannerFadeSeconds = 0.3;
     explicit JVCameraCloudEventView(const CGRect& frame = {});
 
     void setDelegate(std::weak_ptr<JVCameraCloudEventViewDelegate> d) { m_delegate = std::move(d); }

@@ -40,8 +40,13 @@ void JVCameraPlaybackControlMaskView::setupUI()
     m_camera = roundButton(kRound, "jv_camera_tool_snapshoot_normal", "jarvo_ipc_landscape_snapshot");
     m_camera->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_tool_snapshoot_normal"), UIControlStateSelected);
     m_pause = std::make_shared<JVCameraLoadingButton>();
-    m_pause->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_tool_pause_normal"), UIControlStateNormal);
-    m_pause->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_tool_play_normal"), UIControlStateSelected);
+    // Drawn in the tint, dark on the light disc.
+    auto templated = [](const char* name) {
+        auto image = UIImage_jv_ipc_panel_imageNamed(name);
+        return image ? image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr;
+    };
+    m_pause->setImage(templated("jv_camera_tool_pause_normal"), UIControlStateNormal);
+    m_pause->setImage(templated("jv_camera_tool_play_normal"), UIControlStateSelected);
     m_pause->setTintColor(JV_HexColor(0x22242C));
     m_pause->setBackgroundColor(UIColor::colorWithWhite(1, 0.5));
     m_pause->layer()->setCornerRadius(34);

@@ -13,7 +13,7 @@ constexpr double kStrip = 46;
 CGRect jv_playback_portraitVideoFrame()
 {
     double w = JV_ScreenWidth();
-    return { 0, JV_NaviBarHeight(), w, w * 9 / 16 };
+    return { 0, JV_StatusBarHeight(), w, JVPlaybackVideoArea::defaultVideoSize(w).height };
 }
 
 CGPoint jv_playback_portraitToastPoint()

@@ -22,7 +22,9 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
 
-// Under the navigation bar, the screen's width at 16:9.
+// The portrait video area: from the status bar down, the bar's 44 pt, the
+// screen's width at 16:9 and the 46-pt strip of sound and full screen under
+// the picture. Its foot is the top of what the page shows below the video.
 CGRect jv_playback_portraitVideoFrame();
 // Where a portrait playback page centres its video's toasts: half way down
 // the status bar and the zoomable video (16:9 with the bar and the strip).

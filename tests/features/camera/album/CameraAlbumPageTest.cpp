@@ -600,6 +600,37 @@ TEST(AlbumPreviewNames, VideoPagesByExtensionInAnyCaseAndTimesAsMinutesAndSecond
         EXPECT_EQ(JVCameraVideoViewCell::secondsToTimeFormater(t.seconds), t.text) << t.seconds;
 }
 
+// A reused page given another recording keeps one picture, one play
+// button and one slider: the old ones go with the old player.
+TEST(AlbumVideoPage, AnotherRecordingOnTheSamePageReplacesItsPartsAndPlayer)
+{
+    auto cell = std::make_shared<JVCameraVideoViewCell>();
+    cell->configSubviews();
+    cell->setFrame(CGRect::make(0, 0, 395, 667));
+    auto count = [&]<class T>(const T*) {
+        int n = 0;
+        for (const auto& sub : cell->contentView()->subviews())
+            n += std::dynamic_pointer_cast<T>(sub) ? 1 : 0;
+        return n;
+    };
+    std::shared_ptr<JVCameraVideoProgress> lastProgress;
+    std::shared_ptr<UIButton> lastButton;
+    for (const char* file : { "/nonexistent/first.mp4", "/nonexistent/second.mp4", "/nonexistent/third.mp4" }) {
+        cell->setVideoURL(file);
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->videoURL(), file);
+        EXPECT_EQ(count(static_cast<const JVCameraVideoProgress*>(nullptr)), 1) << file;
+        EXPECT_EQ(count(static_cast<const UIButton*>(nullptr)), 1) << file;
+        EXPECT_EQ(count(static_cast<const UIImageView*>(nullptr)), 1) << file << ": one picture";
+        EXPECT_NE(cell->progress(), lastProgress) << "a new slider";
+        EXPECT_NE(cell->playButton(), lastButton) << "a new play button";
+        EXPECT_TRUE(cell->showsPlayImage());
+        EXPECT_EQ(cell->progress()->leftString(), "00:00");
+        lastProgress = cell->progress();
+        lastButton = cell->playButton();
+    }
+}
+
 TEST(AlbumPhotoPage, PicturesFitThePageWidthAndADoubleTapZoomsInAndBack)
 {
     struct Case {

@@ -1,10 +1,14 @@
 // The album player's progress row: the elapsed and total times beside the
-// slider never run over it, however long the clip's time reads.
+// slider never run over it, however long the clip's time reads; a tap on
+// the track away from the thumb seeks to where it landed.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/album/preview/JVCameraVideoProgress.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
 
 TEST(CameraVideoProgress, TheTimesSitBesideTheSliderWholeAtAnyLength)
 {
@@ -29,4 +33,33 @@ TEST(CameraVideoProgress, TheTimesSitBesideTheSliderWholeAtAnyLength)
         EXPECT_DOUBLE_EQ(row->rightLabel()->frame().maxX(), 300);
         EXPECT_GT(row->slider()->frame().size.width, 150) << "the track keeps most of the row";
     }
+}
+
+TEST(CameraVideoProgress, ATapOnTheTrackSeeksToWhereItLanded)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    auto row = std::make_shared<JVCameraVideoProgress>();
+    row->setFrame({ 20, 500, 335, 40 });
+    row->setLeftString("00:00");
+    row->setRightString("01:15");
+    window->addSubview(row);
+    window->layoutIfNeeded();
+    std::vector<float> sought;
+    row->valueChanged = [&](float value) { sought.push_back(value); };
+    CGRect track = row->slider()->frame();
+    for (double at : { 0.75, 0.25, 1.0 }) {
+        sought.clear();
+        CGPoint local { track.minX() + track.size.width * std::min(at, 0.999), track.midY() };
+        ASSERT_TRUE(UITestDriver::tapView(*row, local)) << at;
+        NSRunLoop::runUntilIdle();
+        ASSERT_FALSE(sought.empty()) << at << ": the tap seeks";
+        // The thumb's centre lands under the finger: off by at most its half width.
+        EXPECT_NEAR(sought.back(), at, 0.05) << at;
+        EXPECT_EQ(row->value(), sought.back()) << at;
+    }
+    row->removeFromSuperview();
+    window.reset();
+    NSRunLoop::runUntilIdle();
 }

@@ -21,6 +21,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/navigation/UIViewControllerJVStatusBar.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/Reachability.h"
@@ -37,6 +38,7 @@
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
+#include "tools/cloud/CloudFault.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
@@ -181,6 +183,11 @@ TEST_F(CameraCloudPageTest, AnEventPlaysFromItsStartAndADayFromItsFirstPiece)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Sound detected") != nullptr; }));
     std::int64_t sound = presenter->eventModels()[1].startTime;
     restartFrames();
+    // On a small phone the second row starts under the tools: the list
+    // shows it first.
+    page->eventRecordView()->tableView()->scrollToRowAtIndexPath_atScrollPosition_animated(
+        NSIndexPath::indexPathForRow_inSection(1, 0), UITableViewScrollPosition::Top, false);
+    settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Sound detected"));
     ASSERT_TRUE(playing());
     EXPECT_EQ(firstBandMs(), std::uint64_t(sound) * 1000) << "the picture is the event's time";
@@ -329,22 +336,33 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
         << "logged with the day and time of the tap";
 }
 
-TEST_F(CameraCloudPageTest, TheBackgroundStopsTheStreamAndTheReturnPlaysOn)
+TEST_F(CameraCloudPageTest, TheBackgroundOrACallStopsTheStreamAndTheReturnPlaysOn)
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_TRUE(playing());
-    testsupport::advanceSettled(*clock, 2.0, 0.1);
-    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
-    EXPECT_FALSE(presenter->isPlaying());
-    settle();
-    EXPECT_NE(page->statusView()->status(), JVCameraStatusViewStatusFailed)
-        << "the page's own stop is no failure: " << page->statusView()->errorLabel()->text();
-    std::int64_t shown = presenter->playTime();
-    EXPECT_GT(shown, presenter->timeSliceModels().front().startTime);
-    restartFrames();
-    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
-    ASSERT_TRUE(playing());
-    EXPECT_EQ(firstBandMs(), std::uint64_t(shown) * 1000) << "it plays on from the last frame shown";
+    struct Road {
+        const char* what;
+        std::function<void()> away, back;
+    } roads[] = {
+        { "the background", [] { NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification); },
+            [] { NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification); } },
+        { "a phone call", [] { JVPostAudioSessionInterruption(kJVAudioSessionInterruptionTypeBegan); },
+            [] { JVPostAudioSessionInterruption(kJVAudioSessionInterruptionTypeEnded); } },
+    };
+    for (const auto& road : roads) {
+        testsupport::advanceSettled(*clock, 2.0, 0.1);
+        road.away();
+        settle();
+        EXPECT_FALSE(presenter->isPlaying()) << road.what;
+        EXPECT_NE(page->statusView()->status(), JVCameraStatusViewStatusFailed)
+            << road.what << ": the page's own stop is no failure: " << page->statusView()->errorLabel()->text();
+        std::int64_t shown = presenter->playTime();
+        EXPECT_GT(shown, presenter->timeSliceModels().front().startTime) << road.what;
+        restartFrames();
+        road.back();
+        ASSERT_TRUE(playing()) << road.what;
+        EXPECT_EQ(firstBandMs(), std::uint64_t(shown) * 1000) << road.what << ": it plays on from the last frame shown";
+    }
 }
 
 TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTheBackControlReturns)
@@ -440,6 +458,65 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_EQ(area->contentOffset(), zoomedAt) << "and its position";
 }
 
+// In portrait the video area runs from the status bar over the bar's 44 pt,
+// the picture and a 46-pt strip of its own for sound and full screen; the
+// days, the time bar and the events follow below it, before and after a
+// turn to full screen.
+TEST_F(CameraCloudPageTest, ThePictureKeepsItsStripOfButtonsAndTheDaysFollowBelowIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    clock->advance(0.5);
+    settle();
+    const double W = 375, H = 667, S = JV_StatusBarHeight(), A = W * 9 / 16 + 44 + 46, V = S + A;
+    const double bar = page->controlBar()->frame().size.height;
+    auto check = [&](const char* when) {
+        struct Row {
+            const char* what;
+            CGRect frame;
+            CGRect expected;
+        } rows[] = {
+            { "video area", page->videoViewContainerScrollView()->frame(), CGRect::make(0, S, W, A) },
+            { "status", page->statusView()->frame(), CGRect::make(0, S, W, A) },
+            { "bar shade", page->gradientBarForNavBar()->frame(), CGRect::make(0, S, W, 44) },
+            { "strip shade", page->gradientBar()->frame(), CGRect::make(0, V - 46, W, 46) },
+            { "sound", page->soundButton()->frame(), CGRect::make(0, V - 46, 46, 46) },
+            { "full screen", page->fullScreenBtn()->frame(), CGRect::make(W - 46, V - 46, 46, 46) },
+            { "cellular tip", page->mobileNetWorkTipView()->frame(), CGRect::make(0, V - 46, W, 46) },
+            { "days", page->dateView()->frame(), CGRect::make(0, V, W, 46) },
+            { "time bar", page->timeLineView()->frame(), CGRect::make(0, V + 46, W, 74) },
+            { "events", page->eventRecordView()->frame(), CGRect::make(0, V + 120, W, H - bar - V - 120) },
+        };
+        for (const auto& row : rows) {
+            EXPECT_NEAR(row.frame.minY(), row.expected.minY(), 1e-6) << when << ": " << row.what;
+            EXPECT_NEAR(row.frame.minX(), row.expected.minX(), 1e-6) << when << ": " << row.what;
+            EXPECT_NEAR(row.frame.size.width, row.expected.size.width, 1e-6) << when << ": " << row.what;
+            EXPECT_NEAR(row.frame.size.height, row.expected.size.height, 1e-6) << when << ": " << row.what;
+        }
+        // At the fit the picture lies between the bar and the strip.
+        auto area = page->videoViewContainerScrollView();
+        CGRect picture = area->convertRect_toView(page->videoGestureView()->frame(), page->view().get());
+        EXPECT_NEAR(picture.size.width, W, 1e-6) << when;
+        EXPECT_LE(picture.maxY(), V - 46 + 1) << when << ": the buttons do not cover the picture";
+        EXPECT_GE(picture.minY(), S + 44 - 1) << when << ": nor does the bar";
+    };
+    check("opened");
+
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
+    window->setFrame(CGRect::make(0, 0, 667, 375));
+    ASSERT_TRUE(UITestDriver::tapView(*page->fullScreenBtn()));
+    settle();
+    ASSERT_FALSE(page->isPortrait());
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    clock->advance(0.4);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapView(*page->fsControlView()->backButton()));
+    settle();
+    ASSERT_TRUE(page->isPortrait());
+    check("back from full screen");
+}
+
 TEST_F(CameraCloudPageTest, OnACellularConnectionTheTipShowsOnceForThreeSeconds)
 {
     auto cellular = std::make_shared<ManualReachabilitySource>(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
@@ -505,7 +582,10 @@ TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)
     clock->advance(0.5);
     settle();
     EXPECT_NEAR(zoom->zoomScale(), fit, 1e-9);
-    EXPECT_EQ(host->frame().size, page->videoViewContainerScrollView()->bounds().size) << "the picture is the area again";
+    CGRect picture = host->frame();
+    EXPECT_NEAR(picture.size.width, 375, 1e-6) << "the picture spans the width again";
+    EXPECT_NEAR(picture.size.height, 375.0 * 9 / 16, 1e-6);
+    EXPECT_NEAR(picture.midY(), area.size.height / 2, 1e-6) << "between the bar and the strip of buttons";
     EXPECT_EQ(page->videoViewContainerScrollView()->contentOffset(), CGPoint {});
 }
 
@@ -738,6 +818,36 @@ TEST_F(CameraCloudPageTest, AToolsFailureIsSaidOverTheVideo)
     page->layoutForPortrait();
     EXPECT_EQ(page->videoViewCenterPoint(), point);
     toast->hide();
+}
+
+// A day whose events or pieces cannot be read says so in the middle of
+// the page, not over the picture as the tools' failures do.
+TEST_F(CameraCloudPageTest, AChosenDayThatCannotLoadSaysSoInTheMiddleOfThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    const CGPoint middle { 375.0 / 2, 667.0 / 2 };
+    struct Case {
+        const char* api;
+        const char* version;
+        std::size_t day;
+    } cases[] = { { "jarvo.m.ipc.storage.event.timerange.query", "events", 0 },
+        { "jarvo.m.ipc.storage.timeline.get", "pieces", 1 } };
+    ASSERT_GE(presenter->dateStrs().size(), 3u);
+    for (const auto& c : cases) {
+        cloud->clearFaults();
+        cloud->injectFault(CloudFault::serverError(c.api, "SERVER_ERROR", "The recordings are resting"));
+        auto toast = JVCameraToastView::sharedToastView();
+        toast->hide();
+        ASSERT_TRUE(UITestDriver::tapViewWithText(presenter->dateStrs()[c.day])) << c.version;
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("The recordings are resting") != nullptr; }))
+            << c.version;
+        settle();
+        ASSERT_TRUE(toast->superview()) << c.version;
+        EXPECT_EQ(toast->center(), middle) << c.version << ": in the page's middle";
+        toast->hide();
+    }
+    cloud->clearFaults();
 }
 
 // A speaker that cannot change says so in the speaker's own words (the

@@ -138,12 +138,22 @@ TEST_F(CloudEventStrip, TheExpiredBannerFadesAfterSixSecondsAndShowsOnce)
     ASSERT_TRUE(bannerTap);
     bannerTap->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(owner->asked, (std::vector<std::string> { "purchase" }));
+    auto banner = strip->expiredView();
+    auto shownAlpha = [&] { return banner->layer()->presentationState().opacity; };
     clock->advance(5.9);
-    EXPECT_FALSE(strip->expiredView()->isHidden());
-    clock->advance(0.2);
-    EXPECT_TRUE(strip->expiredView()->isHidden());
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_DOUBLE_EQ(shownAlpha(), 1);
+    clock->advance(0.25);
+    EXPECT_EQ(banner->superview().get(), strip.get()) << "fading over 0.3 s";
+    EXPECT_GT(shownAlpha(), 0.05);
+    EXPECT_LT(shownAlpha(), 0.95);
+    clock->advance(0.3);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_EQ(banner->superview(), nullptr) << "faded, it leaves the strip";
     reload(4, 3, 2);
     EXPECT_TRUE(strip->expiredView()->isHidden()) << "shown at most once";
+    EXPECT_EQ(strip->expiredView()->superview(), nullptr);
 }
 
 TEST_F(CloudEventStrip, NineEventsGetTheMoreItemAndAPullOfSixtyPointsRefreshesOnce)

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
+#include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -24,11 +27,18 @@ class PlaybackControlMaskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        resources.emplace();
         UIScreen::mainScreen()->reset();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         mask = std::make_shared<JVCameraPlaybackControlMaskView>(CGRect { 0, 0, 667, 375 }, recorder);
     }
-    void TearDown() override { UIScreen::mainScreen()->reset(); }
+    void TearDown() override
+    {
+        mask.reset();
+        UIScreen::mainScreen()->reset();
+        resources.reset();
+    }
+    std::optional<testsupport::ScopedAppResources> resources;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     std::shared_ptr<JVCameraPlaybackControlMaskView> mask;
 };
@@ -99,4 +109,34 @@ TEST_F(PlaybackControlMaskTest, TouchesBetweenTheButtonsFallThroughAndSlidingOut
     EXPECT_FALSE(mask->allControlsHidden());
     EXPECT_EQ(mask->pauseButton()->frame().minX(), 20) << "a screen without a notch";
     EXPECT_EQ(recorder->slides, (std::vector<std::pair<bool, bool>> { { true, true }, { false, true } }));
+}
+
+// The pause and play pictures are white files; on the light disc they must
+// take the dark tint, or the glyph vanishes into the disc.
+TEST_F(PlaybackControlMaskTest, ThePauseDiscDrawsItsPictureDarkOnTheLightDisc)
+{
+    auto pause = mask->pauseButton();
+    mask->setBackgroundColor(UIColor::blackColor());
+    for (bool play : { false, true }) {
+        pause->setSelected(play);
+        ASSERT_TRUE(pause->imageForState(play ? UIControlStateSelected : UIControlStateNormal)) << "the panel's picture";
+        mask->layoutIfNeeded();
+        auto context = CGContext::bitmap(mask->bounds().size, 1);
+        mask->layer()->renderInContext(*context);
+        auto image = context->makeImage();
+        ASSERT_TRUE(image);
+        CGRect disc = pause->frame();
+        int white = 0, dark = 0;
+        for (int y = int(disc.minY()); y < int(disc.maxY()); ++y)
+            for (int x = int(disc.minX()); x < int(disc.maxX()); ++x) {
+                std::uint32_t p = image->pixelAt(x, y);
+                int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+                if (r > 0xC0 && g > 0xC0 && b > 0xC0)
+                    ++white;
+                if (std::abs(r - 0x22) < 16 && std::abs(g - 0x24) < 16 && std::abs(b - 0x2C) < 16)
+                    ++dark;
+            }
+        EXPECT_EQ(white, 0) << (play ? "play" : "pause") << ": no white glyph on the disc";
+        EXPECT_GT(dark, 20) << (play ? "play" : "pause") << ": the glyph in the tint";
+    }
 }

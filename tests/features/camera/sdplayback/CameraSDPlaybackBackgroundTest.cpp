@@ -1,11 +1,13 @@
 // The SD-card playback page headless on the manual clock, its camera
 // unreachable: the connect failure with its retry, and the background
-// rule (back within 5 s keeps the connection, away longer drops it).
+// rule (back within 5 s keeps the connection, away longer drops it), which
+// a phone call follows too.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "tests/features/camera/live/CameraHeadlessFixture.h"
 
@@ -71,4 +73,21 @@ TEST_F(CameraSDPlaybackBackground, LeavingResetsThePresentersPlayback)
     EXPECT_NE(nav->topViewController(), page);
     EXPECT_EQ(page->presenter()->playMode(), 0u);
     EXPECT_EQ(page->presenter()->playbackState(), JVCameraPlaybackStateIdle);
+}
+
+TEST_F(CameraSDPlaybackBackground, APhoneCallStopsLikeTheBackgroundAndItsEndStartsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(state(), JVCameraConnectStateFailed);
+    JVPostAudioSessionInterruption(kJVAudioSessionInterruptionTypeBegan);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(page->hasPendingDisconnect()) << "the call began: as the background";
+    int before = fetches;
+    JVPostAudioSessionInterruption(kJVAudioSessionInterruptionTypeEnded);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(page->hasPendingDisconnect());
+    EXPECT_EQ(fetches, before + 1) << "the call ended: the stream starts again";
+    clock->advance(6);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NE(state(), JVCameraConnectStateDisconnected);
 }

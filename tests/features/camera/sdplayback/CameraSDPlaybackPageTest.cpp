@@ -311,8 +311,8 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
     EXPECT_TRUE(UITestDriver::findViewWithText("Put a memory card into the camera: it records onto the card, and the recordings play here."));
     EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
     EXPECT_FALSE(reader->band());
-    // Connected, the overlay says why nothing plays; the cover hides the
-    // day and its bar (what today is does not show).
+    // Connected, the overlay has why nothing plays; the cover over the
+    // video, the day and its bar says it (what today is does not show).
     ASSERT_TRUE(until([&] { return page->statusView()->status() == JVCameraStatusViewStatusError; }))
         << page->statusView()->status();
     settle();
@@ -387,23 +387,21 @@ TEST_F(CameraSDPlaybackPageTest, TheStatusBarIsLightOverThePageAndComesBackAfter
     EXPECT_EQ(app->statusBarStyle(), before);
 }
 
-TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)
+TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardFormatsOnceTheUserConfirmsTheQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(cardState(2));
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(shows("The SD card cannot be read. Format it?"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Could not play the recording")) << "and nothing plays";
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
-    ASSERT_TRUE(shows("Formatting erases every recording on the SD card. Format it now?")) << "a second question before the card is erased";
-    EXPECT_FALSE(page->formatProgressView());
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Cancel").has_value(); }));
     settle();
     EXPECT_FALSE(page->formatProgressView()) << "cancelled: nothing formats";
 
     page->askToFormat();
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
-    ASSERT_TRUE(shows("Formatting erases every recording on the SD card. Format it now?"));
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"))
+        << "no second question";
     ASSERT_TRUE(until([&] { return page->formatProgressView() != nullptr; })) << "the format starts with its progress";
 
     // camsim's card counts its progress up each time it is asked; the box
@@ -417,6 +415,28 @@ TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)
     EXPECT_TRUE(shown.count("25%") || shown.count("50%") || shown.count("75%")) << "a figure between start and end";
     EXPECT_EQ(box->progressLabel()->text(), "100%");
     EXPECT_EQ(camsim->control(kCamera, Value::dict())["sd"]["110"].intValue(), 1) << "the card is back to normal";
+}
+
+// A format the card gives up on is said in the page's middle, not over the
+// picture as the tools' failures are.
+TEST_F(CameraSDPlaybackPageTest, AFormatThatFailsSaysSoInTheMiddleOfThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(cardState(2));
+    camsim->control(kCamera, Value::dict({ { "sdFormatFails", true } }));
+    struct Restore {
+        ~Restore() { camsim.control(kCamera, Value::dict({ { "sdFormatFails", false } })); }
+        CamSimProcess& camsim;
+    } restore { *camsim };
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(shows("The SD card cannot be read. Format it?"));
+    auto toast = JVCameraToastView::sharedToastView();
+    toast->hide();
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
+    ASSERT_TRUE(until([&] { return toast->superview() && UITestDriver::findViewWithText(jv_localized("fail")); }, 60))
+        << "the card's failure is said";
+    EXPECT_EQ(toast->center(), (CGPoint { window->bounds().size.width / 2, window->bounds().size.height / 2 }));
+    EXPECT_NE(toast->center(), page->videoViewCenterPoint());
+    toast->hide();
 }
 
 TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsPauseHoldsTheCard)
@@ -478,12 +498,55 @@ TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsP
     EXPECT_TRUE(controls->isHidden());
     EXPECT_FALSE(page->controlBar()->isHidden());
     EXPECT_FALSE(page->fullScreenButton()->isHidden());
-    EXPECT_EQ(page->timeLineView()->frame(), CGRect::make(0, video.maxY() + 53, video.size.width, 74))
-        << "under the date, as before full screen";
+    EXPECT_EQ(page->timeLineView()->frame(),
+        CGRect::make(0, video.maxY() + 53, video.size.width,
+            (667 - video.maxY() - 53 - page->controlBar()->frame().size.height) * 0.6))
+        << "under the date, six tenths of the room above the tools, as before full screen";
     EXPECT_EQ(page->statusView()->frame(), video);
     EXPECT_FALSE(page->gradientBar()->isHidden());
     EXPECT_FALSE(back->isHidden());
     EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.6);
+}
+
+// In portrait the video area runs from the status bar over the bar's 44 pt,
+// the picture and a 46-pt strip of its own for sound and full screen; the
+// day, its time bar (six tenths of the room above the tools) and the dark
+// fade follow below it; the missing card's cover starts at the tab bar's
+// height. The first zoom may go to 2.5.
+TEST_F(CameraSDPlaybackPageTest, ThePictureKeepsItsStripOfButtonsAndTheDayFollowsBelowIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    settle();
+    const double W = 375, H = 667, S = JV_StatusBarHeight(), A = W * 9 / 16 + 44 + 46, V = S + A;
+    const double bar = page->controlBar()->frame().size.height;
+    const double room = H - V - 53 - bar;
+    struct Row {
+        const char* what;
+        CGRect frame;
+        CGRect expected;
+    } rows[] = {
+        { "video area", page->videoViewContainerScrollView()->frame(), CGRect::make(0, S, W, A) },
+        { "status", page->statusView()->frame(), CGRect::make(0, S, W, A) },
+        { "bar shade", page->gradientBarForNavBar()->frame(), CGRect::make(0, S, W, 44) },
+        { "strip shade", page->gradientBar()->frame(), CGRect::make(0, V - 46, W, 46) },
+        { "sound", page->soundButton()->frame(), CGRect::make(0, V - 46, 46, 46) },
+        { "full screen", page->fullScreenButton()->frame(), CGRect::make(W - 46, V - 46, 46, 46) },
+        { "cellular tip", page->mobileNetWorkTipView()->frame(), CGRect::make(0, V - 44, W, 44) },
+        { "day", page->dateButton()->frame(), CGRect::make(0, V, W, 53) },
+        { "time bar", page->timeLineView()->frame(), CGRect::make(0, V + 53, W, room * 0.6) },
+        { "dark fade", page->backColorView()->frame(), CGRect::make(0, V, W, H - V - bar) },
+        { "album entrance", page->albumFlash()->flashEntranceView()->frame(), CGRect::make(0, V - 64, W, 64) },
+        { "no-card cover", page->noSDCardCoverView()->frame(), CGRect::make(0, JV_TabBarHeight(), W, H - JV_TabBarHeight()) },
+    };
+    for (const auto& row : rows) {
+        EXPECT_NEAR(row.frame.minY(), row.expected.minY(), 1e-6) << row.what;
+        EXPECT_NEAR(row.frame.minX(), row.expected.minX(), 1e-6) << row.what;
+        EXPECT_NEAR(row.frame.size.width, row.expected.size.width, 1e-6) << row.what;
+        EXPECT_NEAR(row.frame.size.height, row.expected.size.height, 1e-6) << row.what;
+    }
+    EXPECT_DOUBLE_EQ(page->videoViewContainerScrollView()->maximumZoomScale(), 2.5);
+    ASSERT_TRUE(page->timeLineView()->backgroundColor());
+    EXPECT_TRUE(page->timeLineView()->backgroundColor()->isEqual(*JV_HexColor(0x1D1D1D)));
 }
 
 TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysAndIsDeleted)
