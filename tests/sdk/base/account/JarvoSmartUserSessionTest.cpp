@@ -1,5 +1,8 @@
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/sdk/base/account/AccountCloudFixture.h"
+#include "tests/support/ScopedLanguage.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -145,15 +148,39 @@ TEST_F(JarvoSmartUserSessionTest, HeadPictureUploadsThenUpdatesTheProfile)
     EXPECT_TRUE(update[0].params["headImg"].stringValue().ends_with(".png"));
 }
 
-TEST_F(JarvoSmartUserSessionTest, AStorageErrorIsAFailureAndChangesNoProfile)
+TEST_F(JarvoSmartUserSessionTest, AStorageErrorIsAFailureInTheUsersLanguageAndChangesNoProfile)
 {
     makeAccount();
     signInWithPassword();
-    cloud->injectFault(CloudFault::httpStatus("/storage/", 403, "denied"));
-    Road road = run([&](Done d, Failure f) { user->updateHeadIcon(Bytes { 1, 2, 3 }, d, f); });
-    ASSERT_TRUE(road.error);
-    EXPECT_EQ(road.error->code(), 1500);
-    EXPECT_NE(road.error->message().find("403"), std::string::npos);
+    // The screen shows the error's text: the SDK's own tables, in each language.
+    const auto saved = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    struct Case {
+        const char* what;
+        const char* language;
+        CloudFault fault;
+        std::string message;
+        bool keepsTransportError;
+    };
+    const Case cases[] = {
+        { "refused", "en-US", CloudFault::httpStatus("/storage/", 403, "denied"), "Server error (403). Try again later.", false },
+        { "refused", "zh-Hans-CN", CloudFault::httpStatus("/storage/", 403, "denied"), "服务器错误（403），请稍后重试", false },
+        { "dropped", "en-US", CloudFault::make("/storage/", CloudFault::Kind::DropConnection),
+            "Network error. Please check your connection.", true },
+        { "dropped", "zh-Hans-CN", CloudFault::make("/storage/", CloudFault::Kind::DropConnection), "网络错误，请检查网络连接",
+            true },
+    };
+    for (const Case& c : cases) {
+        testsupport::ScopedLanguage language(c.language);
+        cloud->clearFaults();
+        cloud->injectFault(c.fault);
+        Road road = run([&](Done d, Failure f) { user->updateHeadIcon(Bytes { 1, 2, 3 }, d, f); });
+        ASSERT_TRUE(road.error) << c.what;
+        EXPECT_EQ(road.error->code(), 1500) << c.what;
+        EXPECT_EQ(road.error->message(), c.message) << c.what << " in " << c.language;
+        EXPECT_EQ(road.error->underlyingError() != nullptr, c.keepsTransportError) << c.what;
+    }
+    NSBundle::setMainBundle(saved);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.user.update"), 0u);
     EXPECT_EQ(user->headIconUrl(), "");
 
