@@ -1,6 +1,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/sdk/base/account/AccountCloudFixture.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
 
@@ -186,6 +187,26 @@ TEST_F(JarvoSmartUserSessionTest, AStorageErrorIsAFailureInTheUsersLanguageAndCh
 
     // The upload service alone: the stored path has no host and no query.
     EXPECT_EQ(JVUploadService::storedPath("https://h:1/storage/a%20b/x.png?expires=1&signature=2"), "/storage/a b/x.png");
+}
+
+TEST_F(JarvoSmartUserSessionTest, AnUploadWhoseServiceIsGoneEndsSilently)
+{
+    makeAccount();
+    signInWithPassword();
+    cloud->injectFault(CloudFault::make("jarvo.m.storage.upload.sign", CloudFault::Kind::Hold));
+    int answers = 0;
+    auto uploads = std::make_shared<JVUploadService>();
+    uploads->uploadToServe("gone.png", "avatar", "image", Bytes { 1, 2, 3 },
+        [&](const std::string&) { ++answers; }, [&](const NSError&) { ++answers; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+    uploads.reset();
+    cloud->releaseHeld();
+    ASSERT_TRUE(callsAnswered());
+    // A PUT would be a load of its own: nothing is on its way once this holds.
+    ASSERT_TRUE(testsupport::settleWork());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.storage.upload.sign"), 1u);
+    EXPECT_EQ(cloud->receivedCount("/storage/"), 0u) << "no PUT for a service that is gone";
+    EXPECT_EQ(answers, 0);
 }
 
 } // namespace
