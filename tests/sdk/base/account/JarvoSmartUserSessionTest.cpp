@@ -189,6 +189,30 @@ TEST_F(JarvoSmartUserSessionTest, AStorageErrorIsAFailureInTheUsersLanguageAndCh
     EXPECT_EQ(JVUploadService::storedPath("https://h:1/storage/a%20b/x.png?expires=1&signature=2"), "/storage/a b/x.png");
 }
 
+TEST_F(JarvoSmartUserSessionTest, DefaultDomainNamesTheEndpointsOfTheSession)
+{
+    EXPECT_EQ(user->getDefaultDomain()["mobileApiUrl"].stringValue(), cloud->apiUrl()) << "signed out: the base URL";
+    const std::string api = "https://a1.example/api.json";
+    struct Case {
+        const char* what;
+        Value domain;
+        Value shown;
+    };
+    const Case cases[] = {
+        { "both hosts", Value::dict({ { "mobileApiUrl", api }, { "mobileMqttsUrl", "m1.example" }, { "mobileMqttUrl", "m0.example" } }),
+            Value::dict({ { "mobileApiUrl", api }, { "mobileMqttsUrl", "m1.example" } }) },
+        { "plain broker only", Value::dict({ { "mobileApiUrl", api }, { "mobileMqttUrl", "m0.example" } }),
+            Value::dict({ { "mobileApiUrl", api }, { "mobileMqttsUrl", "m0.example" } }) },
+        { "no broker", Value::dict({ { "mobileApiUrl", api } }), Value::dict({ { "mobileApiUrl", api } }) },
+        { "empty record", Value::dict(), Value::dict() },
+    };
+    for (const Case& c : cases) {
+        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s1" }, { "uid", "u1" }, { "domain", c.domain } }), 6);
+        EXPECT_EQ(user->getDefaultDomain(), c.shown) << c.what;
+    }
+    JarvoUser::clearUserInfo();
+}
+
 TEST_F(JarvoSmartUserSessionTest, AnUploadWhoseServiceIsGoneEndsSilently)
 {
     makeAccount();
