@@ -226,7 +226,11 @@ void JVUserService::getUserCodeByEmail(const std::string& countryCode, const std
     Failure failure)
 {
     setCountryCode(countryCode);
-    std::string title = NSBundle::mainBundle()->localizedInfoDictionary()["CFBundleDisplayName"].stringValue();
+    auto bundle = NSBundle::mainBundle();
+    std::string title = bundle->localizedInfoDictionary()["CFBundleDisplayName"].stringValue();
+    // An app that does not translate its name still has one for the mail.
+    if (title.empty())
+        title = bundle->infoDictionary()["CFBundleDisplayName"].stringValue();
     send("jarvo.m.user.email.code.send", "1.0",
         Value::dict({ { "email", email }, { "title", title }, { "countryCode", countryCode } }),
         done(std::move(success)), std::move(failure));

@@ -313,16 +313,23 @@ void JarvoApi::handleFailure(const std::shared_ptr<JarvoRequest>& request, const
 {
     API_LOG(2, "[JVRequest] response: api = %s, error = %s", request ? request->apiName().c_str() : "",
         error.description().c_str());
+    NSError failure = transportFailure(statusCode, error);
+    finish([failure](const SuccessHandler&, const FailureHandler& onFailure) {
+        if (onFailure)
+            onFailure(failure);
+    });
+}
+
+NSError JarvoApi::transportFailure(int statusCode, const std::optional<NSError>& underlying)
+{
     std::string message = statusCode >= 400 && statusCode <= 599 ? serverErrorText(statusCode)
                                                                  : jvsdk_localizedStringForKey("network_error");
     NSError failure = jvsdk_errorWithErrorCode(JVSDKErrorNetwork, message);
     // What the transport or the parser said stays with the error, for the
     // caller's logs and its handling of a particular failure.
-    failure.setUnderlyingError(error);
-    finish([failure](const SuccessHandler&, const FailureHandler& onFailure) {
-        if (onFailure)
-            onFailure(failure);
-    });
+    if (underlying)
+        failure.setUnderlyingError(*underlying);
+    return failure;
 }
 
 void JarvoApi::completeWithError(const NSError& error)

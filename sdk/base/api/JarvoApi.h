@@ -64,6 +64,10 @@ public:
     void handleSuccess(const std::shared_ptr<JarvoRequest>& request, const Value& object,
         bool insideSealedReply = false);
     void handleFailure(const std::shared_ptr<JarvoRequest>& request, const NSError& error, int statusCode);
+    // The SDK's network error (1500) for a failed transfer, in the user's
+    // language: "server_error" with the status for a 4xx or 5xx answer,
+    // else "network_error". What the transport said stays under it.
+    static NSError transportFailure(int statusCode, const std::optional<NSError>& underlying);
     void clearCompletionBlock();
     // Ends the call with this error without sending anything (batch calls
     // that got no answer).

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
+#include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/JVSDKDevice.h"
 #include "foundation/sdk/JVSDKUserDefault.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
@@ -95,8 +96,9 @@ bool JarvoRequest::requestShouldUseNormalEncrypt() const
     auto env = JVApiEnvironment::current();
     if (m_postEncrypt || m_forSpeech)
         return true;
+    // The SDK's own reading of a loose value: any text but "null" is on.
     return env->debugMode() && env->isJarvoApp()
-        && JVSDKUserDefault::jvsdk_getUserDefault("kDefaultDebugRequestEnable").boolValue();
+        && jvsdk_toBool(JVSDKUserDefault::jvsdk_getUserDefault("kDefaultDebugRequestEnable"));
 }
 
 std::optional<Bytes> JarvoRequest::sealBusinessParams(const Bytes& plain, const Bytes& key) const

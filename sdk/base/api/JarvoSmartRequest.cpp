@@ -21,14 +21,11 @@ std::shared_ptr<JarvoRequest> makeRequest(const std::string& apiName, const Valu
     return request;
 }
 
-void failLater(const NSError& error, const JarvoSmartRequest::Failure& failure)
-{
-    if (!failure)
-        return;
-    DispatchQueue::main()->async([error, failure] { failure(error); });
-}
-
 } // namespace
+
+struct JarvoSmartRequest::Twins {
+    std::vector<std::pair<Success, Failure>> blocks;
+};
 
 void JarvoSmartRequest::requestWithApiName(const std::string& apiName, const Value& postData,
     const std::string& version, Success success, Failure failure)
@@ -130,18 +127,35 @@ void JarvoSmartRequest::addMergeRequestWithApiName(const std::string& apiName, c
     const std::string& version, Success success, Failure failure)
 {
     std::size_t key = duplicateKey(apiName, version, postData);
-    {
-        std::lock_guard lock(m_lock);
-        if (std::find(m_mergeApiHashList.begin(), m_mergeApiHashList.end(), key) != m_mergeApiHashList.end()) {
-            // Dropped, but never left without an answer.
-            failLater(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "duplicate batch call " + apiName), failure);
-            return;
-        }
-        m_mergeApiHashList.push_back(key);
-    }
-    auto api = JarvoApi::create();
-    api->setRequest(makeRequest(apiName, postData, version), std::move(success), std::move(failure));
     std::lock_guard lock(m_lock);
+    if (auto twin = std::find(m_mergeApiHashList.begin(), m_mergeApiHashList.end(), key);
+        twin != m_mergeApiHashList.end()) {
+        // Sent once, but never left without an answer: the same one as its twin.
+        m_mergeTwins[std::size_t(twin - m_mergeApiHashList.begin())]->blocks.emplace_back(std::move(success),
+            std::move(failure));
+        return;
+    }
+    // Appended only while collecting, under the lock; read once the batch
+    // is answered, after the send took the lists under the same lock.
+    auto twins = std::make_shared<Twins>();
+    auto api = JarvoApi::create();
+    api->setRequest(makeRequest(apiName, postData, version),
+        [success = std::move(success), twins](const Value& result) {
+            if (success)
+                success(result);
+            for (const auto& [twinSuccess, twinFailure] : twins->blocks)
+                if (twinSuccess)
+                    twinSuccess(result);
+        },
+        [failure = std::move(failure), twins](const NSError& error) {
+            if (failure)
+                failure(error);
+            for (const auto& [twinSuccess, twinFailure] : twins->blocks)
+                if (twinFailure)
+                    twinFailure(error);
+        });
+    m_mergeApiHashList.push_back(key);
+    m_mergeTwins.push_back(std::move(twins));
     m_mergeApiContainer.push_back(std::move(api));
 }
 
@@ -170,6 +184,7 @@ void JarvoSmartRequest::sendMergeRequestWithGetData(const Value& getData, Succes
         // Taken now, so calls collected while this batch runs go with the next.
         calls.swap(m_mergeApiContainer);
         m_mergeApiHashList.clear();
+        m_mergeTwins.clear();
     }
     Value entries(Value::Array {});
     std::optional<NSError> unsealed;
@@ -206,8 +221,7 @@ void JarvoSmartRequest::sendMergeRequestWithGetData(const Value& getData, Succes
                 if (i < elements.size())
                     calls[i]->handleSuccess(calls[i]->request(), elements[i], true);
                 else
-                    calls[i]->completeWithError(
-                        jvsdk_errorWithErrorCode(JVSDKErrorCommon, "no batch result for " + calls[i]->request()->apiName()));
+                    calls[i]->completeWithError(systemError());
             }
             if (success)
                 success(result);
@@ -226,6 +240,7 @@ void JarvoSmartRequest::removeAllMergeRequest()
         std::lock_guard lock(m_lock);
         calls.swap(m_mergeApiContainer);
         m_mergeApiHashList.clear();
+        m_mergeTwins.clear();
     }
     for (const auto& call : calls)
         call->completeWithError(systemError());

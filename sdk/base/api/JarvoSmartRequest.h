@@ -13,8 +13,9 @@
 // sendMergeRequestWithGetData() sends them as one "jarvo.m.api.batch.invoke"
 // call and answers each collected call from its element of the reply. A
 // collected call always ends in one of its blocks: a duplicate of a call
-// already collected, a call the reply has no element for and every call of
-// a batch that failed end in their failure block.
+// already collected is sent once and gets its twin's answer; a call the
+// reply has no element for and every call of a batch that failed end in
+// their failure block.
 //
 // A call whose owner is gone still completes and calls its blocks.
 //
@@ -80,4 +81,7 @@ private:
     std::vector<std::shared_ptr<JarvoApi>> m_apiContainer;
     std::vector<std::shared_ptr<JarvoApi>> m_mergeApiContainer;
     std::vector<std::size_t> m_mergeApiHashList;
+    struct Twins;
+    // Beside each collected call (same index): the blocks of its duplicates.
+    std::vector<std::shared_ptr<Twins>> m_mergeTwins;
 };

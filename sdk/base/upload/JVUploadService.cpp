@@ -1,11 +1,11 @@
 #include "sdk/base/upload/JVUploadService.h"
 
 #include "foundation/helpers/JVDispatch.h"
-#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSURLResponse.h"
 #include "platform/foundation/NSURLSession.h"
 #include "sdk/base/api/JVApiEnvironment.h"
+#include "sdk/base/api/JarvoApi.h"
 
 JV_REGISTER_CLASS(JVUploadService);
 
@@ -76,13 +76,11 @@ void JVUploadService::uploadHeadIcon(const Bytes& data, const std::string& url, 
             if (auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response))
                 status = http->statusCode();
             jvsdk_dispatch_async_on_main_thread([=] {
-                if (error) {
+                if (error || (onlyOK ? status != 200 : (status < 200 || status > 299))) {
+                    // The screens show this text: the user's language, as
+                    // for an API call that failed the same way.
                     if (failure)
-                        failure(*error);
-                } else if (onlyOK ? status != 200 : (status < 200 || status > 299)) {
-                    if (failure)
-                        failure(jvsdk_errorWithErrorCode(JVSDKErrorNetwork,
-                            "the storage refused the upload (HTTP " + std::to_string(status) + ")"));
+                        failure(JarvoApi::transportFailure(status, error));
                 } else if (success) {
                     success();
                 }

@@ -10,7 +10,8 @@
 //       [](const std::string& path) { ... }, [](const NSError& error) { ... });
 //
 // Only a 2xx answer of the storage counts as stored: any other status is a
-// failure (1500 with the status), so a refused upload never looks stored.
+// failure (1500 with the status, in the user's language, as a failed API
+// call reads), so a refused upload never looks stored.
 // A service released while the sign call runs ends the upload silently.
 //
 // Thread-safety: start on the main thread; completions run there.

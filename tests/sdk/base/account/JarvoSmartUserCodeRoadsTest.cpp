@@ -3,7 +3,9 @@
 // binding a mobile number, each against the local cloud.
 
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
+#include "platform/foundation/NSBundle.h"
 #include "tests/sdk/base/account/AccountCloudFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -290,6 +292,55 @@ TEST_F(JarvoSmartUserCodeRoadsTest, MobileBindingStoresTheNumberWithItsCountryAn
     // The stored session carries the number across a restart.
     JarvoUser::resetInstance();
     EXPECT_EQ(JarvoUser::sharedInstance()->mobile(), std::string(kCountry) + "-" + number);
+}
+
+TEST_F(JarvoSmartUserCodeRoadsTest, EMailRegistrationWithOrWithoutACodeOpensASession)
+{
+    // The app's own bundle: the code mail names the app.
+    struct AppBundle {
+        std::shared_ptr<NSBundle> saved = NSBundle::mainBundle();
+        AppBundle() { NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string())); }
+        ~AppBundle() { NSBundle::setMainBundle(saved); }
+    } appBundle;
+    struct Case {
+        const char* what;
+        std::string email;
+        bool withCode;
+        const char* version;
+    };
+    const Case cases[] = {
+        { "with its code", "coded@example.com", true, "2.0" },
+        { "without a code", "plain@example.com", false, "1.0" },
+    };
+    for (const Case& c : cases) {
+        JarvoUser::clearUserInfo();
+        NSRunLoop::runUntilIdle();
+        Road road;
+        if (c.withCode) {
+            ASSERT_TRUE(run([&](Done d, Failure f) { user->sendVerifyCodeByRegisterEmail(kCountry, c.email, d, f); }).succeeded);
+            road = run([&](Done d, Failure f) {
+                user->registerByEmail_email_password_code(kCountry, c.email, kPassword, sentCode(c.email), d, f);
+            });
+        } else {
+            road = run([&](Done d, Failure f) { user->registerByEmail_email_password(kCountry, c.email, kPassword, d, f); });
+        }
+        ASSERT_TRUE(road.succeeded) << c.what << (road.error ? road.error->description() : "");
+        EXPECT_TRUE(JarvoUser::isLogin()) << c.what;
+        EXPECT_EQ(JarvoUser::sharedInstance()->source(), 7u) << c.what;
+        EXPECT_EQ(JarvoUser::sharedInstance()->email(), c.email) << c.what;
+        auto calls = cloud->receivedCalls("jarvo.m.user.email.register");
+        ASSERT_FALSE(calls.empty()) << c.what;
+        EXPECT_EQ(calls.back().version, c.version) << c.what;
+        EXPECT_EQ(calls.back().params.contains("authCode"), c.withCode) << c.what;
+        EXPECT_EQ(calls.back().params["ifencrypt"], Value(1)) << c.what;
+        EXPECT_NE(calls.back().params["passwd"].stringValue(), jvsdk_md5String(kPassword)) << "only the sealed password travels";
+    }
+
+    ASSERT_TRUE(run([&](Done d, Failure f) { user->sendVerifyCodeByEmail(kCountry, "plain@example.com", d, f); }).succeeded);
+    auto mails = cloud->receivedCalls("jarvo.m.user.email.code.send");
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].params["title"].stringValue(), "Kalvor Smart");
+    EXPECT_EQ(mails[0].params["countryCode"].stringValue(), kCountry);
 }
 
 TEST_F(JarvoSmartUserCodeRoadsTest, AccountOriginMapsStoredNumbers)

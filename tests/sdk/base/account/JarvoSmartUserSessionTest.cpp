@@ -1,5 +1,9 @@
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/sdk/base/account/AccountCloudFixture.h"
+#include "tests/support/ClockWaits.h"
+#include "tests/support/ScopedLanguage.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -145,20 +149,88 @@ TEST_F(JarvoSmartUserSessionTest, HeadPictureUploadsThenUpdatesTheProfile)
     EXPECT_TRUE(update[0].params["headImg"].stringValue().ends_with(".png"));
 }
 
-TEST_F(JarvoSmartUserSessionTest, AStorageErrorIsAFailureAndChangesNoProfile)
+TEST_F(JarvoSmartUserSessionTest, AStorageErrorIsAFailureInTheUsersLanguageAndChangesNoProfile)
 {
     makeAccount();
     signInWithPassword();
-    cloud->injectFault(CloudFault::httpStatus("/storage/", 403, "denied"));
-    Road road = run([&](Done d, Failure f) { user->updateHeadIcon(Bytes { 1, 2, 3 }, d, f); });
-    ASSERT_TRUE(road.error);
-    EXPECT_EQ(road.error->code(), 1500);
-    EXPECT_NE(road.error->message().find("403"), std::string::npos);
+    // The screen shows the error's text: the SDK's own tables, in each language.
+    const auto saved = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    struct Case {
+        const char* what;
+        const char* language;
+        CloudFault fault;
+        std::string message;
+        bool keepsTransportError;
+    };
+    const Case cases[] = {
+        { "refused", "en-US", CloudFault::httpStatus("/storage/", 403, "denied"), "Server error (403). Try again later.", false },
+        { "refused", "zh-Hans-CN", CloudFault::httpStatus("/storage/", 403, "denied"), "服务器错误（403），请稍后重试", false },
+        { "dropped", "en-US", CloudFault::make("/storage/", CloudFault::Kind::DropConnection),
+            "Network error. Please check your connection.", true },
+        { "dropped", "zh-Hans-CN", CloudFault::make("/storage/", CloudFault::Kind::DropConnection), "网络错误，请检查网络连接",
+            true },
+    };
+    for (const Case& c : cases) {
+        testsupport::ScopedLanguage language(c.language);
+        cloud->clearFaults();
+        cloud->injectFault(c.fault);
+        Road road = run([&](Done d, Failure f) { user->updateHeadIcon(Bytes { 1, 2, 3 }, d, f); });
+        ASSERT_TRUE(road.error) << c.what;
+        EXPECT_EQ(road.error->code(), 1500) << c.what;
+        EXPECT_EQ(road.error->message(), c.message) << c.what << " in " << c.language;
+        EXPECT_EQ(road.error->underlyingError() != nullptr, c.keepsTransportError) << c.what;
+    }
+    NSBundle::setMainBundle(saved);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.user.update"), 0u);
     EXPECT_EQ(user->headIconUrl(), "");
 
     // The upload service alone: the stored path has no host and no query.
     EXPECT_EQ(JVUploadService::storedPath("https://h:1/storage/a%20b/x.png?expires=1&signature=2"), "/storage/a b/x.png");
+}
+
+TEST_F(JarvoSmartUserSessionTest, DefaultDomainNamesTheEndpointsOfTheSession)
+{
+    EXPECT_EQ(user->getDefaultDomain()["mobileApiUrl"].stringValue(), cloud->apiUrl()) << "signed out: the base URL";
+    const std::string api = "https://a1.example/api.json";
+    struct Case {
+        const char* what;
+        Value domain;
+        Value shown;
+    };
+    const Case cases[] = {
+        { "both hosts", Value::dict({ { "mobileApiUrl", api }, { "mobileMqttsUrl", "m1.example" }, { "mobileMqttUrl", "m0.example" } }),
+            Value::dict({ { "mobileApiUrl", api }, { "mobileMqttsUrl", "m1.example" } }) },
+        { "plain broker only", Value::dict({ { "mobileApiUrl", api }, { "mobileMqttUrl", "m0.example" } }),
+            Value::dict({ { "mobileApiUrl", api }, { "mobileMqttsUrl", "m0.example" } }) },
+        { "no broker", Value::dict({ { "mobileApiUrl", api } }), Value::dict({ { "mobileApiUrl", api } }) },
+        { "empty record", Value::dict(), Value::dict() },
+    };
+    for (const Case& c : cases) {
+        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s1" }, { "uid", "u1" }, { "domain", c.domain } }), 6);
+        EXPECT_EQ(user->getDefaultDomain(), c.shown) << c.what;
+    }
+    JarvoUser::clearUserInfo();
+}
+
+TEST_F(JarvoSmartUserSessionTest, AnUploadWhoseServiceIsGoneEndsSilently)
+{
+    makeAccount();
+    signInWithPassword();
+    cloud->injectFault(CloudFault::make("jarvo.m.storage.upload.sign", CloudFault::Kind::Hold));
+    int answers = 0;
+    auto uploads = std::make_shared<JVUploadService>();
+    uploads->uploadToServe("gone.png", "avatar", "image", Bytes { 1, 2, 3 },
+        [&](const std::string&) { ++answers; }, [&](const NSError&) { ++answers; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+    uploads.reset();
+    cloud->releaseHeld();
+    ASSERT_TRUE(callsAnswered());
+    // A PUT would be a load of its own: nothing is on its way once this holds.
+    ASSERT_TRUE(testsupport::settleWork());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.storage.upload.sign"), 1u);
+    EXPECT_EQ(cloud->receivedCount("/storage/"), 0u) << "no PUT for a service that is gone";
+    EXPECT_EQ(answers, 0);
 }
 
 } // namespace

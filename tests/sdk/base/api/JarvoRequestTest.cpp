@@ -3,7 +3,9 @@
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
 #include "sdk/base/api/JarvoRequest.h"
+#include "foundation/sdk/JVSDKUserDefault.h"
 #include "sdk/base/core/JVCoreHttpsSign.h"
+#include "sdk/base/settings/JVSDKSettings.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 
 namespace {
@@ -106,6 +108,45 @@ TEST_F(JarvoRequestTest, PostDataIsTheBusinessParametersUnderTheDataKey)
     auto plain = jvsdk_aes128DecryptWithKeyData(jvsdk_dataWithBase64Decode(postData).value(), bytesFromString(key));
     ASSERT_TRUE(plain);
     EXPECT_EQ(Value::fromJSON(stringFromBytes(*plain)).value(), params);
+}
+
+TEST_F(JarvoRequestTest, OnlyTheMakersDebugBuildWithTheSwitchOnSendsPlainBodies)
+{
+    signIn();
+    struct Case {
+        bool debug;
+        bool makersApp;
+        Value switchValue;
+        bool plain;
+    };
+    const Case cases[] = {
+        { true, true, Value(true), true },
+        { true, true, Value("on"), true },
+        { true, true, Value(1), true },
+        { true, true, Value("NULL"), false },
+        { true, true, Value(0), false },
+        { true, true, Value(), false },
+        { false, true, Value(true), false },
+        { true, false, Value(true), false },
+    };
+    const Value params = Value::dict({ { "gid", 7 } });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.debug ? "debug" : "release") + (c.makersApp ? ", maker's app, " : ", brand app, ")
+            + (c.switchValue.isNil() ? "no switch" : c.switchValue.toJSON()));
+        JVSDKSettings::sharedInstance()->setDebugMode(c.debug);
+        JVEnvConfig::sharedInstance()->setAppKey(c.makersApp ? std::string(JVEnvConfig::kJarvoAppKey) : kAppKey);
+        JVSDKUserDefault::jvsdk_setUserDefault(c.switchValue, "kDefaultDebugRequestEnable");
+        auto request = JarvoRequest::requestWithApiName("jarvo.m.x", "1.0");
+        request->setPostParams(params);
+        EXPECT_FALSE(request->build());
+        EXPECT_EQ(request->requestShouldUseNormalEncrypt(), c.plain);
+        EXPECT_EQ(request->commonParams()["et"].stringValue(), c.plain ? "0.0.1" : "0.0.2");
+        EXPECT_EQ(request->businessParams(), c.plain ? params : Value::dict({ { "postData", request->businessParams()["postData"] } }));
+        EXPECT_EQ(pairsOf(request->queryString())["postData"] == JarvoRequest::urlEncode(params.toJSON()), c.plain);
+    }
+    JVSDKSettings::sharedInstance()->setDebugMode(false);
+    JVEnvConfig::sharedInstance()->setAppKey(kAppKey);
+    JVSDKUserDefault::jvsdk_setUserDefault(Value(), "kDefaultDebugRequestEnable");
 }
 
 TEST_F(JarvoRequestTest, BuildingTwiceKeepsPostDataAndRenewsTimeAndSign)

@@ -1,5 +1,8 @@
+#include "platform/foundation/NSBundle.h"
 #include "sdk/base/api/JVApiMergeService.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/ScopedLanguage.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -41,9 +44,7 @@ TEST_F(BatchTest, EachCollectedCallGetsItsOwnResult)
     auto duplicate = add(kEcho, Value::dict({ { "n", 1 } }));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(service->mergeRequestCount(), 3u);
-    EXPECT_EQ(duplicate->calls, 1);
-    ASSERT_TRUE(duplicate->error);
-    EXPECT_EQ(duplicate->error->code(), 1501);
+    EXPECT_EQ(duplicate->calls, 0) << "a duplicate waits for its twin's answer";
 
     auto batch = send(Value::dict({ { "gid", 5 } }));
     ASSERT_TRUE(batch->result.isArray()) << (batch->error ? batch->error->description() : "");
@@ -55,6 +56,8 @@ TEST_F(BatchTest, EachCollectedCallGetsItsOwnResult)
     }
     EXPECT_EQ(none->calls, 1);
     EXPECT_EQ(duplicate->calls, 1);
+    EXPECT_FALSE(duplicate->error);
+    EXPECT_EQ(duplicate->result, one->result) << "one request, one answer";
     EXPECT_EQ(service->mergeRequestCount(), 0u);
 
     auto received = cloud->receivedCalls(JarvoSmartRequest::kBatchApiName);
@@ -63,8 +66,56 @@ TEST_F(BatchTest, EachCollectedCallGetsItsOwnResult)
     EXPECT_EQ(received[0].params["apis"].count(), 3u);
 }
 
+TEST_F(BatchTest, ADuplicateEndsAsItsTwinDoes)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        bool removeInstead;
+        long code;
+    };
+    const Case cases[] = {
+        { "failed batch", [&] { cloud->injectFault(CloudFault::httpStatus(JarvoSmartRequest::kBatchApiName, 503, "busy")); },
+            false, 1500 },
+        { "not a list",
+            [&] { cloud->injectFault(CloudFault::overrideResult(JarvoSmartRequest::kBatchApiName, Value::dict())); }, false,
+            1501 },
+        { "twin refused", [&] { cloud->injectFault(CloudFault::serverError(kEcho, "SYSTEM_ERROR", "busy")); }, false, 1501 },
+        { "removed", [] {}, true, 1501 },
+    };
+    for (const Case& c : cases) {
+        cloud->clearFaults();
+        c.fault();
+        auto twin = add(kEcho, Value::dict({ { "n", 1 } }));
+        auto duplicate = add(kEcho, Value::dict({ { "n", 1 } }));
+        if (c.removeInstead) {
+            service->removeAllMergeRequest();
+            NSRunLoop::runUntilIdle();
+        } else {
+            send();
+        }
+        ASSERT_TRUE(twin->error) << c.what;
+        EXPECT_EQ(twin->error->code(), c.code) << c.what;
+        EXPECT_EQ(duplicate->calls, 1) << c.what;
+        ASSERT_TRUE(duplicate->error) << c.what;
+        EXPECT_EQ(duplicate->error->code(), c.code) << c.what;
+        EXPECT_EQ(duplicate->error->message(), twin->error->message()) << c.what;
+    }
+    // A batch starts a new collection: the same call is no duplicate then.
+    auto later = add(kEcho, Value::dict({ { "n", 1 } }));
+    EXPECT_EQ(service->mergeRequestCount(), 1u);
+    cloud->clearFaults();
+    send();
+    EXPECT_EQ(later->calls, 1);
+    EXPECT_FALSE(later->error);
+}
+
 TEST_F(BatchTest, CallsPastTheReplysLengthFail)
 {
+    // The error reaches screens: the SDK's own text, not a word of ours.
+    const auto saved = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    testsupport::ScopedLanguage language("en-US");
     auto first = add(kEcho, Value::dict({ { "n", 1 } }));
     auto second = add(kEcho, Value::dict({ { "n", 2 } }));
     Value shortResult = Value::array({ Value::dict({ { "a", kEcho }, { "success", true }, { "result", "only" } }) });
@@ -76,6 +127,8 @@ TEST_F(BatchTest, CallsPastTheReplysLengthFail)
     EXPECT_EQ(second->calls, 1);
     ASSERT_TRUE(second->error);
     EXPECT_EQ(second->error->code(), 1501);
+    EXPECT_EQ(second->error->message(), "Something went wrong");
+    NSBundle::setMainBundle(saved);
 }
 
 TEST_F(BatchTest, AResultThatIsNotAListFailsTheBatchAndEveryCall)

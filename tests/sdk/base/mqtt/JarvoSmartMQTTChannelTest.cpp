@@ -647,6 +647,64 @@ TEST_F(MqttChannelTest, ProtocolThreeHundredTwoReportsItsIdentity)
     EXPECT_EQ(opened->direction, JVCoreMQModel::Direction::ToDevice);
 }
 
+TEST_F(MqttChannelTest, ConnectionEventsReachAnalyticsWithTheirFields)
+{
+    std::vector<Value> events;
+    auto observer = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(observer, JarvoSmartAPMEventNotification,
+        [&](const NSNotification& note) { events.push_back(note.userInfo); });
+    auto sent = [&](const char* id) {
+        NSRunLoop::runUntilIdle();
+        std::vector<Value> found;
+        for (const auto& event : events)
+            if (event["event"].stringValue() == id)
+                found.push_back(event["attributes"]);
+        return found;
+    };
+
+    start();
+    clock->advance(0.25);
+    sessions.last()->emit(3, NSError("NSPOSIXErrorDomain", ETIMEDOUT, "timed out"));
+    ASSERT_TRUE(waitForStates(1));
+    auto started = sent("015103896e0fee9bf42518e87ecf43f5");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].count(), 0u);
+    auto failed = sent("7ff33bbc8ec019708cdb437ea12f9292");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["host"].stringValue(), kAddress);
+    EXPECT_EQ(failed[0]["port"].intValue(), 8883);
+    EXPECT_EQ(failed[0]["ssl"], Value(true));
+    EXPECT_EQ(failed[0]["error"].stringValue(), "timed out");
+    EXPECT_EQ(failed[0]["errorCode"].intValue(), ETIMEDOUT);
+    EXPECT_EQ(failed[0]["timer"].stringValue(), "250");
+    EXPECT_EQ(failed[0]["clinetId"].stringValue(), "iOS_C");
+    EXPECT_EQ(failed[0]["useIP"], Value(true));
+    EXPECT_EQ(failed[0]["eventCode"].stringValue(), "connection error");
+    auto degraded = sent("f0a87ea59c942aec028ed0a5c815eb96");
+    ASSERT_EQ(degraded.size(), 1u);
+    EXPECT_EQ(degraded[0]["host"].stringValue(), kAddress);
+    EXPECT_EQ(degraded[0]["domain"].stringValue(), "mqtt.test.local");
+    EXPECT_EQ(degraded[0]["errorCode"].intValue(), ETIMEDOUT);
+    EXPECT_EQ(degraded[0]["clinetId"].stringValue(), "iOS_C");
+    EXPECT_TRUE(sent("f1b6fe85ba9f18c6e58ac3ec4a80623f").empty());
+
+    // The next attempt goes by name and gets through.
+    address.reset();
+    ASSERT_TRUE(eventually([&] { return channel->reconnectTimer()->isScheduled(); }));
+    clock->advance(3);
+    ASSERT_TRUE(eventually([&] { return sessions.count() == 2; }));
+    clock->advance(0.04);
+    sessions.last()->emit(0, std::nullopt);
+    ASSERT_TRUE(waitForStates(2));
+    EXPECT_EQ(sent("015103896e0fee9bf42518e87ecf43f5").size(), 2u);
+    auto connected = sent("f1b6fe85ba9f18c6e58ac3ec4a80623f");
+    ASSERT_EQ(connected.size(), 1u);
+    EXPECT_EQ(connected[0], Value::dict({ { "host", "mqtt.test.local" }, { "port", 8883 }, { "ssl", true },
+                                { "timer", "40" }, { "useIP", false } }));
+    EXPECT_EQ(sent("7ff33bbc8ec019708cdb437ea12f9292").size(), 1u);
+    EXPECT_EQ(sent("f0a87ea59c942aec028ed0a5c815eb96").size(), 1u);
+}
+
 TEST_F(MqttChannelTest, AnEnvelopeWithoutALocalKeyIsNotSent)
 {
     connect();
