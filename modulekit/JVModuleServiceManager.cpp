@@ -92,7 +92,11 @@ std::shared_ptr<NSObject> JVModuleServiceManager::singleInstanceOfClass(std::str
                 break;
             if (creating->second == std::this_thread::get_id())
                 return nullptr; // a constructor asking for its own class
+            if (waitWouldCloseARing(key))
+                return nullptr;
+            m_waitingFor[std::this_thread::get_id()] = key;
             m_created.wait(lock);
+            m_waitingFor.erase(std::this_thread::get_id());
         }
         m_creating.emplace(key, std::this_thread::get_id());
     }
@@ -113,6 +117,26 @@ std::shared_ptr<NSObject> JVModuleServiceManager::singleInstanceOfClass(std::str
         m_singleInstanceCache[key] = instance;
     m_created.notify_all();
     return instance;
+}
+
+bool JVModuleServiceManager::waitWouldCloseARing(const std::string& className) const
+{
+    const auto self = std::this_thread::get_id();
+    std::string awaited = className;
+    // Each step moves to another thread, so the walk ends within the
+    // number of waiting threads.
+    for (std::size_t step = 0; step <= m_waitingFor.size(); ++step) {
+        auto creating = m_creating.find(awaited);
+        if (creating == m_creating.end())
+            return false;
+        if (creating->second == self)
+            return true;
+        auto waiting = m_waitingFor.find(creating->second);
+        if (waiting == m_waitingFor.end())
+            return false;
+        awaited = waiting->second;
+    }
+    return false;
 }
 
 std::shared_ptr<NSObject> JVModuleServiceManager::createInstance(const std::string& className)

@@ -16,7 +16,10 @@
 // made exactly once even when many threads ask at the same moment: the
 // first caller creates it while the others wait for that result. No lock is
 // held while an instance is created, since creation commonly looks up other
-// services; a constructor that asks for its own class gets nullptr.
+// services; a constructor that asks for its own class gets nullptr, and so
+// does one whose wait would close a ring of threads each waiting for a class
+// the next one is making (A's constructor asking for B on one thread while
+// B's asks for A on another): it is told no, as if on the same thread.
 
 #include <condition_variable>
 #include <map>
@@ -48,6 +51,9 @@ public:
 
 private:
     std::shared_ptr<NSObject> createInstance(const std::string& className);
+    // Whether waiting for `className` would wait, through other creating
+    // threads, for this very thread. Under m_cacheLock.
+    bool waitWouldCloseARing(const std::string& className) const;
 
     mutable std::shared_mutex m_servicesLock;
     std::map<std::string, JVModuleServiceInfo, std::less<>> m_servicesMapping;
@@ -57,4 +63,6 @@ private:
     std::map<std::string, std::shared_ptr<NSObject>, std::less<>> m_singleInstanceCache;
     // Classes being created now, with the creating thread.
     std::map<std::string, std::thread::id, std::less<>> m_creating;
+    // Threads waiting for another thread's creation, with the class.
+    std::map<std::thread::id, std::string> m_waitingFor;
 };

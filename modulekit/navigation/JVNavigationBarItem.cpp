@@ -99,13 +99,14 @@ JVNavigationBarItemPtr JVNavigationBarItem::eraserItem()
 
 JVNavigationBarItemPtr JVNavigationBarItem::backItem()
 {
-    // The platform's own "Back" text comes from its UI framework bundle,
-    // which this system does not have.
+    // The app's own "Back" text, as for the cancel item: this system has no
+    // platform UI string bundle to take the word from.
     auto image = UIImage::imageNamed("JVNavigationRes.bundle/jv_navi_back");
+    const std::string label = jv_localized("Back");
     return itemWithMaker([&](JVNavigationBarItemMaker& make) {
         make.renderingMode(UIImageRenderingMode::AlwaysTemplate)
             .normalImage(image ? image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr)
-            .accessibilityLabel("Back");
+            .accessibilityLabel(label);
     });
 }
 

@@ -86,6 +86,34 @@ public:
 };
 JV_REGISTER_CLASS(MKReentrantService);
 
+// Two classes whose constructors ask for each other; both constructors are
+// under way before either asks, as when two threads make them at once.
+std::latch* gRingStarted = nullptr;
+
+class MKRingMember : public NSObject {
+public:
+    void askFor(const char* other)
+    {
+        gRingStarted->arrive_and_wait();
+        m_other = JVModuleServiceManager::oneInstance()->implOfModuleClass(other);
+    }
+    std::shared_ptr<NSObject> m_other;
+};
+
+class MKRingA : public MKRingMember {
+    JV_CLASS(MKRingA, NSObject)
+public:
+    MKRingA() { askFor("MKRingB"); }
+};
+JV_REGISTER_CLASS(MKRingA);
+
+class MKRingB : public MKRingMember {
+    JV_CLASS(MKRingB, NSObject)
+public:
+    MKRingB() { askFor("MKRingA"); }
+};
+JV_REGISTER_CLASS(MKRingB);
+
 // The analytics service a module registers; counts the faults it hears of.
 class MKFaultEvents : public NSObject, public JarvoSmartAPMEventProtocol {
     JV_CLASS(MKFaultEvents, NSObject)
@@ -188,6 +216,30 @@ TEST_F(JVModuleServiceManagerTest, CreationReentersTheRegistry)
     EXPECT_TRUE(made->m_other);
     EXPECT_EQ(made->m_self, nullptr); // its own class, while being made
     EXPECT_EQ(registry()->implOfModuleClass("MKReentrantService"), made);
+}
+
+TEST_F(JVModuleServiceManagerTest, TwoThreadsMakingClassesThatAskForEachOtherBothFinish)
+{
+    std::latch started(2);
+    gRingStarted = &started;
+    std::shared_ptr<NSObject> a;
+    std::shared_ptr<NSObject> b;
+    std::thread makesA([&] { a = registry()->implOfModuleClass("MKRingA"); });
+    std::thread makesB([&] { b = registry()->implOfModuleClass("MKRingB"); });
+    makesA.join();
+    makesB.join();
+    gRingStarted = nullptr;
+
+    auto ringA = std::dynamic_pointer_cast<MKRingA>(a);
+    auto ringB = std::dynamic_pointer_cast<MKRingB>(b);
+    ASSERT_TRUE(ringA);
+    ASSERT_TRUE(ringB);
+    EXPECT_EQ(registry()->implOfModuleClass("MKRingA"), a);
+    EXPECT_EQ(registry()->implOfModuleClass("MKRingB"), b);
+    // One side is told no, as a constructor asking for its own class is;
+    // the other gets the finished instance.
+    EXPECT_TRUE((ringA->m_other == b && !ringB->m_other) || (ringB->m_other == a && !ringA->m_other))
+        << "A got " << ringA->m_other.get() << ", B got " << ringB->m_other.get();
 }
 
 TEST_F(JVModuleServiceManagerTest, ManyThreadsAskingAtOnceShareOneInstance)

@@ -248,13 +248,19 @@ TEST_F(JVNavigationBarItemTest, CopyIsANewItemSharingViewsAndTarget)
 
 } // namespace
 
-TEST_F(JVNavigationBarItemTest, TheCancelItemReadsInTheUsersLanguage)
+TEST_F(JVNavigationBarItemTest, TheDefaultItemsReadInTheUsersLanguage)
 {
     testsupport::ScopedAppResources resources;
-    for (auto [language, text] : { std::pair { "en-US", "Cancel" }, std::pair { "zh-Hans-CN", "取消" } }) {
-        testsupport::ScopedLanguage shown(language);
+    struct Case {
+        const char* language;
+        const char* cancel;
+        const char* back;
+    };
+    for (auto c : { Case { "en-US", "Cancel", "Back" }, Case { "zh-Hans-CN", "取消", "返回" } }) {
+        testsupport::ScopedLanguage shown(c.language);
         auto cancel = JVNavigationBarItem::cancelItem();
-        EXPECT_EQ(cancel->normalTitle(), text) << language;
-        EXPECT_EQ(cancel->accessibilityLabel(), text) << language;
+        EXPECT_EQ(cancel->normalTitle(), c.cancel) << c.language;
+        EXPECT_EQ(cancel->accessibilityLabel(), c.cancel) << c.language;
+        EXPECT_EQ(JVNavigationBarItem::backItem()->accessibilityLabel(), c.back) << c.language << ": what a screen reader says";
     }
 }

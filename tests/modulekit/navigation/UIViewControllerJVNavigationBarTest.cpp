@@ -7,6 +7,8 @@
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "tests/modulekit/navigation/NavigationTestSupport.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ScopedLanguage.h"
 
 namespace {
 
@@ -116,6 +118,10 @@ TEST_F(BarSettingsTest, ItemSettersIgnoreWrongInput)
 
 TEST_F(BarSettingsTest, DefaultBackItemDependsOnHowTheScreenShows)
 {
+    // The default items' words come from the app's tables, whatever
+    // bundle an earlier test left the texts on.
+    testsupport::ScopedAppTexts texts;
+    testsupport::ScopedLanguage english("en-US");
     // A pushed screen: the back item.
     auto screens = stack(2);
     auto pushedBack = jv_topBarBackItem(*screens[1]);
@@ -370,6 +376,8 @@ TEST_F(BarResolutionTest, DetachedScreensResolveTheDetachedDefaults)
 
 TEST_F(BarResolutionTest, BackItemRules)
 {
+    testsupport::ScopedAppTexts texts;
+    testsupport::ScopedLanguage english("en-US");
     struct Case {
         const char* name;
         bool presented;
