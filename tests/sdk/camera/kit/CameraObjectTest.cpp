@@ -1243,3 +1243,89 @@ TEST_F(CameraObjectTest, AStopWhileTheStartsAnswerIsOnItsWayReachesTheCameraAfte
     EXPECT_FALSE(camera->isPreviewing());
     camera->disConnect();
 }
+
+// The camera writes one recording at a time. A start while one runs keeps
+// the running one (and its album item); an album start that was refused
+// leaves nothing for a later recording's stop to save into the album.
+TEST_F(CameraObjectTest, OneRecordingAtATimeAndOnlyAStartedOneFillsTheAlbum)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct RestoreAlbum {
+        ~RestoreAlbum() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restoreAlbum;
+    auto albumMovies = [&] {
+        std::size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(album.photoDirectoryPath()))
+            n += e.path().extension() == ".mp4";
+        return n;
+    };
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera));
+
+    Outcome refused;
+    camera->startRecordToAlbum(refused.success(), refused.failure());
+    ASSERT_TRUE(until([&] { return refused.ok.has_value(); }));
+    EXPECT_FALSE(*refused.ok) << "nothing to record before the live picture";
+
+    Outcome preview;
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
+    ASSERT_TRUE(*preview.ok);
+    auto recordFrames = [&](int n) {
+        int seen = observer->frames;
+        return until([&] { return observer->frames >= seen + n; });
+    };
+
+    // A recording for the photo library runs: the album gets nothing of it,
+    // neither from a start beside it nor from the refused start before.
+    Outcome library, libraryStop;
+    camera->startRecord(library.success(), library.failure());
+    ASSERT_TRUE(until([&] { return library.ok.has_value(); }));
+    ASSERT_TRUE(*library.ok);
+    ASSERT_TRUE(recordFrames(10));
+    std::string elsewhere = (documents / "elsewhere.mp4").string();
+    struct Case {
+        const char* what;
+        std::function<void(Outcome&)> start;
+    } beside[] = {
+        { "into the album", [&](Outcome& o) { camera->startRecordToAlbum(o.success(), o.failure()); } },
+        { "into a file", [&](Outcome& o) { camera->startRecordAtPath(elsewhere, o.success(), o.failure()); } },
+    };
+    for (const auto& c : beside) {
+        Outcome o;
+        c.start(o);
+        ASSERT_TRUE(until([&] { return o.ok.has_value(); })) << c.what;
+        EXPECT_FALSE(*o.ok) << c.what;
+        EXPECT_EQ(o.code, JarvoSmartCameraPending::kOtherRecording) << c.what;
+    }
+    camera->stopRecord(libraryStop.success(), libraryStop.failure());
+    ASSERT_TRUE(until([&] { return libraryStop.ok.has_value(); }));
+    EXPECT_TRUE(*libraryStop.ok) << libraryStop.code;
+    EXPECT_EQ(libraryStop.calls, 1) << "the stop's caller stayed the one waiting";
+    EXPECT_TRUE(album.fetchAllResources("kit_std").empty());
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+
+    // Into the album, asked twice: one recording, one item, one file.
+    Outcome first, second, stopped;
+    camera->startRecordToAlbum(first.success(), first.failure());
+    ASSERT_TRUE(until([&] { return first.ok.has_value(); }));
+    ASSERT_TRUE(*first.ok) << first.code;
+    ASSERT_TRUE(recordFrames(10));
+    camera->startRecordToAlbum(second.success(), second.failure());
+    ASSERT_TRUE(until([&] { return second.ok.has_value(); }));
+    EXPECT_TRUE(*second.ok) << "the album recording asked for runs";
+    ASSERT_TRUE(recordFrames(10));
+    camera->stopRecord(stopped.success(), stopped.failure());
+    ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
+    ASSERT_TRUE(*stopped.ok) << stopped.code;
+    auto days = album.fetchAllResources("kit_std");
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].dataItems.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(album.absolutePath(days[0].dataItems[0].filePath)));
+    EXPECT_EQ(albumMovies(), 1u) << "no second file beside the album's recording";
+    camera->disConnect();
+}
