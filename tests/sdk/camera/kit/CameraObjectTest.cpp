@@ -19,6 +19,7 @@
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -1327,5 +1328,108 @@ TEST_F(CameraObjectTest, OneRecordingAtATimeAndOnlyAStartedOneFillsTheAlbum)
     ASSERT_EQ(days[0].dataItems.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(album.absolutePath(days[0].dataItems[0].filePath)));
     EXPECT_EQ(albumMovies(), 1u) << "no second file beside the album's recording";
+    camera->disConnect();
+}
+
+// Each answer of the camera leaves a function event in the log, the
+// successes with code 0 as well as the failures with the camera's code.
+TEST_F(CameraObjectTest, EachAnswerOfTheCameraLeavesItsFunctionEventWithItsCode)
+{
+    std::mutex lock;
+    std::vector<Value> events;
+    auto& service = JarvoSmartCameraService::sharedService();
+    service.setLogCallback([&](const std::string& event, const Value& info) {
+        std::lock_guard guard(lock);
+        if (event == "error")
+            events.push_back(info);
+    });
+    struct Restore {
+        ~Restore() { JarvoSmartCameraService::sharedService().setLogCallback(nullptr); }
+    } restore;
+    // Whether an event of the function came with the code (and the extra fields, when given).
+    auto heard = [&](const std::string& function, std::int64_t code, const Value& ext) {
+        std::lock_guard guard(lock);
+        return std::any_of(events.begin(), events.end(), [&](const Value& e) {
+            return e["function"].stringValue() == function && e["errCode"].intValue() == code
+                && (ext.isNil() || e["ext"] == ext);
+        });
+    };
+
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {}, yesterday {};
+    gmtime_r(&now, &today);
+    std::time_t before = now - 86400;
+    gmtime_r(&before, &yesterday);
+    unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1), day = unsigned(today.tm_mday);
+    std::string unreadable = JarvoSmartCameraDayText(unsigned(yesterday.tm_year + 1900),
+        unsigned(yesterday.tm_mon + 1), unsigned(yesterday.tm_mday));
+    ASSERT_TRUE(s_camsim->control("kit_std", Value::dict({ { "sdUnreadableDays", Value::array({ unreadable }) } }))
+                    .isDictionary());
+    struct Readable {
+        ~Readable() { s_camsim->control("kit_std", Value::dict({ { "sdUnreadableDays", Value::array({}) } })); }
+    } readable;
+    auto answered = [&](const std::function<void(Outcome&)>& ask) {
+        Outcome o;
+        ask(o);
+        return until([&] { return o.ok.has_value(); }) && *o.ok;
+    };
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->enableMute(false, o.success(), o.failure()); }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->enableHD(true, o.success(), o.failure()); }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->startTalk(o.success(), o.failure()); }));
+    camera->stopTalk();
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->startRecord(o.success(), o.failure()); }));
+    int seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 10; }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->stopRecord(o.success(), o.failure()); }));
+    ASSERT_TRUE(answered([&](Outcome& o) {
+        camera->playbackDaysInYear_month(year, month, [s = o.success()](const std::vector<int>&) { s(); }, o.failure());
+    }));
+    Value slices;
+    ASSERT_TRUE(answered([&](Outcome& o) {
+        camera->recordTimeSliceWithYear_month_day(year, month, day,
+            [&slices, s = o.success()](const Value& v) { slices = v, s(); }, o.failure());
+    }));
+    ASSERT_FALSE(slices.arrayValue().empty());
+    Value slice = slices.arrayValue().front();
+    std::int64_t start = slice[kJarvoSmartTimeSliceStartTime].intValue(), stop = slice[kJarvoSmartTimeSliceStopTime].intValue();
+    ASSERT_TRUE(answered([&](Outcome& o) {
+        camera->startPlaybackWithPlayTime_playbackSlice(start, slice, o.success(), o.failure());
+    }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->pausePlayback(o.success(), o.failure()); }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->resumePlayback(o.success(), o.failure()); }));
+    EXPECT_FALSE(answered([&](Outcome& o) {
+        camera->recordTimeSliceWithPlaybackDate_succees_failure(
+            JarvoSmartPlaybackDate::playbackDateWithYear_month_day(yesterday.tm_year + 1900, yesterday.tm_mon + 1,
+                yesterday.tm_mday),
+            [s = o.success()](const Value&) { s(); }, o.failure());
+    }));
+
+    char monthText[16];
+    std::snprintf(monthText, sizeof monthText, "%u%02u", year, month);
+    struct Case {
+        const char* function;
+        std::int64_t code;
+        Value ext;
+    } cases[] = {
+        { "preview", 0, Value() },
+        { "mute", 0, Value::dict({ { "isMuted", false } }) },
+        { "setHD", 0, Value() },
+        { "talk", 0, Value() },
+        { "record", 0, Value() },
+        { "SDRecordDays", 0, Value::dict({ { "data", monthText } }) },
+        { "SDRecordFragment", 0, Value::dict({ { "date", JarvoSmartCameraDayText(year, month, day) } }) },
+        { "SDRecordFragment", -7, Value::dict({ { "date", unreadable } }) },
+        { "startPlayBack", 0, Value::dict({ { "startTime", start }, { "stopTime", stop }, { "playTIme", start } }) },
+        { "pausePlayback", 0, Value() },
+        { "resumePlayback", 0, Value() },
+    };
+    // Each event is logged before its answer goes to the main queue; only
+    // the definition read after the picture's first size may still be out.
+    EXPECT_TRUE(until([&] { return heard("getHD", 0, Value()); }));
+    for (const auto& c : cases)
+        EXPECT_TRUE(heard(c.function, c.code, c.ext)) << c.function << " " << c.code;
     camera->disConnect();
 }
