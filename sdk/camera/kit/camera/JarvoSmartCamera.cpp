@@ -827,6 +827,10 @@ void JarvoSmartCamera::cameraDidConnected(JarvoSmartCameraType& sender)
 
 void JarvoSmartCamera::cameraDisconnected(JarvoSmartCameraType&)
 {
+    // A recording the lost link cut short is kept up to its last frame: its
+    // stop closes the file and saves it where its start said.
+    if (m_recording && m_camera)
+        m_camera->stopRecord();
     m_connecting = m_connected = false;
     m_previewing = m_startPreviewing = false;
     m_previewStopsOwed = 0;

@@ -1433,3 +1433,58 @@ TEST_F(CameraObjectTest, EachAnswerOfTheCameraLeavesItsFunctionEventWithItsCode)
         EXPECT_TRUE(heard(c.function, c.code, c.ext)) << c.function << " " << c.code;
     camera->disConnect();
 }
+
+// A link lost while recording: the recording is kept up to its last
+// frame, in the album or the photo library as its start asked.
+TEST_F(CameraObjectTest, ARecordingCutShortByALostLinkIsKeptWhereItsStartSaid)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct RestoreAlbum {
+        ~RestoreAlbum() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restoreAlbum;
+    auto playable = [&](const std::string& path) {
+        std::string out = (documents / "probe.txt").string();
+        std::string probe = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 '" + path
+            + "' > '" + out + "' 2>&1";
+        return std::system(probe.c_str()) == 0 && testsupport::readFile(out) == "h264\n";
+    };
+    struct Case {
+        const char* what;
+        bool intoAlbum;
+    } cases[] = { { "into the album", true }, { "for the photo library", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+        auto observer = std::make_shared<Observer>();
+        ASSERT_TRUE(connectAndPreview(*camera, observer));
+        std::size_t inLibrary = libraryAlbum().size(), inAlbum = album.fetchAllResources("kit_std").size();
+        Outcome started;
+        if (c.intoAlbum)
+            camera->startRecordToAlbum(started.success(), started.failure());
+        else
+            camera->startRecord(started.success(), started.failure());
+        ASSERT_TRUE(until([&] { return started.ok.has_value(); }));
+        ASSERT_TRUE(*started.ok) << started.code;
+        int seen = observer->frames;
+        ASSERT_TRUE(until([&] { return observer->frames >= seen + 15; }));
+        JarvoSmartCameraFactory::resetSocket();
+        ASSERT_TRUE(until([&] { return observer->disconnects == 1; }));
+        EXPECT_FALSE(camera->isRecording());
+        if (c.intoAlbum) {
+            auto days = album.fetchAllResources("kit_std");
+            ASSERT_EQ(days.size(), inAlbum + 1);
+            ASSERT_FALSE(days[0].dataItems.empty());
+            EXPECT_TRUE(playable(album.absolutePath(days[0].dataItems[0].filePath)));
+            EXPECT_FALSE(days[0].dataItems[0].durationTime.empty());
+        } else {
+            auto library = libraryAlbum();
+            ASSERT_EQ(library.size(), inLibrary + 1);
+            auto mp4 = std::find_if(library.begin(), library.end(), [](const auto& f) { return f.extension() == ".mp4"; });
+            ASSERT_NE(mp4, library.end());
+            EXPECT_TRUE(playable(mp4->string()));
+        }
+        camera->disConnect();
+    }
+}
