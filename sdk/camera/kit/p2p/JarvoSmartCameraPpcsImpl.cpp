@@ -5,11 +5,13 @@
 
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/log/JVLogger.h"
+#include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/framework/JVCameraSDKManager.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JVCameraSignalling.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
@@ -40,9 +42,19 @@ void initLogModuleOnce()
                     return;
                 JVLogger_notification(level, module, file.c_str(), function.c_str(), unsigned(line), message);
             },
-            nullptr);
+            [](const std::string& type, const std::string& attribute, const std::string& infos,
+                const std::string& trackType, const std::string& identifier) {
+                if (type.empty() || attribute.empty() || infos.empty() || trackType.empty() || identifier.empty())
+                    return;
+                JVSDKLogUtils::jvsdk_eventWithType_attribute_infos_trackType_identifier(type,
+                    Value::fromJSON(attribute).value_or(Value()), Value::fromJSON(infos).value_or(Value()), trackType,
+                    Value(identifier));
+            });
     });
 }
+
+// The framework's steps of a connection join the trace the object opens.
+static_assert(std::string_view(JVCameraSdk::kFullLinkEvent) == JV_EVENT_IPC_P2P_FULL_LINK);
 
 } // namespace
 

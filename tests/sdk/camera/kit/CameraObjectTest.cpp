@@ -1488,3 +1488,46 @@ TEST_F(CameraObjectTest, ARecordingCutShortByALostLinkIsKeptWhereItsStartSaid)
         camera->disConnect();
     }
 }
+
+// The full-link trace opens with the configuration fetch under its
+// connection id; the framework follows it through the link's set-up to
+// its end, under the same id.
+TEST_F(CameraObjectTest, TheFullLinkTraceRunsFromTheFetchThroughTheLinksSetUp)
+{
+    struct Step {
+        std::string track, step, id;
+        Value attributes, infos;
+    };
+    std::vector<Step> steps;
+    auto owner = std::make_shared<int>(0);
+    for (auto [name, track] : { std::pair { JarvoSmartAPMBeginEventNotification, "begin" },
+             std::pair { JarvoSmartAPMTrackEventNotification, "track" },
+             std::pair { JarvoSmartAPMEndEventNotification, "end" } })
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [&steps, track](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == JV_EVENT_IPC_P2P_FULL_LINK)
+                steps.push_back({ track, n.userInfo["infos"]["step"].stringValue(),
+                    n.userInfo["identifier"].stringValue(), n.userInfo["attributes"], n.userInfo["infos"] });
+        });
+    struct Unobserve {
+        std::shared_ptr<int> owner;
+        ~Unobserve() { NSNotificationCenter::defaultCenter().removeObserver(owner.get()); }
+    } unobserve { owner };
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    ASSERT_TRUE(connect(*camera));
+    ASSERT_EQ(fetched.size(), 1u);
+    std::string ctId = fetched[0].substr(fetched[0].find('|') + 1);
+    ASSERT_TRUE(until([&] { return !steps.empty() && steps.back().track == "end"; }));
+    std::string order;
+    for (const auto& s : steps) {
+        if (s.id != ctId)
+            continue;
+        order += s.track + (s.step.empty() ? "" : ":" + s.step) + " ";
+        if (s.track == "begin")
+            EXPECT_EQ(s.attributes["devId"].stringValue(), "kit_std");
+        else
+            EXPECT_EQ(s.attributes["did"].stringValue(), "KIT-000001") << "the camera the link reaches";
+    }
+    EXPECT_EQ(order, "begin track:p2p_connect end:p2p_connect_result ");
+    EXPECT_EQ(steps.back().infos["code"].intValue(), 0) << "the link came up";
+    camera->disConnect();
+}
