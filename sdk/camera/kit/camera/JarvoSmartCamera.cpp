@@ -390,6 +390,10 @@ void JarvoSmartCamera::startPreviewWithDefinition(unsigned definition, Success s
         m_pending.drop("preview", JarvoSmartCameraPending::kDisconnected);
         return;
     }
+    // A recording of the playback ends with it, whole, before the live
+    // picture would run on into its file.
+    if (m_recording)
+        stopRecord(nullptr, nullptr);
     stopPlayback();
     m_camera->setOutLineEnable(JarvoSmartCameraService::sharedService().stateOutLineOfMode(m_devId));
     if (m_camera->respondsToSetDefinition()) {

@@ -1531,3 +1531,52 @@ TEST_F(CameraObjectTest, TheFullLinkTraceRunsFromTheFetchThroughTheLinksSetUp)
     EXPECT_EQ(steps.back().infos["code"].intValue(), 0) << "the link came up";
     camera->disConnect();
 }
+
+// A recording of an SD playback ends, whole and in the album, when the
+// live picture starts: it does not run on into the live picture.
+TEST_F(CameraObjectTest, StartingTheLivePictureEndsARecordingOfThePlayback)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct RestoreAlbum {
+        ~RestoreAlbum() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restoreAlbum;
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera));
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithPlaybackDate_complete(
+        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
+        [&](const Value& s) { slices = s; });
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_FALSE(slices->arrayValue().empty());
+    Value slice = slices->arrayValue().front();
+    Outcome playback, recording, preview;
+    camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
+        playback.success(), playback.failure());
+    ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
+    ASSERT_TRUE(*playback.ok) << playback.code;
+    int seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 5; }));
+    camera->startRecordToAlbum(recording.success(), recording.failure());
+    ASSERT_TRUE(until([&] { return recording.ok.has_value(); }));
+    ASSERT_TRUE(*recording.ok) << recording.code;
+    seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 15; }));
+
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
+    EXPECT_TRUE(*preview.ok) << preview.code;
+    EXPECT_FALSE(camera->isRecording());
+    auto days = album.fetchAllResources("kit_std");
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].dataItems.size(), 1u);
+    EXPECT_TRUE(days[0].dataItems[0].isVideo);
+    EXPECT_TRUE(std::filesystem::exists(album.absolutePath(days[0].dataItems[0].filePath)));
+    camera->disConnect();
+}
