@@ -110,19 +110,28 @@ bool JVCamera::usesTcp() const { return m_usesTcp; }
 int JVCamera::connectWithUserName(const std::string& user, const std::string& password, const std::string& token,
     const std::string& traceId)
 {
-    (void)traceId;
     setUsername(user);
     setPassword(password);
-    return connect(token, {}, false);
+    return tracedConnect(traceId, [&] { return connect(token, {}, false); });
 }
 
 int JVCamera::connectWithUserNameServerString(const std::string& user, const std::string& password,
     const std::string& serverString, const std::string& traceId)
 {
-    (void)traceId;
     setUsername(user);
     setPassword(password);
-    return connect({}, serverString, true);
+    return tracedConnect(traceId, [&] { return connect({}, serverString, true); });
+}
+
+int JVCamera::tracedConnect(const std::string& traceId, const std::function<int()>& connectNow)
+{
+    Value attribute = Value::dict({ { "did", m_did } });
+    JVCameraSdk::fullLink("track", attribute, Value::dict({ { "step", "p2p_connect" } }), traceId);
+    int result = connectNow();
+    // The link is up, or it will not come: the connection's trace ends here.
+    JVCameraSdk::fullLink("end", attribute,
+        Value::dict({ { "step", "p2p_connect_result" }, { "code", Value(std::int64_t(result)) } }), traceId);
+    return result;
 }
 
 int JVCamera::connect(const std::string& token, const std::string& serverString, bool serverForm)

@@ -149,6 +149,8 @@ private:
     void onCloudAudio(const JVCloudClip::Unit& unit, bool show);
     JVCamera(std::string did, std::string productId);
     int connect(const std::string& token, const std::string& serverString, bool serverForm);
+    // Runs `connectNow` inside the connection's full-link trace `traceId`.
+    int tracedConnect(const std::string& traceId, const std::function<int()>& connectNow);
     void request(Value message, std::function<void(int code, const Value& answer)> done);
     void onVideo(JVLinkReassembler::Frame&& frame);
     void onAudio(const JVLinkAudioPacket& packet);

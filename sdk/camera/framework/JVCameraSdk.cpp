@@ -19,6 +19,7 @@ struct Modules {
     bool logs { false };
     JVCameraSdk::NativeLogSender native;
     JVCameraSdk::ApmLogSender apm;
+    JVCameraSdk::FullLinkLogSender fullLink;
     std::map<std::string, std::function<void(int, const Value&)>> offers;
 };
 
@@ -117,7 +118,7 @@ int JVCameraSdk::deinitCloudModule()
     return 0;
 }
 
-int JVCameraSdk::initLogModuleWithApmLogSender(ApmLogSender apm, NativeLogSender native, FullLinkLogSender)
+int JVCameraSdk::initLogModuleWithApmLogSender(ApmLogSender apm, NativeLogSender native, FullLinkLogSender fullLink)
 {
     std::lock_guard lock(modules().lock);
     if (modules().logs)
@@ -125,7 +126,22 @@ int JVCameraSdk::initLogModuleWithApmLogSender(ApmLogSender apm, NativeLogSender
     modules().logs = true;
     modules().native = std::move(native);
     modules().apm = std::move(apm);
+    modules().fullLink = std::move(fullLink);
     return 0;
+}
+
+void JVCameraSdk::fullLink(const std::string& trackType, const Value& attribute, const Value& infos,
+    const std::string& identifier)
+{
+    if (identifier.empty())
+        return;
+    FullLinkLogSender sender;
+    {
+        std::lock_guard lock(modules().lock);
+        sender = modules().fullLink;
+    }
+    if (sender)
+        sender(kFullLinkEvent, attribute.toJSON(), infos.toJSON(), trackType, identifier);
 }
 
 void JVCameraSdk::apm(const std::string& event, const Value& info)

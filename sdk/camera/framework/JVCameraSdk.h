@@ -60,4 +60,12 @@ public:
     // One event to the APM sender of the log module (once set): its name
     // and a JSON object, no secrets in it.
     static void apm(const std::string& event, const Value& info);
+    // The full-link trace that the app opens for a connection (under the
+    // trace id given to connect): the framework follows it through the
+    // link's set-up with steps of this event.
+    static constexpr const char* kFullLinkEvent = "9940ca39689bc17c9bde34aeaa5c91b1";
+    // One step of it to the full-link sender (once set), the attribute and
+    // infos as JSON objects; nothing without an identifier.
+    static void fullLink(const std::string& trackType, const Value& attribute, const Value& infos,
+        const std::string& identifier);
 };

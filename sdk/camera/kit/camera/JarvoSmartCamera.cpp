@@ -390,6 +390,10 @@ void JarvoSmartCamera::startPreviewWithDefinition(unsigned definition, Success s
         m_pending.drop("preview", JarvoSmartCameraPending::kDisconnected);
         return;
     }
+    // A recording of the playback ends with it, whole, before the live
+    // picture would run on into its file.
+    if (m_recording)
+        stopRecord(nullptr, nullptr);
     stopPlayback();
     m_camera->setOutLineEnable(JarvoSmartCameraService::sharedService().stateOutLineOfMode(m_devId));
     if (m_camera->respondsToSetDefinition()) {
@@ -508,6 +512,15 @@ void JarvoSmartCamera::snapShoot(std::function<void(const UIImagePtr&)> success,
 
 void JarvoSmartCamera::startRecordAtPath(const std::string& path, Success success, Failure failure)
 {
+    // The camera writes one recording at a time: the running one keeps its
+    // file, and its stop's caller stays the one waiting.
+    if (m_recording) {
+        if (failure)
+            DispatchQueue::main()->async([failure] {
+                failure(JarvoSmartCameraPending::reasonError(JarvoSmartCameraPending::kOtherRecording));
+            });
+        return;
+    }
     m_pending.set("record", std::move(success), std::move(failure));
     // The card's playback records as the live picture does.
     if (!m_camera || !(m_previewing || m_playbacking)) {
@@ -515,6 +528,7 @@ void JarvoSmartCamera::startRecordAtPath(const std::string& path, Success succes
         return;
     }
     m_recording = true;
+    m_recordItem.reset();
     m_camera->startRecordWithFilePath(path);
     // Recording into a path raises no event of its own.
     m_pending.succeed("record");
@@ -533,6 +547,8 @@ void JarvoSmartCamera::startRecord(Success success, Failure failure)
         return;
     }
     m_recording = true;
+    // This recording goes to the photo library: no album item is its.
+    m_recordItem.reset();
     m_camera->startRecord();
     JVLOG(1, kModule, "camera start record: %s", m_devId.c_str());
 }
@@ -612,10 +628,19 @@ void JarvoSmartCamera::snapShootToAlbum(std::function<void(const JarvoCameraPhot
 
 void JarvoSmartCamera::startRecordToAlbum(Success success, Failure failure)
 {
+    // Already recording into the album: that recording is the one asked for.
+    if (m_recording && m_recordItem) {
+        if (success)
+            success();
+        return;
+    }
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
     auto item = album.makePhotoItemForCamera(m_devId, true);
-    m_recordItem = item;
+    bool before = m_recording;
     startRecordAtPath(album.absolutePath(item.filePath), std::move(success), std::move(failure));
+    // A refused start leaves no item for a later recording's stop to save.
+    if (m_recording && !before)
+        m_recordItem = item;
 }
 
 namespace {
@@ -806,6 +831,10 @@ void JarvoSmartCamera::cameraDidConnected(JarvoSmartCameraType& sender)
 
 void JarvoSmartCamera::cameraDisconnected(JarvoSmartCameraType&)
 {
+    // A recording the lost link cut short is kept up to its last frame: its
+    // stop closes the file and saves it where its start said.
+    if (m_recording && m_camera)
+        m_camera->stopRecord();
     m_connecting = m_connected = false;
     m_previewing = m_startPreviewing = false;
     m_previewStopsOwed = 0;

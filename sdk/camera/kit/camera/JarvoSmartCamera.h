@@ -86,6 +86,9 @@ public:
     // the app's album there, and the stop answers whether it was.
     void startRecord(Success success, Failure failure);
     // Records into `path` (an MP4); stopRecord answers once the file is whole.
+    // One recording at a time: a start into a path while any recording
+    // runs fails with kOtherRecording; startRecord, and startRecordToAlbum
+    // while an album recording runs, succeed at once.
     void startRecordAtPath(const std::string& path, Success success, Failure failure);
     void stopRecord(Success success, Failure failure);
     // Into the local album: the picture as PNG with a JPEG thumbnail, or a

@@ -11,6 +11,7 @@ NSError JarvoSmartCameraPending::reasonError(long code)
         : code == kNotInThisMode           ? "not in this play mode"
         : code == kIncompleteSlice         ? "the time slice has no start or no end"
         : code == kNotPaused               ? "the playback is not paused"
+        : code == kOtherRecording          ? "another recording is running"
                                            : "not supported by any camera maker";
     return NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, text);
 }

@@ -38,6 +38,8 @@ public:
     static constexpr long kIncompleteSlice = -30006;
     // A resume of a playback that is not paused.
     static constexpr long kNotPaused = -30007;
+    // A recording into another place already runs: one at a time.
+    static constexpr long kOtherRecording = -30008;
     static NSError reasonError(long code);
 
     void set(const std::string& key, Success success, Failure failure);

@@ -5,11 +5,13 @@
 
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/log/JVLogger.h"
+#include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/framework/JVCameraSDKManager.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JVCameraSignalling.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
@@ -40,9 +42,19 @@ void initLogModuleOnce()
                     return;
                 JVLogger_notification(level, module, file.c_str(), function.c_str(), unsigned(line), message);
             },
-            nullptr);
+            [](const std::string& type, const std::string& attribute, const std::string& infos,
+                const std::string& trackType, const std::string& identifier) {
+                if (type.empty() || attribute.empty() || infos.empty() || trackType.empty() || identifier.empty())
+                    return;
+                JVSDKLogUtils::jvsdk_eventWithType_attribute_infos_trackType_identifier(type,
+                    Value::fromJSON(attribute).value_or(Value()), Value::fromJSON(infos).value_or(Value()), trackType,
+                    Value(identifier));
+            });
     });
 }
+
+// The framework's steps of a connection join the trace the object opens.
+static_assert(std::string_view(JVCameraSdk::kFullLinkEvent) == JV_EVENT_IPC_P2P_FULL_LINK);
 
 } // namespace
 
@@ -258,8 +270,8 @@ void JarvoSmartCameraPpcsImpl::startPreviewWithDefinition(unsigned definition)
         auto self = weak.lock();
         if (!self)
             return;
+        self->throwErrorEventWithFunction_errCode_userInfo("preview", code);
         if (code != 0) {
-            self->throwErrorEventWithFunction_errCode_userInfo("preview", code);
             self->dispatchError(JarvoSmartCameraErrorStep::Preview, code);
             return;
         }
@@ -306,8 +318,8 @@ void JarvoSmartCameraPpcsImpl::enableMute_forPlayMode(bool mute, unsigned playMo
         if (!self)
             return;
         self->m_muted = self->m_camera->mute();
+        self->throwErrorEventWithFunction_errCode_userInfo("mute", code, Value::dict({ { "isMuted", mute } }));
         if (code != 0) {
-            self->throwErrorEventWithFunction_errCode_userInfo("mute", code, Value::dict({ { "isMuted", mute } }));
             self->dispatchError(JarvoSmartCameraErrorStep::Mute, code);
             return;
         }
@@ -324,8 +336,8 @@ void JarvoSmartCameraPpcsImpl::startTalk()
         auto self = weak.lock();
         if (!self)
             return;
+        self->throwErrorEventWithFunction_errCode_userInfo("talk", code);
         if (code != 0) {
-            self->throwErrorEventWithFunction_errCode_userInfo("talk", code);
             self->dispatchError(JarvoSmartCameraErrorStep::Talk, code);
             return;
         }
@@ -381,11 +393,11 @@ void JarvoSmartCameraPpcsImpl::stopRecord()
         return;
     }
     bool saved = result == 0 && JVCameraUtil::saveVideoToPhotoLibrary(path);
+    throwErrorEventWithFunction_errCode_userInfo("record", result);
     if (saved) {
         if (auto d = delegate())
             d->cameraDidStopRecord(*this);
     } else {
-        throwErrorEventWithFunction_errCode_userInfo("record", result);
         dispatchError(JarvoSmartCameraErrorStep::Record, kSaveFailed);
     }
     JVLOG(1, "OtherModule", "record: %d", result);
@@ -443,8 +455,8 @@ void JarvoSmartCameraPpcsImpl::enableHD(bool hd)
         auto self = weak.lock();
         if (!self)
             return;
+        self->throwErrorEventWithFunction_errCode_userInfo("setHD", code);
         if (code != 0) {
-            self->throwErrorEventWithFunction_errCode_userInfo("setHD", code);
             self->dispatchError(JarvoSmartCameraErrorStep::SetDefinition, code);
             return;
         }
@@ -459,8 +471,8 @@ void JarvoSmartCameraPpcsImpl::getHD()
         auto self = weak.lock();
         if (!self)
             return;
+        self->throwErrorEventWithFunction_errCode_userInfo("getHD", code);
         if (code != 0) {
-            self->throwErrorEventWithFunction_errCode_userInfo("getHD", code);
             self->dispatchError(JarvoSmartCameraErrorStep::GetDefinition, code);
             return;
         }
@@ -477,8 +489,7 @@ void JarvoSmartCameraPpcsImpl::getDefinition(std::function<void(unsigned definit
         auto self = weak.lock();
         if (!self)
             return;
-        if (code != 0)
-            self->throwErrorEventWithFunction_errCode_userInfo("getHD", code);
+        self->throwErrorEventWithFunction_errCode_userInfo("getHD", code);
         DispatchQueue::main()->async([success, failure, clarity, code] {
             if (code != 0) {
                 if (failure)
@@ -498,8 +509,8 @@ void JarvoSmartCameraPpcsImpl::setDefinition(unsigned definition, std::function<
         auto self = weak.lock();
         if (!self)
             return;
+        self->throwErrorEventWithFunction_errCode_userInfo("setHD", code);
         if (code != 0) {
-            self->throwErrorEventWithFunction_errCode_userInfo("setHD", code);
             if (failure)
                 failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, "set definition failed"));
             return;
@@ -535,9 +546,8 @@ void JarvoSmartCameraPpcsImpl::queryRecordDaysWithYear_month(unsigned year, unsi
         auto self = weak.lock();
         if (!self)
             return;
+        self->throwErrorEventWithFunction_errCode_userInfo("SDRecordDays", code, Value::dict({ { "data", monthText } }));
         if (code != 0) {
-            self->throwErrorEventWithFunction_errCode_userInfo("SDRecordDays", code,
-                Value::dict({ { "data", monthText } }));
             self->dispatchError(JarvoSmartCameraErrorStep::RecordDays, code);
             return;
         }
@@ -560,9 +570,9 @@ void JarvoSmartCameraPpcsImpl::queryRecordTimeSliceWithYear_month_day(unsigned y
             auto self = weak.lock();
             if (!self)
                 return;
+            self->throwErrorEventWithFunction_errCode_userInfo("SDRecordFragment", code,
+                Value::dict({ { "date", dayText } }));
             if (code != 0) {
-                self->throwErrorEventWithFunction_errCode_userInfo("SDRecordFragment", code,
-                    Value::dict({ { "date", dayText } }));
                 self->onMain([code = std::int64_t(code), dayText](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
                     d.camera_didFailTimeSliceQuery_forDay(s, code, dayText);
                 });
@@ -588,9 +598,9 @@ void JarvoSmartCameraPpcsImpl::startPlayback_startTime_stopTime(std::int64_t pla
             if (!self)
                 return;
             self->m_isGetFirstFrame = false;
+            self->throwErrorEventWithFunction_errCode_userInfo("startPlayBack", code,
+                Value::dict({ { "startTime", Value(start) }, { "stopTime", Value(stop) }, { "playTIme", Value(play) } }));
             if (code != 0) {
-                self->throwErrorEventWithFunction_errCode_userInfo("startPlayBack", code,
-                    Value::dict({ { "startTime", Value(start) }, { "stopTime", Value(stop) }, { "playTIme", Value(play) } }));
                 self->dispatchError(JarvoSmartCameraErrorStep::Playback, code);
                 return;
             }
@@ -630,8 +640,8 @@ void JarvoSmartCameraPpcsImpl::pausePlayback()
         auto self = weak.lock();
         if (!self)
             return;
+        self->throwErrorEventWithFunction_errCode_userInfo("pausePlayback", code);
         if (code != 0) {
-            self->throwErrorEventWithFunction_errCode_userInfo("pausePlayback", code);
             self->dispatchError(JarvoSmartCameraErrorStep::PausePlayback, code);
             return;
         }
@@ -647,8 +657,8 @@ void JarvoSmartCameraPpcsImpl::resumePlayback()
         auto self = weak.lock();
         if (!self)
             return;
+        self->throwErrorEventWithFunction_errCode_userInfo("resumePlayback", code);
         if (code != 0) {
-            self->throwErrorEventWithFunction_errCode_userInfo("resumePlayback", code);
             self->dispatchError(JarvoSmartCameraErrorStep::ResumePlayback, code);
             return;
         }

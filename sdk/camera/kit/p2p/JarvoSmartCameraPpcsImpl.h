@@ -121,6 +121,8 @@ private:
     // Runs `event` on the main queue with the delegate, while this lives.
     void onMain(std::function<void(JarvoSmartCameraDelegate&, JarvoSmartCameraType&)> event);
     void dispatchError(JarvoSmartCameraErrorStep step, std::int64_t code);
+    // Event "error" {"function", "errCode"[, "ext"]} after each answer of the
+    // framework, 0 when it succeeded: the log counts successes as well.
     void throwErrorEventWithFunction_errCode_userInfo(const std::string& function, int code,
         const Value& extra = Value());
     std::shared_ptr<JarvoSmartEAGLView> renderer() const;

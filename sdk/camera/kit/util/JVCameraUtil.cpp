@@ -14,6 +14,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "sdk/camera/kit/util/JarvoSmartTimeSlice.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,37 @@ std::set<std::string>& recordNamesInUse()
 {
     static auto& names = *new std::set<std::string>;
     return names;
+}
+
+bool isRecordingName(const std::string& name)
+{
+    return name.find("jarvo_Record") != std::string::npos || name.find("tutk_Record") != std::string::npos;
+}
+
+// The recordings of `directory` but those handed out and not let go (call
+// with g_recordNamesLock held).
+void removeRecordingsNotInUse(const std::string& directory)
+{
+    std::error_code ec;
+    const auto& inUse = recordNamesInUse();
+    for (const auto& entry : fs::directory_iterator(directory, ec))
+        if (isRecordingName(entry.path().filename().string()) && !inUse.contains(entry.path().string()))
+            fs::remove_all(entry.path(), ec);
+}
+
+// Recordings of earlier versions lay in the caches folder itself; they go
+// once, and the defaults remember it.
+constexpr const char* kRemovedOldRecordings = "removeRecordCaches";
+
+void removeRecordingsLeftBehind(const std::string& folder)
+{
+    removeRecordingsNotInUse(folder);
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    if (!defaults || defaults->stringForKey(kRemovedOldRecordings) == "1")
+        return;
+    if (folder != JV_CacheDirectory())
+        removeRecordingsNotInUse(JV_CacheDirectory());
+    defaults->setObject(Value("1"), kRemovedOldRecordings);
 }
 
 } // namespace
@@ -79,6 +111,9 @@ std::string JVCameraUtil::newRecordCachePath()
     std::string folder = recordCacheDirectory();
     std::string stem = "jarvo_Record_" + std::to_string(std::int64_t(Clock::current().wallNow()));
     std::lock_guard guard(g_recordNamesLock);
+    // What a recording cut short (the app ended, the link lost) left goes
+    // before a new one: no stop will come to take it.
+    removeRecordingsLeftBehind(folder);
     auto& inUse = recordNamesInUse();
     for (int n = 1;; ++n) {
         std::string path = folder + "/" + stem + (n == 1 ? "" : "_" + std::to_string(n)) + ".mp4";
@@ -92,8 +127,10 @@ std::string JVCameraUtil::newRecordCachePath()
 
 void JVCameraUtil::removeAllRecordCacheFiles()
 {
-    // The folder may be the caches folder itself: only recordings go.
-    removeAllItemsInDirectory(recordCacheDirectory());
+    // The folder may be the caches folder itself: only recordings go, and
+    // never one still being written.
+    std::lock_guard guard(g_recordNamesLock);
+    removeRecordingsLeftBehind(recordCacheDirectory());
 }
 
 bool JVCameraUtil::removeRecordCacheFile(const std::string& path)
@@ -114,8 +151,7 @@ void JVCameraUtil::removeAllItemsInDirectory(const std::string& directory)
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(directory, ec)) {
-        std::string name = entry.path().filename().string();
-        if (name.find("jarvo_Record") != std::string::npos || name.find("tutk_Record") != std::string::npos)
+        if (isRecordingName(entry.path().filename().string()))
             fs::remove_all(entry.path(), ec);
     }
 }

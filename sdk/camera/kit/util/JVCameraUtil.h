@@ -32,10 +32,13 @@ public:
     // A new recording's file in the record cache, "jarvo_Record_<seconds>.mp4",
     // with a count after the seconds when that name is taken (on disk or
     // handed out and not let go), so recordings begun in one second keep a
-    // file each. Let go with removeRecordCacheFile.
+    // file each. Let go with removeRecordCacheFile. Recordings left in the
+    // cache by recordings cut short go first (removeAllRecordCacheFiles).
     static std::string newRecordCachePath();
     // Removes the recordings of the record cache (names as
-    // removeAllItemsInDirectory takes them); the folder stays.
+    // removeAllItemsInDirectory takes them) but those handed out and not
+    // let go; the folder stays. The first time ("removeRecordCaches" unset
+    // in the user defaults) the caches folder's recordings go as well.
     static void removeAllRecordCacheFiles();
     // Removes one file, only when it lies inside the record cache.
     static bool removeRecordCacheFile(const std::string& path);

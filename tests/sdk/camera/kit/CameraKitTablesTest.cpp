@@ -22,6 +22,7 @@
 #include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "sdk/camera/kit/storage/JarvoSmartPlaybackDate.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/NSUserDefaults.h"
 
 namespace {
 
@@ -377,6 +378,51 @@ TEST(CameraRecordCache, AFolderThatCannotBeMadeFallsBackToTheCaches)
     EXPECT_FALSE(fs::exists(recording));
     EXPECT_TRUE(fs::exists(folder)) << "the file in the way is not the kit's to remove";
     fs::remove(kept);
+}
+
+// A recording cut short (the app ended, the link lost) gets no stop that
+// takes its file: the next recording's start clears such files, never one
+// still being written; recordings an older version left in the caches
+// folder itself go the first time only.
+TEST(CameraRecordCache, RecordingsCutShortGoBeforeTheNextOneAndOldOnesOnce)
+{
+    namespace fs = std::filesystem;
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    ASSERT_TRUE(defaults);
+    defaults->removeObjectForKey("removeRecordCaches");
+    std::string folder = JVCameraUtil::recordCacheDirectory(), caches = JV_CacheDirectory();
+    struct Case {
+        std::string path;
+        bool kept;
+    } cases[] = {
+        { folder + "/jarvo_Record_1.mp4", false },
+        { folder + "/tutk_Record_2.mp4", false },
+        { folder + "/notes.txt", true },
+        { caches + "/jarvo_Record_3.mp4", false },
+        { caches + "/keep-me.txt", true },
+    };
+    for (const auto& c : cases)
+        std::ofstream(c.path) << "x";
+    std::string running = JVCameraUtil::newRecordCachePath();
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(c.path), c.kept) << c.path;
+    EXPECT_EQ(defaults->stringForKey("removeRecordCaches"), "1");
+
+    std::ofstream(running) << "frames still coming";
+    std::string again = folder + "/jarvo_Record_4.mp4", older = caches + "/jarvo_Record_5.mp4";
+    std::ofstream(again) << "x";
+    std::ofstream(older) << "x";
+    std::string next = JVCameraUtil::newRecordCachePath();
+    EXPECT_FALSE(fs::exists(again));
+    EXPECT_TRUE(fs::exists(older)) << "the caches folder is cleaned once";
+    EXPECT_TRUE(fs::exists(running)) << "a recording still being written stays";
+    JVCameraUtil::removeAllRecordCacheFiles();
+    EXPECT_TRUE(fs::exists(running)) << "also for a clean-up asked for";
+    for (const auto& path : { running, next })
+        JVCameraUtil::removeRecordCacheFile(path);
+    for (const auto& c : cases)
+        fs::remove(c.path);
+    fs::remove(older);
 }
 
 TEST(CameraPlaybackDate, DaysAreCalendarValuesInTheCurrentZone)

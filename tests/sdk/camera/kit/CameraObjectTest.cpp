@@ -19,6 +19,7 @@
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -1241,5 +1242,341 @@ TEST_F(CameraObjectTest, AStopWhileTheStartsAnswerIsOnItsWayReachesTheCameraAfte
     testsupport::settleWork();
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(camera->isPreviewing());
+    camera->disConnect();
+}
+
+// The camera writes one recording at a time. A start while one runs keeps
+// the running one (and its album item); an album start that was refused
+// leaves nothing for a later recording's stop to save into the album.
+TEST_F(CameraObjectTest, OneRecordingAtATimeAndOnlyAStartedOneFillsTheAlbum)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct RestoreAlbum {
+        ~RestoreAlbum() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restoreAlbum;
+    auto albumMovies = [&] {
+        std::size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(album.photoDirectoryPath()))
+            n += e.path().extension() == ".mp4";
+        return n;
+    };
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera));
+
+    Outcome refused;
+    camera->startRecordToAlbum(refused.success(), refused.failure());
+    ASSERT_TRUE(until([&] { return refused.ok.has_value(); }));
+    EXPECT_FALSE(*refused.ok) << "nothing to record before the live picture";
+
+    Outcome preview;
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
+    ASSERT_TRUE(*preview.ok);
+    auto recordFrames = [&](int n) {
+        int seen = observer->frames;
+        return until([&] { return observer->frames >= seen + n; });
+    };
+
+    // A recording for the photo library runs: the album gets nothing of it,
+    // neither from a start beside it nor from the refused start before.
+    Outcome library, libraryStop;
+    camera->startRecord(library.success(), library.failure());
+    ASSERT_TRUE(until([&] { return library.ok.has_value(); }));
+    ASSERT_TRUE(*library.ok);
+    ASSERT_TRUE(recordFrames(10));
+    std::string elsewhere = (documents / "elsewhere.mp4").string();
+    struct Case {
+        const char* what;
+        std::function<void(Outcome&)> start;
+    } beside[] = {
+        { "into the album", [&](Outcome& o) { camera->startRecordToAlbum(o.success(), o.failure()); } },
+        { "into a file", [&](Outcome& o) { camera->startRecordAtPath(elsewhere, o.success(), o.failure()); } },
+    };
+    for (const auto& c : beside) {
+        Outcome o;
+        c.start(o);
+        ASSERT_TRUE(until([&] { return o.ok.has_value(); })) << c.what;
+        EXPECT_FALSE(*o.ok) << c.what;
+        EXPECT_EQ(o.code, JarvoSmartCameraPending::kOtherRecording) << c.what;
+    }
+    camera->stopRecord(libraryStop.success(), libraryStop.failure());
+    ASSERT_TRUE(until([&] { return libraryStop.ok.has_value(); }));
+    EXPECT_TRUE(*libraryStop.ok) << libraryStop.code;
+    EXPECT_EQ(libraryStop.calls, 1) << "the stop's caller stayed the one waiting";
+    EXPECT_TRUE(album.fetchAllResources("kit_std").empty());
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+
+    // Into the album, asked twice: one recording, one item, one file.
+    Outcome first, second, stopped;
+    camera->startRecordToAlbum(first.success(), first.failure());
+    ASSERT_TRUE(until([&] { return first.ok.has_value(); }));
+    ASSERT_TRUE(*first.ok) << first.code;
+    ASSERT_TRUE(recordFrames(10));
+    camera->startRecordToAlbum(second.success(), second.failure());
+    ASSERT_TRUE(until([&] { return second.ok.has_value(); }));
+    EXPECT_TRUE(*second.ok) << "the album recording asked for runs";
+    ASSERT_TRUE(recordFrames(10));
+    camera->stopRecord(stopped.success(), stopped.failure());
+    ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
+    ASSERT_TRUE(*stopped.ok) << stopped.code;
+    auto days = album.fetchAllResources("kit_std");
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].dataItems.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(album.absolutePath(days[0].dataItems[0].filePath)));
+    EXPECT_EQ(albumMovies(), 1u) << "no second file beside the album's recording";
+    camera->disConnect();
+}
+
+// Each answer of the camera leaves a function event in the log, the
+// successes with code 0 as well as the failures with the camera's code.
+TEST_F(CameraObjectTest, EachAnswerOfTheCameraLeavesItsFunctionEventWithItsCode)
+{
+    std::mutex lock;
+    std::vector<Value> events;
+    auto& service = JarvoSmartCameraService::sharedService();
+    service.setLogCallback([&](const std::string& event, const Value& info) {
+        std::lock_guard guard(lock);
+        if (event == "error")
+            events.push_back(info);
+    });
+    struct Restore {
+        ~Restore() { JarvoSmartCameraService::sharedService().setLogCallback(nullptr); }
+    } restore;
+    // Whether an event of the function came with the code (and the extra fields, when given).
+    auto heard = [&](const std::string& function, std::int64_t code, const Value& ext) {
+        std::lock_guard guard(lock);
+        return std::any_of(events.begin(), events.end(), [&](const Value& e) {
+            return e["function"].stringValue() == function && e["errCode"].intValue() == code
+                && (ext.isNil() || e["ext"] == ext);
+        });
+    };
+
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {}, yesterday {};
+    gmtime_r(&now, &today);
+    std::time_t before = now - 86400;
+    gmtime_r(&before, &yesterday);
+    unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1), day = unsigned(today.tm_mday);
+    std::string unreadable = JarvoSmartCameraDayText(unsigned(yesterday.tm_year + 1900),
+        unsigned(yesterday.tm_mon + 1), unsigned(yesterday.tm_mday));
+    ASSERT_TRUE(s_camsim->control("kit_std", Value::dict({ { "sdUnreadableDays", Value::array({ unreadable }) } }))
+                    .isDictionary());
+    struct Readable {
+        ~Readable() { s_camsim->control("kit_std", Value::dict({ { "sdUnreadableDays", Value::array({}) } })); }
+    } readable;
+    auto answered = [&](const std::function<void(Outcome&)>& ask) {
+        Outcome o;
+        ask(o);
+        return until([&] { return o.ok.has_value(); }) && *o.ok;
+    };
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->enableMute(false, o.success(), o.failure()); }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->enableHD(true, o.success(), o.failure()); }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->startTalk(o.success(), o.failure()); }));
+    camera->stopTalk();
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->startRecord(o.success(), o.failure()); }));
+    int seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 10; }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->stopRecord(o.success(), o.failure()); }));
+    ASSERT_TRUE(answered([&](Outcome& o) {
+        camera->playbackDaysInYear_month(year, month, [s = o.success()](const std::vector<int>&) { s(); }, o.failure());
+    }));
+    Value slices;
+    ASSERT_TRUE(answered([&](Outcome& o) {
+        camera->recordTimeSliceWithYear_month_day(year, month, day,
+            [&slices, s = o.success()](const Value& v) { slices = v, s(); }, o.failure());
+    }));
+    ASSERT_FALSE(slices.arrayValue().empty());
+    Value slice = slices.arrayValue().front();
+    std::int64_t start = slice[kJarvoSmartTimeSliceStartTime].intValue(), stop = slice[kJarvoSmartTimeSliceStopTime].intValue();
+    ASSERT_TRUE(answered([&](Outcome& o) {
+        camera->startPlaybackWithPlayTime_playbackSlice(start, slice, o.success(), o.failure());
+    }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->pausePlayback(o.success(), o.failure()); }));
+    ASSERT_TRUE(answered([&](Outcome& o) { camera->resumePlayback(o.success(), o.failure()); }));
+    EXPECT_FALSE(answered([&](Outcome& o) {
+        camera->recordTimeSliceWithPlaybackDate_succees_failure(
+            JarvoSmartPlaybackDate::playbackDateWithYear_month_day(yesterday.tm_year + 1900, yesterday.tm_mon + 1,
+                yesterday.tm_mday),
+            [s = o.success()](const Value&) { s(); }, o.failure());
+    }));
+
+    char monthText[16];
+    std::snprintf(monthText, sizeof monthText, "%u%02u", year, month);
+    struct Case {
+        const char* function;
+        std::int64_t code;
+        Value ext;
+    } cases[] = {
+        { "preview", 0, Value() },
+        { "mute", 0, Value::dict({ { "isMuted", false } }) },
+        { "setHD", 0, Value() },
+        { "talk", 0, Value() },
+        { "record", 0, Value() },
+        { "SDRecordDays", 0, Value::dict({ { "data", monthText } }) },
+        { "SDRecordFragment", 0, Value::dict({ { "date", JarvoSmartCameraDayText(year, month, day) } }) },
+        { "SDRecordFragment", -7, Value::dict({ { "date", unreadable } }) },
+        { "startPlayBack", 0, Value::dict({ { "startTime", start }, { "stopTime", stop }, { "playTIme", start } }) },
+        { "pausePlayback", 0, Value() },
+        { "resumePlayback", 0, Value() },
+    };
+    // Each event is logged before its answer goes to the main queue; only
+    // the definition read after the picture's first size may still be out.
+    EXPECT_TRUE(until([&] { return heard("getHD", 0, Value()); }));
+    for (const auto& c : cases)
+        EXPECT_TRUE(heard(c.function, c.code, c.ext)) << c.function << " " << c.code;
+    camera->disConnect();
+}
+
+// A link lost while recording: the recording is kept up to its last
+// frame, in the album or the photo library as its start asked.
+TEST_F(CameraObjectTest, ARecordingCutShortByALostLinkIsKeptWhereItsStartSaid)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct RestoreAlbum {
+        ~RestoreAlbum() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restoreAlbum;
+    auto playable = [&](const std::string& path) {
+        std::string out = (documents / "probe.txt").string();
+        std::string probe = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 '" + path
+            + "' > '" + out + "' 2>&1";
+        return std::system(probe.c_str()) == 0 && testsupport::readFile(out) == "h264\n";
+    };
+    struct Case {
+        const char* what;
+        bool intoAlbum;
+    } cases[] = { { "into the album", true }, { "for the photo library", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+        auto observer = std::make_shared<Observer>();
+        ASSERT_TRUE(connectAndPreview(*camera, observer));
+        std::size_t inLibrary = libraryAlbum().size(), inAlbum = album.fetchAllResources("kit_std").size();
+        Outcome started;
+        if (c.intoAlbum)
+            camera->startRecordToAlbum(started.success(), started.failure());
+        else
+            camera->startRecord(started.success(), started.failure());
+        ASSERT_TRUE(until([&] { return started.ok.has_value(); }));
+        ASSERT_TRUE(*started.ok) << started.code;
+        int seen = observer->frames;
+        ASSERT_TRUE(until([&] { return observer->frames >= seen + 15; }));
+        JarvoSmartCameraFactory::resetSocket();
+        ASSERT_TRUE(until([&] { return observer->disconnects == 1; }));
+        EXPECT_FALSE(camera->isRecording());
+        if (c.intoAlbum) {
+            auto days = album.fetchAllResources("kit_std");
+            ASSERT_EQ(days.size(), inAlbum + 1);
+            ASSERT_FALSE(days[0].dataItems.empty());
+            EXPECT_TRUE(playable(album.absolutePath(days[0].dataItems[0].filePath)));
+            EXPECT_FALSE(days[0].dataItems[0].durationTime.empty());
+        } else {
+            auto library = libraryAlbum();
+            ASSERT_EQ(library.size(), inLibrary + 1);
+            auto mp4 = std::find_if(library.begin(), library.end(), [](const auto& f) { return f.extension() == ".mp4"; });
+            ASSERT_NE(mp4, library.end());
+            EXPECT_TRUE(playable(mp4->string()));
+        }
+        camera->disConnect();
+    }
+}
+
+// The full-link trace opens with the configuration fetch under its
+// connection id; the framework follows it through the link's set-up to
+// its end, under the same id.
+TEST_F(CameraObjectTest, TheFullLinkTraceRunsFromTheFetchThroughTheLinksSetUp)
+{
+    struct Step {
+        std::string track, step, id;
+        Value attributes, infos;
+    };
+    std::vector<Step> steps;
+    auto owner = std::make_shared<int>(0);
+    for (auto [name, track] : { std::pair { JarvoSmartAPMBeginEventNotification, "begin" },
+             std::pair { JarvoSmartAPMTrackEventNotification, "track" },
+             std::pair { JarvoSmartAPMEndEventNotification, "end" } })
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [&steps, track](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == JV_EVENT_IPC_P2P_FULL_LINK)
+                steps.push_back({ track, n.userInfo["infos"]["step"].stringValue(),
+                    n.userInfo["identifier"].stringValue(), n.userInfo["attributes"], n.userInfo["infos"] });
+        });
+    struct Unobserve {
+        std::shared_ptr<int> owner;
+        ~Unobserve() { NSNotificationCenter::defaultCenter().removeObserver(owner.get()); }
+    } unobserve { owner };
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    ASSERT_TRUE(connect(*camera));
+    ASSERT_EQ(fetched.size(), 1u);
+    std::string ctId = fetched[0].substr(fetched[0].find('|') + 1);
+    ASSERT_TRUE(until([&] { return !steps.empty() && steps.back().track == "end"; }));
+    std::string order;
+    for (const auto& s : steps) {
+        if (s.id != ctId)
+            continue;
+        order += s.track + (s.step.empty() ? "" : ":" + s.step) + " ";
+        if (s.track == "begin")
+            EXPECT_EQ(s.attributes["devId"].stringValue(), "kit_std");
+        else
+            EXPECT_EQ(s.attributes["did"].stringValue(), "KIT-000001") << "the camera the link reaches";
+    }
+    EXPECT_EQ(order, "begin track:p2p_connect end:p2p_connect_result ");
+    EXPECT_EQ(steps.back().infos["code"].intValue(), 0) << "the link came up";
+    camera->disConnect();
+}
+
+// A recording of an SD playback ends, whole and in the album, when the
+// live picture starts: it does not run on into the live picture.
+TEST_F(CameraObjectTest, StartingTheLivePictureEndsARecordingOfThePlayback)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct RestoreAlbum {
+        ~RestoreAlbum() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restoreAlbum;
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera));
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithPlaybackDate_complete(
+        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
+        [&](const Value& s) { slices = s; });
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_FALSE(slices->arrayValue().empty());
+    Value slice = slices->arrayValue().front();
+    Outcome playback, recording, preview;
+    camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
+        playback.success(), playback.failure());
+    ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
+    ASSERT_TRUE(*playback.ok) << playback.code;
+    int seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 5; }));
+    camera->startRecordToAlbum(recording.success(), recording.failure());
+    ASSERT_TRUE(until([&] { return recording.ok.has_value(); }));
+    ASSERT_TRUE(*recording.ok) << recording.code;
+    seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 15; }));
+
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
+    EXPECT_TRUE(*preview.ok) << preview.code;
+    EXPECT_FALSE(camera->isRecording());
+    auto days = album.fetchAllResources("kit_std");
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].dataItems.size(), 1u);
+    EXPECT_TRUE(days[0].dataItems[0].isVideo);
+    EXPECT_TRUE(std::filesystem::exists(album.absolutePath(days[0].dataItems[0].filePath)));
     camera->disConnect();
 }
