@@ -158,6 +158,6 @@ std::function<void(const NSError&)> AdjustPage::sliderRefused()
     // The slider and its number stay where the finger left them.
     return [weak = weakFromThis<AdjustPage>()](const NSError& error) {
         if (auto self = weak.lock())
-            JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+            self->jv_showToast(error.localizedDescription());
     };
 }

@@ -129,7 +129,7 @@ void BasicPage::switchRowAction(JarvoSmartCameraSettingRowModel& row)
             auto self = weak.lock();
             if (!self)
                 return;
-            JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+            self->jv_showToast(error.localizedDescription());
             self->tableView()->reloadData();
         });
 }

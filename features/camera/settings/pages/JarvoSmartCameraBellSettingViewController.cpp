@@ -293,6 +293,6 @@ void BellPage::chimeVolumeAction(JarvoSmartCameraSettingRowModel& row, double re
         },
         [weak](const NSError& error) {
             if (auto self = weak.lock())
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showToast(error.localizedDescription());
         });
 }

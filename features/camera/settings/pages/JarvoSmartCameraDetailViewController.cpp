@@ -70,7 +70,7 @@ void JarvoSmartCameraDetailViewController::getDeviceInfo()
             // Nothing is shown without the device's record.
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showToast(error.localizedDescription());
             }
         });
 }

@@ -271,7 +271,7 @@ void JarvoSmartCameraInfoViewController::rename(const std::string& name)
         [weak](const NSError& error) {
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showToast(error.localizedDescription());
             }
         });
 }

@@ -115,7 +115,7 @@ void JarvoSmartCameraRoomSelectViewController::addDeviceIntoRoom()
         [weak](const NSError& error) {
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showToast(error.localizedDescription());
             }
         });
 }
@@ -143,14 +143,14 @@ void JarvoSmartCameraRoomSelectViewController::deleteDeviceFromRoom()
         },
         [weak](const NSError& error) {
             if (auto self = weak.lock())
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showToast(error.localizedDescription());
         });
 }
 
 void JarvoSmartCameraRoomSelectViewController::roomVanished()
 {
     // Removed elsewhere since the list was drawn: say so and show the home's rooms as they are now.
-    JXProgressUtils::showWarning(jv_localized("ipc_room_not_found"), view(), nullptr);
+    jv_showToast(jv_localized("ipc_room_not_found"));
     initData();
 }
 

@@ -95,7 +95,7 @@ void SDPage::requestSDCardStatus()
             // state the page offers nothing to change.
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showToast(error.localizedDescription());
             }
         });
 }
@@ -161,7 +161,7 @@ void SDPage::getDeviceInfo()
         [weak](const NSError& error) {
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showToast(error.localizedDescription());
                 self->initData();
             }
         });
@@ -336,7 +336,7 @@ void SDPage::unmountSDCard()
         [weak](const NSError& error) {
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showToast(error.localizedDescription());
             }
         });
 }
@@ -373,7 +373,7 @@ void SDPage::formatSDCard()
         },
         [ended](const NSError&) {
             if (auto self = ended())
-                JXProgressUtils::showWarning(jv_localized("fail"), self->view(), nullptr);
+                self->jv_showToast(jv_localized("fail"));
         },
         [weak](int percent) {
             if (auto self = weak.lock(); self && self->m_loading)

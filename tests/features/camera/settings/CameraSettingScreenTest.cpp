@@ -35,6 +35,7 @@
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/features/camera/settings/SettingsToastChecks.h"
 #include "tools/cloud/CloudCameraSettingCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -110,6 +111,10 @@ protected:
         if (nav)
             nav->popToRootViewControllerAnimated(false);
         NSRunLoop::runUntilIdle();
+        // A settings toast on the window leaves by itself: let it finish
+        // its two seconds and its fade rather than die half-faded.
+        if (clock)
+            clock->advance(3);
         window.reset();
         nav.reset();
         root.reset();
@@ -998,7 +1003,7 @@ TEST_F(CameraSettingScreen, TheRoomPagesSaveMovesTakesOutOrOnlyClosesAndARefusal
         cloud->clearFaults();
         settle();
         if (c.refused) {
-            EXPECT_TRUE(warned(rooms->view())) << "the refusal is told";
+            EXPECT_TRUE(settingstoast::saidByToast(rooms->view(), "The rooms are being rearranged")) << "the refusal is told";
             EXPECT_EQ(nav->viewControllers().back(), rooms) << "the page stays";
             EXPECT_EQ(rooms->selectedRoomId(), chosen) << "with the user's choice";
             EXPECT_FALSE(coveredByLoading(rooms->view()));
@@ -1361,7 +1366,8 @@ TEST_F(CameraSettingScreen, ADetailTheCloudRefusesSaysWhyAndShowsNoRows)
     auto detail = std::make_shared<JarvoSmartCameraDetailViewController>();
     detail->setDevId(kLamp);
     nav->pushViewController(detail, false);
-    ASSERT_TRUE(until([&] { return warned(detail->view()); })) << "the cloud's refusal shows";
+    ASSERT_TRUE(until([&] { return settingstoast::plainToastSays("Records are resting"); })) << "the cloud's refusal shows";
+    EXPECT_FALSE(warned(detail->view())) << "not the cover's warning mark";
     ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
     settle();
     EXPECT_TRUE(detail->datas().empty()) << "neither the facts nor the owner nor the signal";

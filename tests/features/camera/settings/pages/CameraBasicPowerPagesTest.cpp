@@ -25,6 +25,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 #include "tests/features/camera/settings/pages/PickerSlideChecks.h"
+#include "tests/features/camera/settings/SettingsToastChecks.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(CameraBasicPowerPages, ASwitchTheCameraNeverTakesSaysSoAndShowsItsOldPosi
     EXPECT_EQ(dp->pendingCount(), 1u);
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("101") + 1);
     NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(UITestDriver::findViewWithText("The camera did not take the setting")) << UITestDriver::viewDump(false);
+    EXPECT_TRUE(settingstoast::saidByToast(page->view(), "The camera did not take the setting")) << UITestDriver::viewDump(false);
     EXPECT_TRUE(light->switchOn);
     ASSERT_TRUE(cell());
     EXPECT_TRUE(cell()->switchButton()->isOn()) << "the switch is back where the camera left it";

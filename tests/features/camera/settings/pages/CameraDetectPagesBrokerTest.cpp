@@ -49,6 +49,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/features/camera/settings/SettingsToastChecks.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "uikit/core/JXIconToastView.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -299,7 +300,7 @@ TEST_F(CameraDetectPagesBroker, TheOutlinePreferenceKeepsANewStateOnlyWhenTheCam
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(outline->switchOn);
     EXPECT_TRUE(JarvoSmartCameraService::sharedService().stateOutLineOfMode(kCamera)) << "the preference is not changed";
-    EXPECT_NE(UITestDriver::viewDump(false).find("The camera did not take the setting"), std::string::npos);
+    EXPECT_TRUE(settingstoast::saidByToast(page->view(), "The camera did not take the setting")) << UITestDriver::viewDump(false);
     clock->advance(3);
 }
 

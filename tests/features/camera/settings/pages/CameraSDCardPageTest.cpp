@@ -24,6 +24,7 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
+#include "tests/features/camera/settings/SettingsToastChecks.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(CameraSDCardPage, AFailedFormatSaysSoAndReadsNothingMore)
     page->formatSDCard();
     ASSERT_TRUE(arrives([&] { return page->firmwareLoadingView() && page->firmwareLoadingView()->ringProgress() == 0.25; }));
     poll(*clock, [&] { return page->firmwareLoadingView() == nullptr; });
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("fail"))) << UITestDriver::viewDump(false);
+    EXPECT_TRUE(settingstoast::saidByToast(page->view(), jv_localized("fail"))) << UITestDriver::viewDump(false);
     EXPECT_EQ(UITestDriver::viewDump(false).find("format state 255"), std::string::npos) << "the reason is not the user's";
     EXPECT_EQ(card("117"), Value(255));
     EXPECT_EQ(page->sdCardInfo()["usedSpace"], Value(1048576)) << "no capacity read after a failure";
@@ -262,6 +263,7 @@ TEST_F(CameraSDCardPageNoStatus, AFailedStateReadStopsTheSpinnerAndLeavesThePage
     ASSERT_TRUE(arrives([&] { return UITestDriver::viewDump(false).find("the device has no point sd_status") != std::string::npos; }))
         << UITestDriver::viewDump(false);
     EXPECT_FALSE(spinnerShows(page->view()));
+    EXPECT_FALSE(settingstoast::warningMarkOnPage(page->view())) << "said by the settings toast";
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(row(*page, "Record to the card")) << "nothing to change without the card's state";
     EXPECT_FALSE(row(*page, "Remove the card"));
@@ -273,6 +275,7 @@ TEST_F(CameraSDCardPageNoCapacity, AFailedCapacityReadStopsTheSpinner)
     auto page = open<SDPage>();
     ASSERT_TRUE(arrives([&] { return row(*page, "Record to the card") != nullptr; })) << UITestDriver::viewDump(false);
     EXPECT_FALSE(spinnerShows(page->view()));
+    EXPECT_FALSE(settingstoast::warningMarkOnPage(page->view())) << "said by the settings toast";
     EXPECT_FALSE(row(*page, "Total")) << "no capacity without its read";
 }
 
@@ -351,7 +354,7 @@ TEST_F(CameraSDCardPage, TheRecordingModeIsPickedOnTheOptionPageAndARefusalKeeps
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("151") + 1);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(top<JarvoSmartSelectorViewController>(), modes);
-    EXPECT_TRUE(UITestDriver::findViewWithText("The camera did not take the setting")) << UITestDriver::viewDump(false);
+    EXPECT_TRUE(settingstoast::saidByToast(modes->view(), "The camera did not take the setting")) << UITestDriver::viewDump(false);
     EXPECT_EQ(row(*page, jv_localized("ipc_sdcard_record_mode_settings"))->rightText(), always);
     clock->advance(3);
 }
