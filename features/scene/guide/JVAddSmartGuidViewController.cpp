@@ -9,7 +9,7 @@
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/guide/JVAddSceneGuidContentViewController.h"
 #include "features/scene/guide/JVAddSceneGuidHeadView.h"
-#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -304,7 +304,7 @@ void JVAddSmartGuidViewController::JVAddSceneGuideManager_didChangeActions(JVAdd
     auto self = sharedFromThis<JVAddSmartGuidViewController>();
     if (auto nav = navigationController())
         nav->popToRootViewControllerAnimated(false);
-    std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
+    JVJXHomeSceneActionUtil::sharedInstance()->editScene(scene);
 }
 
 void JVAddSmartGuidViewController::goback()
