@@ -21,6 +21,7 @@
 // Thread-safety: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "platform/foundation/Value.h"
 
+class UINavigationController;
 class UIViewController;
 struct JarvoSmartSceneDPModel;
 
@@ -40,6 +42,8 @@ public:
 
     // Pushes on the top screen's navigation controller; false without one.
     static bool push(const std::shared_ptr<UIViewController>& screen);
+    // The top screen's navigation controller (the top screen itself when it is one).
+    static std::shared_ptr<UINavigationController> topNavigationController();
     // Posts kNotificationSmartSceneGotoEditVC: the editor on the stack pops
     // back to itself (nothing without one).
     static void backToEditor();
@@ -74,6 +78,17 @@ public:
     // Without a UI id the device's own panel opens; a device the home no
     // longer holds goes to the panel service as none, which tells the user.
     static void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo);
+    // The condition pickers a new condition starts at: the weather kinds,
+    // the geofence flow (its explanation once, then the arrive/leave choice
+    // or, without location at all times, the guidance to it) and the timer.
+    static void gotoSelectConditionWhether();
+    static void gotoSelectConditionLocaltion();
+    static void gotoSelectConditionTimer();
+    // Calls `completion` once the geofence explanation is confirmed: at
+    // once when it was confirmed before (kept in the key-value store).
+    static void alertPrivacyIfFirstUseGeofenceWithCompletion(std::function<void()> completion);
+    // Location services are on and the app may use the location at all times.
+    static bool checkLocationAuthorization();
 
     // The editor's section types: conditions, an automation's or tap-to-run
     // scene's actions, and a gateway panel's local scene's actions.

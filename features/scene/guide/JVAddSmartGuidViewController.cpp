@@ -4,7 +4,6 @@
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
-#include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/guide/JVAddSceneGuidContentViewController.h"
@@ -218,7 +217,6 @@ std::string JVAddSmartGuidViewController::titleStringFromConditionModel(const Ja
 
 void JVAddSmartGuidViewController::didSelcteConditionIn(const JVSceneItemTypeModel& item)
 {
-    auto nav = navigationController();
     switch (item.itemType) {
     case 0: {
         JVAddSceneGuideManager::sharedInstance()->setSelectedConditions(
@@ -226,16 +224,13 @@ void JVAddSmartGuidViewController::didSelcteConditionIn(const JVSceneItemTypeMod
         return;
     }
     case 1:
-        if (nav)
-            JVSceneConditionRoutes::openWeather(*nav);
+        JVSmartSceneUtil::gotoSelectConditionWhether();
         return;
     case 2:
-        if (nav)
-            JVSceneConditionRoutes::openNewGeofence(*nav);
+        JVSmartSceneUtil::gotoSelectConditionLocaltion();
         return;
     case 3:
-        if (nav)
-            JVSceneConditionRoutes::openTimer(*nav, nullptr, -1);
+        JVSmartSceneUtil::gotoSelectConditionTimer();
         return;
     case 4:
         JVSmartSceneUtil::gotoSelectConditionDeviceStatus();
