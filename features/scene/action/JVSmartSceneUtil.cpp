@@ -13,12 +13,16 @@
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/action/JVSelectSceneTypeViewController.h"
 #include "features/scene/action/JVSelectSceneViewController.h"
+#include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/CLLocationManager.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVUsageEvent.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -27,16 +31,62 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
-bool JVSmartSceneUtil::push(const std::shared_ptr<UIViewController>& screen)
+std::shared_ptr<UINavigationController> JVSmartSceneUtil::topNavigationController()
 {
     auto top = JV_TopViewController();
-    auto nav = top ? (std::dynamic_pointer_cast<UINavigationController>(top) ? std::dynamic_pointer_cast<UINavigationController>(top)
-                                                                              : top->navigationController())
-                   : nullptr;
+    if (!top)
+        return nullptr;
+    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(top))
+        return nav;
+    return top->navigationController();
+}
+
+bool JVSmartSceneUtil::push(const std::shared_ptr<UIViewController>& screen)
+{
+    auto nav = topNavigationController();
     if (!nav || !screen)
         return false;
     nav->pushViewController(screen, true);
     return true;
+}
+
+void JVSmartSceneUtil::gotoSelectConditionWhether()
+{
+    if (auto nav = topNavigationController())
+        JVSceneConditionRoutes::openWeather(*nav);
+}
+
+void JVSmartSceneUtil::gotoSelectConditionLocaltion()
+{
+    if (auto nav = topNavigationController())
+        JVSceneConditionRoutes::openNewGeofence(*nav);
+}
+
+void JVSmartSceneUtil::gotoSelectConditionTimer()
+{
+    if (auto nav = topNavigationController())
+        JVSceneConditionRoutes::openTimer(*nav, nullptr, -1);
+}
+
+void JVSmartSceneUtil::alertPrivacyIfFirstUseGeofenceWithCompletion(std::function<void()> completion)
+{
+    if (JVSLKVOperator::boolValueForKey(JVSceneConditionRoutes::kGeofencePrivacyKey).boolValue()) {
+        if (completion)
+            completion();
+        return;
+    }
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction("", jv_localized("jv_geofence_explaination"),
+        jv_localized("jv_alert_confirm"), {}, [completion](const JVAlertView::Ptr&, long) {
+            JVSLKVOperator::setNumberValue(Value(true), JVSceneConditionRoutes::kGeofencePrivacyKey);
+            if (completion)
+                completion();
+        });
+}
+
+bool JVSmartSceneUtil::checkLocationAuthorization()
+{
+    return CLLocationManager::locationServicesEnabled()
+        && CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways;
 }
 
 void JVSmartSceneUtil::backToEditor() { NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneGotoEditVC); }

@@ -13,14 +13,23 @@
 // Device kinds of the device picker: 0 device actions, 1 a gateway's local
 // scene, 2 data-point conditions, 3 face conditions, 4 door-lock members.
 //
+// The item builders make the editor's rows (JVSceneEditRows orders them):
+// one row for a condition, a section's head, placeholder or end, or an
+// action (a device or group action gives one row per point it shows).
+// Condition and action rows are deleted in their swipe; action rows move.
+//
 // Thread-safety: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "features/scene/edit/JVSceneEditRows.h"
 #include "platform/foundation/Value.h"
 
+class UINavigationController;
 class UIViewController;
 struct JarvoSmartSceneDPModel;
 
@@ -33,6 +42,8 @@ public:
 
     // Pushes on the top screen's navigation controller; false without one.
     static bool push(const std::shared_ptr<UIViewController>& screen);
+    // The top screen's navigation controller (the top screen itself when it is one).
+    static std::shared_ptr<UINavigationController> topNavigationController();
     // Posts kNotificationSmartSceneGotoEditVC: the editor on the stack pops
     // back to itself (nothing without one).
     static void backToEditor();
@@ -67,4 +78,51 @@ public:
     // Without a UI id the device's own panel opens; a device the home no
     // longer holds goes to the panel service as none, which tells the user.
     static void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo);
+    // The condition pickers a new condition starts at: the weather kinds,
+    // the geofence flow (its explanation once, then the arrive/leave choice
+    // or, without location at all times, the guidance to it) and the timer.
+    static void gotoSelectConditionWhether();
+    static void gotoSelectConditionLocaltion();
+    static void gotoSelectConditionTimer();
+    // Calls `completion` once the geofence explanation is confirmed: at
+    // once when it was confirmed before (kept in the key-value store).
+    static void alertPrivacyIfFirstUseGeofenceWithCompletion(std::function<void()> completion);
+    // Location services are on and the app may use the location at all times.
+    static bool checkLocationAuthorization();
+
+    // The editor's section types: conditions, an automation's or tap-to-run
+    // scene's actions, and a gateway panel's local scene's actions.
+    static constexpr const char* kSectionCondition = "auto_condition";
+    static constexpr const char* kSectionAction = "auto_action";
+    static constexpr const char* kSectionZigbee = "action_zigbee";
+    static const char* actionSectionType(std::uint64_t sceneType) { return sceneType == 1 ? kSectionZigbee : kSectionAction; }
+
+    // The condition card's head: its add button and the match text ("all"
+    // or "any"), none and a refused add for a scene run by a tap.
+    static JVSceneEditRow conditionHeaderItem(const JarvoSmartSceneModel& model);
+    // The action card's head; its line under it once the rule has actions.
+    static JVSceneEditRow actionHeaderItem(const std::string& sectionType, const JarvoSmartSceneModel& model);
+    // The placeholder of a section with nothing in it.
+    static JVSceneEditRow actionEmptyItem(const std::string& sectionType);
+    // The foot that closes a section's card.
+    static JVSceneEditRow actionEndItem(const std::string& sectionType = kSectionAction);
+    // The row of the rule's condition number `index`, by its kind.
+    static JVSceneEditRow getWeatherConditionItem(const std::shared_ptr<JarvoSmartSceneConditionModel>& condition,
+        std::int64_t index);
+    // Action rows of the rule's action number `index`. A device or group
+    // action gives one row per shown entry; without texts, one per point
+    // the product's schema names; else one for its stored text.
+    static std::vector<JVSceneEditRow> getDeviceActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action,
+        std::int64_t index);
+    static std::vector<JVSceneEditRow> getGroupActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action,
+        std::int64_t index);
+    static JVSceneEditRow getSceneOrAutoActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static JVSceneEditRow getNotifyActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static JVSceneEditRow getCallActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static JVSceneEditRow getSmsActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static JVSceneEditRow getDelayActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    // An action of an executor the app cannot show: a blank row.
+    static JVSceneEditRow getEmptyActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    // The warning above the actions that the rule holds one the app cannot show.
+    static JVSceneEditRow getUnknownActionItem();
 };

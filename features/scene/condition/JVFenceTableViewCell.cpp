@@ -1,8 +1,9 @@
 #include "features/scene/condition/JVFenceTableViewCell.h"
 
+#include "features/scene/action/JVSmartSceneUtil.h"
+
 #include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/condition/JVSelConditionTableViewCell.h"
-#include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -43,21 +44,6 @@ void JVFenceTableViewCell::didSelectRow()
         JVSceneConditionRoutes::openNewGeofence(*nav);
 }
 
-void JVFenceTableViewCell::alertPrivacyIfFirstUseGeofenceWithCompletion(std::function<void()> completion)
-{
-    if (JVSLKVOperator::boolValueForKey(JVSceneConditionRoutes::kGeofencePrivacyKey).boolValue()) {
-        if (completion)
-            completion();
-        return;
-    }
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction("", jv_localized("jv_geofence_explaination"),
-        jv_localized("jv_alert_confirm"), {}, [completion](const JVAlertView::Ptr&, long) {
-            JVSLKVOperator::setNumberValue(Value(true), JVSceneConditionRoutes::kGeofencePrivacyKey);
-            if (completion)
-                completion();
-        });
-}
-
 bool JVFenceTableViewCell::locationServicesAvailable()
 {
     if (CLLocationManager::locationServicesEnabled())
@@ -69,8 +55,4 @@ bool JVFenceTableViewCell::locationServicesAvailable()
     return false;
 }
 
-bool JVFenceTableViewCell::checkLocationAuthorization()
-{
-    return CLLocationManager::locationServicesEnabled()
-        && CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways;
-}
+bool JVFenceTableViewCell::checkLocationAuthorization() { return JVSmartSceneUtil::checkLocationAuthorization(); }

@@ -22,10 +22,7 @@ public:
     void cellWillAppear() override;
     void didSelectRow() override;
 
-    // Calls `completion` once the explanation is confirmed: at once when
-    // it was confirmed before.
-    static void alertPrivacyIfFirstUseGeofenceWithCompletion(std::function<void()> completion);
-    // The app may use the location at all times.
+    // As JVSmartSceneUtil::checkLocationAuthorization.
     static bool checkLocationAuthorization();
     // Location services are on; when they are off the user is told so and
     // the answer is NO.

@@ -1,5 +1,7 @@
 #include "features/scene/condition/JVSceneConditionRoutes.h"
 
+#include "features/scene/action/JVSmartSceneUtil.h"
+
 #include "features/scene/condition/JVFenceTableViewCell.h"
 #include "features/scene/condition/JVGeofencePrivacyController.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
@@ -49,13 +51,13 @@ void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartS
 void openNewGeofence(UINavigationController& nav)
 {
     std::weak_ptr<UINavigationController> weak = std::dynamic_pointer_cast<UINavigationController>(nav.shared_from_this());
-    JVFenceTableViewCell::alertPrivacyIfFirstUseGeofenceWithCompletion([weak] {
+    JVSmartSceneUtil::alertPrivacyIfFirstUseGeofenceWithCompletion([weak] {
         auto nav = weak.lock();
         if (!nav || !JVFenceTableViewCell::locationServicesAvailable())
             return;
         // Without location at all times, the guidance first; it moves on
         // by itself once "Always" is granted.
-        if (JVFenceTableViewCell::checkLocationAuthorization())
+        if (JVSmartSceneUtil::checkLocationAuthorization())
             openGeofence(*nav, nullptr);
         else
             nav->pushViewController(std::make_shared<JVGeofencePrivacyController>(), true);

@@ -1150,9 +1150,9 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
         picker->setRow(row.index);
         nav->pushViewController(picker, true);
     } else if (!row.condition && row.key == "condition_weather")
-        JVSceneConditionRoutes::openWeather(*nav);
+        JVSmartSceneUtil::gotoSelectConditionWhether();
     else if (!row.condition && row.key == "condition_geofence")
-        JVSceneConditionRoutes::openNewGeofence(*nav);
+        JVSmartSceneUtil::gotoSelectConditionLocaltion();
     else if (row.condition && row.condition->entityType == 10)
         JVSceneConditionRoutes::openGeofence(*nav, row.condition);
     else if (row.condition && row.condition->entityType == 11) {

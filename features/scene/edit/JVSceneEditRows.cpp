@@ -1,13 +1,12 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
+#include "features/scene/action/JVSmartSceneUtil.h"
+
 #include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
 #include "features/scene/edit/JVSceneActionTableViewCells.h"
-#include "features/scene/edit/JVSceneConditionTableViewCells.h"
 #include "features/scene/edit/JVSceneSettingCells.h"
 
-#include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVSceneTimeText.h"
-#include "features/scene/edit/JVSceneActionPointText.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -36,9 +35,6 @@ Row planRow(Kind kind, std::string key, double height, std::string identifier)
 }
 
 bool isDeviceExecutor(const std::string& e) { return e == "dpIssue" || e == "irIssue" || e == "irIssueVii"; }
-
-// The width a row's texts wrap at on this screen.
-double rowTextWidth(const Row& r) { return JVSceneEditRows::textWidth(r, JVSceneEditRows::rowWidth()); }
 
 } // namespace
 
@@ -107,19 +103,6 @@ std::string actionTitle(const JarvoSmartSceneActionModel& action)
     return JVSceneActionDeviceTableViewCell::getTitleStringFromActionModel(action);
 }
 
-namespace {
-
-// The picture, presence and online note of a device or group action's rows.
-void deviceLook(JVSceneEditRow& r, const JarvoSmartSceneActionModel& a)
-{
-    using Cell = JVSceneActionDeviceTableViewCell;
-    r.alpha = Cell::isGoneActionModel(a) ? 0.4 : 1.0;
-    r.iconUrl = Cell::iconOfActionModel(a);
-    r.badge = Cell::offlineTextWithActionModel(a);
-}
-
-} // namespace
-
 std::string noticeSecondLine(const JarvoSmartSceneActionModel& action)
 {
     return JVSceneCallActionTableViewCell::getSubtitleStringFromActionModel(action);
@@ -153,161 +136,49 @@ std::string validTimeText(const JarvoSmartSceneModel& model)
 
 std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
 {
-    std::vector<Row> rows;
-    Row head = planRow(Kind::ConditionHead, "condition_head", 70, "scene_condition_add");
-    head.title = jv_localized("scene_condition");
-    head.bottomLine = !model.conditions.empty();
-    bool soleTapToRun = model.conditions.size() == 1 && model.conditions.front()
-        && model.conditions.front()->entityType == JarvoSmartSceneConditionModel::kTapToRun;
-    // A scene run by a tap has no match type and takes no other condition.
-    if (!soleTapToRun)
-        head.detail = jv_localized(model.matchType == 2 ? "scene_condition_type_and" : "scene_condition_type_or");
-    head.addRefused = soleTapToRun;
-    rows.push_back(head);
-    for (std::size_t i = 0; i < model.conditions.size(); ++i) {
-        const auto& c = model.conditions[i];
-        if (!c)
-            continue;
-        bool manual = c->entityType == JarvoSmartSceneConditionModel::kTapToRun;
-        Row r = planRow(Kind::Condition, manual ? "condition_manual" : c->entityType == 6 ? "condition_timer"
-                : c->entityType == 10                                                 ? "condition_geofence"
-                                                                                      : "condition_item",
-            72, "scene_condition_" + std::to_string(i));
-        r.condition = c;
-        r.index = std::int64_t(i);
-        r.deletable = true;
-        r.arrow = !manual;
-        if (c->entityType == 6)
-            r.elementIdentifier = "auto_conditiontimer";
-        else if (c->entityType == 3)
-            r.elementIdentifier = "auto_conditionlist";
-        else if (!manual && c->entityType != JVGeofenceCondition::kEntityType)
-            r.elementIdentifier = "auto_conditiondevice";
-        // The row's class gives its picture, dimming, texts and height.
-        r.iconUrl = JVSceneConditionRowCell::iconOfConditionModel(*c);
-        r.alpha = JVSceneConditionRowCell::isDimmedConditionModel(*c) ? 0.4 : 1.0;
-        if (manual) {
-            r.title = jv_localized("scene_click_execute");
-        } else if (c->entityType == 6) {
-            using Cell = JVSceneTimerConditionTableViewCell;
-            r.title = Cell::titleStringFromConditionModel(*c);
-            r.detail = Cell::subTitleStringFromConditionModel(*c);
-            r.height = Cell::calculateHeightWithConditionModel(c.get(), rowTextWidth(r));
-        } else if (c->entityType == JVGeofenceCondition::kEntityType) {
-            using Cell = JVSceneConditionGeofenceCell;
-            r.title = Cell::titleStringFromConditionModel(*c);
-            r.height = Cell::calculateHeightWithConditionModel(c.get(), rowTextWidth(r));
-        } else {
-            using Cell = JVSceneDefaultConditionTableViewCell;
-            r.title = Cell::titleStringFromConditionModel(*c);
-            r.detail = Cell::subTitleStringFromConditionModel(*c);
-            r.height = Cell::calculateHeightWithConditionModel(c.get(), rowTextWidth(r));
-        }
-        rows.push_back(r);
-    }
-    if (model.conditions.empty()) {
-        Row empty = planRow(Kind::ConditionEmpty, "action_empty", 64, "scene_condition_empty");
-        empty.title = jv_localized("satisfy_following_conditions");
-        rows.push_back(empty);
-    }
-    rows.push_back(planRow(Kind::ConditionEnd, "action_foot", 12, ""));
+    std::vector<Row> rows { JVSmartSceneUtil::conditionHeaderItem(model) };
+    for (std::size_t i = 0; i < model.conditions.size(); ++i)
+        if (const auto& c = model.conditions[i])
+            rows.push_back(JVSmartSceneUtil::getWeatherConditionItem(c, std::int64_t(i)));
+    if (model.conditions.empty())
+        rows.push_back(JVSmartSceneUtil::actionEmptyItem(JVSmartSceneUtil::kSectionCondition));
+    rows.push_back(JVSmartSceneUtil::actionEndItem(JVSmartSceneUtil::kSectionCondition));
     return rows;
 }
 
-std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*sceneType*/)
+std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t sceneType)
 {
     std::vector<Row> rows;
     bool unknown = std::any_of(model.actions.begin(), model.actions.end(),
         [](const auto& a) { return a && !isKnownExecutor(a->actionExecutor); });
-    if (unknown) {
-        Row banner = planRow(Kind::UnknownExecutor, "action_unknown", 72, "scene_action_unknown");
-        banner.title = jv_localized("scene_find_new_actionexecutor");
-        rows.push_back(banner);
-    }
+    if (unknown)
+        rows.push_back(JVSmartSceneUtil::getUnknownActionItem());
     for (std::size_t i = 0; i < model.actions.size(); ++i) {
         const auto& a = model.actions[i];
         if (!a)
             continue;
-        auto base = [&](Kind kind, const char* key) {
-            Row r = planRow(kind, key, 72, "scene_action_" + std::to_string(i));
-            r.action = a;
-            r.index = std::int64_t(i);
-            r.deletable = true;
-            r.movable = true;
-            r.arrow = true;
-            return r;
-        };
+        auto index = std::int64_t(i);
         const std::string& e = a->actionExecutor;
         if (isDeviceExecutor(e) || e == "deviceGroupDpIssue") {
-            using Cell = JVSceneActionDeviceTableViewCell;
-            // One row per entry; without texts, one per point the product's
-            // schema names; else one for the action's stored text.
-            std::vector<std::string> keys;
-            const Value shows = Cell::shownEntries(*a);
-            if (shows.isDictionary() && shows.count() > 0)
-                for (const auto& [key, entry] : shows.dictionaryValue())
-                    keys.push_back(key);
-            else if (a->actionDisplay.empty())
-                for (const auto& [key, text] : JVSceneActionPointText::ofAction(*a))
-                    keys.push_back(key);
-            if (keys.empty())
-                keys.push_back("");
-            for (std::size_t part = 0; part < keys.size(); ++part) {
-                Row r = base(Kind::DeviceAction, "action_device");
-                r.title = Cell::getTitleStringFromActionModel(*a);
-                r.actionShowKey = keys[part];
-                r.detail = Cell::getActionShowStringFromActionModel(*a, keys[part]);
-                r.swatch = Cell::getColorFromActionModel(*a, keys[part]);
-                deviceLook(r, *a);
-                if (part > 0)
-                    r.identifier += "_" + std::to_string(part);
-                r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r), keys[part]);
-                rows.push_back(r);
-            }
+            auto parts = isDeviceExecutor(e) ? JVSmartSceneUtil::getDeviceActionItem(a, index)
+                                             : JVSmartSceneUtil::getGroupActionItem(a, index);
+            rows.insert(rows.end(), parts.begin(), parts.end());
         } else if (e == "appPushTrigger") {
-            using Cell = JVSceneNotifyActionTableViewCell;
-            Row r = base(Kind::NoticeAction, "action_notify");
-            r.title = Cell::getTitleStringFromActionModel(*a);
-            r.iconUrl = Cell::kIcon;
-            r.detail = Cell::getSubtitleString();
-            r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r));
-            rows.push_back(r);
-        } else if (e == "mobileVoiceSend" || e == "smsSend") {
-            using Cell = JVSceneCallActionTableViewCell;
-            Row r = base(Kind::NoticeAction, "action_call");
-            r.title = Cell::getTitleStringFromActionModel(*a);
-            r.iconUrl = Cell::iconOfActionModel(*a);
-            r.detail = Cell::getSubtitleStringFromActionModel(*a);
-            r.detailWarns = Cell::isActionDisplayNew(*a);
-            r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r));
-            rows.push_back(r);
+            rows.push_back(JVSmartSceneUtil::getNotifyActionItem(a, index));
+        } else if (e == "mobileVoiceSend") {
+            rows.push_back(JVSmartSceneUtil::getCallActionItem(a, index));
+        } else if (e == "smsSend") {
+            rows.push_back(JVSmartSceneUtil::getSmsActionItem(a, index));
         } else if (e == "delay") {
-            using Cell = JVSceneDelayActionTableViewCell;
-            Row r = base(Kind::DelayAction, "action_delay");
-            r.title = Cell::getTitleString();
-            r.detail = Cell::getSubtitleStringFromActionModel(*a);
-            r.iconUrl = Cell::iconOfActionModel(*a);
-            r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r));
-            rows.push_back(r);
+            rows.push_back(JVSmartSceneUtil::getDelayActionItem(a, index));
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
-            using Cell = JVSceneSceneActionTableViewCell;
-            Row r = base(Kind::SceneAction, "action_scene");
-            r.title = Cell::getTitleStringFromActionModel(*a);
-            r.detail = Cell::getSubtitleStringFromActionModel(*a);
-            r.iconUrl = Cell::iconOfActionModel(*a);
-            r.height = Cell::calculateHeightWithActionModel(a.get(), rowTextWidth(r));
-            rows.push_back(r);
+            rows.push_back(JVSmartSceneUtil::getSceneOrAutoActionItem(a, index));
         } else {
-            // Shown blank; deleted or moved like any other action, so the
-            // actions around it keep their order as the user wants it.
-            rows.push_back(base(Kind::NotSupported, "action_not_support"));
+            rows.push_back(JVSmartSceneUtil::getEmptyActionItem(a, index));
         }
     }
-    if (model.actions.empty()) {
-        Row empty = planRow(Kind::ActionEmpty, "action_empty", 64, "scene_action_empty");
-        empty.title = jv_localized("add_execute_action");
-        rows.push_back(empty);
-    }
+    if (model.actions.empty())
+        rows.push_back(JVSmartSceneUtil::actionEmptyItem(JVSmartSceneUtil::actionSectionType(sceneType)));
     return rows;
 }
 
@@ -328,13 +199,10 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     if (sceneType == 0)
         // Closer under the local note.
         sections.push_back({ "conditions", localLinkage ? 8.0 : 20.0, conditionRows(model) });
-    Row head = planRow(Kind::ActionHead, "action_head", 70, "scene_action_add");
-    // A panel-bound local scene only runs at a tap: its header says so.
-    head.title = jv_localized(sceneType == 1 ? "scene_one_click_execute_actions" : "scene_task");
-    head.bottomLine = !model.actions.empty();
-    sections.push_back({ "action_head", localScene ? 8.0 : 16.0, { head } });
+    const char* actionSection = JVSmartSceneUtil::actionSectionType(sceneType);
+    sections.push_back({ "action_head", localScene ? 8.0 : 16.0, { JVSmartSceneUtil::actionHeaderItem(actionSection, model) } });
     sections.push_back({ "actions", 0, actionRows(model, sceneType) });
-    sections.push_back({ "action_end", 0, { planRow(Kind::ActionEnd, "action_foot", 12, "") } });
+    sections.push_back({ "action_end", 0, { JVSmartSceneUtil::actionEndItem(actionSection) } });
     Row name = planRow(Kind::Name, "scene_name", 72, "scene_name_row");
     name.title = jv_localized("scene_name");
     // A rule without a name asks for one.

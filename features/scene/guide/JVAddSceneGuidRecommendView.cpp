@@ -6,7 +6,7 @@
 
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/module/JVSceneRoutes.h"
-#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -248,7 +248,7 @@ void JVAddSceneGuidRecommendView::selectIndexPath(std::size_t section, std::size
 void JVAddSceneGuidRecommendView::addRecommendSceneInModel(const std::shared_ptr<JarvoSmartSceneModel>& scene)
 {
     if (scene)
-        std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
+        JVJXHomeSceneActionUtil::sharedInstance()->editScene(scene);
 }
 
 void JVAddSceneGuidRecommendView::setTop(double y)

@@ -4,12 +4,11 @@
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
-#include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/guide/JVAddSceneGuidContentViewController.h"
 #include "features/scene/guide/JVAddSceneGuidHeadView.h"
-#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -218,7 +217,6 @@ std::string JVAddSmartGuidViewController::titleStringFromConditionModel(const Ja
 
 void JVAddSmartGuidViewController::didSelcteConditionIn(const JVSceneItemTypeModel& item)
 {
-    auto nav = navigationController();
     switch (item.itemType) {
     case 0: {
         JVAddSceneGuideManager::sharedInstance()->setSelectedConditions(
@@ -226,16 +224,13 @@ void JVAddSmartGuidViewController::didSelcteConditionIn(const JVSceneItemTypeMod
         return;
     }
     case 1:
-        if (nav)
-            JVSceneConditionRoutes::openWeather(*nav);
+        JVSmartSceneUtil::gotoSelectConditionWhether();
         return;
     case 2:
-        if (nav)
-            JVSceneConditionRoutes::openNewGeofence(*nav);
+        JVSmartSceneUtil::gotoSelectConditionLocaltion();
         return;
     case 3:
-        if (nav)
-            JVSceneConditionRoutes::openTimer(*nav, nullptr, -1);
+        JVSmartSceneUtil::gotoSelectConditionTimer();
         return;
     case 4:
         JVSmartSceneUtil::gotoSelectConditionDeviceStatus();
@@ -304,7 +299,7 @@ void JVAddSmartGuidViewController::JVAddSceneGuideManager_didChangeActions(JVAdd
     auto self = sharedFromThis<JVAddSmartGuidViewController>();
     if (auto nav = navigationController())
         nav->popToRootViewControllerAnimated(false);
-    std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
+    JVJXHomeSceneActionUtil::sharedInstance()->editScene(scene);
 }
 
 void JVAddSmartGuidViewController::goback()

@@ -12,7 +12,7 @@
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/list/JVSmartSceneDelayOperator.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
-#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 #include "features/scene/run/JVSceneRunner.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
@@ -457,5 +457,5 @@ bool JVSmartSceneHomeBiz::editScene(const std::shared_ptr<JarvoSmartSceneModel>&
     // The record the app keeps for the id is the one to edit: a card or a
     // page may hold a copy from before the last load.
     auto kept = scene->sceneId.empty() ? nullptr : JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(scene->sceneId);
-    return std::make_shared<JVSmartSceneProtocolImpl>()->editScene(kept ? kept : scene);
+    return JVJXHomeSceneActionUtil::sharedInstance()->editScene(kept ? kept : scene);
 }

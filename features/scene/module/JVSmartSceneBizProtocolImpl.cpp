@@ -1,6 +1,7 @@
 #include "features/scene/module/JVSmartSceneBizProtocolImpl.h"
 
 #include "features/scene/list/JVSmartSceneDataSource.h"
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -8,7 +9,7 @@ JV_REGISTER_CLASS(JVSmartSceneBizProtocolImpl);
 
 void JVSmartSceneBizProtocolImpl::executeScenen(const std::shared_ptr<JarvoSmartSceneModel>& scene)
 {
-    JVSmartSceneHomeBiz::sharedInstance()->executeScene(scene);
+    JVJXHomeSceneActionUtil::sharedInstance()->executeScenen(scene);
 }
 
 std::shared_ptr<JarvoSmartSceneModel> JVSmartSceneBizProtocolImpl::getSceneModelWithSceneId(const std::string& sceneId)

@@ -13,6 +13,7 @@
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneActionView.h"
 #include "features/scene/run/JVSceneRunner.h"
@@ -104,7 +105,7 @@ void JVSmartSceneModuleImpl::applicationModulesDidFinishLoading()
     JVSceneRunner::shared()->setPresenter([](const std::shared_ptr<JVSceneRunSheet>& sheet) { JVSceneActionView::show(sheet); });
     // A scene that cannot run (nothing to run, its devices gone) is edited instead.
     JVSceneRunner::shared()->setEditorOpener(
-        [](const std::shared_ptr<JarvoSmartSceneModel>& scene) { JVSmartSceneProtocolImpl().editScene(scene); });
+        [](const std::shared_ptr<JarvoSmartSceneModel>& scene) { JVJXHomeSceneActionUtil::sharedInstance()->editScene(scene); });
     // The phone's fence crossings go to the cloud from launch on.
     JVGeofenceReporter::shared();
 }
@@ -166,7 +167,7 @@ bool JVSmartSceneModuleImpl::perform(const JVSceneRouteTarget& route)
         }
         // As from the home page: the editor's kind by what binds the rule,
         // its transition, and the automation's event.
-        service->editScene(scene);
+        JVJXHomeSceneActionUtil::sharedInstance()->editScene(scene);
         return true;
     }
     case Screen::EditorNew:

@@ -13,6 +13,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 
 #include "features/scene/action/JVSceneActionPickers.h"
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
@@ -41,49 +42,12 @@ void JVSmartSceneProtocolImpl::resetScenes(const SceneList& scenes)
 
 bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene)
 {
-    if (!scene)
-        return false;
-    JVSceneRouteTarget target;
-    // A rule the guide built and nobody saved yet needs no rights.
-    bool unsaved = scene->sceneId.empty() && (!scene->actions.empty() || !scene->conditions.empty());
-    if (!unsaved && !JVSmartSceneModuleImpl::adminCheck())
-        return false;
-    if (!checkLocationAuthorAvailiableWithSceneModel(*scene))
-        return false;
-    target.screen = unsaved ? JVSceneRouteTarget::Screen::EditorNew : JVSceneRouteTarget::Screen::EditorExisting;
-    target.sceneModel = scene;
-    target.sceneId = scene->sceneId;
-    if (!unsaved && scene->isManualScene() && (scene->boundForPanel || scene->boundForWiFiPanel)) {
-        target.sceneType = 1;
-        // A gateway's panel keeps the scene to its own devices, whatever else binds it.
-        target.allowAllDevices = scene->boundForWiFiPanel && !scene->boundForPanel;
-        if (scene->boundForPanel && !scene->actions.empty() && scene->actions.front())
-            target.zigBeeDevId = scene->actions.front()->entityId;
-    }
-    if (unsaved)
-        return JVSceneScreens::open(target);
-    // One animator for every editor opened this way, kept for the run (the
-    // navigation controllers hold it weakly): the top screen's navigation
-    // delegate while the editor opens, given back at once, and the
-    // transitioning delegate of the presented editor, which grows out of
-    // the card it was opened from and goes back into it.
-    auto top = JV_TopViewController();
-    auto animation = editorAnimation();
-    if (auto nav = top ? top->navigationController() : nullptr)
-        animation->attachTo(*nav);
-    bool opened = JVSceneScreens::open(target, animation);
-    animation->detach();
-    if (!opened)
-        return false;
-    if (!scene->isManualScene())
-        jv_usageEvent(kEventEditAutomation);
-    return true;
+    return JVJXHomeSceneActionUtil::sharedInstance()->editScene(scene);
 }
 
 std::shared_ptr<JVSceneTransitionAnimation> JVSmartSceneProtocolImpl::editorAnimation()
 {
-    static auto& animation = *new std::shared_ptr<JVSceneTransitionAnimation>(std::make_shared<JVSceneTransitionAnimation>());
-    return animation;
+    return JVJXHomeSceneActionUtil::sharedInstance()->animation();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 //
 // Thread-safety: main thread only.
 
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "platform/foundation/NSObject.h"
 
@@ -14,11 +15,10 @@ class JVSmartSceneProtocolImpl : public NSObject, public JVSmartSceneProtocol {
 public:
     void executeScene(const std::shared_ptr<JarvoSmartSceneModel>& scene, Done done, Failure failure) override;
     void resetScenes(const SceneList& scenes) override;
-    // A saved rule opens with the top navigation controller's delegate the
-    // editor's animator; an automation's opening is recorded.
+    // As JVJXHomeSceneActionUtil opens it.
     bool editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene) override;
-    static constexpr const char* kEventEditAutomation = "JV_EVENT_10000102";
-    // Made once, kept for the run.
+    static constexpr const char* kEventEditAutomation = JVJXHomeSceneActionUtil::kEventEditAutomation;
+    // The editor's animator of JVJXHomeSceneActionUtil.
     static std::shared_ptr<JVSceneTransitionAnimation> editorAnimation();
     // A rule with a geofence needs location services and the "always"
     // permission before it is edited; otherwise the user is told how and

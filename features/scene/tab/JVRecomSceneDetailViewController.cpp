@@ -9,7 +9,7 @@
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
-#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 #include "features/scene/tab/JVSceneRecomDescView.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -199,7 +199,7 @@ void JVRecomSceneDetailViewController::addTemplate()
         if (record->recommendType == 0 && record->collectionType == 0)
             record->recommendType = record->isManualScene() ? 1 : 2;
     }
-    std::make_shared<JVSmartSceneProtocolImpl>()->editScene(record);
+    JVJXHomeSceneActionUtil::sharedInstance()->editScene(record);
 }
 
 void JVRecomSceneDetailViewController::goback()

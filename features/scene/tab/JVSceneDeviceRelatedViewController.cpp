@@ -5,7 +5,7 @@
 #include "features/scene/list/UIImageJVSceneDefaultSkin.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
-#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "features/scene/module/JVJXHomeSceneActionUtil.h"
 #include "features/scene/run/JVSceneRunner.h"
 #include "features/scene/list/JVSceneCardLook.h"
 #include "features/scene/tab/JVSceneRelatedSceneCollectionCell.h"
@@ -317,7 +317,7 @@ void JVSceneDeviceRelatedViewController::tapRule(std::size_t index)
 
 void JVSceneDeviceRelatedViewController::edit(const std::shared_ptr<JarvoSmartSceneModel>& rule)
 {
-    std::make_shared<JVSmartSceneProtocolImpl>()->editScene(rule);
+    JVJXHomeSceneActionUtil::sharedInstance()->editScene(rule);
 }
 
 void JVSceneDeviceRelatedViewController::switchRule(const std::shared_ptr<JarvoSmartSceneModel>& rule, bool on)

@@ -17,6 +17,7 @@
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/condition/JVSelConditionTableViewCell.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/condition/JVSelConditionViewController.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelManualTableViewCell.h"
@@ -426,6 +427,45 @@ TEST_F(ConditionTypeMenu, TheFenceRowLeadsToTheChoiceOrTheGuidance)
             EXPECT_TRUE(top<JVGeofencePrivacyController>()) << UITestDriver::viewDump();
         else
             EXPECT_TRUE(top<JVGeofenceTypeSelectController>()) << UITestDriver::viewDump();
+    }
+}
+
+// The guide's and the editor's new-condition entries open their picker on
+// the top screen's stack; the geofence one only once the app may use the
+// location at all times, else the guidance to it.
+TEST_F(ConditionTypeMenu, TheNewConditionOpenersPushTheirPickerOnTheTopStack)
+{
+    struct Restore {
+        ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
+    } restore;
+    JVSLKVOperator::setNumberValue(Value(true), JVSceneConditionRoutes::kGeofencePrivacyKey);
+    struct Case {
+        const char* name;
+        void (*open)();
+        CLAuthorizationStatus status;
+        std::function<bool()> opened;
+    };
+    const Case cases[] = {
+        { "weather", JVSmartSceneUtil::gotoSelectConditionWhether, CLAuthorizationStatus::AuthorizedAlways,
+            [] { return top<JVSelectWhetherViewController>() != nullptr; } },
+        { "timer", JVSmartSceneUtil::gotoSelectConditionTimer, CLAuthorizationStatus::AuthorizedAlways,
+            [] { return top<JVSelDateViewController>() != nullptr; } },
+        { "geofence, always", JVSmartSceneUtil::gotoSelectConditionLocaltion, CLAuthorizationStatus::AuthorizedAlways,
+            [] { return top<JVGeofenceTypeSelectController>() != nullptr; } },
+        { "geofence, when in use", JVSmartSceneUtil::gotoSelectConditionLocaltion, CLAuthorizationStatus::AuthorizedWhenInUse,
+            [] { return top<JVGeofencePrivacyController>() != nullptr; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLLocationManager::setAuthorizationStatus(c.status);
+        EXPECT_EQ(JVSmartSceneUtil::checkLocationAuthorization(), c.status == CLAuthorizationStatus::AuthorizedAlways);
+        auto host = std::make_shared<UIViewController>();
+        nav->setViewControllers({ host }, false);
+        settle();
+        c.open();
+        settle();
+        EXPECT_TRUE(c.opened()) << UITestDriver::viewDump();
+        EXPECT_EQ(nav->viewControllers().size(), 2u) << "one picker, pushed on the stack shown";
     }
 }
 
