@@ -514,8 +514,7 @@ void JVCameraPanelViewController::startPreview()
         self.m_mask->setHidden(false);
         self.loadingHDState();
         self.enableAllOperation();
-        if (self.dpManager()->isSupportDP("138"))
-            self.m_previewGrid->selectButton("jv_camera_lamp_icon");
+        self.followLamp();
         if (self.isDoorbell() && self.m_camera) {
             self.m_camera->enableMute(false, self.weakly([](JVCameraPanelViewController& page) {
                 if (page.m_camera)

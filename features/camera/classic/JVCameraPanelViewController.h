@@ -162,6 +162,7 @@ public:
     void soundAction();
     bool hdAction();
     void bulbAction();
+    void followLamp();
     void playbackAction();
     // The list-style panel's own SD playback page, over this camera.
     void goPlayback();

@@ -275,8 +275,20 @@ void JVCameraPanelViewController::bulbAction()
     if (!dpManager())
         return;
     bool on = dpManager()->valueForDP(kLampDP).boolValue();
-    dpManager()->setValue_forDP(Value(!on), kLampDP, [](const Value&) { },
-        weakly([](JVCameraPanelViewController& self, const NSError& e) { self.showError(e.localizedDescription()); }));
+    dpManager()->setValue_forDP(Value(!on), kLampDP, weakly([](JVCameraPanelViewController& self, const Value&) { self.followLamp(); }),
+        weakly([](JVCameraPanelViewController& self, const NSError& e) {
+            // The tap turned the button; a refused write turns it back.
+            self.followLamp();
+            self.showError(e.localizedDescription());
+        }));
+}
+
+// The lamp button is lit while the camera's lamp is: its look follows the
+// lamp point, not the taps.
+void JVCameraPanelViewController::followLamp()
+{
+    if (m_previewGrid && dpManager() && dpManager()->isSupportDP(kLampDP))
+        m_previewGrid->selectButton("jv_camera_lamp_icon", dpManager()->valueForDP(kLampDP).boolValue());
 }
 
 void JVCameraPanelViewController::playbackAction()

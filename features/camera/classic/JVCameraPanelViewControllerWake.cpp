@@ -81,6 +81,8 @@ void JVCameraPanelViewController::cameraDPDidUpdate(JarvoSmartCameraDPManager&, 
         m_weatherView->setHumidity(dps[kHumidityDP].intValue());
     if (dps.contains(kAwakeDP) && isWirelessAwakeDevice() && m_wakeUp)
         m_wakeUp->awakeReported(!isNeedAwake());
+    if (dps.contains("138"))
+        followLamp();
 }
 
 void JVCameraPanelViewController::device_dpsUpdate(JarvoSmartDevice&, const Value& dps)

@@ -6,6 +6,7 @@
 // 15 s later on the platform clock; the tabs and the day's SD playback.
 
 #include "features/camera/classic/JVCameraBellService.h"
+#include "features/camera/classic/JVCameraButton.h"
 #include "features/camera/classic/JVCameraPanelViewController.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -973,7 +974,8 @@ TEST_F(ClassicPanelWorld, TheDefinitionChangesOnlyWhenTheCameraConfirmsIt)
 }
 
 // A classic camera with a lamp: the grid offers it, each tap writes the
-// opposite of what the camera reports, and camsim keeps it.
+// opposite of what the camera reports, and camsim keeps it; the button is
+// lit while the lamp is on, and only then.
 class ClassicLampWorld : public ClassicPanelWorld {
 protected:
     bool hasLamp() const override { return true; }
@@ -984,8 +986,10 @@ TEST_F(ClassicLampWorld, TheLampButtonWritesTheOppositeOfTheCamerasLamp)
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     ASSERT_TRUE(answerTheChimeQuestion());
-    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_preview_bulb")) << "the grid offers the lamp";
+    auto lamp = std::dynamic_pointer_cast<JVCameraButton>(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_preview_bulb"));
+    ASSERT_TRUE(lamp) << "the grid offers the lamp";
     auto points = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    EXPECT_FALSE(lamp->currentSelected()) << "the lamp is off as the picture starts";
     for (bool expected : { true, false, true }) {
         SCOPED_TRACE(expected ? "on" : "off");
         auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_bulb");
@@ -993,6 +997,7 @@ TEST_F(ClassicLampWorld, TheLampButtonWritesTheOppositeOfTheCamerasLamp)
         ASSERT_TRUE(until([&] { return points->valueForDP("138") == Value(expected); })) << "the camera's report";
         EXPECT_EQ(control(Value::dict())["classic"]["138"], Value(expected)) << "camsim keeps the lamp";
         settle();
+        EXPECT_EQ(lamp->currentSelected(), expected) << "the button follows the lamp";
     }
 }
 
