@@ -132,6 +132,11 @@ void JVActivatorManualViewController::viewDidLoad()
             self->rebuild();
     });
     getLeadData();
+    // Nearby fresh devices are offered over the page while it lives; the
+    // discovery's dialog says when it is done, nothing here waits for it.
+    auto discovery = JVADiscoveryManager::sharedInstance();
+    discovery->startScanVCName(kClassName, [] { });
+    m_discoverySearch = discovery->searchesStarted();
 }
 
 void JVActivatorManualViewController::getLeadData()
@@ -376,9 +381,15 @@ void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& pr
     JVActivatorAPMDeviceCategory::shareInstance()->productTapped(product, parent);
 }
 
-// The next visit's first tap begins a new selection event.
+// The next visit's first tap begins a new selection event, and the
+// background discovery ends with the page. A page can be let go of only
+// after the next visit's page started its own search, or another screen
+// started one: that search is not this page's to stop.
 JVActivatorManualViewController::~JVActivatorManualViewController()
 {
     JVActivatorAPMDeviceCategory::instanceDealloc();
+    auto discovery = JVADiscoveryManager::sharedInstance();
+    if (discovery->searchesStarted() == m_discoverySearch)
+        discovery->stopScan();
     JVLOG(0, "JVActivatorModule", "======= JVActivatorManualViewController dealloc");
 }

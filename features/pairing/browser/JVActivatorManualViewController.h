@@ -45,6 +45,8 @@ public:
     // Product heights and columns as the grid lays them on a screen W wide.
     static double productCellWidth(double screenWidth);
 
+    // The background Bluetooth discovery runs from the page's start (its
+    // found-device dialog for this page) until the page's end.
     ~JVActivatorManualViewController() override;
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -111,6 +113,8 @@ private:
     double m_bottomOffset { 0 };
     bool m_showSearch { false };
     std::shared_ptr<JVActivitorManualViewModel> m_viewModel;
+    // The background discovery's search this page started.
+    std::uint64_t m_discoverySearch { 0 };
     // The search strip: a white box, its lower hairline and the search bar,
     // on the page only while search is offered.
     std::shared_ptr<UIView> m_topBoxView;

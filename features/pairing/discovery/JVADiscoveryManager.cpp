@@ -15,6 +15,7 @@ std::shared_ptr<JVADiscoveryManager> JVADiscoveryManager::sharedInstance()
 
 void JVADiscoveryManager::startEngine()
 {
+    ++m_searchesStarted;
     if (!m_engine) {
         m_engine = JVSearchActivatorService::create();
         m_engine->setDelegate(weak_from_this());
@@ -45,6 +46,13 @@ void JVADiscoveryManager::stopScan(bool clearCache)
         m_engine->stopConfig(JVASActivatorBle, {}, clearCache);
     m_engine.reset();
     m_devices.clear();
+}
+
+void JVADiscoveryManager::setRootVCShowDialog(bool show)
+{
+    m_rootShowDialog = show;
+    if (show)
+        maybeShowDialog();
 }
 
 void JVADiscoveryManager::deviceUpdate(const JVActivatorDeviceModelPtr& entry)

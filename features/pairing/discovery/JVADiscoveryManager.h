@@ -27,11 +27,17 @@ public:
     void startScanVCName(const std::string& vcName, std::function<void()> completion);
     // Without clearCache the radio keeps what it heard (a hand-over pairs it next).
     void stopScan(bool clearCache = true);
-    void setRootVCShowDialog(bool show) { m_rootShowDialog = show; }
+    // Allowed again (the add-device page shows its manual page once more),
+    // the dialog offers at once what was heard while it could not show, so
+    // it comes as the page shows and not at the next device heard.
+    void setRootVCShowDialog(bool show);
     bool rootVCShowDialog() const { return m_rootShowDialog; }
     const JVActivatorDeviceModels& deviceList() const { return m_devices; }
     bool dialogShowing() const { return m_dialogShowing; }
     bool isScanning() const { return m_engine != nullptr; }
+    // Counts the searches started; a screen that started one compares it at
+    // its end, so a screen outliving its visit cannot stop the next one's.
+    std::uint64_t searchesStarted() const { return m_searchesStarted; }
     // Opens the radar page over the top screen (the dialog's add button).
     static bool openRadarPage();
 
@@ -54,4 +60,5 @@ private:
     bool m_dialogOn { false };
     bool m_dialogShowing { false };
     bool m_rootShowDialog { true };
+    std::uint64_t m_searchesStarted { 0 };
 };

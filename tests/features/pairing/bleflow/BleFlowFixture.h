@@ -10,6 +10,7 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "features/pairing/flow/JVLinkModeBTFactory.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
@@ -72,6 +73,7 @@ protected:
         if (!wifiPassword.empty())
             node.set("wifiPassword", wifiPassword);
         lastNode = world->addNodes({ node });
+        freshOnTheAir = true;
     }
 
     // The device of `uuid` bound in a home of another account.
@@ -103,11 +105,25 @@ protected:
     // The catalogue's Bluetooth product opened as a user opens it.
     std::shared_ptr<JVLinkModeBTFactory> openBluetoothProduct()
     {
-        if (!openRoot() || !tap("Electrical"))
+        if (!openRoot() || !answerBrowserDiscovery() || !tap("Electrical"))
             return nullptr;
         if (!until([&] { return shows("BLE sensor"); }) || !tap("BLE sensor"))
             return nullptr;
         return btFlow();
+    }
+
+    // With fresh nodes on the air the browser's background discovery offers
+    // them in a dialog soon after the page opens; these tests pick them from
+    // the product, so the dialog is put off as a user would.
+    bool answerBrowserDiscovery()
+    {
+        if (!freshOnTheAir)
+            return true;
+        auto discovery = JVADiscoveryManager::sharedInstance();
+        if (!waitFor([&] { return discovery->dialogShowing(); }, 30) || !tap(jv_localized("action_cancel")))
+            return false;
+        settle();
+        return !discovery->dialogShowing() && !shows(jv_localized("jv_nearby_found_title"));
     }
 
     std::shared_ptr<JVLinkModeBTFactory> btFlow()
@@ -129,4 +145,6 @@ protected:
     std::unique_ptr<bleairtest::AirWorld> world;
     // The node process addNode started last.
     std::size_t lastNode { 0 };
+    // A node not yet bound plays on the air (the browser's discovery hears it).
+    bool freshOnTheAir { false };
 };

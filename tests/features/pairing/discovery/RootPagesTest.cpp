@@ -3,6 +3,7 @@
 // the page shown, the discovery dialog only over the browser, back leaves
 // nothing searching and nothing bound, and a brand without scanning gets
 // the browser alone.
+#include "features/pairing/browser/JVActivatorManualViewController.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "features/pairing/help/JVWifiPasswordVC.h"
@@ -91,6 +92,18 @@ protected:
     {
         auto radar = rootPage()->searchPage();
         return radar->isShow() && (radar->activatorType() & JVASActivatorEZ) && counting();
+    }
+
+    static JVActivatorDeviceModelPtr bleEntry(const std::string& uuid, const std::string& name)
+    {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModelType = JVActivatorKindBle;
+        entry->activatorType = JVASActivatorBle;
+        entry->name = name;
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setUuid(uuid);
+        entry->deviceModel->setName(name);
+        return entry;
     }
 
     // Nothing of the search runs on: no count, no technology, no EZ datagram.
@@ -209,6 +222,100 @@ TEST_F(RootPages, BackFromTheBrowserLeavesAtOnce)
     settle(1);
     EXPECT_EQ(nav->topViewController(), root);
     EXPECT_FALSE(shows(jv_localized("config_nearby_back_alert_title")));
+}
+
+// The browser keeps the background discovery going from its start to its
+// end; a flow over it that stops the scan does not get it back for the
+// rest of the visit.
+TEST_F(RootPages, TheBrowserRunsTheBackgroundDiscoveryFromItsStartToItsEnd)
+{
+    auto discovery = JVADiscoveryManager::sharedInstance();
+    ASSERT_FALSE(discovery->isScanning());
+    ASSERT_TRUE(openRoot());
+    EXPECT_TRUE(discovery->isScanning()) << "from the browser's start";
+    rootPage()->jv_naviBackItemAction(nullptr);
+    settle(1);
+    ASSERT_FALSE(rootPage());
+    EXPECT_FALSE(discovery->isScanning()) << "the browser's end stops it";
+
+    // A flow over it that stops the scan does not get it back this visit.
+    ASSERT_TRUE(openRoot());
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    discovery->stopScan();
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(discovery->isScanning()) << "started once a visit";
+    rootPage()->jv_naviBackItemAction(nullptr);
+    settle(1);
+
+    // A browser let go of only after the next visit began leaves that
+    // visit's discovery going.
+    ASSERT_TRUE(openRoot());
+    std::shared_ptr<UIViewController> held = rootPage()->manualPage();
+    rootPage()->jv_naviBackItemAction(nullptr);
+    settle(1);
+    ASSERT_TRUE(openRoot());
+    ASSERT_TRUE(discovery->isScanning());
+    held.reset();
+    settle();
+    EXPECT_TRUE(discovery->isScanning()) << "the next visit's search is not the old page's";
+    rootPage()->jv_naviBackItemAction(nullptr);
+    settle(1);
+    EXPECT_FALSE(discovery->isScanning());
+}
+
+// A device heard while the browser is out of sight (the radar shown, a
+// flow over the page) is offered as soon as the browser shows again, not
+// at whatever moment the next device is heard; once answered, the dialog
+// does not come back in that visit.
+TEST_F(RootPages, TheFoundDeviceDialogComesWhereTheBrowserShowsAndOnceAVisit)
+{
+    struct Case {
+        const char* away;
+        std::function<bool()> leave;
+        std::function<bool()> comeBack;
+    };
+    const std::vector<Case> cases = {
+        { "the radar shown",
+            [this] { return tap(jv_localized("auto_discover_device")); },
+            [this] { return tap(jv_localized("manual_add_device_mode")); } },
+        { "a page pushed over it",
+            [this] {
+                nav->pushViewController(std::make_shared<UIViewController>(), false);
+                return true;
+            },
+            [this] { return nav->popViewControllerAnimated(false) != nullptr; } },
+    };
+    auto discovery = JVADiscoveryManager::sharedInstance();
+    const auto title = jv_localized("jv_nearby_found_title");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        ASSERT_TRUE(openRoot());
+        ASSERT_TRUE(c.leave());
+        settle(1);
+        discovery->deviceUpdate(bleEntry("away01", "Desk lamp"));
+        settle();
+        EXPECT_FALSE(discovery->dialogShowing()) << "not over another page";
+        ASSERT_TRUE(c.comeBack());
+        settle(1);
+        EXPECT_TRUE(discovery->dialogShowing()) << "as the browser shows again";
+        EXPECT_TRUE(shows("Desk lamp"));
+        ASSERT_TRUE(tap(jv_localized("action_cancel")));
+        settle();
+        EXPECT_FALSE(shows(title));
+        EXPECT_FALSE(discovery->isScanning()) << "answered: this visit's discovery is over";
+
+        discovery->deviceUpdate(bleEntry("late01", "Hall lamp"));
+        ASSERT_TRUE(c.leave());
+        settle(1);
+        ASSERT_TRUE(c.comeBack());
+        settle(1);
+        EXPECT_FALSE(discovery->dialogShowing()) << "not again in the same visit";
+        rootPage()->jv_naviBackItemAction(nullptr);
+        settle(1);
+        ASSERT_FALSE(rootPage());
+    }
 }
 
 TEST_F(RootPages, ABrandWithoutScanningHasTheBrowserAlone)
