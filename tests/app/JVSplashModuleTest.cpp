@@ -290,7 +290,10 @@ TEST_F(JVSplashModuleTest, AGifAdvertisementPlaysAndTheLogoIconHasRoundCorners)
     ASSERT_TRUE(controller);
     controller->loadViewIfNeeded();
     auto gif = controller->splashImageView();
-    ASSERT_TRUE(gif && gif->animatedImage()) << "the advertisement's frames, not one picture";
+    ASSERT_TRUE(gif);
+    EXPECT_FALSE(gif->animatedImage()) << "decoded off the main thread, not while the view loads";
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return gif->animatedImage() != nullptr; }));
+    ASSERT_TRUE(gif->animatedImage()) << "the advertisement's frames, not one picture";
     ASSERT_GT(gif->animatedImage()->frameCount(), 1u);
     EXPECT_TRUE(gif->isAnimating());
     std::size_t first = gif->currentFrameIndex();
