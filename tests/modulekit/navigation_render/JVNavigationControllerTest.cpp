@@ -127,7 +127,9 @@ TEST_F(ControllerTest, AStackLaidOutUnderAnotherTabKeepsItsBarAndItsSafeArea)
 
 // The bar's top: under a notch's status bar, 20 points down on a screen
 // without one, and at the top of a page sheet, which has no status bar.
-TEST_F(WindowFixture, TheBarsTopFollowsTheScreenAndThePresentation)
+using NavigationBarTopTest = WindowFixture;
+
+TEST_F(NavigationBarTopTest, FollowsTheScreenAndThePresentation)
 {
     struct Case {
         const char* name;
