@@ -437,4 +437,37 @@ TEST_F(JVTabBarControllerTest, RotationQuestionsGoToAPresentedScreenElseTheSelec
     }
 }
 
+// The controller's title offset and image insets stand in only for items
+// whose own are all zero.
+TEST_F(JVTabBarControllerTest, ItemsWithoutTheirOwnOffsetAndInsetsTakeTheControllers)
+{
+    tabs->setItemTitleOffset({ 0, -3 });
+    tabs->setItemImageInsets({ 4, 0, -4, 0 });
+    struct Case {
+        const char* name;
+        JVTabItemAttribute::Offset offset;
+        UIEdgeInsets insets;
+        UIOffset shownOffset;
+        UIEdgeInsets shownInsets;
+    };
+    const Case cases[] = {
+        { "none of its own", {}, {}, { 0, -3 }, { 4, 0, -4, 0 } },
+        { "its own", { 0, 2 }, { 0, 0, 0, 1 }, { 0, 2 }, { 0, 0, 0, 1 } },
+        { "its own offset only", { 1, 0 }, {}, { 1, 0 }, { 4, 0, -4, 0 } },
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        (*source->items)[i]->setTitleOffset(cases[i].offset);
+        (*source->items)[i]->setImageInsets(cases[i].insets);
+    }
+    show();
+    const auto& children = tabs->viewControllers();
+    ASSERT_EQ(children.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        auto item = children[i]->tabBarItem();
+        EXPECT_EQ(item->titlePositionAdjustment(), cases[i].shownOffset);
+        EXPECT_EQ(item->imageInsets(), cases[i].shownInsets);
+    }
+}
+
 } // namespace
