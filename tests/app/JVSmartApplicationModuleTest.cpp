@@ -21,6 +21,7 @@
 #include "features/panel/web/JVHybridContainerProtocol.h"
 #include "foundation/helpers/JVBundleInfo.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/runtime/JVSelectorTable.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -63,6 +64,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tests/app/AppProgramPath.h"
+#include "uikit/core/alert/JVAlertViewWindow.h"
 #include "tests/support/DesktopEntryReading.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestSupport.h"
@@ -225,6 +227,16 @@ public:
     std::vector<std::pair<std::string, Value>> received;
 };
 JV_REGISTER_CLASS(TEvents);
+
+// Hears the module tell which root screen it installed.
+class TRootListener : public NSObject {
+    JV_CLASS(TRootListener, NSObject)
+public:
+    void rootDidReload(const Value& root) { roots.push_back(std::dynamic_pointer_cast<UIViewController>(root.objectValue())); }
+    std::vector<std::shared_ptr<UIViewController>> roots;
+};
+JV_REGISTER_CLASS(TRootListener);
+JV_REGISTER_SELECTOR(TRootListener, JVSmartApplicationModuleImpl::kRootDidReloadNotify, &TRootListener::rootDidReload);
 
 // Records every route it is asked to open.
 class TRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
@@ -421,6 +433,56 @@ TEST_F(JVSmartApplicationModuleTest, RootDecisionForEachState)
         ASSERT_TRUE(key);
         EXPECT_EQ(std::dynamic_pointer_cast<UIViewController>(key->rootViewController()), module->currentRootViewController());
     }
+}
+
+// A new root closes the modal screens over the old one and the alert
+// windows, then tells the modules which root it is, once it is in place;
+// the splash is no root they hear of.
+TEST_F(JVSmartApplicationModuleTest, ANewRootClosesWhatCoveredTheOldOneAndIsAnnounced)
+{
+    serve("TLogin", JVModuleMainLoginProtocol::kProtocolName);
+    auto listener = std::make_shared<TRootListener>();
+    JVModule::notifyService()->registResponder(listener, JVSmartApplicationModuleImpl::kRootDidReloadNotify);
+    auto first = std::make_shared<UIViewController>();
+    world.login.controller = first;
+    module->reloadRootViewController();
+    auto window = module->window().value_or(nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(UIColorEqual(window->backgroundColor(), UIColor::colorWithHex(0xBFBFBF)));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(listener->roots, (std::vector<std::shared_ptr<UIViewController>> { first }));
+
+    auto oldRoot = module->currentRootViewController();
+    auto sheet = std::make_shared<UIViewController>();
+    auto overSheet = std::make_shared<UIViewController>();
+    oldRoot->presentViewController(sheet, false);
+    sheet->presentViewController(overSheet, false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(sheet->presentedViewController(), overSheet);
+    auto alertWindow = std::make_shared<JVAlertViewWindow>(window->bounds());
+    alertWindow->setHidden(false);
+    ASSERT_NE(std::find(app->windows().begin(), app->windows().end(), alertWindow), app->windows().end());
+
+    auto second = std::make_shared<UIViewController>();
+    world.login.controller = second;
+    module->reloadRootViewController();
+    EXPECT_EQ(shownRoot(), second);
+    EXPECT_EQ(oldRoot->presentedViewController(), nullptr) << "the modal screens are closed";
+    EXPECT_EQ(sheet->presentedViewController(), nullptr);
+    EXPECT_TRUE(alertWindow->isHidden());
+    auto windows = app->windows();
+    EXPECT_EQ(std::find(windows.begin(), windows.end(), alertWindow), windows.end());
+    EXPECT_EQ(listener->roots.size(), 1u) << "told after the caller has installed it";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(listener->roots, (std::vector<std::shared_ptr<UIViewController>> { first, second }));
+
+    serve("TSplash", JVSplashProtocol::kProtocolName);
+    world.splashEnabled = true;
+    module->reloadRootViewController();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(shownRoot(), world.splashVC);
+    EXPECT_EQ(listener->roots.size(), 2u) << "not for the splash";
+    JVModule::notifyService()->unregistResponder(listener, JVSmartApplicationModuleImpl::kRootDidReloadNotify);
 }
 
 TEST_F(JVSmartApplicationModuleTest, SignedOutClearsTheTabs)
