@@ -45,6 +45,8 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/search/JVSearchBarAppearance.h"
+#include "uikit/search/JVSearchControllerAppearance.h"
 
 JV_REGISTER_CLASS(JVSmartApplicationModuleImpl);
 // Published so the app delegate hands it the links opened from outside.
@@ -125,6 +127,11 @@ void JVSmartApplicationModuleImpl::sendEvent(const char* eventId, const Value& a
 bool JVSmartApplicationModuleImpl::application_didFinishLaunchingWithOptions(
     const std::shared_ptr<UIApplication>& application, const Value& launchOptions)
 {
+    // Search bars made from now on take the brand's accent colour.
+    if (auto theme = JVTheme::theme()) {
+        JVSearchBarAppearance::appearance()->tintColor = theme->primary_button_bg_color();
+        JVSearchControllerAppearance::appearance()->searchBarAppearance->tintColor = theme->primary_button_bg_color();
+    }
     if (auto tabs = JVModule::tabService())
         tabs->setTabSeparatorImage(UIImage::imageNamed(kTabShadowImage));
     JVAppService::sharedInstance()->configApp(application, launchOptions);

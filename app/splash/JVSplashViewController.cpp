@@ -15,6 +15,7 @@
 #include "modulekit/JVRouteURL.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVPlayer.h"
@@ -142,12 +143,23 @@ void JVSplashViewController::initUI()
     m_splashImageView->setClipsToBounds(true);
     m_splashImageView->setFrame(CGRect::make((W - w) / 2, 0, w, h));
     if (ext == "gif") {
-        std::ifstream in(m_splash.localUrl, std::ios::binary);
-        Bytes data((std::istreambuf_iterator<char>(in)), {});
-        if (auto gif = AnimatedImage::decodeGIF(data, UIScreen::mainScreen()->scale()); gif && *gif) {
-            m_splashImageView->setAnimatedImage(*gif);
-            m_splashImageView->startAnimating();
-        }
+        // A large GIF takes a while to decode: not on the main thread, which
+        // is drawing the first frames of the launch meanwhile.
+        DispatchQueue::global()->async([weak = weakFromThis<JVSplashViewController>(), path = m_splash.localUrl,
+                                           scale = UIScreen::mainScreen()->scale()] {
+            std::ifstream in(path, std::ios::binary);
+            Bytes data((std::istreambuf_iterator<char>(in)), {});
+            auto gif = AnimatedImage::decodeGIF(data, scale);
+            if (!gif || !*gif)
+                return;
+            DispatchQueue::main()->async([weak, image = *gif] {
+                auto self = weak.lock();
+                if (!self || !self->m_splashImageView)
+                    return;
+                self->m_splashImageView->setAnimatedImage(image);
+                self->m_splashImageView->startAnimating();
+            });
+        });
     } else if (ext == "png" || ext == "jpg") {
         m_splashImageView->setStillImage(UIImage::imageWithContentsOfFile(m_splash.localUrl));
     }

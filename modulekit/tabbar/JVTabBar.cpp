@@ -1,6 +1,7 @@
 #include "modulekit/tabbar/JVTabBar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "modulekit/tabbar/JVTabBarCustomBadgeProtocol.h"
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
@@ -77,13 +78,22 @@ void JVTabBar::layoutSubviews()
     const auto& system = systemButtons();
     if (!m_itemLayout.empty() && m_itemLayout.size() == system.size()) {
         // Each button centred on its fraction, touching its left neighbour.
+        // Fractions that fall behind the previous button would give a
+        // negative width: such a layout keeps the platform's.
+        std::vector<CGRect> frames;
         double edge = 0;
         for (std::size_t i = 0; i < system.size(); ++i) {
             double centre = bounds().width() * std::clamp(m_itemLayout[i], 0.0, 1.0);
+            double width = 2 * (centre - edge);
+            if (width < 0)
+                break;
             CGRect frame = system[i]->frame();
-            system[i]->setFrame(CGRect::make(edge, frame.origin.y, 2 * (centre - edge), frame.height()));
-            edge = edge + 2 * (centre - edge);
+            frames.push_back(CGRect::make(edge, frame.origin.y, width, frame.height()));
+            edge += width;
         }
+        if (frames.size() == system.size())
+            for (std::size_t i = 0; i < system.size(); ++i)
+                system[i]->setFrame(frames[i]);
     }
     // Custom buttons centre on the bar above the home indicator's band.
     auto* host = window();

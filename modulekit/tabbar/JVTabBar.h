@@ -28,7 +28,8 @@ public:
     void setCustomBadgeViews(std::vector<std::shared_ptr<UIView>> views);
 
     // For each system button, the centre as a fraction of the bar's width
-    // (clamped to 0...1); used only when it has one entry per button.
+    // (clamped to 0...1); used only when it has one entry per button and
+    // no fraction falls behind the button before it.
     const std::vector<double>& itemLayout() const { return m_itemLayout; }
     void setItemLayout(std::vector<double> layout) { m_itemLayout = std::move(layout); setNeedsLayout(); }
 

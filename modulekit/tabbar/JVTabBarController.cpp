@@ -7,6 +7,7 @@
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
 #include "modulekit/tabbar/JVTabBarItem.h"
 #include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UITabBarItem.h"
 #include "platform/uikit/view/UIScreen.h"
 
@@ -231,6 +232,26 @@ void JVTabBarController::viewDidLayoutSubviews()
         CGRect frame = m_bar->frame();
         m_bar->setFrame(CGRect::make(frame.origin.x, view()->bounds().height() - m_tabBarHeight, frame.width(), m_tabBarHeight));
     }
+}
+
+std::shared_ptr<UIViewController> JVTabBarController::orientationScreen() const
+{
+    auto presented = presentedViewController();
+    if (presented && !dynamic_cast<UIAlertController*>(presented.get()) && !presented->isBeingDismissed())
+        return presented;
+    return selectedViewController();
+}
+
+bool JVTabBarController::shouldAutorotate() const
+{
+    auto screen = orientationScreen();
+    return screen ? screen->shouldAutorotate() : UITabBarController::shouldAutorotate();
+}
+
+unsigned JVTabBarController::supportedInterfaceOrientations() const
+{
+    auto screen = orientationScreen();
+    return screen ? screen->supportedInterfaceOrientations() : UITabBarController::supportedInterfaceOrientations();
 }
 
 std::shared_ptr<UIView> JVTabBarController::systemTabButtonAtIndex(std::size_t index) const

@@ -77,6 +77,10 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    // A screen presented over the tabs answers while it shows (not an
+    // alert, not on its way out); otherwise the selected tab.
+    bool shouldAutorotate() const override;
+    unsigned supportedInterfaceOrientations() const override;
 
     // UITabBarControllerDelegate: a tapped tab.
     std::optional<bool> tabBarController_shouldSelectViewController(UITabBarController& controller,
@@ -85,6 +89,7 @@ public:
         const std::shared_ptr<UIViewController>& child) override;
 
 private:
+    std::shared_ptr<UIViewController> orientationScreen() const;
     void buildTabs();
     std::shared_ptr<JVTabItemAttribute> itemOfChild(const UIViewController* child) const;
     bool canBeSelected(std::size_t index);

@@ -20,6 +20,9 @@
 #include "features/panel/screens/JVPanelModuleImpl.h"
 #include "features/panel/web/JVHybridContainerProtocol.h"
 #include "foundation/helpers/JVBundleInfo.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/runtime/JVSelectorTable.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
@@ -29,6 +32,8 @@
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/JVModuleTabBarBlueprint.h"
 #include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/StartTime.h"
+#include "modulekit/theme/JVTheme.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/services/JVAppleReviewProtocol.h"
 #include "modulekit/services/JVIdentificationProtocol.h"
@@ -43,6 +48,7 @@
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "tests/support/AppResources.h"
@@ -58,11 +64,16 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tests/app/AppProgramPath.h"
+#include "uikit/core/alert/JVAlertViewWindow.h"
 #include "tests/support/DesktopEntryReading.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
 #include "uikit/permission/JVLocationItem.h"
+#include "uikit/search/JVSearchBar.h"
+#include "uikit/search/JVSearchBarAppearance.h"
+#include "uikit/search/JVSearchController.h"
+#include "uikit/search/JVSearchControllerAppearance.h"
 
 namespace {
 
@@ -200,6 +211,32 @@ public:
     }
 };
 JV_REGISTER_CLASS(TSocial);
+
+// Records the analytics events the module sends.
+class TEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(TEvents, NSObject)
+public:
+    void event(const std::string& eventId, const Value& attributes) override { received.emplace_back(eventId, attributes); }
+    std::vector<std::string> ids() const
+    {
+        std::vector<std::string> out;
+        for (const auto& [id, attributes] : received)
+            out.push_back(id);
+        return out;
+    }
+    std::vector<std::pair<std::string, Value>> received;
+};
+JV_REGISTER_CLASS(TEvents);
+
+// Hears the module tell which root screen it installed.
+class TRootListener : public NSObject {
+    JV_CLASS(TRootListener, NSObject)
+public:
+    void rootDidReload(const Value& root) { roots.push_back(std::dynamic_pointer_cast<UIViewController>(root.objectValue())); }
+    std::vector<std::shared_ptr<UIViewController>> roots;
+};
+JV_REGISTER_CLASS(TRootListener);
+JV_REGISTER_SELECTOR(TRootListener, JVSmartApplicationModuleImpl::kRootDidReloadNotify, &TRootListener::rootDidReload);
 
 // Records every route it is asked to open.
 class TRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
@@ -396,6 +433,56 @@ TEST_F(JVSmartApplicationModuleTest, RootDecisionForEachState)
         ASSERT_TRUE(key);
         EXPECT_EQ(std::dynamic_pointer_cast<UIViewController>(key->rootViewController()), module->currentRootViewController());
     }
+}
+
+// A new root closes the modal screens over the old one and the alert
+// windows, then tells the modules which root it is, once it is in place;
+// the splash is no root they hear of.
+TEST_F(JVSmartApplicationModuleTest, ANewRootClosesWhatCoveredTheOldOneAndIsAnnounced)
+{
+    serve("TLogin", JVModuleMainLoginProtocol::kProtocolName);
+    auto listener = std::make_shared<TRootListener>();
+    JVModule::notifyService()->registResponder(listener, JVSmartApplicationModuleImpl::kRootDidReloadNotify);
+    auto first = std::make_shared<UIViewController>();
+    world.login.controller = first;
+    module->reloadRootViewController();
+    auto window = module->window().value_or(nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(UIColorEqual(window->backgroundColor(), UIColor::colorWithHex(0xBFBFBF)));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(listener->roots, (std::vector<std::shared_ptr<UIViewController>> { first }));
+
+    auto oldRoot = module->currentRootViewController();
+    auto sheet = std::make_shared<UIViewController>();
+    auto overSheet = std::make_shared<UIViewController>();
+    oldRoot->presentViewController(sheet, false);
+    sheet->presentViewController(overSheet, false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(sheet->presentedViewController(), overSheet);
+    auto alertWindow = std::make_shared<JVAlertViewWindow>(window->bounds());
+    alertWindow->setHidden(false);
+    ASSERT_NE(std::find(app->windows().begin(), app->windows().end(), alertWindow), app->windows().end());
+
+    auto second = std::make_shared<UIViewController>();
+    world.login.controller = second;
+    module->reloadRootViewController();
+    EXPECT_EQ(shownRoot(), second);
+    EXPECT_EQ(oldRoot->presentedViewController(), nullptr) << "the modal screens are closed";
+    EXPECT_EQ(sheet->presentedViewController(), nullptr);
+    EXPECT_TRUE(alertWindow->isHidden());
+    auto windows = app->windows();
+    EXPECT_EQ(std::find(windows.begin(), windows.end(), alertWindow), windows.end());
+    EXPECT_EQ(listener->roots.size(), 1u) << "told after the caller has installed it";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(listener->roots, (std::vector<std::shared_ptr<UIViewController>> { first, second }));
+
+    serve("TSplash", JVSplashProtocol::kProtocolName);
+    world.splashEnabled = true;
+    module->reloadRootViewController();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(shownRoot(), world.splashVC);
+    EXPECT_EQ(listener->roots.size(), 2u) << "not for the splash";
+    JVModule::notifyService()->unregistResponder(listener, JVSmartApplicationModuleImpl::kRootDidReloadNotify);
 }
 
 TEST_F(JVSmartApplicationModuleTest, SignedOutClearsTheTabs)
@@ -643,6 +730,74 @@ TEST_F(JVSmartApplicationModuleTest, PushRegistrationAsksToShowBadgesSoundsAndAl
 // The launch turns the keyboard manager on (a touch outside closes the
 // keyboard, no toolbar) and hands the launch and its options to the social
 // service after its platforms are registered.
+TEST_F(JVSmartApplicationModuleTest, TheLaunchTintsSearchBarsInTheBrandsAccentAndReportsItsTime)
+{
+    testsupport::writeFile(m_dir / "Brand.app/customColor.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>primary_button_bg_color</key>"
+        "<string>#FF5A28</string></dict></plist>");
+    JVTheme::resetSharedTheme();
+    auto& barTint = JVSearchBarAppearance::appearance()->tintColor;
+    auto& controllerTint = JVSearchControllerAppearance::appearance()->searchBarAppearance->tintColor;
+    const auto previous = std::make_pair(barTint, controllerTint);
+    const double previousStart = StartTime;
+    serve("TEvents", "JarvoSmartAPMEventProtocol");
+    StartTime = JVAbsoluteTimeGetCurrent() - 1.25;
+
+    EXPECT_TRUE(module->application_didFinishLaunchingWithOptions(app, Value::dict()));
+
+    auto events = JVModule::moduleImplOfClass<TEvents>();
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->ids(), (std::vector<std::string> { JVSmartApplicationModuleImpl::kEventLaunchFinished,
+                                 JVSmartApplicationModuleImpl::kEventStartupTime }));
+    EXPECT_EQ(events->received[0].second, Value::dict());
+    EXPECT_EQ(events->received[1].second["startupTime"].intValue(), 1250);
+
+    const auto accent = UIColor::colorWithHex(0xFF5A28);
+    auto bar = std::make_shared<JVSearchBar>();
+    EXPECT_TRUE(UIColorEqual(bar->tintColor(), accent)) << "a search bar made after the launch";
+    auto search = std::make_shared<JVSearchController>();
+    search->loadViewIfNeeded();
+    ASSERT_TRUE(search->searchBar());
+    EXPECT_TRUE(UIColorEqual(search->searchBar()->tintColor(), accent)) << "a search controller's bar";
+
+    StartTime = previousStart;
+    barTint = previous.first;
+    controllerTint = previous.second;
+    JVTheme::resetSharedTheme();
+}
+
+TEST_F(JVSmartApplicationModuleTest, BecomingActiveIsReportedAndALanguageChangeOnceAChange)
+{
+    JVSLKVOperator::createKVInstance();
+    JVSLKVOperator::removeValueForKey(JVSmartApplicationModuleImpl::kLastLanguageKey);
+    serve("TEvents", "JarvoSmartAPMEventProtocol");
+    auto events = JVModule::moduleImplOfClass<TEvents>();
+    ASSERT_TRUE(events);
+    const std::string active = JVSmartApplicationModuleImpl::kEventBecameActive;
+    const std::string changed = JVSmartApplicationModuleImpl::kEventLanguageChanged;
+    struct Case {
+        const char* language;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        { "en-GB", { active, changed } }, // nothing stored yet
+        { "en-GB", { active } },
+        { "zh-Hans-CN", { active, changed } },
+        { "zh-Hans-CN", { active } },
+        { "en-GB", { active, changed } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        NSLocale::setPreferredLanguages(std::vector<std::string> { c.language, "en" });
+        events->received.clear();
+        module->applicationDidBecomeActive(app);
+        EXPECT_EQ(events->ids(), c.events);
+        EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVSmartApplicationModuleImpl::kLastLanguageKey).stringValue(), c.language);
+    }
+    NSLocale::setPreferredLanguages(std::nullopt);
+    JVSLKVOperator::removeValueForKey(JVSmartApplicationModuleImpl::kLastLanguageKey);
+}
+
 TEST_F(JVSmartApplicationModuleTest, LaunchSetsTheKeyboardManagerAndHandsTheLaunchToTheSocialService)
 {
     serve("TSocial", JVSocialProtocol::kProtocolName);

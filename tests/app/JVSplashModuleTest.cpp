@@ -7,7 +7,12 @@
 #include "app/splash/JVSplashModuleImpl.h"
 #include "app/splash/JVSplashViewController.h"
 #include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleApplicationBlueprint.h"
 #include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteManager.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSFileManager.h"
@@ -21,6 +26,7 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "tests/platform/media/EncodedVideo.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/TestSupport.h"
@@ -41,6 +47,42 @@ Value with(Value v, const std::string& key, const Value& value)
     v.set(key, value);
     return v;
 }
+
+// What the end of a splash did, in order: root reloads, routes opened,
+// analytics events.
+std::vector<std::string> gSplashLog;
+
+class TSplashApp : public NSObject, public JVModuleApplicationBlueprint {
+    JV_CLASS(TSplashApp, NSObject)
+public:
+    bool application_didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&, const Value&) override { return true; }
+    void reloadRootViewController() override { gSplashLog.push_back("reload"); }
+    void resetRootViewController(const std::shared_ptr<UIViewController>&) override { }
+    std::shared_ptr<UIViewController> currentRootViewController() override { return nullptr; }
+};
+JV_REGISTER_CLASS(TSplashApp);
+
+class TSplashRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(TSplashRoutes, NSObject)
+public:
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
+        const std::string&, const Value&) override
+    {
+        gSplashLog.push_back("open " + host);
+        return true;
+    }
+};
+JV_REGISTER_CLASS(TSplashRoutes);
+
+class TSplashEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(TSplashEvents, NSObject)
+public:
+    void event(const std::string& eventId, const Value& attributes) override
+    {
+        gSplashLog.push_back("event " + eventId + " " + attributes["id"].stringValue());
+    }
+};
+JV_REGISTER_CLASS(TSplashEvents);
 
 class JVSplashModuleTest : public ::testing::Test {
 protected:
@@ -235,6 +277,54 @@ TEST_F(JVSplashModuleTest, LinksFromTheSplash)
     EXPECT_EQ(JVSplashViewController::URLWithRoute("https://x.test/a"), "https://x.test/a");
 }
 
+// A tap on the advertisement: a web link (or the browser route) always, any
+// other route only for a signed-in user, opens once the root screen is
+// back; otherwise the tap just ends the splash. No link: no tap.
+TEST_F(JVSplashModuleTest, ATapOnTheAdvertisementOpensItsLinkAfterTheSplash)
+{
+    JVModule::registService("TSplashApp", JVModuleApplicationBlueprint::kProtocolName);
+    JVModule::registService("TSplashEvents", "JarvoSmartAPMEventProtocol");
+    auto routes = std::make_shared<TSplashRoutes>();
+    for (const char* route : { "device", "browser", JVModuleRouteManager::kWebRoute })
+        JVModule::routeService()->registRoute(route, routes);
+    const std::string load = std::string("event ") + JVSplashModuleImpl::kLoadEvent + " 7";
+    const std::string tap = std::string("event ") + JVSplashModuleImpl::kTapEvent + " 7";
+    struct Case {
+        const char* link;
+        bool signedIn;
+        std::vector<std::string> afterTap;
+    };
+    const Case cases[] = {
+        { "https://www.kalvor.test/promo", false, { tap, "reload", "open jarvoweb" } },
+        { "browser?url=https%3A%2F%2Fwww.kalvor.test", false, { tap, "reload", "open browser" } },
+        { "device?devId=1", false, { tap, "reload" } },
+        { "device?devId=1", true, { tap, "reload", "open device" } },
+        { "", true, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + (c.signedIn ? " signed in" : " signed out"));
+        if (c.signedIn)
+            JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s-1" }, { "uid", "u-1" } }), 0);
+        else
+            JarvoUser::clearUserInfo();
+        JVSplashModuleImpl::resetHandled();
+        gSplashLog.clear();
+        ASSERT_TRUE(NSFileManager::defaultManager()->createFileAtPath(cachesDirectory() + "/" + JVSplashModuleImpl::kCacheFileName,
+            bytesFromString(Value::array({ with(ad("7", "https://cdn.kalvor.test/a.png"), "jumpLink", c.link) }).toJSON())));
+        auto module = makeModule();
+        ASSERT_TRUE(module->enableSplash());
+        auto controller = std::dynamic_pointer_cast<JVSplashViewController>(module->splashViewController());
+        ASSERT_TRUE(controller);
+        controller->loadViewIfNeeded();
+        EXPECT_EQ(gSplashLog, std::vector<std::string> { load });
+        gSplashLog.clear();
+        controller->jumpAction();
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(gSplashLog, c.afterTap);
+    }
+    JarvoUser::clearUserInfo();
+}
+
 // A video advertisement plays through the platform's player over the whole
 // screen instead of leaving a blank area for its duration.
 TEST_F(JVSplashModuleTest, AVideoAdvertisementPlaysOverTheScreenUntilTheSplashEnds)
@@ -290,7 +380,10 @@ TEST_F(JVSplashModuleTest, AGifAdvertisementPlaysAndTheLogoIconHasRoundCorners)
     ASSERT_TRUE(controller);
     controller->loadViewIfNeeded();
     auto gif = controller->splashImageView();
-    ASSERT_TRUE(gif && gif->animatedImage()) << "the advertisement's frames, not one picture";
+    ASSERT_TRUE(gif);
+    EXPECT_FALSE(gif->animatedImage()) << "decoded off the main thread, not while the view loads";
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return gif->animatedImage() != nullptr; }));
+    ASSERT_TRUE(gif->animatedImage()) << "the advertisement's frames, not one picture";
     ASSERT_GT(gif->animatedImage()->frameCount(), 1u);
     EXPECT_TRUE(gif->isAnimating());
     std::size_t first = gif->currentFrameIndex();

@@ -10,7 +10,9 @@
 #include "modulekit/JVModuleRouteManager.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UITabBarController.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/webkit/WKWebView.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 #include "uikit/web/JXWebViewController.h"
@@ -108,6 +110,60 @@ TEST_F(WebRouteTest, APageOpenedOverATabTakesTheTabBarsPlaceUntilItCloses)
     settle();
     EXPECT_FALSE(tabs->tabBar()->isHidden());
     window->setRootViewController(nullptr);
+}
+
+// "browser": a signed-in user's link opens in the app's web page, or with
+// the system when "isSystem" says so; an empty link is taken and opens
+// nothing; signed out it is refused.
+TEST_F(WebRouteTest, TheBrowserRouteOpensItsLinkInTheAppOrOutside)
+{
+    JVModule::routeService()->registRoute(JVSmartBasicModuleImpl::kBrowserRoute, module);
+    auto previousApp = UIApplication::sharedApplication();
+    auto app = std::make_shared<UIApplication>();
+    std::vector<std::string> outside;
+    app->setURLOpener([&](const std::string& url) {
+        outside.push_back(url);
+        return true;
+    });
+    UIApplication::setSharedApplication(app);
+    const std::string faq = "https://help.example.test/faq?a=1";
+    const std::string encoded = "https%3A%2F%2Fhelp.example.test%2Ffaq%3Fa%3D1";
+    struct Case {
+        const char* name;
+        bool signedIn;
+        Value params;
+        bool taken;
+        bool page;
+        bool system;
+    };
+    const Case cases[] = {
+        { "signed out", false, Value::dict({ { "url", encoded } }), false, false, false },
+        { "in the app", true, Value::dict({ { "url", encoded } }), true, true, false },
+        { "with the system", true, Value::dict({ { "url", encoded }, { "isSystem", true } }), true, false, true },
+        { "no link", true, Value::dict({ { "url", "" }, { "isSystem", true } }), true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.signedIn)
+            JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s-1" }, { "uid", "u-1" } }), 0);
+        else
+            JarvoUser::clearUserInfo();
+        outside.clear();
+        std::size_t before = nav->viewControllers().size();
+        EXPECT_EQ(JVModule::routeService()->openRoute(JVSmartBasicModuleImpl::kBrowserRoute, c.params, JVRouteOrigin::App),
+            c.taken);
+        settle();
+        EXPECT_EQ(nav->viewControllers().size(), before + (c.page ? 1 : 0));
+        if (c.page) {
+            ASSERT_NE(top(), nullptr);
+            EXPECT_EQ(top()->url(), std::optional<std::string>(faq));
+            nav->popViewControllerAnimated(false);
+            settle();
+        }
+        EXPECT_EQ(outside, c.system ? std::vector<std::string> { faq } : std::vector<std::string> {});
+    }
+    JarvoUser::clearUserInfo();
+    UIApplication::setSharedApplication(previousApp);
 }
 
 } // namespace

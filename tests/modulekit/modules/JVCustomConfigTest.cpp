@@ -280,3 +280,34 @@ TEST_F(JVCustomConfigTest, DefaultBrandPinsItsCertificatesAndHasItsPages)
     EXPECT_TRUE(std::filesystem::exists(*config->rightUrl()));
     EXPECT_FALSE(config->inAppleReviewMode());
 }
+
+TEST_F(JVCustomConfigTest, EntitlementsAreTheBundlesPlistDictionary)
+{
+    const std::string dict = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>aps-environment</key>"
+                             "<string>production</string></dict></plist>";
+    const std::string array = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        bool dictionary;
+    };
+    const Case cases[] = {
+        { "a dictionary", { { "entitlements.plist", dict } }, true },
+        { "no file", {}, false },
+        { "not a dictionary", { { "entitlements.plist", array } }, false },
+        { "not a plist", { { "entitlements.plist", "aps-environment=production" } }, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto env = environmentWith(m_dir / ("Entitled" + std::to_string(++n) + ".app"), c.files, "en");
+        auto config = JVCustomConfig::configWithJSONData(bytesFromString("{}"), env);
+        ASSERT_TRUE(config);
+        Value entitlements = config->getAppEntitlements();
+        EXPECT_EQ(entitlements.isDictionary(), c.dictionary);
+        if (c.dictionary)
+            EXPECT_EQ(entitlements["aps-environment"].stringValue(), "production");
+        else
+            EXPECT_TRUE(entitlements.isNilOrNull());
+    }
+}

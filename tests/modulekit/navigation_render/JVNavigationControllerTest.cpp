@@ -124,3 +124,51 @@ TEST_F(ControllerTest, AStackLaidOutUnderAnotherTabKeepsItsBarAndItsSafeArea)
     }
     window->setRootViewController(nullptr);
 }
+
+// The bar's top: under a notch's status bar, 20 points down on a screen
+// without one, and at the top of a page sheet, which has no status bar.
+using NavigationBarTopTest = WindowFixture;
+
+TEST_F(NavigationBarTopTest, FollowsTheScreenAndThePresentation)
+{
+    struct Case {
+        const char* name;
+        CGRect screen;
+        UIEdgeInsets safeArea;
+        bool pageSheet;
+        double barY;
+    };
+    const Case cases[] = {
+        { "notch", CGRect::make(0, 0, 375, 812), { 44, 0, 34, 0 }, false, 44 },
+        { "no notch", CGRect::make(0, 0, 375, 667), { 20, 0, 0, 0 }, false, 20 },
+        { "page sheet", CGRect::make(0, 0, 375, 812), { 44, 0, 34, 0 }, true, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->setRootViewController(nullptr);
+        UIScreen::mainScreen()->setBounds(c.screen);
+        UIScreen::mainScreen()->setSafeAreaInsets(c.safeArea);
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        auto root = std::make_shared<Screen>("R", log);
+        setJv_topBarBackgroundColor(*root, UIColor::whiteColor());
+        auto nav = JVNavigationController::initWithRootViewController(root);
+        window->setRootViewController(nav);
+        settle();
+        auto shown = nav;
+        if (c.pageSheet) {
+            auto inSheet = std::make_shared<Screen>("S", log);
+            setJv_topBarBackgroundColor(*inSheet, UIColor::whiteColor());
+            inSheet->setModalPresentationStyle(UIModalPresentationStyle::PageSheet);
+            shown = JVNavigationController::initWithRootViewController(inSheet);
+            root->presentViewController(shown, false);
+            settle();
+            ASSERT_EQ(root->presentedViewController(), shown);
+        }
+        EXPECT_EQ(shown->jvNavigationBar()->frame().minY(), c.barY);
+        if (c.pageSheet) {
+            shown->dismissViewControllerAnimated(false);
+            settle();
+        }
+    }
+}

@@ -10,6 +10,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UITabBarItem.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -101,6 +102,17 @@ public:
 
 // A badge view that does not answer: the bar shows the badge.
 class SilentBadgeView : public UIView, public JVTabBarCustomBadgeProtocol {};
+
+class PortraitScreen : public UIViewController {
+public:
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskPortrait; }
+};
+
+class LandscapeScreen : public UIViewController {
+public:
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskLandscape; }
+    bool shouldAutorotate() const override { return false; }
+};
 
 class JVTabBarControllerTest : public ::testing::Test {
 protected:
@@ -385,6 +397,77 @@ TEST_F(JVTabBarControllerTest, WithoutADelegateTheItemsDecide)
     EXPECT_EQ(tabs->selectedIndex(), 1u);
     EXPECT_FALSE(button->isSelected());
     EXPECT_EQ((*source->items)[1]->badgeValue(), std::nullopt);
+}
+
+TEST_F(JVTabBarControllerTest, RotationQuestionsGoToAPresentedScreenElseTheSelectedTab)
+{
+    (*source->items)[0]->setViewController(std::make_shared<PortraitScreen>());
+    show();
+    ASSERT_EQ(tabs->selectedIndex(), 0u);
+    EXPECT_EQ(tabs->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+    EXPECT_TRUE(tabs->shouldAutorotate());
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<UIViewController> presented;
+        unsigned mask;
+        bool autorotate;
+    };
+    const Case cases[] = {
+        { "a screen over the tabs", std::make_shared<LandscapeScreen>(), UIInterfaceOrientationMaskLandscape, false },
+        { "an alert leaves it to the tab",
+            UIAlertController::alertControllerWithTitle("Delete?", "", UIAlertControllerStyle::Alert),
+            UIInterfaceOrientationMaskPortrait, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tabs->presentViewController(c.presented, false);
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(tabs->presentedViewController(), c.presented);
+        EXPECT_EQ(tabs->supportedInterfaceOrientations(), c.mask);
+        EXPECT_EQ(tabs->shouldAutorotate(), c.autorotate);
+        c.presented->dismissViewControllerAnimated(true);
+        ASSERT_TRUE(c.presented->isBeingDismissed());
+        EXPECT_EQ(tabs->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait))
+            << "on its way out it no longer decides";
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(tabs->presentedViewController(), nullptr);
+        EXPECT_EQ(tabs->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+    }
+}
+
+// The controller's title offset and image insets stand in only for items
+// whose own are all zero.
+TEST_F(JVTabBarControllerTest, ItemsWithoutTheirOwnOffsetAndInsetsTakeTheControllers)
+{
+    tabs->setItemTitleOffset({ 0, -3 });
+    tabs->setItemImageInsets({ 4, 0, -4, 0 });
+    struct Case {
+        const char* name;
+        JVTabItemAttribute::Offset offset;
+        UIEdgeInsets insets;
+        UIOffset shownOffset;
+        UIEdgeInsets shownInsets;
+    };
+    const Case cases[] = {
+        { "none of its own", {}, {}, { 0, -3 }, { 4, 0, -4, 0 } },
+        { "its own", { 0, 2 }, { 0, 0, 0, 1 }, { 0, 2 }, { 0, 0, 0, 1 } },
+        { "its own offset only", { 1, 0 }, {}, { 1, 0 }, { 4, 0, -4, 0 } },
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        (*source->items)[i]->setTitleOffset(cases[i].offset);
+        (*source->items)[i]->setImageInsets(cases[i].insets);
+    }
+    show();
+    const auto& children = tabs->viewControllers();
+    ASSERT_EQ(children.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        auto item = children[i]->tabBarItem();
+        EXPECT_EQ(item->titlePositionAdjustment(), cases[i].shownOffset);
+        EXPECT_EQ(item->imageInsets(), cases[i].shownInsets);
+    }
 }
 
 } // namespace

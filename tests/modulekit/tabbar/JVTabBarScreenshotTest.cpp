@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "modulekit/JVTabItemAttribute.h"
 #include "modulekit/tabbar/JVTabBar.h"
 #include "modulekit/tabbar/JVTabBarController.h"
@@ -155,8 +158,17 @@ TEST_F(JVTabBarScreenshotTest, ItemLayoutCentresEachButtonOnItsFraction)
         EXPECT_DOUBLE_EQ(system->frame().origin.x, expected[i].x);
         EXPECT_DOUBLE_EQ(system->frame().width(), expected[i].width);
     }
-    // A layout that does not fit the buttons is ignored.
-    bar->setItemLayout({ 0.2, 0.8 });
-    bar->layoutIfNeeded();
-    EXPECT_NEAR(tabs->systemTabButtonAtIndex(1)->frame().midX(), 187.5, 1);
+    // A layout that does not fit the buttons is ignored, and so is one whose
+    // fractions fall back: a button would get a negative width.
+    const std::vector<double> ignored[] = { { 0.2, 0.8 }, { 0.5, 0.2, 0.9 }, { 0.1, 0.5, 0.3 } };
+    for (const auto& layout : ignored) {
+        SCOPED_TRACE(layout.size() == 2 ? "two numbers" : std::to_string(layout[1]) + "," + std::to_string(layout[2]));
+        bar->setItemLayout(layout);
+        bar->layoutIfNeeded();
+        for (std::size_t i = 0; i < 3; ++i) {
+            CGRect frame = tabs->systemTabButtonAtIndex(i)->frame();
+            EXPECT_NEAR(frame.origin.x, 125.0 * double(i), 1) << i;
+            EXPECT_NEAR(frame.width(), 125, 1) << i;
+        }
+    }
 }
