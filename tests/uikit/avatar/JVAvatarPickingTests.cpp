@@ -1,7 +1,8 @@
 // Avatar picking on real files: PNG and JPEG pictures in the Pictures
 // folder are picked through the grid, cropped square (also after moving
 // the box) and handed over; a corrupt file and refused permissions end in
-// onError once; the camera is not there.
+// onError once; the camera is not there; a cancelled crop goes back to
+// the picker.
 
 #include <fstream>
 
@@ -224,4 +225,61 @@ TEST_F(AvatarTest, TheShutterTakesThePictureInFrontOfTheCameraAndCancelTakesNoth
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(root->presentedViewController(), nullptr);
     }
+}
+
+// Cancelling the cropper goes back a step, not out: the album shows its
+// pictures again, the camera comes back live; a second try then crops.
+TEST_F(AvatarTest, CancellingTheCropperGoesBackToThePickerAndASecondTryCrops)
+{
+    auto ctx = CGContext::bitmap({ 200, 100 }, 1, true);
+    ctx->setFillColor(UIColor::greenColor());
+    ctx->fillRect(CGRect::make(0, 0, 200, 100));
+    AVCaptureDeviceInput::setDefaultSource(AVCapturePictureSource::sourceWithPicture(ctx->makeImage()));
+    struct SourceReset {
+        ~SourceReset() { AVCaptureDeviceInput::setDefaultSource(nullptr); }
+    } reset;
+    struct Case {
+        const char* name;
+        const char* pick;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        { "album", "a_halves.png", 0xFF0000 },
+        { "camera", "camera_shutter", 0x00FF00 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        captured.clear();
+        std::shared_ptr<JVAvatarPickingController> picking;
+        if (std::string_view(c.name) == "album") {
+            picking = presentAlbum();
+        } else {
+            auto camera = std::make_shared<JVAvatarCameraViewController>();
+            camera->finishCapture = [this](const UIImagePtr& image) { captured.push_back(image); };
+            camera->onError = [this](const std::shared_ptr<JVAvatarPickingController>&, const NSError& e) { errors.push_back(e); };
+            root->presentViewController(camera, false);
+            settle();
+            picking = camera;
+        }
+        for (int attempt : { 1, 2 }) {
+            SCOPED_TRACE(attempt);
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.pick)) << "the picker is there to pick from";
+            settle();
+            ASSERT_TRUE(picking->cropper());
+            ASSERT_EQ(picking->presentedViewController(), picking->cropper());
+            if (attempt == 1) {
+                ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("crop_cancel"));
+                settle();
+                EXPECT_EQ(picking->presentedViewController(), nullptr) << "the cropper closed";
+                EXPECT_EQ(root->presentedViewController(), picking) << "the picking screen stays";
+                EXPECT_TRUE(captured.empty());
+            }
+        }
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("crop_done"));
+        settle();
+        ASSERT_EQ(captured.size(), 1u);
+        EXPECT_TRUE(near(captured[0]->pixelAt(10, 10), c.colour));
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+    }
+    EXPECT_TRUE(errors.empty());
 }

@@ -1,7 +1,9 @@
 // The permission cards: the location alert's card and its one-at-a-time
 // rule, the Bluetooth cards by alert type, their closing and delegate.
 
+#include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -120,6 +122,44 @@ TEST_F(CardTest, BluetoothCardsByTypeAndTheirClosing)
     ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, 40 }));
     EXPECT_EQ(closer->closed, 2) << "a delegate that does not answer is not called";
     settle();
+}
+
+// The two-step card's link opens the app's own settings page while the app
+// is not allowed; once it is, the link is grey and opens nothing.
+TEST_F(CardTest, TheSettingsLinkOpensTheAppsSettingsOnlyWhileNotAllowed)
+{
+    std::vector<std::string> opened;
+    UIApplication::sharedApplication()->setURLOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Restore {
+        ~Restore() { UIApplication::sharedApplication()->setURLOpener(nullptr); }
+    } restore;
+    struct Case {
+        long type;
+        const char* link;
+        std::vector<std::string> opens;
+    };
+    const Case cases[] = {
+        { 1, "Go to settings", { jv_appPrefsLocation() } },
+        { 2, "Allowed", {} },
+    };
+    auto tool = std::make_shared<JVBleAlertTool>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        opened.clear();
+        tool->showBleAertView_inSuperView(c.type, window);
+        settle();
+        auto link = tool->twoBleAlertView()->goSettingLabel();
+        ASSERT_EQ(link->text(), c.link);
+        CGRect onScreen = link->convertRect_toView(link->bounds(), nullptr);
+        UITestDriver::tapAtPoint({ onScreen.midX(), onScreen.midY() });
+        settle();
+        EXPECT_EQ(opened, c.opens);
+        tool->dismissBleAlertView();
+        settle();
+    }
 }
 
 TEST_F(CardTest, TheOneStepCardForOlderSystems)

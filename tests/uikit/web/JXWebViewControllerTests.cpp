@@ -11,8 +11,10 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/navigation/render/UINavigationControllerJVNaviItems.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UINavigationItem.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/webkit/WKWebView.h"
 #include "tests/support/AppResources.h"
@@ -458,6 +460,75 @@ TEST_F(WebScreenTest, TheNetworkAlertsHelpOpensTheBundlesCheckPage)
     ASSERT_TRUE(finishedLoading(*page));
     EXPECT_EQ(page->webView()->URL(), "jvbundle://bundle/JXViews.bundle/AppH5/check_network_en.html");
     ASSERT_TRUE(waitFor([&] { return page->title() == "Check the network"; }));
+}
+
+// The page's alert, confirm and prompt come up as the app's alerts in the
+// user's words, and the page gets the answer of the button tapped.
+TEST_F(WebScreenTest, ThePagesPanelsAskInTheAppsWordsAndAnswerThePage)
+{
+    testsupport::ScopedAppTexts texts;
+    auto page = show(std::make_shared<JXWebViewController>("pages/plain.html"));
+    ASSERT_TRUE(finishedLoading(*page));
+    struct Case {
+        const char* script;
+        const char* title;
+        std::string message;
+        std::vector<std::string> buttons;
+        std::optional<std::string> placeholder;
+        const char* typed;
+        const char* tap;
+        const char* answer;
+    };
+    const Case cases[] = {
+        { "alert('Saved'), 'done'", "", "Saved", { "OK" }, std::nullopt, "", "OK", "done" },
+        { "confirm('Delete it?') ? 'yes' : 'no'", "", "Delete it?", { "Cancel", "Confirm" }, std::nullopt, "",
+            "Confirm", "yes" },
+        { "confirm('Delete it?') ? 'yes' : 'no'", "", "Delete it?", { "Cancel", "Confirm" }, std::nullopt, "",
+            "Cancel", "no" },
+        { "String(prompt('Name?', 'Lamp'))", "Name?", "", { "Cancel", "Confirm" }, "Lamp", "Desk", "Confirm", "Desk" },
+        { "String(prompt('Name?', 'Lamp'))", "Name?", "", { "Cancel", "Confirm" }, "Lamp", "", "Confirm", "" },
+        { "String(prompt('Name?', 'Lamp'))", "Name?", "", { "Cancel", "Confirm" }, "Lamp", "Desk", "Cancel", "null" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + " / " + c.tap);
+        std::optional<Result<Value>> result;
+        page->webView()->evaluateJavaScript(c.script, [&](Result<Value> r) { result = std::move(r); });
+        std::shared_ptr<UIAlertController> alert;
+        ASSERT_TRUE(waitFor([&] {
+            alert = std::dynamic_pointer_cast<UIAlertController>(nav->presentedViewController());
+            return alert != nullptr;
+        }));
+        settle();
+        EXPECT_EQ(alert->preferredStyle(), UIAlertControllerStyle::Alert);
+        if (*c.title) {
+            EXPECT_NE(UITestDriver::findViewWithText(c.title), nullptr) << "the prompt is the alert's title";
+        }
+        EXPECT_EQ(alert->message().value_or(""), c.message);
+        std::vector<std::string> buttons;
+        for (const auto& action : alert->actions())
+            buttons.push_back(action->title().value_or(""));
+        EXPECT_EQ(buttons, c.buttons);
+        if (buttons.size() == 2) {
+            EXPECT_EQ(alert->actions()[0]->style(), UIAlertActionStyle::Cancel);
+        }
+        ASSERT_EQ(alert->textFields().size(), c.placeholder ? 1u : 0u);
+        if (c.placeholder) {
+            EXPECT_EQ(alert->textFields()[0]->placeholder(), *c.placeholder) << "the page's default text is only a hint";
+            EXPECT_EQ(alert->textFields()[0]->text(), "");
+            if (*c.typed) {
+                ASSERT_TRUE(alert->textFields()[0]->becomeFirstResponder());
+                ASSERT_TRUE(UITestDriver::typeText(c.typed));
+            }
+        }
+        EXPECT_FALSE(result.has_value()) << "the page waits for the user";
+        ASSERT_TRUE(UITestDriver::tapViewWithText(c.tap));
+        settle();
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        ASSERT_TRUE(*result);
+        EXPECT_EQ((*result)->stringValue(), c.answer);
+        settle();
+        EXPECT_EQ(nav->presentedViewController(), nullptr);
+    }
 }
 
 } // namespace

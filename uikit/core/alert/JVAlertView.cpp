@@ -138,6 +138,8 @@ void JVAlertView::setupDefaults()
     m_progressLabelColor = UIColor::blackColor();
     m_progressLabelFont = UIFont::systemFontOfSize(14);
     m_progressLabelLines = 1;
+    m_progressLabelAlignment = NSTextAlignment::Center;
+    m_progressLabelLineBreak = NSLineBreakMode::ByTruncatingTail;
     double inset = JV_ScreenSafeBottom();
     m_cancelButtonOffsetY = inset > 0 ? inset : 8;
     m_fieldsBackground = UIColor::clearColor();
@@ -670,10 +672,10 @@ void JVAlertView::build()
         if (!m_progressLabelText.empty()) {
             v.progressLabel = std::make_shared<UILabel>();
             v.progressLabel->setTextColor(m_progressLabelColor);
-            v.progressLabel->setTextAlignment(NSTextAlignment::Center);
+            v.progressLabel->setTextAlignment(m_progressLabelAlignment);
             v.progressLabel->setFont(m_progressLabelFont);
             v.progressLabel->setNumberOfLines(m_progressLabelLines);
-            v.progressLabel->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
+            v.progressLabel->setLineBreakMode(m_progressLabelLineBreak);
             v.progressLabel->setText(m_progressLabelText);
             v.progressLabel->setFrame(
                 CGRect::make(20, y + M / 2, W - 40, m_progressLabelFont->lineHeight() * m_progressLabelLines));

@@ -244,6 +244,10 @@ public:
     void setProgressLabelFont(UIFontPtr f) { m_progressLabelFont = std::move(f); }
     int progressLabelNumberOfLines() const { return m_progressLabelLines; }
     void setProgressLabelNumberOfLines(int n) { m_progressLabelLines = n; }
+    NSTextAlignment progressLabelTextAlignment() const { return m_progressLabelAlignment; }
+    void setProgressLabelTextAlignment(NSTextAlignment a) { m_progressLabelAlignment = a; }
+    NSLineBreakMode progressLabelLineBreakMode() const { return m_progressLabelLineBreak; }
+    void setProgressLabelLineBreakMode(NSLineBreakMode m) { m_progressLabelLineBreak = m; }
     double cancelButtonOffsetY() const { return m_cancelButtonOffsetY; }
     void setCancelButtonOffsetY(double y) { m_cancelButtonOffsetY = y; }
     UIColorPtr cancleBtnColor() const { return m_cancelBtnColor; }
@@ -384,6 +388,8 @@ private:
     UIColorPtr m_progressLabelColor;
     UIFontPtr m_progressLabelFont;
     int m_progressLabelLines { 1 };
+    NSTextAlignment m_progressLabelAlignment { NSTextAlignment::Center };
+    NSLineBreakMode m_progressLabelLineBreak { NSLineBreakMode::ByTruncatingTail };
     double m_cancelButtonOffsetY { 10 };
     UIColorPtr m_cancelBtnColor;
     UIColorPtr m_otherBtnColor;

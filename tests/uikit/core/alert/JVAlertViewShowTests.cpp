@@ -355,6 +355,20 @@ TEST_F(AlertTest, AProgressAlertShowsItsBarAndLabelAndFollowsTheProgress)
     settle();
     EXPECT_TRUE(visibleAlertWindows().empty());
 
+    // The label's settings are the caller's: a long status line that must
+    // keep its end shows from the left and is cut at the head.
+    auto status = JVAlertView::initWithProgressViewAndTitle("Downloading", "", 0.5f, "Step 2 of 3: writing firmware",
+        JVAlertViewStyle::Alert, {}, "Cancel", nullptr);
+    status->setProgressLabelTextAlignment(NSTextAlignment::Left);
+    status->setProgressLabelLineBreakMode(NSLineBreakMode::ByTruncatingHead);
+    status->show();
+    settle();
+    ASSERT_TRUE(status->progressLabel());
+    EXPECT_EQ(status->progressLabel()->textAlignment(), NSTextAlignment::Left);
+    EXPECT_EQ(status->progressLabel()->lineBreakMode(), NSLineBreakMode::ByTruncatingHead);
+    status->dismiss();
+    settle();
+
     // Without a label text there is only the bar.
     auto bare = JVAlertView::initWithProgressViewAndTitle("Downloading", "", 0, "", JVAlertViewStyle::Alert, {},
         "Cancel", nullptr);
