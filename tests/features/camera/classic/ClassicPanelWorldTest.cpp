@@ -986,7 +986,9 @@ TEST_F(ClassicLampWorld, TheLampButtonWritesTheOppositeOfTheCamerasLamp)
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     ASSERT_TRUE(answerTheChimeQuestion());
-    auto lamp = std::dynamic_pointer_cast<JVCameraButton>(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_preview_bulb"));
+    // The button's title carries its name.
+    auto title = UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_preview_bulb");
+    auto lamp = title ? std::dynamic_pointer_cast<JVCameraButton>(title->superview()) : nullptr;
     ASSERT_TRUE(lamp) << "the grid offers the lamp";
     auto points = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
     EXPECT_FALSE(lamp->currentSelected()) << "the lamp is off as the picture starts";
