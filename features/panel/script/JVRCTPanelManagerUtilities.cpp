@@ -83,10 +83,11 @@ void JVRCTPanelManager::registerUtilityMethods()
     });
 
     implement("calculationDistance", [](const ScriptCall& call) {
-        const Value& a = call[0]["newLocation"];
-        const Value& b = call[0]["oldLocation"];
-        if (!a.isDictionary() || !b.isDictionary())
-            return void(call.callback(1)(jvsdk_errorWithErrorCode(1501, "location is missing")));
+        // The one callback takes metres: a location that is not an object
+        // reads as no coordinates, never as an error in the number's place.
+        auto point = [](const Value& v) { return v.isDictionary() ? v : Value::dict(); };
+        const Value a = point(call[0]["newLocation"]);
+        const Value b = point(call[0]["oldLocation"]);
         CLLocation from(a["latitude"].doubleValue(), a["longitude"].doubleValue());
         CLLocation to(b["latitude"].doubleValue(), b["longitude"].doubleValue());
         call.callback(1)({ Value(from.distanceFromLocation(to)) });
