@@ -15,6 +15,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/NSFileManager.h"
@@ -30,6 +31,10 @@ JVPanelViewControllerFactory::Environment defaultFactoryEnvironment()
     };
     env.sdkEnv = [] { return JarvoSmartSDK::sharedInstance()->env(); };
     env.showError = [](const std::string& text) { JXProgressUtils::showError(text); };
+    env.showWarning = [](const std::string& text) {
+        auto top = JV_TopViewController();
+        JVProgressHUD::showWarningMessage(text, top ? top->view() : nullptr, nullptr);
+    };
     // Both buttons only close it: this app has no store page to open.
     env.showUpgradeAlert = [] {
         JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_app_upgrade_tips"), "",
@@ -219,7 +224,7 @@ void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(
             const std::optional<NSError>& error) {
             auto& env = environment();
             if (error) {
-                env.showError(jv_localized(NSFileManager::isOutOfSpace(*error) ? "jv_load_error_disk_full" : "jv_load_error"));
+                env.showWarning(jv_localized(NSFileManager::isOutOfSpace(*error) ? "jv_load_error_disk_full" : "jv_load_error"));
                 return finish(completion, *error);
             }
             if (!script) {

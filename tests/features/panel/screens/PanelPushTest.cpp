@@ -167,6 +167,7 @@ protected:
         env.currentHomeId = [this] { return homeId; };
         env.sdkEnv = [this] { return sdkEnv; };
         env.showError = [this](const std::string& text) { errors.push_back(text); };
+        env.showWarning = [this](const std::string& text) { warnings.push_back(text); };
         env.showUpgradeAlert = [this] { upgradeAlerts++; };
         env.prepare = [this](const std::shared_ptr<JarvoSmartDeviceModel>&, std::int64_t scene, bool,
                           JVPanelPreloader::Completion completion) {
@@ -217,6 +218,7 @@ protected:
     std::optional<std::int64_t> homeId { 7 };
     std::int64_t sdkEnv { 0 };
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     int upgradeAlerts { 0 };
     std::vector<std::int64_t> scenes;
     std::optional<NSError> prepareError;
@@ -322,13 +324,15 @@ TEST_F(PanelFactoryTest, AFailedPreparationWarnsAndAnswersItsError)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         errors.clear();
+        warnings.clear();
         pushed.clear();
         prepareError = c.error;
         auto answer = open(device(Value::dict()));
         EXPECT_EQ(answer->calls, 1);
         ASSERT_TRUE(answer->error);
         EXPECT_EQ(answer->error->code(), c.error.code());
-        EXPECT_EQ(errors, std::vector<std::string> { c.shown });
+        EXPECT_EQ(warnings, std::vector<std::string> { c.shown }) << "a passing warning, no alert to dismiss";
+        EXPECT_TRUE(errors.empty());
         EXPECT_FALSE(helper->isBusy());
         clock->advance(1.0);
         NSRunLoop::runUntilIdle();
