@@ -10,6 +10,7 @@
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/services/JVCameraProtocol.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -61,7 +62,11 @@ JVPanelViewControllerFactory::Environment defaultFactoryEnvironment()
         auto top = JV_TopViewController();
         if (!top)
             return;
-        auto wrapper = std::make_shared<UINavigationController>();
+        // The app's own navigation, so the panel keeps its bar and its way
+        // back; it takes the whole screen, as a pushed panel does.
+        auto wrapper = std::make_shared<JVNavigationController>();
+        screen->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+        wrapper->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
         wrapper->pushViewController(screen, false);
         if (auto nav = top->navigationController())
             nav->presentViewController(wrapper, true);

@@ -7,9 +7,12 @@
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/view/UIView.h"
 #include "tests/support/AppResources.h"
 
@@ -294,6 +297,40 @@ TEST_F(PanelFactoryTest, ARequestWhileAPanelWaitsGets1907AndOnlyTheFirstIsShown)
     EXPECT_EQ(b->calls, 1);
     ASSERT_TRUE(b->error);
     EXPECT_EQ(b->error->code(), 1907);
+}
+
+TEST_F(PanelFactoryTest, APresentedScriptPanelTakesTheWholeScreenInTheAppsNavigation)
+{
+    // The factory's own presenting, not the fixture's record of it.
+    auto fixture = JVPanelViewControllerFactory::environment();
+    JVPanelViewControllerFactory::resetEnvironment();
+    fixture.present = JVPanelViewControllerFactory::environment().present;
+    JVPanelViewControllerFactory::environment() = fixture;
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    auto home = std::make_shared<UINavigationController>();
+    home->pushViewController(std::make_shared<UIViewController>(), false);
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+
+    auto answer = std::make_shared<Answer>();
+    JVPanelViewControllerFactory::presentPanelViewControllerWithDevice(device(Value::dict()), nullptr, Value(), Value(),
+        [answer](const std::optional<NSError>& error) {
+            answer->calls++;
+            answer->error = error;
+        });
+    NSRunLoop::runUntilIdle();
+    advanceTo(1.0);
+    EXPECT_EQ(answer->calls, 1);
+    EXPECT_FALSE(answer->error);
+    EXPECT_TRUE(pushed.empty()) << "presented, not pushed";
+    auto wrapper = std::dynamic_pointer_cast<JVNavigationController>(home->presentedViewController());
+    ASSERT_TRUE(wrapper) << "the app's navigation, with its bar and back item";
+    EXPECT_TRUE(std::dynamic_pointer_cast<RecordingPanelScreen>(wrapper->topViewController()));
+    EXPECT_EQ(wrapper->modalPresentationStyle(), UIModalPresentationStyle::FullScreen);
+
+    home->dismissViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    window->setHidden(true);
 }
 
 TEST_F(PanelFactoryTest, WebPanelsArePushedTenMillisecondsAfterPreparation)
