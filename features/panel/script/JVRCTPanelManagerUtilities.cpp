@@ -48,10 +48,12 @@ void JVRCTPanelManager::registerUtilityMethods()
         auto done = call.callback(0);
         auto k = kit();
         auto record = k ? k->deviceWithId(devId()) : nullptr;
+        // Its one callback takes a number: a signal that cannot be read is
+        // answered with no value.
         if (!record || record->uuid().empty())
-            return void(done(JVRCTPanelDeviceKit::notAvailable()));
+            return DispatchQueue::main()->async([done] { done(Value::Array {}); });
         k->bleRssi(record->uuid(), [done](int rssi) { done({ Value(rssi) }); },
-            [done](const NSError& e) { done(e); });
+            [done](const NSError&) { done(Value::Array {}); });
     });
     implement("getBleManagerState", [this](const ScriptCall& call) {
         auto k = kit();

@@ -116,6 +116,37 @@ TEST_F(PanelManagerMethodTest, MethodsAnswerWithValueOrError)
     EXPECT_TRUE(fatals.empty());
 }
 
+// The panel's callback takes a number: a signal it cannot read is no value,
+// never an error object in the number's place.
+TEST_F(PanelManagerMethodTest, TheSignalStrengthIsANumberOrNothing)
+{
+    struct Case {
+        const char* name;
+        const char* uuid;
+        std::optional<int> radio; // what the peripheral gives, or a failed read
+        const char* expected;
+        std::size_t reads;
+    };
+    const std::vector<Case> cases {
+        { "read", "u-1", -61, R"([["rssi", -61]])", 1 },
+        { "the read fails", "u-1", std::nullopt, R"([["rssi"]])", 1 },
+        { "a device without a peripheral", "", std::nullopt, R"([["rssi"]])", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit->devices["lamp1"]->setUuid(c.uuid);
+        if (c.radio)
+            kit->rssi[c.uuid] = *c.radio;
+        kit->calls.clear();
+        open("lamp1");
+        run("M.getBleRssi(rec('rssi'))");
+        EXPECT_EQ(probe("brief()"), *Value::fromJSON(c.expected));
+        EXPECT_EQ(kit->callsOf("bleRssi").size(), c.reads);
+        TearDown();
+        SetUp();
+    }
+}
+
 // A mesh node's query takes the road its kind and reach allow; the values
 // come back as reports, so only a refusal is answered.
 TEST_F(PanelManagerMethodTest, AMeshNodesQueryTakesTheRoadOfItsKindAndReach)
