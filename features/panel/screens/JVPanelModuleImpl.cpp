@@ -14,6 +14,7 @@
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/JVModuleServiceInfo.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -49,7 +50,12 @@ JVPanelModuleImpl::Environment defaultEnvironment()
         std::int64_t id = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
         return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
     };
-    env.isLandscape = [] { return false; };
+    env.isLandscape = [] {
+        // Where the status bar sits now: a landscape screen's panel pushes at once.
+        auto orientation = UIDevice::currentDevice()->interfaceOrientation();
+        return orientation == UIInterfaceOrientation::LandscapeLeft
+            || orientation == UIInterfaceOrientation::LandscapeRight;
+    };
     env.popToRoot = [] {
         if (auto top = JV_TopViewController())
             if (auto nav = top->navigationController())

@@ -10,11 +10,13 @@
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/services/JVCameraProtocol.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/NSFileManager.h"
@@ -30,6 +32,10 @@ JVPanelViewControllerFactory::Environment defaultFactoryEnvironment()
     };
     env.sdkEnv = [] { return JarvoSmartSDK::sharedInstance()->env(); };
     env.showError = [](const std::string& text) { JXProgressUtils::showError(text); };
+    env.showWarning = [](const std::string& text) {
+        auto top = JV_TopViewController();
+        JVProgressHUD::showWarningMessage(text, top ? top->view() : nullptr, nullptr);
+    };
     // Both buttons only close it: this app has no store page to open.
     env.showUpgradeAlert = [] {
         JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_app_upgrade_tips"), "",
@@ -56,7 +62,11 @@ JVPanelViewControllerFactory::Environment defaultFactoryEnvironment()
         auto top = JV_TopViewController();
         if (!top)
             return;
-        auto wrapper = std::make_shared<UINavigationController>();
+        // The app's own navigation, so the panel keeps its bar and its way
+        // back; it takes the whole screen, as a pushed panel does.
+        auto wrapper = std::make_shared<JVNavigationController>();
+        screen->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+        wrapper->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
         wrapper->pushViewController(screen, false);
         if (auto nav = top->navigationController())
             nav->presentViewController(wrapper, true);
@@ -219,7 +229,7 @@ void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(
             const std::optional<NSError>& error) {
             auto& env = environment();
             if (error) {
-                env.showError(jv_localized(NSFileManager::isOutOfSpace(*error) ? "jv_load_error_disk_full" : "jv_load_error"));
+                env.showWarning(jv_localized(NSFileManager::isOutOfSpace(*error) ? "jv_load_error_disk_full" : "jv_load_error"));
                 return finish(completion, *error);
             }
             if (!script) {

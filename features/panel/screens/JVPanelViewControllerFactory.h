@@ -57,6 +57,8 @@ public:
         std::function<std::int64_t()> sdkEnv;
         // Shows a localised text as an error HUD.
         std::function<void(const std::string& text)> showError;
+        // A passing word on the top screen, gone by itself.
+        std::function<void(const std::string& text)> showWarning;
         std::function<void()> showUpgradeAlert;
         std::function<void(const std::shared_ptr<JarvoSmartDeviceModel>& device, std::int64_t scene,
             bool showProgress, JVPanelPreloader::Completion completion)>

@@ -48,10 +48,12 @@ void JVRCTPanelManager::registerUtilityMethods()
         auto done = call.callback(0);
         auto k = kit();
         auto record = k ? k->deviceWithId(devId()) : nullptr;
+        // Its one callback takes a number: a signal that cannot be read is
+        // answered with no value.
         if (!record || record->uuid().empty())
-            return void(done(JVRCTPanelDeviceKit::notAvailable()));
+            return DispatchQueue::main()->async([done] { done(Value::Array {}); });
         k->bleRssi(record->uuid(), [done](int rssi) { done({ Value(rssi) }); },
-            [done](const NSError& e) { done(e); });
+            [done](const NSError&) { done(Value::Array {}); });
     });
     implement("getBleManagerState", [this](const ScriptCall& call) {
         auto k = kit();
@@ -83,10 +85,11 @@ void JVRCTPanelManager::registerUtilityMethods()
     });
 
     implement("calculationDistance", [](const ScriptCall& call) {
-        const Value& a = call[0]["newLocation"];
-        const Value& b = call[0]["oldLocation"];
-        if (!a.isDictionary() || !b.isDictionary())
-            return void(call.callback(1)(jvsdk_errorWithErrorCode(1501, "location is missing")));
+        // The one callback takes metres: a location that is not an object
+        // reads as no coordinates, never as an error in the number's place.
+        auto point = [](const Value& v) { return v.isDictionary() ? v : Value::dict(); };
+        const Value a = point(call[0]["newLocation"]);
+        const Value b = point(call[0]["oldLocation"]);
         CLLocation from(a["latitude"].doubleValue(), a["longitude"].doubleValue());
         CLLocation to(b["latitude"].doubleValue(), b["longitude"].doubleValue());
         call.callback(1)({ Value(from.distanceFromLocation(to)) });

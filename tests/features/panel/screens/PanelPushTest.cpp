@@ -7,9 +7,12 @@
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/view/UIView.h"
 #include "tests/support/AppResources.h"
 
@@ -167,6 +170,7 @@ protected:
         env.currentHomeId = [this] { return homeId; };
         env.sdkEnv = [this] { return sdkEnv; };
         env.showError = [this](const std::string& text) { errors.push_back(text); };
+        env.showWarning = [this](const std::string& text) { warnings.push_back(text); };
         env.showUpgradeAlert = [this] { upgradeAlerts++; };
         env.prepare = [this](const std::shared_ptr<JarvoSmartDeviceModel>&, std::int64_t scene, bool,
                           JVPanelPreloader::Completion completion) {
@@ -217,6 +221,7 @@ protected:
     std::optional<std::int64_t> homeId { 7 };
     std::int64_t sdkEnv { 0 };
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     int upgradeAlerts { 0 };
     std::vector<std::int64_t> scenes;
     std::optional<NSError> prepareError;
@@ -294,6 +299,40 @@ TEST_F(PanelFactoryTest, ARequestWhileAPanelWaitsGets1907AndOnlyTheFirstIsShown)
     EXPECT_EQ(b->error->code(), 1907);
 }
 
+TEST_F(PanelFactoryTest, APresentedScriptPanelTakesTheWholeScreenInTheAppsNavigation)
+{
+    // The factory's own presenting, not the fixture's record of it.
+    auto fixture = JVPanelViewControllerFactory::environment();
+    JVPanelViewControllerFactory::resetEnvironment();
+    fixture.present = JVPanelViewControllerFactory::environment().present;
+    JVPanelViewControllerFactory::environment() = fixture;
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    auto home = std::make_shared<UINavigationController>();
+    home->pushViewController(std::make_shared<UIViewController>(), false);
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+
+    auto answer = std::make_shared<Answer>();
+    JVPanelViewControllerFactory::presentPanelViewControllerWithDevice(device(Value::dict()), nullptr, Value(), Value(),
+        [answer](const std::optional<NSError>& error) {
+            answer->calls++;
+            answer->error = error;
+        });
+    NSRunLoop::runUntilIdle();
+    advanceTo(1.0);
+    EXPECT_EQ(answer->calls, 1);
+    EXPECT_FALSE(answer->error);
+    EXPECT_TRUE(pushed.empty()) << "presented, not pushed";
+    auto wrapper = std::dynamic_pointer_cast<JVNavigationController>(home->presentedViewController());
+    ASSERT_TRUE(wrapper) << "the app's navigation, with its bar and back item";
+    EXPECT_TRUE(std::dynamic_pointer_cast<RecordingPanelScreen>(wrapper->topViewController()));
+    EXPECT_EQ(wrapper->modalPresentationStyle(), UIModalPresentationStyle::FullScreen);
+
+    home->dismissViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    window->setHidden(true);
+}
+
 TEST_F(PanelFactoryTest, WebPanelsArePushedTenMillisecondsAfterPreparation)
 {
     auto answer = open(device(Value::dict({ { "uiType", "H5" } })));
@@ -322,13 +361,15 @@ TEST_F(PanelFactoryTest, AFailedPreparationWarnsAndAnswersItsError)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         errors.clear();
+        warnings.clear();
         pushed.clear();
         prepareError = c.error;
         auto answer = open(device(Value::dict()));
         EXPECT_EQ(answer->calls, 1);
         ASSERT_TRUE(answer->error);
         EXPECT_EQ(answer->error->code(), c.error.code());
-        EXPECT_EQ(errors, std::vector<std::string> { c.shown });
+        EXPECT_EQ(warnings, std::vector<std::string> { c.shown }) << "a passing warning, no alert to dismiss";
+        EXPECT_TRUE(errors.empty());
         EXPECT_FALSE(helper->isBusy());
         clock->advance(1.0);
         NSRunLoop::runUntilIdle();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/uikit/app/UIDevice.h"
+
 #include "features/panel/JVDeviceDetailProtocol.h"
 #include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/screens/JVPanelModuleImpl.h"
@@ -10,6 +12,7 @@
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIDevice.h"
 
 namespace {
 
@@ -194,6 +197,35 @@ TEST_F(PanelRoutesTest, LandscapeOpensWithoutWaitingForTheContent)
     route("panel", Value::dict({ { "devId", "dev1" } }));
     ASSERT_EQ(service->opens.size(), 2u);
     EXPECT_TRUE(service->opens[1].waits);
+}
+
+TEST_F(PanelRoutesTest, TheStatusBarsOrientationDecidesWhetherThePanelWaits)
+{
+    // The module's own reading of the orientation, not the fixture's flag.
+    auto fixture = JVPanelModuleImpl::environment();
+    JVPanelModuleImpl::resetEnvironment();
+    fixture.isLandscape = JVPanelModuleImpl::environment().isLandscape;
+    JVPanelModuleImpl::environment() = fixture;
+    auto device = UIDevice::currentDevice();
+    const auto before = device->interfaceOrientation();
+    struct Case {
+        UIInterfaceOrientation orientation;
+        bool waits;
+    };
+    const std::vector<Case> cases {
+        { UIInterfaceOrientation::Portrait, true },
+        { UIInterfaceOrientation::LandscapeLeft, false },
+        { UIInterfaceOrientation::LandscapeRight, false },
+        { UIInterfaceOrientation::PortraitUpsideDown, true },
+    };
+    for (const auto& c : cases) {
+        service->opens.clear();
+        device->setInterfaceOrientation(c.orientation);
+        route("panel", Value::dict({ { "devId", "dev1" } }));
+        ASSERT_EQ(service->opens.size(), 1u) << int(c.orientation);
+        EXPECT_EQ(service->opens[0].waits, c.waits) << int(c.orientation);
+    }
+    device->setInterfaceOrientation(before);
 }
 
 TEST_F(PanelRoutesTest, PanelExGoesBackToTheRootAndChecksTheHome)

@@ -2,6 +2,7 @@
 // A device kit for the native module's tests: cached records, a current
 // home, devices that fail their commands while offline, and a log of every
 // call the module made.
+#include <map>
 #include <set>
 
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
@@ -161,6 +162,16 @@ public:
         answer({}, s, f, requestResult);
     }
     bool bluetoothPoweredOn() override { return poweredOn; }
+    // The signal each peripheral gives, by uuid; any other read fails.
+    std::map<std::string, int> rssi;
+    void bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure) override
+    {
+        record("bleRssi", { { "uuid", uuid } });
+        auto found = rssi.find(uuid);
+        if (found == rssi.end())
+            return DispatchQueue::main()->async([failure] { failure(notAvailable()); });
+        DispatchQueue::main()->async([done, value = found->second] { done(value); });
+    }
     // The uuids whose beacon channel is up, and the reply each command hears.
     std::set<std::string> bleChannels;
     std::string bleChannelReply { "1ok" };

@@ -88,6 +88,11 @@ TEST_F(PanelManagerMethodTest, MethodsAnswerWithValueOrError)
         { "calculationDistance of one point", "lamp1",
             "M.calculationDistance({newLocation: {latitude: 48.1, longitude: 11.5}, oldLocation: {latitude: 48.1, longitude: 11.5}}, rec('d'))",
             R"([["d", 0]])", "" },
+        { "calculationDistance without locations still answers metres", "lamp1", "M.calculationDistance({}, rec('d'))",
+            R"([["d", 0]])", "" },
+        { "calculationDistance from a location that is no object", "lamp1",
+            "M.calculationDistance({newLocation: {latitude: 0, longitude: 0}, oldLocation: 'here'}, rec('d'))",
+            R"([["d", 0]])", "" },
         { "gcj02ToWgs84Location outside China", "lamp1", "M.gcj02ToWgs84Location({latitude: 48.1, longitude: 11.5}, rec('p'))",
             R"([["p", {"latitude": 48.1, "longitude": 11.5}]])", "" },
         { "getRoomsInCurrentHome of a home without rooms", "lamp1", "M.getRoomsInCurrentHome(rec('ok'), rec('err'))",
@@ -109,6 +114,37 @@ TEST_F(PanelManagerMethodTest, MethodsAnswerWithValueOrError)
         SetUp();
     }
     EXPECT_TRUE(fatals.empty());
+}
+
+// The panel's callback takes a number: a signal it cannot read is no value,
+// never an error object in the number's place.
+TEST_F(PanelManagerMethodTest, TheSignalStrengthIsANumberOrNothing)
+{
+    struct Case {
+        const char* name;
+        const char* uuid;
+        std::optional<int> radio; // what the peripheral gives, or a failed read
+        const char* expected;
+        std::size_t reads;
+    };
+    const std::vector<Case> cases {
+        { "read", "u-1", -61, R"([["rssi", -61]])", 1 },
+        { "the read fails", "u-1", std::nullopt, R"([["rssi"]])", 1 },
+        { "a device without a peripheral", "", std::nullopt, R"([["rssi"]])", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit->devices["lamp1"]->setUuid(c.uuid);
+        if (c.radio)
+            kit->rssi[c.uuid] = *c.radio;
+        kit->calls.clear();
+        open("lamp1");
+        run("M.getBleRssi(rec('rssi'))");
+        EXPECT_EQ(probe("brief()"), *Value::fromJSON(c.expected));
+        EXPECT_EQ(kit->callsOf("bleRssi").size(), c.reads);
+        TearDown();
+        SetUp();
+    }
 }
 
 // A mesh node's query takes the road its kind and reach allow; the values
