@@ -330,6 +330,41 @@ TEST_F(DeviceKitBrokerTest, ADevicesMessagesReachOnlyItsOwnObjectAndItsNamedSubD
     EXPECT_EQ(dev2.commands().size(), 1u);
 }
 
+TEST_F(DeviceKitBrokerTest, ASleepingDeviceIsWokenOnItsOwnWakeTopic)
+{
+    std::mutex lock;
+    std::map<std::string, std::vector<Bytes>> woken;
+    for (const char* devId : { "dev1", "dev2" }) {
+        DeviceSimProfile profile;
+        profile.gwId = devId;
+        profile.localKey = kKey;
+        profile.pv = 2.2;
+        devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, deviceOptions()));
+        std::string id = devId;
+        devices.back()->setWakeHandler([&lock, &woken, id](const Bytes& payload) {
+            std::lock_guard<std::mutex> hold(lock);
+            woken[id].push_back(payload);
+        });
+        ASSERT_TRUE(devices.back()->start());
+        ASSERT_TRUE(eventually([&] { return devices.back()->isReady(); }));
+    }
+    connect();
+
+    int answered = 0;
+    JarvoSmartDevice::deviceWithDeviceId("dev2")->awakeDeviceWithSuccess([&] { ++answered; },
+        [](const NSError& e) { ADD_FAILURE() << e.message(); });
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return !woken["dev2"].empty();
+    }));
+    ASSERT_TRUE(eventually([&] { return answered == 1; }));
+    NSRunLoop::runUntilIdle();
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(woken["dev2"], (std::vector<Bytes> { Bytes { 0x68, 0xc4, 0xf0, 0x33 } }))
+        << "the key's CRC-32, most significant byte first, and nothing else";
+    EXPECT_TRUE(woken["dev1"].empty()) << "another device's wake topic stays quiet";
+}
+
 namespace {
 
 // The topics a channel's messages came on.
