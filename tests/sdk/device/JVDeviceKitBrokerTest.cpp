@@ -11,6 +11,7 @@
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
@@ -363,6 +364,28 @@ TEST_F(DeviceKitBrokerTest, ASleepingDeviceIsWokenOnItsOwnWakeTopic)
     EXPECT_EQ(woken["dev2"], (std::vector<Bytes> { Bytes { 0x68, 0xc4, 0xf0, 0x33 } }))
         << "the key's CRC-32, most significant byte first, and nothing else";
     EXPECT_TRUE(woken["dev1"].empty()) << "another device's wake topic stays quiet";
+}
+
+TEST_F(DeviceKitBrokerTest, TheHomeManagerHearsEachConnectOnce)
+{
+    struct ConnectLog : JarvoSmartHomeManagerDelegate {
+        void serviceConnectedSuccess() override { ++connects; }
+        int connects { 0 };
+    };
+    auto manager = std::make_shared<JarvoSmartHomeManager>();
+    auto log = std::make_shared<ConnectLog>();
+    // Set twice, registered once.
+    manager->setDelegate(log);
+    manager->setDelegate(log);
+    connect();
+    ASSERT_TRUE(eventually([&] { return log->connects >= 1; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(log->connects, 1);
+
+    // Closing reports another state, which it leaves alone.
+    channel->close();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(log->connects, 1);
 }
 
 namespace {
