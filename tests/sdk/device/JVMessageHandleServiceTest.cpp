@@ -431,6 +431,13 @@ TEST_F(DispatchTest, OnlineTables)
     EXPECT_EQ(recorder.count(kNotificationGatewayInfoUpdate), 1u) << "an unchanged state posts nothing";
     EXPECT_TRUE(ble->isOnline("dev1"));
     EXPECT_FALSE(ble->isOnline("never"));
+    // A virtual device never heard over Bluetooth still counts as reachable.
+    auto stand = devicekit::device("virtual1");
+    stand->setGwType("v");
+    cache->addDeviceModel(stand, 1);
+    EXPECT_TRUE(ble->isOnline("virtual1"));
+    stand->setGwType("");
+    EXPECT_FALSE(ble->isOnline("virtual1"));
 
     auto mesh = JVMeshOnlineStatus::sharedInstance();
     EXPECT_EQ(JVMeshOnlineStatus::keyForNodeId("10"), "0a");
