@@ -9,6 +9,7 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Objects/JVPendingBluetoothDevice.h"
+#include "sdk/base/settings/JVSDKSettings.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVDeviceService.h"
@@ -397,6 +398,37 @@ TEST_F(JarvoSmartDeviceTest, LanRequestsGoToTheGatewayAndAnyLanFailureIsASystemE
             EXPECT_EQ(a.error->message(), jvsdk_localizedStringForKey("system_error"));
         }
     }
+}
+
+TEST_F(JarvoSmartDeviceTest, TheDeviceIsToldThePhonesPositionOnceItIsKnown)
+{
+    auto settings = JVSDKSettings::sharedInstance();
+    auto lamp = device(kLamp);
+    struct Case {
+        const char* what;
+        double lat, lon;
+        std::size_t sent;
+    };
+    const Case cases[] = {
+        { "position unknown", 0, 0, 0 },
+        { "a position", 52.52, 13.40, 1 },
+        { "the same position again", 52.52, 13.40, 1 },
+        { "a new position", 48.85, 2.35, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->updateLatitude(c.lat, c.lon);
+        Answer a = wait([&](auto done, auto failed) { lamp->syncLocationToDeviceWithSucecess(done, failed); });
+        EXPECT_EQ(a.successes, 1) << (a.error ? a.error->description() : "");
+        EXPECT_EQ(a.calls(), 1);
+        EXPECT_EQ(cloud->receivedCount("s.m.gw.location.update"), c.sent);
+    }
+    settings->updateLatitude(0, 0);
+    auto calls = cloud->receivedCalls("s.m.gw.location.update");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].params["gwId"].stringValue(), kLamp);
+    EXPECT_EQ(calls[1].params["lat"].stringValue(), "48.850000");
+    EXPECT_EQ(calls[1].params["lon"].stringValue(), "2.350000");
 }
 
 TEST_F(JarvoSmartDeviceTest, AnotherAccountsDeviceIsNotTold)
