@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -448,6 +449,40 @@ TEST_F(DispatchTest, OnlineTables)
     EXPECT_EQ(mesh->entriesForKey("0a").size(), 1u) << "a second gateway is not added to a listed node";
     cache->getDeviceInfoWithDevId("gw1")->setIsOnline(true);
     EXPECT_TRUE(mesh->isOnline("10"));
+}
+
+TEST_F(DispatchTest, TheClientIdNamesThePhoneAndDigestsTheSession)
+{
+    const std::string phone = JarvoSmartSDK::sharedInstance()->uuid().value_or("");
+    ASSERT_FALSE(phone.empty());
+    // MD5 of the session id followed by the broker's salt.
+    struct Case {
+        const char* sid;
+        const char* digest;
+    };
+    const Case cases[] = {
+        { "sid-a", "815961005674ee806f91afeaf3a8a5ea" },
+        { "sid-b", "9c78fb4155d02d83de74fa375260812a" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sid);
+        auto channel = JarvoSmartMQTTChannel::create();
+        std::vector<JVMQTTClientSession::Options> opened;
+        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+            [](const std::string&) {}, [](const std::string&) {} });
+        channel->setSessionFactory([&](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
+            opened.push_back(options);
+            return std::make_shared<MqttFakeSession>(std::move(options), std::move(queue));
+        });
+        jvSetDeviceKitChannel(channel);
+        JarvoUser::resetWithUserInfo(Value::dict({ { "uid", "client-uid" }, { "sid", c.sid } }), 0);
+        service->loginAction();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !opened.empty(); }));
+        EXPECT_EQ(opened.front().clientId, "iOS_" + phone + "_" + c.digest);
+        channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        devicekit::signOutSession();
+    }
 }
 
 TEST_F(DispatchTest, TheSessionConnectsToTheBrokerItsRecordNames)
