@@ -323,6 +323,46 @@ TEST_F(HomeCacheTest, ArchivesReplayAtLoginSkippingBadEntries)
     EXPECT_TRUE(cache->getHomeList().empty());
 }
 
+TEST_F(HomeCacheTest, TheReplayJoinsDevicesOnlyWithProductsItHasReadSoFar)
+{
+    Value otherProduct = devicekit::deviceJSON("p2dev");
+    otherProduct.set("productId", "p2");
+    Value spare = product();
+    spare.set("id", "p3");
+    Value sharedGroup = Value::dict({ { "id", 88 }, { "name", "Shared" }, { "productId", "p1" } });
+    struct Case {
+        const char* what;
+        Value results;
+        std::vector<std::string> cached, absent;
+    };
+    const Case cases[] = {
+        { "shared devices before the products",
+            Value::array({ result("jarvo.m.my.shared.device.list", Value::array({ devicekit::deviceJSON("shared1") })),
+                result("jarvo.m.my.group.device.list", Value::array({ devicekit::deviceJSON("dev1") })),
+                result("jarvo.m.device.ref.info.my.list", Value::array({ product() })) }),
+            { "dev1" }, { "shared1" } },
+        { "a device whose product is not listed",
+            Value::array({ result("jarvo.m.my.group.device.list", Value::array({ devicekit::deviceJSON("dev1"), otherProduct })),
+                result("jarvo.m.device.ref.info.my.list", Value::array({ product(), spare })),
+                result("jarvo.m.my.shared.device.list", Value::array({ devicekit::deviceJSON("shared1") })),
+                result("jarvo.m.my.shared.device.group.list", Value::array({ sharedGroup })) }),
+            { "dev1", "shared1" }, { "p2dev" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache->reset();
+        ASSERT_TRUE(JVHomeCacheArchive::writeHomeDetail(session, 42, c.results));
+        cache->initLocalCacheData();
+        for (const auto& id : c.cached)
+            EXPECT_TRUE(cache->getDeviceInfoWithDevId(id)) << id;
+        for (const auto& id : c.absent)
+            EXPECT_FALSE(cache->getDeviceInfoWithDevId(id)) << id;
+    }
+    // The shared group's product is kept; a product no group uses is not.
+    EXPECT_EQ(cache->getGroupProductWithProductId("p1")["id"], Value("p1"));
+    EXPECT_TRUE(cache->getGroupProductWithProductId("p3").isNil());
+}
+
 TEST_F(HomeCacheTest, ACorruptFileIsSkippedAndTheOtherStillReplays)
 {
     ASSERT_TRUE(JVHomeCacheArchive::writeHomeDetail(session, 42, batch(42)));
