@@ -133,6 +133,37 @@ TEST_F(HomeCacheTest, ListsSortAndRemovalsPostTheirNotifications)
     EXPECT_NE(cache->getDeviceInfoWithDevId("shared"), nullptr) << "shared devices outlive a home";
 }
 
+TEST_F(HomeCacheTest, ANewSharedListDropsTheOldSharesAHomeDoesNotHold)
+{
+    cache->updateHomesList({ home(1, 0) });
+    auto inHome = devicekit::device("s-home");
+    cache->updateDeviceList({ inHome }, 1);
+    inHome->setIsShare(true);
+    cache->updateSharedDeviceList({ [] {
+        auto d = devicekit::device("s-away");
+        d->setIsShare(true);
+        return d;
+    }() });
+    cache->updateGroupList({ group("31") }, 1);
+    cache->updateSharedGroupList({ group("30") });
+    cache->drain();
+    ASSERT_TRUE(cache->getDeviceInfoWithDevId("s-away"));
+    ASSERT_TRUE(cache->getGroupInfoWithGroupId(30)->isShare()) << "a shared group is marked so";
+
+    cache->updateSharedDeviceList({});
+    cache->updateSharedGroupList({ group("32") });
+    cache->drain();
+    EXPECT_FALSE(cache->getDeviceInfoWithDevId("s-away")) << "shared, in no home: gone";
+    ASSERT_TRUE(cache->getDeviceInfoWithDevId("s-home")) << "a home lists it: kept";
+    EXPECT_FALSE(cache->getDeviceInfoWithDevId("s-home")->isShare());
+    EXPECT_FALSE(cache->getGroupInfoWithGroupId(30));
+    ASSERT_TRUE(cache->getGroupInfoWithGroupId(31)) << "the home's own group stays";
+    EXPECT_FALSE(cache->getGroupInfoWithGroupId(31)->isShare());
+    ASSERT_TRUE(cache->getGroupInfoWithGroupId(32));
+    EXPECT_TRUE(cache->getGroupInfoWithGroupId(32)->isShare());
+    EXPECT_EQ(cache->getSharedGroupList().size(), 1u);
+}
+
 TEST_F(HomeCacheTest, ARemovedHomeComesBackOnlyThroughAListOrAnAdditionNotALateDetail)
 {
     struct Case {
