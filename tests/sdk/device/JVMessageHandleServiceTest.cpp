@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -449,6 +451,50 @@ TEST_F(DispatchTest, OnlineTables)
     EXPECT_EQ(mesh->entriesForKey("0a").size(), 1u) << "a second gateway is not added to a listed node";
     cache->getDeviceInfoWithDevId("gw1")->setIsOnline(true);
     EXPECT_TRUE(mesh->isOnline("10"));
+}
+
+TEST_F(DispatchTest, ASubscribeAllNeedsASignedInUserAndNamesEverythingCached)
+{
+    MqttFakeSessions sessions;
+    auto channel = JarvoSmartMQTTChannel::create();
+    channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+        [](const std::string&) {}, [](const std::string&) {} });
+    channel->setSessionFactory(sessions.factory());
+    jvSetDeviceKitChannel(channel);
+    JarvoSmartMQTTConfigModel config;
+    config.setClientId("iOS_topics");
+    config.setMbHost("broker.test");
+    config.setPort(1883);
+    channel->startConnectToHostWithMqttConfig(config);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return sessions.count() == 1; }));
+    sessions.last()->emit(0, std::nullopt);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return channel->isConnected(); }));
+
+    cache->subscribeAllTopic();
+    // The channel takes subscriptions in order: once this one is answered,
+    // any made before it would be in.
+    std::optional<bool> marker;
+    channel->subscribeToTopic("m/ug/999999", Value::dict(), [&] { marker = true; }, [&](const NSError&) { marker = false; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return marker.has_value(); }));
+    EXPECT_EQ(sessions.last()->subscribed(), std::vector<std::string> { "m/ug/999999" }) << "signed out: nothing";
+
+    JarvoUser::resetWithUserInfo(Value::dict({ { "uid", "topics-uid" }, { "sid", "sid-topics" } }), 0);
+    cache->subscribeAllTopic();
+    const std::vector<std::string> expected = { "m/dg/20", "m/dg/21", "m/ug/1", "smart/mb/in/dev1", "smart/mb/in/dev2",
+        "smart/mb/in/gw1", "smart/mb/in/mesh1", "smart/mb/in/old", "smart/mb/in/sub1" };
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return sessions.last()->subscribed().size() >= expected.size() + 2; }));
+    NSRunLoop::runUntilIdle();
+    std::vector<std::string> topics, user;
+    for (const auto& topic : sessions.last()->subscribed())
+        if (topic != "m/ug/999999")
+            (topic.ends_with("/mb/topics-uid") ? user : topics).push_back(topic);
+    std::sort(topics.begin(), topics.end());
+    EXPECT_EQ(topics, expected) << "every home, group, device and mesh once";
+    EXPECT_EQ(user.size(), 1u) << "and the user's own topic";
+
+    channel->close();
+    jvSetDeviceKitChannel(nullptr);
+    devicekit::signOutSession();
 }
 
 TEST_F(DispatchTest, TheClientIdNamesThePhoneAndDigestsTheSession)
