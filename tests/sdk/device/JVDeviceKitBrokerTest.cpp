@@ -11,6 +11,7 @@
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
@@ -328,6 +329,63 @@ TEST_F(DeviceKitBrokerTest, ADevicesMessagesReachOnlyItsOwnObjectAndItsNamedSubD
     EXPECT_EQ(logs["sub1"]->heard, (std::vector<std::string> { "4 dev1" }));
     EXPECT_EQ(logs["sub2"]->heard, (std::vector<std::string> {}));
     EXPECT_EQ(dev2.commands().size(), 1u);
+}
+
+TEST_F(DeviceKitBrokerTest, ASleepingDeviceIsWokenOnItsOwnWakeTopic)
+{
+    std::mutex lock;
+    std::map<std::string, std::vector<Bytes>> woken;
+    for (const char* devId : { "dev1", "dev2" }) {
+        DeviceSimProfile profile;
+        profile.gwId = devId;
+        profile.localKey = kKey;
+        profile.pv = 2.2;
+        devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, deviceOptions()));
+        std::string id = devId;
+        devices.back()->setWakeHandler([&lock, &woken, id](const Bytes& payload) {
+            std::lock_guard<std::mutex> hold(lock);
+            woken[id].push_back(payload);
+        });
+        ASSERT_TRUE(devices.back()->start());
+        ASSERT_TRUE(eventually([&] { return devices.back()->isReady(); }));
+    }
+    connect();
+
+    int answered = 0;
+    JarvoSmartDevice::deviceWithDeviceId("dev2")->awakeDeviceWithSuccess([&] { ++answered; },
+        [](const NSError& e) { ADD_FAILURE() << e.message(); });
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return !woken["dev2"].empty();
+    }));
+    ASSERT_TRUE(eventually([&] { return answered == 1; }));
+    NSRunLoop::runUntilIdle();
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(woken["dev2"], (std::vector<Bytes> { Bytes { 0x68, 0xc4, 0xf0, 0x33 } }))
+        << "the key's CRC-32, most significant byte first, and nothing else";
+    EXPECT_TRUE(woken["dev1"].empty()) << "another device's wake topic stays quiet";
+}
+
+TEST_F(DeviceKitBrokerTest, TheHomeManagerHearsEachConnectOnce)
+{
+    struct ConnectLog : JarvoSmartHomeManagerDelegate {
+        void serviceConnectedSuccess() override { ++connects; }
+        int connects { 0 };
+    };
+    auto manager = std::make_shared<JarvoSmartHomeManager>();
+    auto log = std::make_shared<ConnectLog>();
+    // Set twice, registered once.
+    manager->setDelegate(log);
+    manager->setDelegate(log);
+    connect();
+    ASSERT_TRUE(eventually([&] { return log->connects >= 1; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(log->connects, 1);
+
+    // Closing reports another state, which it leaves alone.
+    channel->close();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(log->connects, 1);
 }
 
 namespace {

@@ -133,6 +133,37 @@ TEST_F(HomeCacheTest, ListsSortAndRemovalsPostTheirNotifications)
     EXPECT_NE(cache->getDeviceInfoWithDevId("shared"), nullptr) << "shared devices outlive a home";
 }
 
+TEST_F(HomeCacheTest, ANewSharedListDropsTheOldSharesAHomeDoesNotHold)
+{
+    cache->updateHomesList({ home(1, 0) });
+    auto inHome = devicekit::device("s-home");
+    cache->updateDeviceList({ inHome }, 1);
+    inHome->setIsShare(true);
+    cache->updateSharedDeviceList({ [] {
+        auto d = devicekit::device("s-away");
+        d->setIsShare(true);
+        return d;
+    }() });
+    cache->updateGroupList({ group("31") }, 1);
+    cache->updateSharedGroupList({ group("30") });
+    cache->drain();
+    ASSERT_TRUE(cache->getDeviceInfoWithDevId("s-away"));
+    ASSERT_TRUE(cache->getGroupInfoWithGroupId(30)->isShare()) << "a shared group is marked so";
+
+    cache->updateSharedDeviceList({});
+    cache->updateSharedGroupList({ group("32") });
+    cache->drain();
+    EXPECT_FALSE(cache->getDeviceInfoWithDevId("s-away")) << "shared, in no home: gone";
+    ASSERT_TRUE(cache->getDeviceInfoWithDevId("s-home")) << "a home lists it: kept";
+    EXPECT_FALSE(cache->getDeviceInfoWithDevId("s-home")->isShare());
+    EXPECT_FALSE(cache->getGroupInfoWithGroupId(30));
+    ASSERT_TRUE(cache->getGroupInfoWithGroupId(31)) << "the home's own group stays";
+    EXPECT_FALSE(cache->getGroupInfoWithGroupId(31)->isShare());
+    ASSERT_TRUE(cache->getGroupInfoWithGroupId(32));
+    EXPECT_TRUE(cache->getGroupInfoWithGroupId(32)->isShare());
+    EXPECT_EQ(cache->getSharedGroupList().size(), 1u);
+}
+
 TEST_F(HomeCacheTest, ARemovedHomeComesBackOnlyThroughAListOrAnAdditionNotALateDetail)
 {
     struct Case {
@@ -321,6 +352,46 @@ TEST_F(HomeCacheTest, ArchivesReplayAtLoginSkippingBadEntries)
     std::filesystem::remove(std::filesystem::path(JVInstallKey::defaultDirectory()) / "device-cache.key");
     cache->initLocalCacheData();
     EXPECT_TRUE(cache->getHomeList().empty());
+}
+
+TEST_F(HomeCacheTest, TheReplayJoinsDevicesOnlyWithProductsItHasReadSoFar)
+{
+    Value otherProduct = devicekit::deviceJSON("p2dev");
+    otherProduct.set("productId", "p2");
+    Value spare = product();
+    spare.set("id", "p3");
+    Value sharedGroup = Value::dict({ { "id", 88 }, { "name", "Shared" }, { "productId", "p1" } });
+    struct Case {
+        const char* what;
+        Value results;
+        std::vector<std::string> cached, absent;
+    };
+    const Case cases[] = {
+        { "shared devices before the products",
+            Value::array({ result("jarvo.m.my.shared.device.list", Value::array({ devicekit::deviceJSON("shared1") })),
+                result("jarvo.m.my.group.device.list", Value::array({ devicekit::deviceJSON("dev1") })),
+                result("jarvo.m.device.ref.info.my.list", Value::array({ product() })) }),
+            { "dev1" }, { "shared1" } },
+        { "a device whose product is not listed",
+            Value::array({ result("jarvo.m.my.group.device.list", Value::array({ devicekit::deviceJSON("dev1"), otherProduct })),
+                result("jarvo.m.device.ref.info.my.list", Value::array({ product(), spare })),
+                result("jarvo.m.my.shared.device.list", Value::array({ devicekit::deviceJSON("shared1") })),
+                result("jarvo.m.my.shared.device.group.list", Value::array({ sharedGroup })) }),
+            { "dev1", "shared1" }, { "p2dev" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache->reset();
+        ASSERT_TRUE(JVHomeCacheArchive::writeHomeDetail(session, 42, c.results));
+        cache->initLocalCacheData();
+        for (const auto& id : c.cached)
+            EXPECT_TRUE(cache->getDeviceInfoWithDevId(id)) << id;
+        for (const auto& id : c.absent)
+            EXPECT_FALSE(cache->getDeviceInfoWithDevId(id)) << id;
+    }
+    // The shared group's product is kept; a product no group uses is not.
+    EXPECT_EQ(cache->getGroupProductWithProductId("p1")["id"], Value("p1"));
+    EXPECT_TRUE(cache->getGroupProductWithProductId("p3").isNil());
 }
 
 TEST_F(HomeCacheTest, ACorruptFileIsSkippedAndTheOtherStillReplays)

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -431,6 +434,13 @@ TEST_F(DispatchTest, OnlineTables)
     EXPECT_EQ(recorder.count(kNotificationGatewayInfoUpdate), 1u) << "an unchanged state posts nothing";
     EXPECT_TRUE(ble->isOnline("dev1"));
     EXPECT_FALSE(ble->isOnline("never"));
+    // A virtual device never heard over Bluetooth still counts as reachable.
+    auto stand = devicekit::device("virtual1");
+    stand->setGwType("v");
+    cache->addDeviceModel(stand, 1);
+    EXPECT_TRUE(ble->isOnline("virtual1"));
+    stand->setGwType("");
+    EXPECT_FALSE(ble->isOnline("virtual1"));
 
     auto mesh = JVMeshOnlineStatus::sharedInstance();
     EXPECT_EQ(JVMeshOnlineStatus::keyForNodeId("10"), "0a");
@@ -441,6 +451,84 @@ TEST_F(DispatchTest, OnlineTables)
     EXPECT_EQ(mesh->entriesForKey("0a").size(), 1u) << "a second gateway is not added to a listed node";
     cache->getDeviceInfoWithDevId("gw1")->setIsOnline(true);
     EXPECT_TRUE(mesh->isOnline("10"));
+}
+
+TEST_F(DispatchTest, ASubscribeAllNeedsASignedInUserAndNamesEverythingCached)
+{
+    MqttFakeSessions sessions;
+    auto channel = JarvoSmartMQTTChannel::create();
+    channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+        [](const std::string&) {}, [](const std::string&) {} });
+    channel->setSessionFactory(sessions.factory());
+    jvSetDeviceKitChannel(channel);
+    JarvoSmartMQTTConfigModel config;
+    config.setClientId("iOS_topics");
+    config.setMbHost("broker.test");
+    config.setPort(1883);
+    channel->startConnectToHostWithMqttConfig(config);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return sessions.count() == 1; }));
+    sessions.last()->emit(0, std::nullopt);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return channel->isConnected(); }));
+
+    cache->subscribeAllTopic();
+    // The channel takes subscriptions in order: once this one is answered,
+    // any made before it would be in.
+    std::optional<bool> marker;
+    channel->subscribeToTopic("m/ug/999999", Value::dict(), [&] { marker = true; }, [&](const NSError&) { marker = false; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return marker.has_value(); }));
+    EXPECT_EQ(sessions.last()->subscribed(), std::vector<std::string> { "m/ug/999999" }) << "signed out: nothing";
+
+    JarvoUser::resetWithUserInfo(Value::dict({ { "uid", "topics-uid" }, { "sid", "sid-topics" } }), 0);
+    cache->subscribeAllTopic();
+    const std::vector<std::string> expected = { "m/dg/20", "m/dg/21", "m/ug/1", "smart/mb/in/dev1", "smart/mb/in/dev2",
+        "smart/mb/in/gw1", "smart/mb/in/mesh1", "smart/mb/in/old", "smart/mb/in/sub1" };
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return sessions.last()->subscribed().size() >= expected.size() + 2; }));
+    NSRunLoop::runUntilIdle();
+    std::vector<std::string> topics, user;
+    for (const auto& topic : sessions.last()->subscribed())
+        if (topic != "m/ug/999999")
+            (topic.ends_with("/mb/topics-uid") ? user : topics).push_back(topic);
+    std::sort(topics.begin(), topics.end());
+    EXPECT_EQ(topics, expected) << "every home, group, device and mesh once";
+    EXPECT_EQ(user.size(), 1u) << "and the user's own topic";
+
+    channel->close();
+    jvSetDeviceKitChannel(nullptr);
+    devicekit::signOutSession();
+}
+
+TEST_F(DispatchTest, TheClientIdNamesThePhoneAndDigestsTheSession)
+{
+    const std::string phone = JarvoSmartSDK::sharedInstance()->uuid().value_or("");
+    ASSERT_FALSE(phone.empty());
+    // MD5 of the session id followed by the broker's salt.
+    struct Case {
+        const char* sid;
+        const char* digest;
+    };
+    const Case cases[] = {
+        { "sid-a", "815961005674ee806f91afeaf3a8a5ea" },
+        { "sid-b", "9c78fb4155d02d83de74fa375260812a" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sid);
+        auto channel = JarvoSmartMQTTChannel::create();
+        std::vector<JVMQTTClientSession::Options> opened;
+        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+            [](const std::string&) {}, [](const std::string&) {} });
+        channel->setSessionFactory([&](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
+            opened.push_back(options);
+            return std::make_shared<MqttFakeSession>(std::move(options), std::move(queue));
+        });
+        jvSetDeviceKitChannel(channel);
+        JarvoUser::resetWithUserInfo(Value::dict({ { "uid", "client-uid" }, { "sid", c.sid } }), 0);
+        service->loginAction();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !opened.empty(); }));
+        EXPECT_EQ(opened.front().clientId, "iOS_" + phone + "_" + c.digest);
+        channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        devicekit::signOutSession();
+    }
 }
 
 TEST_F(DispatchTest, TheSessionConnectsToTheBrokerItsRecordNames)

@@ -2,16 +2,19 @@
 // operations with the cloud's answers and refusals, the Bluetooth kinds
 // that fail until their kits exist, and its delegate fan-out.
 
+#include <algorithm>
 #include <span>
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Objects/JVPendingBluetoothDevice.h"
+#include "sdk/base/settings/JVSDKSettings.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVDeviceService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 
 namespace {
@@ -288,6 +291,144 @@ TEST_F(JarvoSmartDeviceTest, ASubDeviceIsRenamedThroughItsGateway)
     ASSERT_TRUE(denied.error);
     EXPECT_EQ(denied.error->stringCode(), "PERMISSION_DENIED");
     EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("sub-1")->name(), "Porch");
+}
+
+TEST_F(JarvoSmartDeviceTest, AGatewaysSubDevicesComeFromTheCloudIntoTheCache)
+{
+    addCloudDevice("gw-1", "plug.p", true);
+    addCloudDevice("sub-1", "lamp.p", true, Value::dict({ { "parentId", "gw-1" }, { "nodeId", "n1" } }));
+    addCloudDevice("sub-2", "lamp.p", false, Value::dict({ { "parentId", "gw-1" }, { "nodeId", "n2" } }));
+    sync("gw-1");
+    auto cache = JVHomeCacheService::sharedInstance();
+    ASSERT_FALSE(cache->getDeviceInfoWithDevId("sub-1"));
+    auto gateway = device("gw-1");
+    ASSERT_TRUE(gateway);
+
+    std::vector<std::string> listed;
+    Answer list = wait([&](auto done, auto failed) {
+        gateway->getSubDeviceListFromCloudWithSuccess(
+            [&listed, done](const auto& models) {
+                for (const auto& m : models)
+                    listed.push_back(m->devId() + "<" + m->parentId());
+                done();
+            },
+            failed);
+    });
+    ASSERT_EQ(list.successes, 1) << (list.error ? list.error->description() : "");
+    EXPECT_TRUE(list.onMain);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string> { "sub-1<gw-1", "sub-2<gw-1" }));
+    for (const char* id : { "sub-1", "sub-2" }) {
+        auto cached = cache->getDeviceInfoWithDevId(id);
+        ASSERT_TRUE(cached) << id;
+        EXPECT_EQ(cached->homeId(), homeId) << id << " stands in the gateway's home";
+    }
+
+    // One sub-device's record again, after the cloud renamed it.
+    CloudDevice renamed = cloudDevice("sub-1");
+    renamed.name = "Hall";
+    ASSERT_TRUE(cloud->store().putDevice(renamed));
+    cloud->clearReceived();
+    Answer one = wait([&](auto done, auto failed) {
+        JarvoSmartDevice::syncSubDeviceInfoWithGatewayId("gw-1", "sub-1", done, failed);
+    });
+    ASSERT_EQ(one.successes, 1) << (one.error ? one.error->description() : "");
+    EXPECT_TRUE(one.onMain);
+    auto calls = cloud->receivedCalls("jarvo.m.device.sub.get");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].params["meshId"].stringValue(), "gw-1");
+    EXPECT_EQ(cache->getDeviceInfoWithDevId("sub-1")->name(), "Hall");
+    EXPECT_EQ(cache->getDeviceInfoWithDevId("sub-1")->parentId(), "gw-1");
+
+    // Asked through a gateway that is not its parent: refused, the record kept.
+    Answer wrong = wait([&](auto done, auto failed) {
+        JarvoSmartDevice::syncSubDeviceInfoWithGatewayId(kPlug, "sub-2", done, failed);
+    });
+    EXPECT_EQ(wrong.failures, 1);
+    EXPECT_EQ(wrong.calls(), 1);
+    EXPECT_EQ(cache->getDeviceInfoWithDevId("sub-2")->parentId(), "gw-1");
+}
+
+TEST_F(JarvoSmartDeviceTest, LanRequestsGoToTheGatewayAndAnyLanFailureIsASystemError)
+{
+    addCloudDevice("sub-1", "lamp.p", true, Value::dict({ { "parentId", kPlug }, { "nodeId", "n7" } }));
+    sync("sub-1");
+    JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kPlug)->setDevAttribute(2);
+    auto lan = std::make_shared<FakeLan>();
+    JVLanDeviceLink::install(lan);
+    lan->linked = { kPlug, kLamp };
+    struct Case {
+        const char* what;
+        const char* devId;
+        std::function<void(JarvoSmartDevice&, JarvoSmartDevice::SuccessBlock, JarvoSmartDevice::FailureBlock)> send;
+        const char* target;
+        int type;
+    };
+    auto raw = [](JarvoSmartDevice& d, auto done, auto failed) {
+        d.publishMessageInLanWithBody(Value::dict({ { "k", 1 } }), 40, [done](const Value&) { done(); }, failed);
+    };
+    auto query = [](JarvoSmartDevice& d, auto done, auto failed) {
+        d.getInitiativeQueryDpsInfoWithDpsArray(Value::array({ "1" }), done, failed);
+    };
+    const Case cases[] = {
+        { "raw body of a device", kLamp, raw, kLamp, 40 },
+        { "raw body of a sub-device", "sub-1", raw, kPlug, 40 },
+        { "active query of a sub-device", "sub-1", query, kPlug, 18 },
+    };
+    for (bool fails : { false, true }) {
+        lan->fails = fails;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fails ? ", failing" : ""));
+            lan->sent.clear();
+            auto object = device(c.devId);
+            ASSERT_TRUE(object);
+            Answer a = wait([&](auto done, auto failed) { c.send(*object, done, failed); });
+            EXPECT_EQ(a.calls(), 1);
+            EXPECT_TRUE(a.onMain);
+            ASSERT_EQ(lan->sent.size(), 1u);
+            EXPECT_EQ(lan->sent[0]["devId"].stringValue(), c.target);
+            EXPECT_EQ(lan->sent[0]["type"].intValue(), c.type);
+            if (!fails) {
+                EXPECT_EQ(a.successes, 1);
+                continue;
+            }
+            ASSERT_TRUE(a.error);
+            EXPECT_EQ(a.error->code(), JVSDKErrorCommon);
+            EXPECT_NE(a.error->message(), "no answer") << "the link's own failure is not passed on";
+            EXPECT_EQ(a.error->message(), jvsdk_localizedStringForKey("system_error"));
+        }
+    }
+}
+
+TEST_F(JarvoSmartDeviceTest, TheDeviceIsToldThePhonesPositionOnceItIsKnown)
+{
+    auto settings = JVSDKSettings::sharedInstance();
+    auto lamp = device(kLamp);
+    struct Case {
+        const char* what;
+        double lat, lon;
+        std::size_t sent;
+    };
+    const Case cases[] = {
+        { "position unknown", 0, 0, 0 },
+        { "a position", 52.52, 13.40, 1 },
+        { "the same position again", 52.52, 13.40, 1 },
+        { "a new position", 48.85, 2.35, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->updateLatitude(c.lat, c.lon);
+        Answer a = wait([&](auto done, auto failed) { lamp->syncLocationToDeviceWithSucecess(done, failed); });
+        EXPECT_EQ(a.successes, 1) << (a.error ? a.error->description() : "");
+        EXPECT_EQ(a.calls(), 1);
+        EXPECT_EQ(cloud->receivedCount("s.m.gw.location.update"), c.sent);
+    }
+    settings->updateLatitude(0, 0);
+    auto calls = cloud->receivedCalls("s.m.gw.location.update");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].params["gwId"].stringValue(), kLamp);
+    EXPECT_EQ(calls[1].params["lat"].stringValue(), "48.850000");
+    EXPECT_EQ(calls[1].params["lon"].stringValue(), "2.350000");
 }
 
 TEST_F(JarvoSmartDeviceTest, AnotherAccountsDeviceIsNotTold)

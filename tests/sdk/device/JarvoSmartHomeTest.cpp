@@ -3,6 +3,8 @@
 // changes with the cloud's refusals, invitations, rooms, and the home
 // delegate's view of what the cache announces.
 
+#include <algorithm>
+
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -108,6 +110,33 @@ TEST_F(JarvoSmartHomeTest, TheManagerListsCreatesAndOrdersHomes)
         manager->getHomeListWithSuccess([&homes, done](const auto& h) { homes = h; done(); }, failed);
     });
     EXPECT_EQ(homes[0]->homeId(), created) << "the cloud keeps the order";
+}
+
+TEST_F(JarvoSmartHomeTest, AnOrderKeepsOnlyTheHomesTheCloudListsBack)
+{
+    auto manager = std::make_shared<JarvoSmartHomeManager>();
+    std::int64_t cabin = 0;
+    Answer add = wait([&](auto done, auto failed) {
+        manager->addHomeWithName("Cabin", "", {}, 0, 0, [&cabin, done](std::int64_t id) { cabin = id; done(); }, failed);
+    });
+    ASSERT_EQ(add.successes, 1);
+    settle();
+    ASSERT_EQ(manager->homes().size(), 2u);
+
+    // Only the cabin, and a home of nobody's: the cloud answers with the cabin alone.
+    auto stranger = JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 987654 }, { "name", "Stranger" } }));
+    Answer sorted = wait([&](auto done, auto failed) {
+        manager->sortHomeList({ JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(cabin), stranger }, done, failed);
+    });
+    ASSERT_EQ(sorted.successes, 1) << (sorted.error ? sorted.error->description() : "");
+    auto calls = cloud->receivedCalls("jarvo.m.location.sort");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].params["gids"], Value::array({ cabin, 987654 })) << "the ids in the given order";
+    settle();
+    auto cached = manager->homes();
+    ASSERT_EQ(cached.size(), 1u) << "a home the answer does not list leaves the cached list";
+    EXPECT_EQ(cached[0]->homeId(), cabin);
+    EXPECT_EQ(cached[0]->displayOrder(), 0);
 }
 
 TEST_F(JarvoSmartHomeTest, TheDetailBatchFillsTheCache)
@@ -261,6 +290,54 @@ TEST_F(JarvoSmartHomeTest, ChangesNeedTheOwnerOrAnAdmin)
     Answer room = wait([&](auto done, auto failed) { home->addHomeRoomWithName("Den", done, failed); });
     EXPECT_EQ(room.successes, 1);
     EXPECT_EQ(log->events, (std::vector<std::string> { "info", "rooms", "room+ Den" }));
+}
+
+TEST_F(JarvoSmartHomeTest, TheLongUpdateAddsRoomsOrReplacesThem)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    auto log = std::make_shared<HomeLog>();
+    home->setDelegate(log);
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.createRoom(homeId, "Kitchen"));
+    auto roomNames = [&] {
+        std::vector<std::string> names;
+        for (const auto& room : homes.roomsOf(homeId))
+            names.push_back(room["name"].stringValue());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    struct Case {
+        bool overWrite;
+        const char* options;
+        std::vector<std::string> roomsAfter;
+    };
+    const Case cases[] = {
+        { false, "{\"overWriteRoom\":false}", { "Den", "Kitchen" } },
+        { true, "{\"overWriteRoom\":true}", { "Den" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        for (const auto& room : homes.roomsOf(homeId))
+            if (room["name"].stringValue() == "Den")
+                ASSERT_TRUE(homes.removeRoom(room["id"].intValue()));
+        cloud->clearReceived();
+        log->events.clear();
+        Answer a = wait([&](auto done, auto failed) {
+            home->updateHomeInfoWithName("Flat", "Oslo", 0, 0, { "Den" }, c.overWrite, done, failed);
+        });
+        ASSERT_EQ(a.successes, 1) << (a.error ? a.error->description() : "");
+        auto calls = cloud->receivedCalls("jarvo.m.location.update");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].version, "3.0");
+        EXPECT_EQ(calls[0].params["rooms"], Value::array({ "Den" }));
+        EXPECT_EQ(calls[0].params["options"], Value(c.options)) << "always sent, as JSON text";
+        EXPECT_FALSE(calls[0].params.contains("lat")) << "a place at 0, 0 is not sent";
+        EXPECT_EQ(roomNames(), c.roomsAfter);
+        settle();
+        EXPECT_EQ(home->homeModel()->geoName(), "Oslo");
+        ASSERT_FALSE(log->events.empty());
+        EXPECT_EQ(log->events.front(), "info");
+    }
 }
 
 TEST_F(JarvoSmartHomeTest, RoomsHoldDevicesAndTellTheHome)
