@@ -306,3 +306,74 @@ TEST(JVSearchBarTest, TheDefaultPlaceholderReadsInTheUsersLanguage)
     own.placeholder = "Find a city";
     EXPECT_EQ(own.placeholderText(), "Find a city");
 }
+
+namespace {
+
+struct CancelWatcher : JVSearchBarDelegate {
+    int styled { 0 };
+    bool respondsToCancelButtonInitial() const override { return true; }
+    void jv_searchBarCancelButtonInitial() override { ++styled; }
+};
+
+// Puts a shared appearance value back when the test ends, so other bars keep
+// the defaults.
+template <typename T>
+struct ScopedAppearanceValue {
+    ScopedAppearanceValue(T& slot, T value) : slot(slot), saved(slot) { slot = std::move(value); }
+    ~ScopedAppearanceValue() { slot = saved; }
+    T& slot;
+    T saved;
+};
+
+} // namespace
+
+TEST(JVSearchBarTest, TheCancelButtonIsStyledOnceAndThenFollowsItsInsets)
+{
+    auto clock = ManualClock::install();
+    auto watcher = std::make_shared<CancelWatcher>();
+    auto bar = std::make_shared<JVSearchBar>(CGRectMake(0, 0, 375, 56));
+    bar->setDelegate(watcher);
+    bar->setShowsCancelButton_animated(true, false);
+    bar->layoutIfNeeded();
+    auto button = bar->jv_cancelButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->tag(), 1002);
+    EXPECT_EQ(button->accessibilityIdentifier(), "search_cancel");
+    EXPECT_EQ(button->titleColorForState(UIControlStateNormal)->argb(), 0xFF495054u);
+    EXPECT_EQ(button->titleColorForState(UIControlStateDisabled)->argb(), UIColor::colorWithHex(0x495054, 0.4)->argb());
+    EXPECT_EQ(watcher->styled, 1);
+
+    const CGRect plain = button->frame();
+    bar->setJv_cancelButtonInsets({ 4, 6, 4, 6 });
+    for (int pass = 0; pass < 2; ++pass) {
+        bar->setNeedsLayout();
+        bar->layoutIfNeeded();
+        const CGRect moved = button->frame();
+        EXPECT_DOUBLE_EQ(moved.origin.x, plain.origin.x + 6) << "pass " << pass;
+        EXPECT_DOUBLE_EQ(moved.origin.y, plain.origin.y + 4) << "pass " << pass;
+        EXPECT_DOUBLE_EQ(moved.size.width, plain.size.width - 12) << "pass " << pass;
+        EXPECT_DOUBLE_EQ(moved.size.height, plain.size.height - 8) << "pass " << pass;
+    }
+    EXPECT_EQ(watcher->styled, 1) << "the button is styled once per button";
+}
+
+TEST(JVSearchBarTest, OnlyANonNegativeCornerReshapesTheFieldWhichAlwaysClips)
+{
+    auto clock = ManualClock::install();
+    struct Case {
+        double corner;
+        double expected;
+    };
+    // The field comes with a radius of 9 before the bar styles it.
+    for (auto c : { Case { -1, 9 }, Case { 0, 0 }, Case { 6, 6 } }) {
+        ScopedAppearanceValue corner(JVSearchBarAppearance::appearance()->searchFieldCorner, c.corner);
+        auto bar = std::make_shared<JVSearchBar>(CGRectMake(0, 0, 375, 56));
+        bar->searchField()->layer()->setCornerRadius(9);
+        bar->searchField()->layer()->setMasksToBounds(false);
+        bar->layoutIfNeeded();
+        auto field = bar->jv_textField();
+        ASSERT_EQ(field, bar->searchField());
+        EXPECT_DOUBLE_EQ(field->layer()->cornerRadius(), c.expected) << c.corner;
+        EXPECT_TRUE(field->layer()->masksToBounds()) << c.corner;
+    }
+}
