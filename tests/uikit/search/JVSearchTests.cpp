@@ -355,6 +355,13 @@ TEST(JVSearchBarTest, TheCancelButtonIsStyledOnceAndThenFollowsItsInsets)
         EXPECT_DOUBLE_EQ(moved.size.height, plain.size.height - 8) << "pass " << pass;
     }
     EXPECT_EQ(watcher->styled, 1) << "the button is styled once per button";
+
+    // Insets set before the first layout take effect in that same layout.
+    auto early = std::make_shared<JVSearchBar>(CGRectMake(0, 0, 375, 56));
+    early->setShowsCancelButton_animated(true, false);
+    early->setJv_cancelButtonInsets({ 4, 6, 4, 6 });
+    early->layoutIfNeeded();
+    EXPECT_EQ(early->jv_cancelButton()->frame(), button->frame());
 }
 
 TEST(JVSearchBarTest, OnlyANonNegativeCornerReshapesTheFieldWhichAlwaysClips)
