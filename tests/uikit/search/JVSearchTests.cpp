@@ -30,6 +30,8 @@ public:
     std::vector<std::string> all { "Apple", "Apricot", "Banana", "Cherry", "Grape", "Lemon", "Mango", "Orange", "Peach", "Pear" };
     std::vector<std::string> results;
     int statusNotices { 0 };
+    int rightButtonSetUps { 0 };
+    void searchControllerRightButtonInitial() override { ++rightButtonSetUps; }
 
     long numberOfSectionsInTableView(UITableView&) override { return 1; }
     long tableView_numberOfRowsInSection(UITableView&, long) override
@@ -383,4 +385,34 @@ TEST(JVSearchBarTest, OnlyANonNegativeCornerReshapesTheFieldWhichAlwaysClips)
         EXPECT_DOUBLE_EQ(field->layer()->cornerRadius(), c.expected) << c.corner;
         EXPECT_TRUE(field->layer()->masksToBounds()) << c.corner;
     }
+}
+
+TEST_F(SearchTest, TheScreensBarWearsTheSearchScreenLook)
+{
+    auto bar = screen->searchBar();
+    auto field = bar->jv_textField();
+    auto cancel = bar->jv_cancelButton();
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(cancel);
+    auto argb = [](const UIColorPtr& c) { return c ? c->argb() : 0u; };
+    struct Case {
+        const char* what;
+        double actual, expected;
+    };
+    for (auto c : {
+             Case { "field corner", field->layer()->cornerRadius(), 14 },
+             Case { "field font", field->font()->pointSize(), 14 },
+             Case { "field text colour", double(argb(field->textColor())), double(0xFF22242Cu) },
+             Case { "field background", double(argb(field->backgroundColor())), double(0xFFF8F8F8u) },
+             Case { "separator", double(argb(bar->jv_separatorColor())), double(0xFFDDDDDDu) },
+             Case { "cancel font", cancel->titleLabel()->font()->pointSize(), 16 },
+             Case { "cancel colour", double(argb(cancel->titleColorForState(UIControlStateNormal))), double(0xFF495054u) },
+             Case { "disabled cancel colour", double(argb(cancel->titleColorForState(UIControlStateDisabled))),
+                 double(UIColor::colorWithHex(0x495054, 0.4)->argb()) },
+         }) {
+        EXPECT_DOUBLE_EQ(c.actual, c.expected) << c.what;
+    }
+    EXPECT_EQ(bar->accessibilityIdentifier(), "search");
+    EXPECT_EQ(cancel->accessibilityIdentifier(), "search_cancel");
+    EXPECT_EQ(screen->rightButtonSetUps, 1) << "the screen hears once that its cancel button is ready";
 }
