@@ -1,6 +1,7 @@
 // JVSearchBar's insets, separator and container, and JVSearchController's
 // states as a table of events, its no-result text, header snapping and
-// keyboard insets, with reference screenshots of the three states.
+// keyboard insets, the overlay's gestures and the top colour, with
+// reference screenshots of the three states.
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Dispatch.h"
@@ -415,4 +416,41 @@ TEST_F(SearchTest, TheScreensBarWearsTheSearchScreenLook)
     EXPECT_EQ(bar->accessibilityIdentifier(), "search");
     EXPECT_EQ(cancel->accessibilityIdentifier(), "search_cancel");
     EXPECT_EQ(screen->rightButtonSetUps, 1) << "the screen hears once that its cancel button is ready";
+}
+
+TEST_F(SearchTest, TheOverlayClosesOnATapOrADownwardSwipeOnly)
+{
+    struct Case {
+        const char* gesture;
+        std::function<void()> act;
+        JVSearchStatus after;
+    };
+    auto drag = [](double fromY, double toY) {
+        return [fromY, toY] { ASSERT_TRUE(UITestDriver::drag({ 187, fromY }, { 187, toY }, 10, 0.15)); };
+    };
+    Case cases[] = {
+        { "an upward swipe", drag(500, 300), JVSearchStatusReady },
+        { "a sideways swipe", [] { ASSERT_TRUE(UITestDriver::drag({ 80, 400 }, { 300, 400 }, 10, 0.15)); }, JVSearchStatusReady },
+        { "a downward swipe", drag(300, 500), JVSearchStatusNone },
+        { "a tap", [this] { ASSERT_TRUE(UITestDriver::tapView(*screen->searchReadyController()->view())); }, JVSearchStatusNone },
+    };
+    for (auto& c : cases) {
+        tapBar();
+        ASSERT_EQ(screen->searchStatus(), JVSearchStatusReady) << c.gesture;
+        c.act();
+        clock->advance(0.5);
+        EXPECT_EQ(screen->searchStatus(), c.after) << c.gesture;
+        if (screen->searchStatus() != JVSearchStatusNone) {
+            ASSERT_TRUE(UITestDriver::tapView(*screen->searchBar()->jv_cancelButton()));
+            clock->advance(0.5);
+        }
+    }
+}
+
+TEST_F(SearchTest, ATopBarColourReachesTheSearchBarAndTheFillAboveIt)
+{
+    screen->setJv_topBarBackgroundColor(UIColor::colorWithHex(0x1F7BFF));
+    EXPECT_EQ(screen->searchBar()->backgroundColor()->argb(), 0xFF1F7BFFu);
+    EXPECT_EQ(screen->statusBarFillView()->backgroundColor()->argb(), 0xFF1F7BFFu);
+    EXPECT_EQ(screen->view()->subviews().front(), screen->statusBarFillView()) << "the fill lies under everything";
 }
