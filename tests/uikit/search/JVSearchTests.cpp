@@ -18,6 +18,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "uikit/search/JVSearchBarAppearance.h"
 #include "uikit/search/JVSearchController.h"
@@ -453,4 +454,17 @@ TEST_F(SearchTest, ATopBarColourReachesTheSearchBarAndTheFillAboveIt)
     EXPECT_EQ(screen->searchBar()->backgroundColor()->argb(), 0xFF1F7BFFu);
     EXPECT_EQ(screen->statusBarFillView()->backgroundColor()->argb(), 0xFF1F7BFFu);
     EXPECT_EQ(screen->view()->subviews().front(), screen->statusBarFillView()) << "the fill lies under everything";
+}
+
+TEST_F(SearchTest, TheNavigationHairlineShowsOnceTheBarHasScrolledUnderIt)
+{
+    struct Step {
+        double offset;
+        double hairline;
+    };
+    EXPECT_EQ(jv_naviPresentSeparatorAlpha(*screen), 0) << "hidden while the bar sits below it";
+    for (auto s : { Step { 20, 0 }, Step { 200, 1 }, Step { 0, 0 } }) {
+        screen->tableView()->setContentOffset({ 0, s.offset });
+        EXPECT_EQ(jv_naviPresentSeparatorAlpha(*screen), s.hairline) << "offset " << s.offset;
+    }
 }
