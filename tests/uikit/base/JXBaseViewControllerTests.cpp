@@ -212,6 +212,35 @@ TEST_F(BaseTest, EmptyViewLayoutFollowsItsParts)
     EXPECT_EQ(empty->titleLabel()->superview(), nullptr) << "a cleared title leaves the view";
 }
 
+TEST_F(BaseTest, TheEmptyViewsImageSizeAndLabelStyleFollowTheirRules)
+{
+    auto host = std::make_shared<UIView>(CGRect::make(0, 0, 375, 600));
+    auto empty = std::make_shared<JVEmptyView>();
+    host->addSubview(empty);
+    empty->setImage(UIImage::imageWithColor(UIColor::grayColor(), { 100, 80 }));
+    struct Case {
+        CGSize given;
+        CGSize shown;
+    };
+    for (auto c : { Case { { 0, 0 }, { 100, 80 } }, Case { { 40, 40 }, { 40, 40 } }, Case { { 0, 30 }, { 0, 30 } } }) {
+        empty->setImageViewSize(c.given);
+        empty->jv_emptyViewShouldLayout();
+        EXPECT_EQ(empty->imageView()->frame().size, c.shown) << c.given.width << "x" << c.given.height;
+        EXPECT_DOUBLE_EQ(empty->imageView()->center().x, 187.5);
+    }
+
+    // The label takes its font and colour when it is made, not later.
+    empty->setTitle("Nothing here");
+    empty->jv_emptyViewShouldLayout();
+    EXPECT_DOUBLE_EQ(empty->titleLabel()->font()->pointSize(), 13);
+    EXPECT_EQ(empty->titleLabel()->textColor()->argb(), 0xFFA3A3AAu);
+    empty->setTitleFont(UIFont::systemFontOfSize(20));
+    empty->setTitle("Still nothing");
+    empty->jv_emptyViewShouldLayout();
+    EXPECT_DOUBLE_EQ(empty->titleLabel()->font()->pointSize(), 13);
+    EXPECT_EQ(empty->titleLabel()->text(), "Still nothing");
+}
+
 TEST_F(BaseTest, TheEmptyViewFadesInAndOutOverAThirdOfASecond)
 {
     auto host = std::make_shared<UIView>(CGRect::make(0, 0, 375, 600));
