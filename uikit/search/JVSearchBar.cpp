@@ -63,12 +63,15 @@ void JVSearchBar::initial()
     m_textFieldInsets = a->searchFieldInsets;
     m_cancelButtonInsets = a->cancelButtonInsets;
     setAccessibilityIdentifier(a->searchAccessibilityIdentifier);
+    m_separatorColor = a->separatorColor;
 }
 
 void JVSearchBar::partsDidLoad()
 {
-    // The separator needs the shared bar for its constraints.
-    setJv_separatorColor(JVSearchBarAppearance::appearance()->separatorColor);
+    // The separator needs the shared bar for its constraints, so it is made
+    // only now, in the colour last asked for: an owner may have set its own
+    // before the bar's parts were first reached.
+    setJv_separatorColor(m_separatorColor);
 }
 
 void JVSearchBar::setJv_separatorColor(UIColorPtr color)

@@ -212,6 +212,74 @@ TEST_F(BaseTest, EmptyViewLayoutFollowsItsParts)
     EXPECT_EQ(empty->titleLabel()->superview(), nullptr) << "a cleared title leaves the view";
 }
 
+TEST_F(BaseTest, TheEmptyViewsImageSizeAndLabelStyleFollowTheirRules)
+{
+    auto host = std::make_shared<UIView>(CGRect::make(0, 0, 375, 600));
+    auto empty = std::make_shared<JVEmptyView>();
+    host->addSubview(empty);
+    empty->setImage(UIImage::imageWithColor(UIColor::grayColor(), { 100, 80 }));
+    struct Case {
+        CGSize given;
+        CGSize shown;
+    };
+    for (auto c : { Case { { 0, 0 }, { 100, 80 } }, Case { { 40, 40 }, { 40, 40 } }, Case { { 0, 30 }, { 0, 30 } } }) {
+        empty->setImageViewSize(c.given);
+        empty->jv_emptyViewShouldLayout();
+        EXPECT_EQ(empty->imageView()->frame().size, c.shown) << c.given.width << "x" << c.given.height;
+        EXPECT_DOUBLE_EQ(empty->imageView()->center().x, 187.5);
+    }
+
+    // The label takes its font and colour when it is made, not later.
+    empty->setTitle("Nothing here");
+    empty->jv_emptyViewShouldLayout();
+    EXPECT_DOUBLE_EQ(empty->titleLabel()->font()->pointSize(), 13);
+    EXPECT_EQ(empty->titleLabel()->textColor()->argb(), 0xFFA3A3AAu);
+    empty->setTitleFont(UIFont::systemFontOfSize(20));
+    empty->setTitle("Still nothing");
+    empty->jv_emptyViewShouldLayout();
+    EXPECT_DOUBLE_EQ(empty->titleLabel()->font()->pointSize(), 13);
+    EXPECT_EQ(empty->titleLabel()->text(), "Still nothing");
+}
+
+TEST_F(BaseTest, TheEmptyViewFadesInAndOutOverAThirdOfASecond)
+{
+    auto host = std::make_shared<UIView>(CGRect::make(0, 0, 375, 600));
+    window->addSubview(host);
+    auto empty = std::make_shared<JVEmptyView>();
+    empty->setTitle("Nothing here");
+    host->addSubview(empty);
+    std::vector<bool> finished;
+    auto record = [&](bool done) { finished.push_back(done); };
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        double lowest, highest;
+        bool hidden;
+        std::size_t completions;
+    };
+    Step steps[] = {
+        { "fade in starts from clear and shown", [&] { empty->jv_emptyViewShowAnimation(record); }, 0, 0, false, 0 },
+        { "still fading in", [&] { clock->advance(0.25); }, 0.01, 0.99, false, 0 },
+        { "faded in", [&] { clock->advance(0.1); }, 1, 1, false, 1 },
+        { "fade out starts from opaque", [&] { empty->jv_emptyViewHideAnimation(record); }, 1, 1, false, 1 },
+        { "still fading out", [&] { clock->advance(0.25); }, 0.01, 0.99, false, 1 },
+        { "faded out and hidden", [&] { clock->advance(0.1); }, 0, 0, true, 2 },
+        { "a fade without a block still ends shown", [&] { empty->jv_emptyViewShowAnimation(nullptr); clock->advance(0.35); }, 1, 1, false, 2 },
+    };
+    for (auto& step : steps) {
+        step.act();
+        // The model alpha jumps to the target when the animation starts;
+        // what a user sees is the presentation until it ends.
+        const double shown = empty->layer()->presentationState().opacity;
+        EXPECT_GE(shown, step.lowest - 1e-6) << step.name;
+        EXPECT_LE(shown, step.highest + 1e-6) << step.name;
+        EXPECT_EQ(empty->isHidden(), step.hidden) << step.name;
+        EXPECT_EQ(finished.size(), step.completions) << step.name;
+    }
+    EXPECT_EQ(finished, (std::vector<bool> { true, true })) << "each block hears the finished flag";
+}
+
 TEST_F(BaseTest, ReferenceScreenshotOfAnEmptyList)
 {
     UIImage::addResourcePath(testsupport::sourceDir() / "app" / "bundle");

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/support/AppResources.h"
@@ -121,6 +122,32 @@ TEST_F(ControlsTest, TextViewPlaceholder)
     auto again = ViewRenderer::snapshot(*view, 1);
     EXPECT_GT(differingPixels(*empty, *typed), 0);
     EXPECT_EQ(differingPixels(*empty, *again), 0);
+}
+
+TEST_F(ControlsTest, TextViewRedrawsOnlyWhenItsPlaceholderMayChange)
+{
+    auto view = std::make_shared<JVTextView>(CGRectMake(0, 0, 200, 100));
+    auto other = std::make_shared<UITextView>(CGRectMake(0, 100, 200, 100));
+    window->addSubview(view);
+    window->addSubview(other);
+    auto version = [&] { return view->layer()->contentVersion(); };
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool redraws;
+    };
+    Step steps[] = {
+        { "a new placeholder", [&] { view->setPlaceholder("Describe the problem"); }, true },
+        { "the same placeholder again", [&] { view->setPlaceholder("Describe the problem"); }, false },
+        { "its own text changed notice", [&] { NSNotificationCenter::defaultCenter().post(UITextViewTextDidChangeNotification, view); }, true },
+        { "another view's notice", [&] { NSNotificationCenter::defaultCenter().post(UITextViewTextDidChangeNotification, other); }, false },
+    };
+    for (auto& step : steps) {
+        const auto before = version();
+        step.act();
+        EXPECT_EQ(version() != before, step.redraws) << step.name;
+    }
 }
 
 TEST_F(ControlsTest, SaveItemAndGuidePages)

@@ -1,5 +1,6 @@
 // The segmented control: segment widths, spacing and alignment tables, the
-// indicator's geometry, taps, red dots and following a paged scroll view.
+// indicator's geometry, taps, red dots, masked two-colour titles and
+// following a paged scroll view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -293,4 +294,70 @@ TEST_F(SegmentTest, Screenshot)
     control->layoutIfNeeded();
     clock->advance(0.5);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*control, 2), "tests/uikit/controls/reference", "segmented_control"));
+}
+
+TEST_F(SegmentTest, AMaskedTitleShowsTheSelectedColourOnlyInsideTheMaskFrame)
+{
+    enum class RedSide { Left, Right, None };
+    struct Case {
+        const char* name;
+        CGRect maskFrame;
+        RedSide red;
+    };
+    const Case cases[] = {
+        { "mask over the left half", CGRectMake(0, 0, 60, 40), RedSide::Left },
+        { "mask over the right half", CGRectMake(60, 0, 60, 40), RedSide::Right },
+        { "no mask frame", CGRectMake(0, 0, 0, 40), RedSide::None },
+    };
+    for (const auto& c : cases) {
+        auto cell = std::make_shared<JVSegmentCell>();
+        cell->setFrame(CGRectMake(0, 0, 120, 40));
+        window->addSubview(cell);
+        auto model = std::make_shared<JVSegmentCellModel>();
+        model->title = "WWWWWW";
+        model->titleFont = UIFont::boldSystemFontOfSize(17);
+        model->titleNormalColor = UIColor::blackColor();
+        model->titleCurrentColor = UIColor::blackColor();
+        model->titleSelectedColor = UIColor::redColor();
+        model->titleLabelMaskEnabled = true;
+        model->backgroundViewMaskFrame = c.maskFrame;
+        cell->reloadData(model);
+        cell->layoutIfNeeded();
+        ASSERT_FALSE(cell->maskTitleLabel()->isHidden()) << c.name;
+
+        auto shot = ViewRenderer::snapshot(*cell, 1);
+        int red[2] = { 0, 0 }, black[2] = { 0, 0 };
+        for (int y = 0; y < shot->pixelHeight(); ++y)
+            for (int x = 0; x < shot->pixelWidth(); ++x) {
+                const uint32_t p = shot->pixelAt(x, y);
+                const int a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                const int half = x < 60 ? 0 : 1;
+                if (a < 0xC0)
+                    continue;
+                if (r > 200 && g < 80 && b < 80)
+                    ++red[half];
+                else if (r < 80 && g < 80 && b < 80)
+                    ++black[half];
+            }
+        switch (c.red) {
+        case RedSide::Left:
+            EXPECT_GT(red[0], 0) << c.name;
+            EXPECT_EQ(red[1], 0) << c.name;
+            EXPECT_EQ(black[0], 0) << c.name;
+            EXPECT_GT(black[1], 0) << c.name;
+            break;
+        case RedSide::Right:
+            EXPECT_EQ(red[0], 0) << c.name;
+            EXPECT_GT(red[1], 0) << c.name;
+            EXPECT_GT(black[0], 0) << c.name;
+            EXPECT_EQ(black[1], 0) << c.name;
+            break;
+        case RedSide::None:
+            EXPECT_EQ(red[0] + red[1], 0) << c.name;
+            EXPECT_GT(black[0], 0) << c.name;
+            EXPECT_GT(black[1], 0) << c.name;
+            break;
+        }
+        cell->removeFromSuperview();
+    }
 }

@@ -312,3 +312,47 @@ TEST_F(HUDTest, AHUDWhoseScreenGoesWhileItFadesIsLetGo)
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(weak.expired()) << "the fade does not keep a HUD whose screen went";
 }
+
+namespace {
+
+struct TickWatcher : JVSuccessAnimationViewDelegate {
+    int finished { 0 };
+    void JVSuccessAnimationViewDidFinishAnimation() override { ++finished; }
+};
+
+} // namespace
+
+TEST_F(HUDTest, TheSuccessMarkStrokesItsRingFromTheTopAndTellsWhenDone)
+{
+    auto plate = std::make_shared<UIView>(CGRectMake(0, 0, 60, 60));
+    plate->setBackgroundColor(UIColor::blackColor());
+    window->addSubview(plate);
+    auto tick = std::make_shared<JVSuccessAnimationView>();
+    tick->setFrame(CGRectMake(10, 10, 40, 40));
+    plate->addSubview(tick);
+    auto watcher = std::make_shared<TickWatcher>();
+    tick->setDelegate(watcher);
+    // In the mark's own points: the ring's start at the top, its bottom,
+    // and the tick's corner.
+    const CGPoint ringTop { 20, 0 }, ringBottom { 20, 40 }, tickCorner { 17, 27 };
+    auto lit = [&](CGPoint p) {
+        auto shot = ViewRenderer::snapshot(*plate, 1);
+        return ((shot->pixelAt(int(p.x) + 10, int(p.y) + 10) >> 16) & 0xFF) > 0x80;
+    };
+    EXPECT_FALSE(lit(ringTop)) << "nothing before it starts";
+    tick->beginAnimation();
+    struct Step {
+        double at;
+        bool top, bottom;
+        int finished;
+    };
+    double elapsed = 0;
+    for (auto s : { Step { 0.1, true, false, 0 }, Step { 0.35, true, true, 0 }, Step { 0.75, true, true, 1 } }) {
+        clock->advance(s.at - elapsed);
+        elapsed = s.at;
+        EXPECT_EQ(lit(ringTop), s.top) << s.at;
+        EXPECT_EQ(lit(ringBottom), s.bottom) << s.at;
+        EXPECT_EQ(watcher->finished, s.finished) << s.at;
+    }
+    EXPECT_TRUE(lit(tickCorner)) << "the tick stands once the stroke is done";
+}

@@ -1,9 +1,10 @@
 // The menu popover: its height from its rows, cell classes chosen by the
 // rows' data, taps inside and outside, and the anchor that follows the
-// indicator.
+// indicator, and how it looks over the screen.
 
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/lists/NSIndexPath.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 #include "uikit/core/JVHitTestView.h"
@@ -135,4 +136,24 @@ TEST_F(MenuTest, TheStatusBarFollowsTheMenusPreferences)
     EXPECT_TRUE(menu->prefersStatusBarHidden());
     EXPECT_EQ(menu->preferredStatusBarStyle(), UIStatusBarStyle::LightContent);
     EXPECT_EQ(menu->preferredStatusBarUpdateAnimation(), UIStatusBarAnimation::Slide);
+}
+
+TEST_F(MenuTest, TheMenuFloatsRoundedOverADimmedScreen)
+{
+    auto arrow = std::make_shared<UIView>(CGRect::make(330, 80, 16, 20));
+    arrow->setBackgroundColor(UIColor::whiteColor());
+    menu->setIndicatorView(arrow);
+    show();
+    NSRunLoop::runUntilIdle();
+    auto shot = ViewRenderer::snapshot(*window, 1);
+    auto grey = [&](int x, int y) { return int(shot->pixelAt(x, y) & 0xFF); };
+    const int dim = grey(40, 500);
+    EXPECT_NEAR(dim, 255 * 0.8, 2) << "black at 0.2 over the white screen";
+    const CGRect m = menu->menuView()->frame();
+    EXPECT_EQ(grey(int(m.midX()), int(m.midY())), 255) << "the menu itself";
+    EXPECT_NEAR(grey(int(m.minX()), int(m.minY())), dim, 2) << "its corner is cut round";
+
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 338, 90 }));
+    EXPECT_EQ(taps->background, 1) << "a tap on the arrow is a tap outside the menu";
+    EXPECT_TRUE(taps->rows.empty());
 }

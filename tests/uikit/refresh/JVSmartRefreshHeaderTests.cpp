@@ -1,6 +1,7 @@
 // The refresh controls: the animated header's states (with and without
 // the error road), its pull progress, the real vector animations it
-// plays, and the load-more footer.
+// plays, its haptic tick, the load-more footer, and the plain text header
+// a table gets in the user's language.
 
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -9,7 +10,11 @@
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
+#include "platform/uikit/feedback/UIImpactFeedbackGenerator.h"
+#include "tests/support/ScopedLanguage.h"
 #include "uikit/refresh/JVRefreshAutoFooter.h"
+#include "uikit/refresh/JVRefreshStateHeader.h"
+#include "uikit/refresh/UIScrollViewJVPullRefresh.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 
 using namespace alert_test;
@@ -423,4 +428,46 @@ TEST_F(RefreshTest, ARefreshNothingEndsStopsAtItsTimeLimitAndOnlyThatOne)
     EXPECT_TRUE(header->isRefreshing()) << "no limit waits";
     header->endRefreshingWithError();
     settle(1);
+}
+
+TEST_F(RefreshTest, PassingTheTriggerTicksLightlyOncePerPass)
+{
+    UIFeedbackGenerator::clearPlayedFeedback();
+    auto ticks = [] { return UIFeedbackGenerator::playedFeedback().size(); };
+    header->setState(JVRefreshState::Pulling);
+    ASSERT_EQ(ticks(), 1u);
+    EXPECT_EQ(UIFeedbackGenerator::playedFeedback().back().kind, UIFeedbackEvent::Kind::Impact);
+    EXPECT_EQ(UIFeedbackGenerator::playedFeedback().back().style, int(UIImpactFeedbackStyle::Light));
+    header->setState(JVRefreshState::Pulling);
+    EXPECT_EQ(ticks(), 1u) << "staying past the trigger ticks no more";
+    header->setState(JVRefreshState::Idle);
+    EXPECT_EQ(ticks(), 1u);
+    header->setState(JVRefreshState::Pulling);
+    EXPECT_EQ(ticks(), 2u) << "each new pass past the trigger ticks";
+    header->setState(JVRefreshState::Idle);
+    UIFeedbackGenerator::clearPlayedFeedback();
+}
+
+TEST_F(RefreshTest, TheTablesTextHeaderSpeaksTheUsersLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* idle;
+        const char* pulling;
+        const char* refreshing;
+    };
+    for (auto c : { Case { "en-US", "Pull down to refresh", "Release to refresh", "Refreshing…" },
+             Case { "zh-Hans-CN", "下拉刷新", "松开刷新", "刷新中…" } }) {
+        testsupport::ScopedLanguage shown(c.language);
+        auto list = std::make_shared<UITableView>(CGRect::make(0, 0, 375, 600));
+        auto owner = std::make_shared<int>(0);
+        jv_addPullRefreshWithTarget_action(*list, owner, [](int& calls) { ++calls; });
+        auto text = std::dynamic_pointer_cast<JVRefreshStateHeader>(jv_refreshHeader(*list));
+        ASSERT_TRUE(text) << c.language;
+        EXPECT_EQ(text->titleForState(JVRefreshState::Idle), c.idle) << c.language;
+        EXPECT_EQ(text->titleForState(JVRefreshState::Pulling), c.pulling) << c.language;
+        EXPECT_EQ(text->titleForState(JVRefreshState::Refreshing), c.refreshing) << c.language;
+        EXPECT_TRUE(text->lastUpdatedTimeLabel()->isHidden());
+        EXPECT_TRUE(text->isAutomaticallyChangeAlpha());
+    }
 }

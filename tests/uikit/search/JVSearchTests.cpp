@@ -1,6 +1,7 @@
 // JVSearchBar's insets, separator and container, and JVSearchController's
 // states as a table of events, its no-result text, header snapping and
-// keyboard insets, with reference screenshots of the three states.
+// keyboard insets, the overlay's gestures and the top colour, with
+// reference screenshots of the three states.
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Dispatch.h"
@@ -17,6 +18,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "uikit/search/JVSearchBarAppearance.h"
 #include "uikit/search/JVSearchController.h"
@@ -30,6 +32,8 @@ public:
     std::vector<std::string> all { "Apple", "Apricot", "Banana", "Cherry", "Grape", "Lemon", "Mango", "Orange", "Peach", "Pear" };
     std::vector<std::string> results;
     int statusNotices { 0 };
+    int rightButtonSetUps { 0 };
+    void searchControllerRightButtonInitial() override { ++rightButtonSetUps; }
 
     long numberOfSectionsInTableView(UITableView&) override { return 1; }
     long tableView_numberOfRowsInSection(UITableView&, long) override
@@ -305,4 +309,162 @@ TEST(JVSearchBarTest, TheDefaultPlaceholderReadsInTheUsersLanguage)
     JVSearchBarAppearance own;
     own.placeholder = "Find a city";
     EXPECT_EQ(own.placeholderText(), "Find a city");
+}
+
+namespace {
+
+struct CancelWatcher : JVSearchBarDelegate {
+    int styled { 0 };
+    bool respondsToCancelButtonInitial() const override { return true; }
+    void jv_searchBarCancelButtonInitial() override { ++styled; }
+};
+
+// Puts a shared appearance value back when the test ends, so other bars keep
+// the defaults.
+template <typename T>
+struct ScopedAppearanceValue {
+    ScopedAppearanceValue(T& slot, T value) : slot(slot), saved(slot) { slot = std::move(value); }
+    ~ScopedAppearanceValue() { slot = saved; }
+    T& slot;
+    T saved;
+};
+
+} // namespace
+
+TEST(JVSearchBarTest, TheCancelButtonIsStyledOnceAndThenFollowsItsInsets)
+{
+    auto clock = ManualClock::install();
+    auto watcher = std::make_shared<CancelWatcher>();
+    auto bar = std::make_shared<JVSearchBar>(CGRectMake(0, 0, 375, 56));
+    bar->setDelegate(watcher);
+    bar->setShowsCancelButton_animated(true, false);
+    bar->layoutIfNeeded();
+    auto button = bar->jv_cancelButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->tag(), 1002);
+    EXPECT_EQ(button->accessibilityIdentifier(), "search_cancel");
+    EXPECT_EQ(button->titleColorForState(UIControlStateNormal)->argb(), 0xFF495054u);
+    EXPECT_EQ(button->titleColorForState(UIControlStateDisabled)->argb(), UIColor::colorWithHex(0x495054, 0.4)->argb());
+    EXPECT_EQ(watcher->styled, 1);
+
+    const CGRect plain = button->frame();
+    bar->setJv_cancelButtonInsets({ 4, 6, 4, 6 });
+    for (int pass = 0; pass < 2; ++pass) {
+        bar->setNeedsLayout();
+        bar->layoutIfNeeded();
+        const CGRect moved = button->frame();
+        EXPECT_DOUBLE_EQ(moved.origin.x, plain.origin.x + 6) << "pass " << pass;
+        EXPECT_DOUBLE_EQ(moved.origin.y, plain.origin.y + 4) << "pass " << pass;
+        EXPECT_DOUBLE_EQ(moved.size.width, plain.size.width - 12) << "pass " << pass;
+        EXPECT_DOUBLE_EQ(moved.size.height, plain.size.height - 8) << "pass " << pass;
+    }
+    EXPECT_EQ(watcher->styled, 1) << "the button is styled once per button";
+
+    // Insets set before the first layout take effect in that same layout.
+    auto early = std::make_shared<JVSearchBar>(CGRectMake(0, 0, 375, 56));
+    early->setShowsCancelButton_animated(true, false);
+    early->setJv_cancelButtonInsets({ 4, 6, 4, 6 });
+    early->layoutIfNeeded();
+    EXPECT_EQ(early->jv_cancelButton()->frame(), button->frame());
+}
+
+TEST(JVSearchBarTest, OnlyANonNegativeCornerReshapesTheFieldWhichAlwaysClips)
+{
+    auto clock = ManualClock::install();
+    struct Case {
+        double corner;
+        double expected;
+    };
+    // The field comes with a radius of 9 before the bar styles it.
+    for (auto c : { Case { -1, 9 }, Case { 0, 0 }, Case { 6, 6 } }) {
+        ScopedAppearanceValue corner(JVSearchBarAppearance::appearance()->searchFieldCorner, c.corner);
+        auto bar = std::make_shared<JVSearchBar>(CGRectMake(0, 0, 375, 56));
+        bar->searchField()->layer()->setCornerRadius(9);
+        bar->searchField()->layer()->setMasksToBounds(false);
+        bar->layoutIfNeeded();
+        auto field = bar->jv_textField();
+        ASSERT_EQ(field, bar->searchField());
+        EXPECT_DOUBLE_EQ(field->layer()->cornerRadius(), c.expected) << c.corner;
+        EXPECT_TRUE(field->layer()->masksToBounds()) << c.corner;
+    }
+}
+
+TEST_F(SearchTest, TheScreensBarWearsTheSearchScreenLook)
+{
+    auto bar = screen->searchBar();
+    auto field = bar->jv_textField();
+    auto cancel = bar->jv_cancelButton();
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(cancel);
+    auto argb = [](const UIColorPtr& c) { return c ? c->argb() : 0u; };
+    struct Case {
+        const char* what;
+        double actual, expected;
+    };
+    for (auto c : {
+             Case { "field corner", field->layer()->cornerRadius(), 14 },
+             Case { "field font", field->font()->pointSize(), 14 },
+             Case { "field text colour", double(argb(field->textColor())), double(0xFF22242Cu) },
+             Case { "field background", double(argb(field->backgroundColor())), double(0xFFF8F8F8u) },
+             Case { "separator", double(argb(bar->jv_separatorColor())), double(0xFFDDDDDDu) },
+             Case { "cancel font", cancel->titleLabel()->font()->pointSize(), 16 },
+             Case { "cancel colour", double(argb(cancel->titleColorForState(UIControlStateNormal))), double(0xFF495054u) },
+             Case { "disabled cancel colour", double(argb(cancel->titleColorForState(UIControlStateDisabled))),
+                 double(UIColor::colorWithHex(0x495054, 0.4)->argb()) },
+         }) {
+        EXPECT_DOUBLE_EQ(c.actual, c.expected) << c.what;
+    }
+    EXPECT_EQ(bar->accessibilityIdentifier(), "search");
+    EXPECT_EQ(cancel->accessibilityIdentifier(), "search_cancel");
+    EXPECT_EQ(screen->rightButtonSetUps, 1) << "the screen hears once that its cancel button is ready";
+}
+
+TEST_F(SearchTest, TheOverlayClosesOnATapOrADownwardSwipeOnly)
+{
+    struct Case {
+        const char* gesture;
+        std::function<void()> act;
+        JVSearchStatus after;
+    };
+    auto drag = [](double fromY, double toY) {
+        return [fromY, toY] { ASSERT_TRUE(UITestDriver::drag({ 187, fromY }, { 187, toY }, 10, 0.15)); };
+    };
+    Case cases[] = {
+        { "an upward swipe", drag(500, 300), JVSearchStatusReady },
+        { "a sideways swipe", [] { ASSERT_TRUE(UITestDriver::drag({ 80, 400 }, { 300, 400 }, 10, 0.15)); }, JVSearchStatusReady },
+        { "a downward swipe", drag(300, 500), JVSearchStatusNone },
+        { "a tap", [this] { ASSERT_TRUE(UITestDriver::tapView(*screen->searchReadyController()->view())); }, JVSearchStatusNone },
+    };
+    for (auto& c : cases) {
+        tapBar();
+        ASSERT_EQ(screen->searchStatus(), JVSearchStatusReady) << c.gesture;
+        c.act();
+        clock->advance(0.5);
+        EXPECT_EQ(screen->searchStatus(), c.after) << c.gesture;
+        if (screen->searchStatus() != JVSearchStatusNone) {
+            ASSERT_TRUE(UITestDriver::tapView(*screen->searchBar()->jv_cancelButton()));
+            clock->advance(0.5);
+        }
+    }
+}
+
+TEST_F(SearchTest, ATopBarColourReachesTheSearchBarAndTheFillAboveIt)
+{
+    screen->setJv_topBarBackgroundColor(UIColor::colorWithHex(0x1F7BFF));
+    EXPECT_EQ(screen->searchBar()->backgroundColor()->argb(), 0xFF1F7BFFu);
+    EXPECT_EQ(screen->statusBarFillView()->backgroundColor()->argb(), 0xFF1F7BFFu);
+    EXPECT_EQ(screen->view()->subviews().front(), screen->statusBarFillView()) << "the fill lies under everything";
+}
+
+TEST_F(SearchTest, TheNavigationHairlineShowsOnceTheBarHasScrolledUnderIt)
+{
+    struct Step {
+        double offset;
+        double hairline;
+    };
+    EXPECT_EQ(jv_naviPresentSeparatorAlpha(*screen), 0) << "hidden while the bar sits below it";
+    for (auto s : { Step { 20, 0 }, Step { 200, 1 }, Step { 0, 0 } }) {
+        screen->tableView()->setContentOffset({ 0, s.offset });
+        EXPECT_EQ(jv_naviPresentSeparatorAlpha(*screen), s.hairline) << "offset " << s.offset;
+    }
 }

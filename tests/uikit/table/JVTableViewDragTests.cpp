@@ -1,7 +1,9 @@
 // JVTableView's description vocabulary and its long-press drag, driven by
-// touches through the test driver on the manual clock.
+// touches through the test driver on the manual clock: the order, the
+// lifted image and the haptic ticks.
 #include <gtest/gtest.h>
 
+#include "platform/uikit/feedback/UIImpactFeedbackGenerator.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/table/TableTestSupport.h"
 
@@ -125,4 +127,45 @@ TEST_F(TableTest, EdgeScrollSpeedGrowsTowardTheEdge)
     EXPECT_LE(table->snapView()->center().y, table->contentSize().height - half + 1e-6);
     UITestDriver::touchUp(*touch);
     clock->advance(0.3);
+}
+
+TEST_F(TableTest, ADragLiftsAShadowedImageAndTicksAtEachStep)
+{
+    describe({ 3 });
+    table->jv_addLongPress();
+    UIFeedbackGenerator::clearPlayedFeedback();
+    auto styles = [] {
+        std::vector<int> out;
+        for (const auto& e : UIFeedbackGenerator::playedFeedback())
+            out.push_back(e.kind == UIFeedbackEvent::Kind::Impact ? e.style : -1);
+        return out;
+    };
+    const int light = int(UIImpactFeedbackStyle::Light), medium = int(UIImpactFeedbackStyle::Medium);
+
+    auto touch = UITestDriver::touchDown({ 100, 28 });
+    ASSERT_TRUE(touch);
+    clock->advance(0.6);
+    auto image = table->snapView();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(styles(), std::vector<int>({ medium })) << "lifting the row";
+    EXPECT_DOUBLE_EQ(image->layer()->shadowRadius(), 5);
+    EXPECT_FLOAT_EQ(image->layer()->shadowOpacity(), 0.3f);
+    EXPECT_FALSE(image->clipsToBounds());
+    EXPECT_DOUBLE_EQ(image->transform().a, 1.05);
+    EXPECT_DOUBLE_EQ(image->transform().d, 1.05);
+    EXPECT_DOUBLE_EQ(image->alpha(), 1);
+
+    UITestDriver::touchMove(*touch, { 100, 84 });
+    clock->advance(1.0 / 30);
+    UITestDriver::touchMove(*touch, { 100, 140 });
+    clock->advance(1.0 / 30);
+    EXPECT_EQ(styles(), std::vector<int>({ medium, light, light })) << "one light tick per row passed";
+
+    UITestDriver::touchUp(*touch);
+    EXPECT_EQ(styles(), std::vector<int>({ medium, light, light, medium })) << "dropping it";
+    clock->advance(0.3);
+    EXPECT_TRUE(image->transform().isIdentity()) << "it settles back to its own size";
+    EXPECT_FLOAT_EQ(image->layer()->shadowOpacity(), 0.f);
+    EXPECT_EQ(table->snapView(), nullptr);
+    UIFeedbackGenerator::clearPlayedFeedback();
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/table/TableTestSupport.h"
 
@@ -297,4 +298,21 @@ TEST_F(TableTest, MovesStayInTheirSectionAndTellTheScreen)
     ASSERT_TRUE(cell);
     cell->sendActionWithName("toggle", Value("on"));
     EXPECT_EQ(screen->actions, std::vector<std::string>({ "toggle=on" }));
+}
+
+TEST_F(TableTest, RowsArePaintedInTheKitsColoursAndGreyWhilePressed)
+{
+    describe({ 2 });
+    auto pixel = [&](CGPoint p) { return ViewRenderer::snapshot(*window, 1)->pixelAt(int(p.x), int(p.y)) & 0xFFFFFF; };
+    // A blank spot of the first row, right of its text.
+    const CGPoint spot { 300, 28 };
+    EXPECT_EQ(pixel(spot), 0xFFFFFFu) << "white rows";
+    EXPECT_EQ(pixel({ 300, 400 }), 0xF8F8F8u) << "the list's grey below them";
+    auto touch = UITestDriver::touchDown(spot);
+    ASSERT_TRUE(touch);
+    clock->advance(0.2);
+    EXPECT_EQ(pixel(spot), 0xD9D9D9u) << "a pressed row";
+    UITestDriver::touchUp(*touch);
+    clock->advance(1);
+    EXPECT_EQ(pixel(spot), 0xFFFFFFu) << "deselected after the tap";
 }
