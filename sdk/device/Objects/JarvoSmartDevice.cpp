@@ -571,7 +571,7 @@ void JarvoSmartDevice::getInitiativeQueryDpsInfoWithDpsArray(const Value& dpIds,
     bool sub = !record->parentId().empty();
     auto deciding = sub ? JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(record->parentId()) : record;
     if (!deciding || !deciding->devAttributeIsSupport(1))
-        return failed(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "device_not_support"));
+        return failed(jvsdk_errorWithErrorCode(JVSDKErrorCommon, jvsdk_localizedStringForKey("device_not_support")));
     Value body = Value::dict({ { "dpId", dpIds.isArray() ? dpIds : Value::array() } });
     if (sub)
         body.set("cid", Value::array({ record->nodeId() }));

@@ -7,7 +7,9 @@
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "tests/support/TestSupport.h"
 #include "sdk/device/Objects/JVPendingBluetoothDevice.h"
 #include "sdk/base/settings/JVSDKSettings.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -539,9 +541,14 @@ TEST_F(JarvoSmartDeviceTest, TheActiveQueryAsksTheGatewaysAttribute)
     JVLanDeviceLink::install(lan);
     lan->linked = { kPlug };
     auto sub = device("sub-1");
+    // The refusal reads in the user's words, from the kit's own texts.
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    struct BundleBack {
+        ~BundleBack() { NSBundle::setMainBundle(nullptr); }
+    } bundleBack;
     Answer refused = wait([&](auto done, auto failed) { sub->getInitiativeQueryDpsInfoWithDpsArray(Value(), done, failed); });
     ASSERT_TRUE(refused.error);
-    EXPECT_EQ(refused.error->message(), "device_not_support");
+    EXPECT_EQ(refused.error->message(), "This device cannot do that.");
 
     JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kPlug)->setDevAttribute(2);
     Answer asked = wait([&](auto done, auto failed) { sub->getInitiativeQueryDpsInfoWithDpsArray(Value(), done, failed); });
