@@ -1,5 +1,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 
+#include "sdk/device/Service/JVSortedByKey.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -173,8 +175,7 @@ std::vector<JVHomeCacheService::HomePtr> JVHomeCacheService::getHomeList()
             out.push_back(h);
         return out;
     });
-    std::stable_sort(homes.begin(), homes.end(),
-        [](const HomePtr& a, const HomePtr& b) { return a->displayOrder() < b->displayOrder(); });
+    jv_sortByKey(homes, [](const HomePtr& h) { return h->displayOrder(); }, std::less<>());
     return homes;
 }
 
@@ -195,8 +196,7 @@ std::vector<JVHomeCacheService::RoomPtr> JVHomeCacheService::getRoomListWithHome
                 out.push_back(it->second);
         return out;
     });
-    std::stable_sort(rooms.begin(), rooms.end(),
-        [](const RoomPtr& a, const RoomPtr& b) { return a->displayOrder() < b->displayOrder(); });
+    jv_sortByKey(rooms, [](const RoomPtr& r) { return r->displayOrder(); }, std::less<>());
     return rooms;
 }
 
@@ -214,8 +214,7 @@ std::vector<JVHomeCacheService::DevicePtr> JVHomeCacheService::getDeviceListWith
         auto it = m.homeDeviceRelation.find(key(homeId));
         return it == m.homeDeviceRelation.end() ? std::vector<DevicePtr> {} : devicesOf(m, it->second);
     });
-    std::stable_sort(devices.begin(), devices.end(),
-        [](const DevicePtr& a, const DevicePtr& b) { return a->activeTime() > b->activeTime(); });
+    jv_sortByKey(devices, [](const DevicePtr& d) { return d->activeTime(); }, std::greater<>());
     return devices;
 }
 
@@ -225,8 +224,7 @@ std::vector<JVHomeCacheService::GroupPtr> JVHomeCacheService::getGroupListWithHo
         auto it = m.homeGroupRelation.find(key(homeId));
         return it == m.homeGroupRelation.end() ? std::vector<GroupPtr> {} : groupsOf(m, it->second);
     });
-    std::stable_sort(groups.begin(), groups.end(),
-        [](const GroupPtr& a, const GroupPtr& b) { return a->time() > b->time(); });
+    jv_sortByKey(groups, [](const GroupPtr& g) { return g->time(); }, std::greater<>());
     return groups;
 }
 
