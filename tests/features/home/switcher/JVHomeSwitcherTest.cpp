@@ -7,12 +7,16 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JarvoSmartHomeUtil.h"
 #include "features/home/switcher/JVHomeDataManager.h"
+#include "features/home/switcher/JVHomeManageCell.h"
 #include "features/home/switcher/JVHomeManageView.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -218,6 +222,24 @@ TEST_F(SwitcherTest, ManyHomesStopThePanelAtTwoThirdsOfTheScreenAndTheListScroll
     EXPECT_NEAR(table->frame().size.height, most - 56, 1e-3) << "the footer keeps its row";
     EXPECT_GT(table->contentSize().height, table->frame().size.height) << "the list scrolls";
     EXPECT_NEAR(view->contentView()->frame().minY(), 0, 1e-6) << "open at the top";
+}
+
+TEST(JVHomeManageCellTest, ANamedPictureIsTintedOnlyWhileSelected)
+{
+    testsupport::ScopedAppResources resources;
+    JVHomeManageCell cell;
+    for (bool selected : { true, false }) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        cell.setImageName_content_selected("JVSmartHouse.bundle/jv_home_manage_icon", "Manage homes", selected);
+        auto image = cell.leftImageView()->image();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->renderingMode(),
+            selected ? UIImageRenderingMode::AlwaysTemplate : UIImageRenderingMode::AlwaysOriginal);
+        EXPECT_EQ(cell.contentLabel()->text(), "Manage homes");
+    }
+    cell.setImageName_content_selected("no_such_picture", "Plain", true);
+    EXPECT_FALSE(cell.leftImageView()->image());
+    EXPECT_EQ(cell.contentLabel()->text(), "Plain");
 }
 
 TEST_F(HomeScreenCloudTest, TheSwitcherWithTheDemoAccount)
