@@ -41,6 +41,16 @@ void JVHomeManageCell::setContent(const std::string& name, bool selected, bool i
     setNeedsLayout();
 }
 
+void JVHomeManageCell::setImageName_content_selected(const std::string& imageName, const std::string& content, bool selected)
+{
+    auto image = UIImage::imageNamed(imageName);
+    m_leftImageView->setImage(image ? image->imageWithRenderingMode(
+                                          selected ? UIImageRenderingMode::AlwaysTemplate : UIImageRenderingMode::AlwaysOriginal)
+                                    : nullptr);
+    m_contentLabel->setText(content);
+    setNeedsLayout();
+}
+
 void JVHomeManageCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();

@@ -19,6 +19,9 @@ public:
     JVHomeManageCell();
 
     void setContent(const std::string& name, bool selected, bool isAccept);
+    // Any picture with a text: tinted as a template while selected, in its
+    // own colours otherwise. The status line is left as it is.
+    void setImageName_content_selected(const std::string& imageName, const std::string& content, bool selected);
     void layoutSubviews() override;
 
     std::shared_ptr<UILabel> contentLabel() const { return m_contentLabel; }

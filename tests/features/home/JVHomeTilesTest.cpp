@@ -9,12 +9,15 @@
 #include "features/home/model/JVHomeRowEntities.h"
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
 #include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
+#include "features/home/tiles/JVHomeIndexDeviceShareTipCellView.h"
 #include "features/home/tiles/JVHomeIndexDeviceSimpleCellContainerView.h"
 #include "features/home/tiles/JVSHDeviceNormalCellCallback.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/UIColorJVHex.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -139,6 +142,81 @@ INSTANTIATE_TEST_SUITE_P(Tiles, ListTile,
         ListCase { "BluetoothIsNeverDimmed", 0, false, true, true, 0, 104, false, false, false, 1, 1, 263 }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct BadgeCase {
+    const char* name;
+    std::vector<JVSHDeviceStatusItemEntity> items;
+    bool glyphShows;
+    int lines;
+    double fontSize;
+    bool attributed;
+    const char* text;
+};
+
+void PrintTo(const BadgeCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusBadge : public TilesTest, public ::testing::WithParamInterface<BadgeCase> { };
+
+// What the badge beside the name reads for one or two status items.
+TEST_P(StatusBadge, ShowsItsItemsAsTheirKindAsks)
+{
+    const auto& c = GetParam();
+    auto data = tileData("Lamp", 0);
+    data->statusData = c.items;
+    data->statusColor = "#FF5A28";
+    auto tile = listTile(data);
+    auto badge = tile->statusView();
+    ASSERT_FALSE(badge->isHidden());
+    auto glyph = badge->textLabel1(), text = badge->textLabel2();
+    EXPECT_EQ(!glyph->isHidden(), c.glyphShows);
+    EXPECT_EQ(text->numberOfLines(), c.lines);
+    EXPECT_EQ(text->textColor()->argb(), jv_colorWithHexString("#FF5A28")->argb());
+    auto shown = text->attributedText();
+    EXPECT_EQ(shown.string(), c.text);
+    if (c.attributed) {
+        auto attributes = shown.attributesAtIndex(0);
+        ASSERT_TRUE(attributes.font);
+        EXPECT_DOUBLE_EQ(attributes.font->pointSize(), c.fontSize);
+        ASSERT_TRUE(attributes.paragraphStyle);
+        EXPECT_DOUBLE_EQ(attributes.paragraphStyle->lineSpacing(), 4);
+    } else {
+        EXPECT_TRUE(text->font()->isEqual(*UIFont::systemFontOfSize_weight(c.fontSize, UIFontWeight::Semibold)));
+    }
+    if (c.glyphShows) {
+        EXPECT_EQ(glyph->text(), *c.items[0].statusIcon);
+        EXPECT_DOUBLE_EQ(text->frame().minX(), glyph->frame().maxX() + 6) << "the text follows the glyph";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, StatusBadge,
+    ::testing::Values(BadgeCase { "PlainTitle", { { std::nullopt, "Offline", "", false } }, false, 1, 12, false, "Offline" },
+        BadgeCase { "GlyphAndTitle", { { "\xEE\x98\x86", "21", "", false } }, true, 1, 12, false, "21" },
+        BadgeCase { "WarningTitleOverTime", { { std::nullopt, "Low battery", "10:20", true } }, false, 2, 10, false,
+            "Low battery\n10:20" },
+        BadgeCase { "TwoItemsTwoLines",
+            { { "\xEE\x98\x86", "21", "", false }, { std::nullopt, "Open", "", false } }, false, 2, 10, true,
+            "\xEE\x98\x86" "21 \nOpen " }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The fold text is small: touches a little beside and well below it still fold.
+TEST_F(TilesTest, TheFoldRowTakesTouchesBesideAndBelowIt)
+{
+    auto data = tileData("Lamp", 2);
+    auto tile = listTile(data);
+    CGRect fold = tile->foldRow()->convertRect_toView(tile->foldRow()->bounds(), window.get());
+    ASSERT_LT(fold.maxY() + 25, tile->containerView()->frame().maxY()) << "the point lies on the card";
+    EXPECT_EQ(tile->hitTest({ fold.minX() - 3, fold.maxY() + 25 }, nullptr), tile->foldRow());
+    EXPECT_EQ(tile->hitTest({ fold.maxX() + 5, fold.midY() }, nullptr), tile->foldRow());
+    EXPECT_NE(tile->hitTest({ fold.minX() - 6, fold.midY() }, nullptr), tile->foldRow());
+    EXPECT_NE(tile->hitTest({ fold.maxX() + 8, fold.midY() }, nullptr), tile->foldRow());
+
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ fold.minX() - 3, fold.maxY() + 25 }));
+    settle();
+    EXPECT_EQ(events->seen, (std::vector<std::string> { "size", "fold Lamp open" }));
+
+    tile->foldRow()->setHidden(true);
+    EXPECT_NE(tile->hitTest({ fold.minX() - 3, fold.maxY() + 25 }, nullptr), tile->foldRow()) << "a hidden row takes nothing";
+}
+
 TEST_F(TilesTest, FoldAsksForItsHeightFirstAndTwoFoldsReturnToTheStart)
 {
     auto data = tileData("Lamp", 2);
@@ -254,6 +332,59 @@ TEST_F(TilesTest, AMaskedGridTileIsFadedAndFramedWithNoSwitchOrFoldButton)
         EXPECT_EQ(tile->quickSwitchButton()->isHidden(), masked);
         EXPECT_EQ(tile->moreControlButton()->isHidden(), masked);
     }
+    row->removeFromSuperview();
+}
+
+struct ShareTipEvents : JVSHDeviceShareTipCellCallback {
+    std::vector<std::shared_ptr<JVHomeShareHeaderEntity>> tapped;
+    void tipCellSetAction(const std::shared_ptr<JVHomeShareHeaderEntity>& tip) override { tapped.push_back(tip); }
+};
+
+TEST_F(TilesTest, TheShareTipTakesRoomOnlyWhenShownAndItsButtonReportsTheTip)
+{
+    struct Case {
+        const char* name;
+        bool showTip, hideSetButton;
+        double height;
+        bool buttonShows;
+    } cases[] = {
+        { "shown with its button", true, false, 34, true },
+        { "shown without its button", true, true, 34, false },
+        { "off", false, false, 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tip = std::make_shared<JVHomeShareHeaderEntity>();
+        tip->showTip = c.showTip;
+        tip->hideSetButton = c.hideSetButton;
+        tip->title = "All devices shared with you";
+        EXPECT_EQ(JVHomeIndexDeviceShareTipCellView::getViewSizeWithEntity(tip, {}), (CGSize { 375, c.height }));
+        auto row = std::static_pointer_cast<JVHomeIndexDeviceShareTipCellView>(JVHomeIndexDeviceShareTipCellView::getComponentView());
+        auto listener = std::make_shared<ShareTipEvents>();
+        row->setEventDelegate(listener);
+        row->setData(tip);
+        row->refreshWithData(tip);
+        window->addSubview(row);
+        settle();
+        EXPECT_EQ(!row->button()->isHidden(), c.buttonShows);
+        auto title = UITestDriver::findViewWithText("All devices shared with you");
+        ASSERT_TRUE(title);
+        EXPECT_DOUBLE_EQ(title->frame().maxY(), 34) << "the title sits on the row's bottom";
+        if (c.showTip && c.buttonShows) {
+            ASSERT_TRUE(UITestDriver::tapView(*row->button()));
+            ASSERT_EQ(listener->tapped.size(), 1u);
+            EXPECT_EQ(listener->tapped[0], tip) << "the tip's own data";
+        }
+        row->removeFromSuperview();
+    }
+    auto row = std::static_pointer_cast<JVHomeIndexDeviceShareTipCellView>(JVHomeIndexDeviceShareTipCellView::getComponentView());
+    auto tip = std::make_shared<JVHomeShareHeaderEntity>();
+    tip->showTip = true;
+    row->setData(tip);
+    row->refreshWithData(tip);
+    window->addSubview(row);
+    settle();
+    EXPECT_TRUE(UITestDriver::tapView(*row->button())) << "no listener: the tap is dropped";
     row->removeFromSuperview();
 }
 

@@ -173,6 +173,75 @@ TEST_F(ComponentTable, BeforeTheFirstLoadThereAreNoRowsAndACellAskedForIsEmpty)
     EXPECT_EQ(list->numberOfRowsInSection(0), 2);
 }
 
+// Records the fetch's steps and holds its answers until the test gives one.
+struct HeldRequest : JVTSViewRequestProtocol {
+    void fetchDataByType(std::int64_t type, std::function<void()> success, std::function<void()> failure) override
+    {
+        log.push_back("fetch " + std::to_string(type));
+        answers.push_back({ std::move(success), std::move(failure) });
+    }
+    void onRequestbefore() override { log.push_back("before"); }
+    void onRequestAfter() override { log.push_back("after"); }
+    std::vector<std::string> log;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> answers;
+};
+
+struct HookedTable : JVTSTableViewController {
+    void afterRequestFinshed() override { request->log.push_back("finished " + std::to_string(tableView()->numberOfRowsInSection(0))); }
+    std::shared_ptr<HeldRequest> request;
+};
+
+TEST_F(ComponentTable, AFetchShowsTheProvidersRowsOnlyOnceItIsAnsweredEitherWay)
+{
+    rows({ "Lamp", "Plug" });
+    auto request = std::make_shared<HeldRequest>();
+    auto table = std::make_shared<HookedTable>();
+    table->request = request;
+    table->setConfigDelegate(config);
+    table->setDataProviderDelegate(provider);
+    table->setRequestDelegate(request);
+    window->setRootViewController(table);
+    window->layoutIfNeeded();
+    EXPECT_EQ(request->log, (std::vector<std::string> { "before", "fetch 0" })) << "the view's load starts the fetch";
+    EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 0) << "nothing before the answer";
+
+    struct Answer {
+        const char* name;
+        bool good;
+        std::vector<const char*> rows;
+    };
+    for (const Answer& a : { Answer { "a good answer", true, { "Lamp", "Plug" } }, Answer { "a failure", false, { "Fan" } } }) {
+        SCOPED_TRACE(a.name);
+        provider->list.clear();
+        for (const char* title : a.rows)
+            provider->list.push_back(std::make_shared<RowData>(title, 44));
+        if (a.good == false) {
+            request->log.clear();
+            table->loadData();
+            EXPECT_EQ(request->log, (std::vector<std::string> { "before", "fetch 0" }));
+        }
+        ASSERT_EQ(request->answers.size(), 1u);
+        auto answer = request->answers.back();
+        request->answers.clear();
+        request->log.clear();
+        (a.good ? answer.first : answer.second)();
+        window->layoutIfNeeded();
+        EXPECT_EQ(request->log, (std::vector<std::string> { "after", "finished " + std::to_string(a.rows.size()) }));
+        EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), long(a.rows.size()));
+    }
+
+    // An answer for a screen already gone does nothing.
+    table->loadData();
+    ASSERT_EQ(request->answers.size(), 1u);
+    auto late = request->answers.back().first;
+    window->setRootViewController(nullptr);
+    table.reset();
+    NSRunLoop::runUntilIdle();
+    request->log.clear();
+    late();
+    EXPECT_TRUE(request->log.empty());
+}
+
 TEST_F(ComponentTable, RowsFollowTheDataThatAnswersTheProtocol)
 {
     struct Case {

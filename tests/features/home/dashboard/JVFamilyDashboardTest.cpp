@@ -137,6 +137,51 @@ TEST_F(DashboardTest, AnAdministratorsOrderIsStoredAndTheHeaderAskedToReload)
     EXPECT_EQ(stored[1].infoId, 31);
 }
 
+TEST_F(DashboardTest, OnlyAnAdministratorCanStartDraggingAReading)
+{
+    struct Case {
+        const char* who;
+        int role;
+        bool starts;
+    };
+    for (const Case& c : { Case { "a member", 0, false }, Case { "an administrator", 1, true } }) {
+        SCOPED_TRACE(c.who);
+        placeHome(-74.0, 40.7, "New York", c.role);
+        open();
+        auto table = page->tableView();
+        auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0));
+        ASSERT_TRUE(cell);
+        CGRect row = cell->convertRect_toView(cell->bounds(), window.get());
+        auto touch = UITestDriver::touchDown({ row.midX(), row.midY() });
+        ASSERT_TRUE(touch);
+        clock->advance(0.6);
+        EXPECT_EQ(table->sourceIndex().has_value(), c.starts);
+        UITestDriver::touchUp(*touch);
+        settle();
+        // A refused press ends as a tap on the reading, which opens its units.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
+TEST_F(DashboardTest, LeavingThePageAsksTheHomeHeaderForItsTemperatureEveryTime)
+{
+    open();
+    int reloads = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JVFamilyDashboardViewController::kReloadDashboardTemperature,
+        [&](const NSNotification&) { reloads++; });
+    auto nav = page->navigationController();
+    ASSERT_TRUE(nav);
+    for (int leave = 1; leave <= 2; ++leave) {
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        settle();
+        EXPECT_EQ(reloads, leave) << "no unit changed, still posted";
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
 // Taps the city line of a home of `role`; what the map picker was asked.
 int tapCityLine(DashboardTest& t, int role)
 {

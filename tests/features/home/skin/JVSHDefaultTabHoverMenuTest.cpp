@@ -147,6 +147,38 @@ TEST_F(RoomMenuTest, EachRowSendsItsOwnEventAndTheBackdropOnlyOpensAndCloses)
     EXPECT_FALSE(openMenu());
 }
 
+TEST_F(RoomMenuTest, ATappedRoomTellsTheDelegateThenTheCallback)
+{
+    bar->setTabDidChangeCallback([this](std::size_t index) { events->seen.push_back("callback " + std::to_string(index)); });
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Kitchen"));
+    settle();
+    EXPECT_EQ(events->seen, (std::vector<std::string> { "tab 1", "callback 1" }));
+    ASSERT_FALSE(events->senders.empty());
+    EXPECT_EQ(events->senders[0], bar.get());
+    EXPECT_EQ(bar->segmentControl()->selectedIndex(), 1);
+}
+
+TEST_F(RoomMenuTest, AnIndexOutsideTheRoomsKeepsTheSelectionAndNoRoomsLeaveOneBlankTab)
+{
+    bar->updateCurrentTabIndex(1);
+    settle();
+    ASSERT_EQ(bar->segmentControl()->selectedIndex(), 1);
+    rooms->currentRoomIndex = 2;
+    bar->refreshWithData(rooms);
+    settle();
+    EXPECT_EQ(bar->segmentControl()->selectedIndex(), 1) << "beyond the two rooms";
+
+    rooms->roomList = {};
+    rooms->currentRoomIndex = 0;
+    bar->refreshWithData(rooms);
+    settle();
+    EXPECT_EQ(bar->segmentControl()->titles(), std::vector<std::string> { " " });
+    bar->updateCurrentTabIndex(1);
+    settle();
+    EXPECT_EQ(bar->segmentControl()->selectedIndex(), 0) << "one tab only";
+    EXPECT_TRUE(events->seen.empty()) << "choosing in code tells no one";
+}
+
 TEST_F(RoomMenuTest, NothingOpensWhileTheListRefreshes)
 {
     bar->contentViewBeginRefreshing();

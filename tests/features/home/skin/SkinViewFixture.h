@@ -41,6 +41,7 @@ struct SkinEvents : JVSHCommonIViewCallback {
     void viewComponentTriggerVoiceControlAction(UIView& v) override { note("voice", v); }
     void viewComponentTriggerIpcControlAction(UIView& v) override { note("camera", v); }
     void viewComponentTriggerAddDeviceAction(UIView& v) override { note("add", v); }
+    void tabHoverTabDidChange_tabIndex(UIView& v, std::size_t index) override { note(("tab " + std::to_string(index)).c_str(), v); }
     void viewComponent_didTappedSceneItem(UIView& v, const JVHISceneItemEntity& item) override
     {
         note("scene", v);

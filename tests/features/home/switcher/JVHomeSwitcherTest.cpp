@@ -7,10 +7,16 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JarvoSmartHomeUtil.h"
 #include "features/home/switcher/JVHomeDataManager.h"
+#include "features/home/switcher/JVHomeManageCell.h"
 #include "features/home/switcher/JVHomeManageView.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModuleRouteManager.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -160,6 +166,80 @@ TEST_F(SwitcherTest, ATapBelowThePanelClosesItAndOnThePanelDoesNot)
     ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, bottom + 100 }));
     ASSERT_TRUE(closed());
     EXPECT_EQ(current(), homeId);
+}
+
+// Answers one route by counting it.
+class RouteRecorder : public NSObject, public JVModuleRouteRegisterProtocol {
+public:
+    std::optional<std::vector<std::string>> registModuleRoutes() override { return std::vector<std::string> { host }; }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& opened, const std::string&,
+        const Value&) override
+    {
+        count += opened == host;
+        return true;
+    }
+    std::string host { "jvsh_house_manage" };
+    int count { 0 };
+};
+
+TEST_F(SwitcherTest, TheFooterOpensHomeManagementAndCloses)
+{
+    auto routes = JVModuleRouteManager::oneInstance();
+    auto earlier = routes->moduleOfRoute("jvsh_house_manage");
+    auto recorder = std::make_shared<RouteRecorder>();
+    routes->registRoute("jvsh_house_manage", recorder);
+    open();
+    auto footer = UITestDriver::findViewWithAccessibilityIdentifier("homepage_familyset");
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_family_manager")));
+    ASSERT_TRUE(UITestDriver::tapView(*footer));
+    EXPECT_EQ(recorder->count, 1);
+    EXPECT_EQ(events->ids, std::vector<std::string> { JVHomeEvents::kHomeManageOpened });
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(current(), homeId) << "the current home stays";
+    if (earlier)
+        routes->registRoute("jvsh_house_manage", earlier);
+    else
+        routes->unregistRoute("jvsh_house_manage");
+}
+
+TEST_F(SwitcherTest, ManyHomesStopThePanelAtTwoThirdsOfTheScreenAndTheListScrolls)
+{
+    for (int i = 0; i < 5; ++i) {
+        CloudHome extra;
+        extra.ownerUid = "owner-uid";
+        extra.name = "Extra " + std::to_string(i);
+        ASSERT_TRUE(cloud->store().createHome(extra));
+    }
+    keeper->showHomeManageView();
+    auto view = keeper->homeManageView();
+    ASSERT_TRUE(until([&] { return view->tableView()->numberOfRowsInSection(0) == 8; }));
+    settle();
+    double most = 667.0 * 2 / 3;
+    EXPECT_NEAR(view->panelHeight(), most + 20, 1e-3) << "9 rows of 56 would be 504";
+    EXPECT_NEAR(view->contentView()->frame().size.height, most + 20, 1e-3);
+    auto table = view->tableView();
+    EXPECT_NEAR(table->frame().size.height, most - 56, 1e-3) << "the footer keeps its row";
+    EXPECT_GT(table->contentSize().height, table->frame().size.height) << "the list scrolls";
+    EXPECT_NEAR(view->contentView()->frame().minY(), 0, 1e-6) << "open at the top";
+}
+
+TEST(JVHomeManageCellTest, ANamedPictureIsTintedOnlyWhileSelected)
+{
+    testsupport::ScopedAppResources resources;
+    JVHomeManageCell cell;
+    for (bool selected : { true, false }) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        cell.setImageName_content_selected("JVSmartHouse.bundle/jv_home_manage_icon", "Manage homes", selected);
+        auto image = cell.leftImageView()->image();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->renderingMode(),
+            selected ? UIImageRenderingMode::AlwaysTemplate : UIImageRenderingMode::AlwaysOriginal);
+        EXPECT_EQ(cell.contentLabel()->text(), "Manage homes");
+    }
+    cell.setImageName_content_selected("no_such_picture", "Plain", true);
+    EXPECT_FALSE(cell.leftImageView()->image());
+    EXPECT_EQ(cell.contentLabel()->text(), "Plain");
 }
 
 TEST_F(HomeScreenCloudTest, TheSwitcherWithTheDemoAccount)
