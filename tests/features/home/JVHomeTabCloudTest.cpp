@@ -53,6 +53,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -1280,6 +1281,52 @@ TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleB
 } // namespace
 
 namespace {
+
+TEST_F(HomeTabCloud, AMembersAdministratorTapsMeetTheHomesRefusalAndRecordOnlyTheAllRoomsEvent)
+{
+    JVModule::registService("HomeTabRecordedEvents", "JarvoSmartAPMEventProtocol");
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return !home->isLoading() && home->pagingView(); }));
+    auto current = JVSmartHouseHomeBiz::cachedHomeId();
+    ASSERT_TRUE(current);
+    auto owned = JarvoSmartHome::homeWithHomeId(*current)->homeModel();
+    ASSERT_TRUE(owned);
+    // The same home as a member holds it.
+    auto member = JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", owned->homeId() }, { "name", owned->name() },
+        { "geoName", owned->geoName() }, { "lon", owned->longitude() }, { "lat", owned->latitude() },
+        { "dealStatus", owned->dealStatus() }, { "role", 0 }, { "admin", false } }));
+    JVHomeCacheService::sharedInstance()->updateHomeInfo(member);
+    JVHomeCacheService::sharedInstance()->drain();
+    ASSERT_EQ(JarvoSmartHome::homeWithHomeId(*current)->homeModel()->role(), 0);
+
+    auto& events = HomeTabRecordedEvents::log();
+    UIView& from = *home->view();
+    struct Case {
+        const char* name;
+        std::function<void()> tap;
+        std::vector<std::string> recorded;
+    };
+    const Case cases[] = {
+        { "add device", [&] { home->viewComponentTriggerAddDeviceAction(from); }, {} },
+        { "all rooms", [&] { home->viewComponentTriggerAllRoomsAction(from); }, { JV_EVENT_10000088 } },
+        { "device order", [&] { home->viewComponentTriggerSortDeviceGroupAction(from); }, {} },
+        { "the empty list's add button", [&] { home->viewComponentTriggerDeviceListEmptyAction(nullptr); }, {} },
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        c.tap();
+        settle();
+        EXPECT_EQ(events, c.recorded) << c.name;
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_member_not_operate"))) << c.name;
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_contact_manager"))) << c.name;
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("got_it"))) << c.name;
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    EXPECT_EQ(home->navigationController()->viewControllers().size(), 1u) << "no page opened for the member";
+    events.clear();
+}
 
 TEST_F(HomeTabCloud, AnEmptyHomeOffersTheAddDeviceGuideUntilTheUserHasSeenIt)
 {
