@@ -57,7 +57,7 @@
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewControllerJVHelpers.h"
 #include "modulekit/services/JVSettingsProtocol.h"
-#include "modulekit/services/JVSpeechProtocol.h"
+#include "features/home/actions/JVJXHomeDeviceActionUtil.h"
 #include "modulekit/services/JVTestFlightProtocol.h"
 
 JV_REGISTER_CLASS(JVHomeIndexViewController);
@@ -1062,8 +1062,7 @@ void JVHomeIndexViewController::viewComponentTriggerAddDeviceAction(UIView&)
 
 void JVHomeIndexViewController::viewComponentTriggerVoiceControlAction(UIView&)
 {
-    if (auto speech = JVModule::serviceOfProtocol<JVSpeechProtocol>())
-        speech->showSpeechController();
+    JVJXHomeDeviceActionUtil::sharedInstance()->showSpech();
     JVHomeEvents::record(JV_EVENT_10000083);
     JVHomeEvents::record(JV_EVENT_CLICK_HOME_VOICE);
 }
