@@ -11,6 +11,7 @@
 
 #include "features/home/JVHomeHeaderRequest.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/JVSmartHouseIndexProtocolImpl.h"
 #include "features/home/JVSmartHouseRequestBiz.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "modulekit/JVModule.h"
@@ -574,6 +575,46 @@ TEST_F(HeaderCallsTest, ADelegateThatIsGoneIsNotTold)
     recorder.reset();
     waitFor([&] { return finishes == 1; });
     EXPECT_TRUE(weak.expired());
+}
+
+// The home service's refresh of the home list, as other modules ask it.
+TEST_F(HeaderCallsTest, TheHomeServiceTellsTheNumberOfTheUsersHomesOrTheCloudsError)
+{
+    struct Told {
+        std::optional<long> count;
+        std::optional<NSError> error;
+        int calls { 0 };
+    };
+    auto refresh = [&] {
+        Told told;
+        std::make_shared<JVSmartHouseIndexProtocolImpl>()->refreshHousesWithSuccess_failure(
+            [&](long count) {
+                told.count = count;
+                ++told.calls;
+            },
+            [&](const NSError& error) {
+                told.error = error;
+                ++told.calls;
+            });
+        waitFor([&] { return told.calls > 0; });
+        NSRunLoop::runUntilIdle();
+        return told;
+    };
+    createHome("uid-1", 0, 0);
+    auto owner = refresh();
+    EXPECT_EQ(owner.calls, 1);
+    EXPECT_EQ(owner.count, 2L);
+
+    signIn("uid-3");
+    auto newcomer = refresh();
+    EXPECT_EQ(newcomer.calls, 1);
+    EXPECT_EQ(newcomer.count, 0L) << "an account without homes";
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.location.list", "SERVER_BUSY"));
+    auto failed = refresh();
+    EXPECT_EQ(failed.calls, 1);
+    EXPECT_FALSE(failed.count);
+    EXPECT_TRUE(failed.error);
 }
 
 } // namespace
