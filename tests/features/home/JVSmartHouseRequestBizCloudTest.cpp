@@ -15,7 +15,9 @@
 #include "features/home/JVSmartHouseRequestBiz.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModuleManager.h"
+#include "modulekit/services/JVVoiceProtocol.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -457,6 +459,50 @@ TEST_F(HeaderLoaderTest, TheWholeSceneListIsHandedToTheSceneModule)
     EXPECT_EQ(ResetScenes::resets[0], (std::vector<std::string> { "Movie", "Hidden" }));
     ASSERT_TRUE(l->headerEntity().scenes);
     EXPECT_EQ(l->headerEntity().scenes->scenesList.size(), 1u) << "the strip still pins only one";
+}
+
+// A voice engine that says whether it can listen, and hears the keys asked with.
+class AnsweringVoice : public NSObject, public JVVoiceProtocol {
+    JV_CLASS(AnsweringVoice, NSObject)
+public:
+    static inline bool answer = false;
+    static inline std::vector<std::pair<std::string, std::string>> asked;
+    void initial(const std::string&, const std::string&, bool) override { }
+    bool enabled(const std::string& ifly, const std::string& google) override
+    {
+        asked.emplace_back(ifly, google);
+        return answer;
+    }
+    void startListening() override { }
+    void finishSpeaking() override { }
+    void stopListening() override { }
+    std::shared_ptr<JVVoiceServiceDelegate> voiceServiceDelegate() const override { return nullptr; }
+    void setVoiceServiceDelegate(const std::shared_ptr<JVVoiceServiceDelegate>&) override { }
+};
+
+JV_REGISTER_CLASS(AnsweringVoice);
+
+TEST_F(HeaderLoaderTest, TheMicrophoneIsOfferedOnlyWhileAVoiceEngineSaysItCanListen)
+{
+    std::optional<JVHomeHeaderFacts> facts = JVHomeHeaderFacts { home, "Flat", "New York", -74.0, 40.7, 2 };
+    auto l = loader(&facts);
+    AnsweringVoice::asked.clear();
+    l->updateHeader();
+    EXPECT_FALSE(l->headerEntity().enableVoiceControl) << "no voice module";
+
+    JVModuleManager::sharedInstance()->registService(AnsweringVoice::kClassName, JVVoiceProtocol::kProtocolName);
+    auto config = JVCustomConfig::sharedInstance();
+    const std::pair<std::string, std::string> keys { config ? config->iflyAppKey().value_or("") : "",
+        config ? config->ggAppKey().value_or("") : "" };
+    for (bool answer : { true, false }) {
+        AnsweringVoice::answer = answer;
+        AnsweringVoice::asked.clear();
+        l->updateHeader();
+        EXPECT_EQ(l->headerEntity().enableVoiceControl, answer);
+        ASSERT_EQ(AnsweringVoice::asked.size(), 1u);
+        EXPECT_EQ(AnsweringVoice::asked[0], keys) << "asked with the brand's speech keys";
+    }
+    JVModule::moduleService()->unregistServiceOfProtocol(JVVoiceProtocol::kProtocolName);
 }
 
 TEST_F(HeaderLoaderTest, NoHomeHidesTheWeatherAndTheNetworkTipFollowsReachability)
