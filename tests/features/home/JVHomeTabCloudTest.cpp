@@ -17,6 +17,7 @@
 #include "features/panel/JVPanelProtocol.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/actions/JVHomeDeviceSelectUtil.h"
 #include "features/home/actions/JVJXHomeDeviceActionUtil.h"
 #include "features/home/actions/JVQuickOpValueSliderView.h"
 #include "features/home/model/JVHomeListHandler.h"
@@ -79,6 +80,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "tests/features/home/MqttHearing.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -715,6 +717,44 @@ TEST_F(HomeTabCloud, ANewGroupsPanelOpensHalfASecondAfterItIsAnnounced)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { *made }));
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
+}
+
+TEST_F(HomeTabCloud, AnAdministratorDismissesAnEmptyGroupInTheCloudBehindTheLoadingIndicator)
+{
+    auto loadingIndicators = [] {
+        return UITestDriver::findViewsMatching([](const UIView& v) { return v.isKindOfClass(JVProgressHUD::kClassName); }).size();
+    };
+    CloudHomeStore homes(cloud->store());
+    auto made = homes.createGroup(Value::dict({ { "name", "Empty lights" }, { "productId", "demo.lamp" },
+        { "homeId", cloud->store().device(kLamp)->homeId }, { "devIds", Value::array() } }));
+    ASSERT_TRUE(made);
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] {
+        auto group = JarvoSmartGroup::groupWithGroupId(*made);
+        return group && group->groupModel() && !home->isLoading();
+    }));
+    auto model = JarvoSmartGroup::groupWithGroupId(*made)->groupModel();
+    ASSERT_EQ(model->deviceNum(), 0);
+
+    JVHomeDeviceSelectUtil::sharedInstance()->didSelectRowWithModel(nullptr, model);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("group_no_device_dismiss")));
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("group_dismiss_dialog_title")));
+    ASSERT_EQ(loadingIndicators(), 0u);
+    // Held, so the indicator is seen while the cloud works.
+    auto hold = CloudFault::make("s.m.dev.group.dismiss", CloudFault::Kind::Hold);
+    cloud->injectFault(hold);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    EXPECT_EQ(loadingIndicators(), 1u);
+    cloud->clearFaults();
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return !homes.group(*made).has_value() && JarvoApi::callsInFlight() == 0; }));
+    settle();
+    EXPECT_EQ(loadingIndicators(), 0u) << "the indicator goes with the answer";
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
 }
 
 TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)
