@@ -30,6 +30,8 @@ public:
     virtual std::int64_t homeId() = 0;
     virtual bool homeAdminValidation() = 0;
     virtual void showErrorDialog() = 0;
+    // Voice control over whatever shows; a module without one does nothing.
+    virtual void showSpeech() { }
     virtual void didSelectRowWithModel_groupModel(const std::shared_ptr<JarvoSmartDeviceModel>& device,
         const std::shared_ptr<JarvoSmartGroupModel>& group) = 0;
     // Exactly one of the two is called: the number of homes, or the error.

@@ -2,6 +2,7 @@
 
 #include "features/home/JarvoSmartHomeUtil.h"
 #include "features/home/actions/JVHomeDeviceSelectUtil.h"
+#include "features/home/actions/JVJXHomeDeviceActionUtil.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -21,6 +22,8 @@ std::int64_t JVSmartHouseIndexProtocolImpl::homeId()
 bool JVSmartHouseIndexProtocolImpl::homeAdminValidation() { return JarvoSmartHomeUtil::homeAdminValidation(); }
 
 void JVSmartHouseIndexProtocolImpl::showErrorDialog() { JarvoSmartHomeUtil::showErrorDialog(); }
+
+void JVSmartHouseIndexProtocolImpl::showSpeech() { JVJXHomeDeviceActionUtil::sharedInstance()->showSpech(); }
 
 void JVSmartHouseIndexProtocolImpl::didSelectRowWithModel_groupModel(const std::shared_ptr<JarvoSmartDeviceModel>& device,
     const std::shared_ptr<JarvoSmartGroupModel>& group)

@@ -14,6 +14,7 @@ public:
     std::int64_t homeId() override;
     bool homeAdminValidation() override;
     void showErrorDialog() override;
+    void showSpeech() override;
     void didSelectRowWithModel_groupModel(const std::shared_ptr<JarvoSmartDeviceModel>& device,
         const std::shared_ptr<JarvoSmartGroupModel>& group) override;
     void refreshHousesWithSuccess_failure(std::function<void(long count)> success,

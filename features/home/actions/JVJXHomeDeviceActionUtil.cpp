@@ -24,6 +24,8 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/services/JVSpeechProtocol.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -130,6 +132,12 @@ std::function<void(bool)> JVJXHomeDeviceActionUtil::expectAnswer(const DevicePtr
 void JVJXHomeDeviceActionUtil::deviceClicked(const DevicePtr& device, const GroupPtr& group)
 {
     JVHomeDeviceSelectUtil::sharedInstance()->didSelectRowWithModel(device, group);
+}
+
+void JVJXHomeDeviceActionUtil::showSpech()
+{
+    if (auto speech = JVModule::serviceOfProtocol<JVSpeechProtocol>())
+        speech->showSpeechController();
 }
 
 void JVJXHomeDeviceActionUtil::publishDps(const Value& dps, const DevicePtr& device, const GroupPtr& group,

@@ -74,6 +74,8 @@ public:
     // published.
     void switchDevice(const DevicePtr& device, const GroupPtr& group, std::function<void(bool)> complete);
     void deviceClicked(const DevicePtr& device, const GroupPtr& group);
+    // Voice control, when the speech module is there.
+    void showSpech();
     void showSimpleDialogBy(const DevicePtr& device, const GroupPtr& group, const JVJXHomeQuickDataEntity& item);
     void showCompleteDialogBy(const DevicePtr& device, const GroupPtr& group,
         const std::vector<JVJXHomeQuickDataEntity>& items);

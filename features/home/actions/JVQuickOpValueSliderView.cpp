@@ -11,6 +11,13 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/alert/JVAlertView.h"
 
+namespace {
+
+constexpr double kFadeDuration = 0.3;
+constexpr double kBubbleAlpha = 0.8;
+
+} // namespace
+
 
 JVQuickOpValueSliderView::JVQuickOpValueSliderView(std::shared_ptr<JarvoSmartDeviceModel> device,
     JarvoSmartSchemaModel schema, long k)
@@ -45,7 +52,7 @@ void JVQuickOpValueSliderView::build()
     m_slider->setValue(float(jvsdk_toDouble(m_dpValue)));
     m_contentView = std::make_shared<UIView>();
     m_contentView->setBackgroundColor(UIColor::blackColor());
-    m_contentView->setAlpha(0.8);
+    m_contentView->setAlpha(kBubbleAlpha);
     m_contentView->layer()->setCornerRadius(15);
     m_valueLabel = std::make_shared<UILabel>();
     m_valueLabel->setTextColor(UIColor::whiteColor());
@@ -111,20 +118,42 @@ void JVQuickOpValueSliderView::updateValueLabel()
     CGRect s = m_slider->frame();
     float span = m_slider->maximumValue() - m_slider->minimumValue();
     double share = span == 0 ? 0 : (m_slider->value() - m_slider->minimumValue()) / span;
-    CGRect bubble = CGRect::make(s.origin.x + 15 + (s.size.width - 30) * share - (labelW + 30) / 2, -10, labelW + 30, 30);
-    m_contentView->setFrame(bubble);
-    m_valueLabel->setFrame(bubble);
+    CGRect above = CGRect::make(s.origin.x + 15 + (s.size.width - 30) * share - (labelW + 30) / 2, -10, labelW + 30, 30);
+    m_contentView->setFrame(above);
+    m_valueLabel->setFrame(above);
     double now = Clock::current().wallNow();
     m_currentTime = now;
-    if (m_valueLabel->isHidden()) {
-        m_valueLabel->setHidden(false);
-        m_contentView->setHidden(false);
+    auto label = m_valueLabel;
+    auto bubble = m_contentView;
+    // Hidden, or fading out after an earlier change: it fades in again.
+    if (label->isHidden() || label->alpha() < 1) {
+        if (label->isHidden()) {
+            label->setAlpha(0);
+            bubble->setAlpha(0);
+        }
+        label->setHidden(false);
+        bubble->setHidden(false);
+        UIView::animateWithDuration_animations(kFadeDuration, [label, bubble] {
+            label->setAlpha(1);
+            bubble->setAlpha(kBubbleAlpha);
+        });
     }
     DispatchQueue::main()->after(0.5, [weak = weakFromThis<JVQuickOpValueSliderView>(), now] {
         auto self = weak.lock();
         if (!self || self->m_currentTime != now)
             return;
-        self->m_valueLabel->setHidden(true);
-        self->m_contentView->setHidden(true);
+        auto label = self->m_valueLabel;
+        auto bubble = self->m_contentView;
+        UIView::animateWithDuration_animations_completion(kFadeDuration, [label, bubble] {
+            label->setAlpha(0);
+            bubble->setAlpha(0);
+        }, [weak, now](bool) {
+            // A change while it faded keeps it shown.
+            auto self = weak.lock();
+            if (!self || self->m_currentTime != now)
+                return;
+            self->m_valueLabel->setHidden(true);
+            self->m_contentView->setHidden(true);
+        });
     });
 }

@@ -37,6 +37,8 @@ public:
     std::string valueText() const;
     std::shared_ptr<JVSlider> slider() const { return m_slider; }
     std::shared_ptr<UILabel> valueLabel() const { return m_valueLabel; }
+    // The bubble behind the value.
+    std::shared_ptr<UIView> contentView() const { return m_contentView; }
     std::shared_ptr<UIButton> subButton() const { return m_subButton; }
     std::shared_ptr<UIButton> addButton() const { return m_addButton; }
 

@@ -1,5 +1,7 @@
 #include "features/home/nohome/JVHomeIndexEmptyController.h"
 
+#include <algorithm>
+
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/JarvoSmartHomeUtil.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -11,6 +13,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UIVisualEffectView.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -149,10 +152,20 @@ void JVHomeIndexEmptyController::buildInvitations()
     std::weak_ptr<JVHomeIndexEmptyController> weak = weakFromThis<JVHomeIndexEmptyController>();
     for (const auto& home : m_invitations) {
         auto row = UIButton::buttonWithType(UIButtonType::Custom);
-        row->setTitle(home->name() + "  \xE2\x80\xBA", UIControlStateNormal);
+        row->setTitle(home->name(), UIControlStateNormal);
         row->titleLabel()->setFont(UIFont::systemFontOfSize(16));
         row->setTitleColor(JV_HexColor(0x1A1B21), UIControlStateNormal);
         row->setFrame(CGRect::make(L(40), y + L(6), w - L(80), L(44)));
+        // The row leads on: the home screen's own arrow, right after the name.
+        double rowW = w - L(80), rowH = L(44);
+        CGSize name = row->titleLabel()->sizeThatFits({ rowW - 30, rowH });
+        auto arrow = std::make_shared<UIImageView>(
+            CGRect::make(std::min(rowW - 7, rowW / 2 + name.width / 2 + 8), rowH / 2 - 5, 7, 10));
+        auto picture = UIImage::imageNamed("JVSmartHouse.bundle/jv_house_weather_arrow");
+        arrow->setImage(picture ? picture->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
+        arrow->setTintColor(JV_HexColor(0x81828B));
+        arrow->setUserInteractionEnabled(false);
+        row->addSubview(arrow);
         row->setAccessibilityIdentifier("home_empty_invitation");
         row->addTarget([weak, home](UIControl&) {
             JarvoSmartHomeUtil::checkHomeIsPending(home, [weak](bool accept, bool ok) {

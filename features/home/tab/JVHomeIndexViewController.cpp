@@ -57,7 +57,7 @@
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewControllerJVHelpers.h"
 #include "modulekit/services/JVSettingsProtocol.h"
-#include "modulekit/services/JVSpeechProtocol.h"
+#include "features/home/actions/JVJXHomeDeviceActionUtil.h"
 #include "modulekit/services/JVTestFlightProtocol.h"
 
 JV_REGISTER_CLASS(JVHomeIndexViewController);
@@ -123,13 +123,13 @@ void pickHomePlace(std::int64_t homeId)
     });
 }
 
-bool currentHomeAdmin(const JVSmartHouseHomeBiz& biz)
+// The refusal is the one every home module shows (a member is told to ask
+// the home's administrator); the home in hand must be the joined one too.
+std::shared_ptr<JarvoSmartHomeModel> administeredHome(const JVSmartHouseHomeBiz& biz)
 {
-    auto home = biz.currentHome();
-    if (home && home->role() >= 1)
-        return true;
-    JXProgressUtils::showError(jv_localized("jv_member_not_operate"));
-    return false;
+    if (!JarvoSmartHomeUtil::homeAdminValidation())
+        return nullptr;
+    return biz.currentHome();
 }
 
 } // namespace
@@ -1056,21 +1056,20 @@ void JVHomeIndexViewController::viewComponentTriggerShowMoreOptionAction(UIView&
 // administrators only (a member is told why not).
 void JVHomeIndexViewController::viewComponentTriggerAddDeviceAction(UIView&)
 {
-    if (currentHomeAdmin(*m_homeBiz))
+    if (administeredHome(*m_homeBiz))
         openHomeRoute("smartCategory");
 }
 
 void JVHomeIndexViewController::viewComponentTriggerVoiceControlAction(UIView&)
 {
-    if (auto speech = JVModule::serviceOfProtocol<JVSpeechProtocol>())
-        speech->showSpeechController();
+    JVJXHomeDeviceActionUtil::sharedInstance()->showSpech();
     JVHomeEvents::record(JV_EVENT_10000083);
     JVHomeEvents::record(JV_EVENT_CLICK_HOME_VOICE);
 }
 
 void JVHomeIndexViewController::viewComponentTriggerDeviceListEmptyAction(const std::shared_ptr<JVHomeEmptyEntity>&)
 {
-    if (!currentHomeAdmin(*m_homeBiz))
+    if (!administeredHome(*m_homeBiz))
         return;
     openHomeRoute("smartCategory");
     JVHomeEvents::record(JV_EVENT_10000085);
@@ -1110,9 +1109,10 @@ void JVHomeIndexViewController::viewComponentTriggerSortTypeDeviceAction(UIView&
 
 void JVHomeIndexViewController::viewComponentTriggerSortDeviceGroupAction(UIView&)
 {
-    if (!currentHomeAdmin(*m_homeBiz))
+    auto home = administeredHome(*m_homeBiz);
+    if (!home)
         return;
-    if (openHomeRoute("family_devices", Value::dict({ { "homeId", m_homeBiz->currentHome()->homeId() } })))
+    if (openHomeRoute("family_devices", Value::dict({ { "homeId", home->homeId() } })))
         JVHomeEvents::record(JV_EVENT_CLICK_HOME_POP_SORT);
 }
 
@@ -1121,18 +1121,18 @@ void JVHomeIndexViewController::viewComponentTriggerShowWeatherInfoAction(UIView
     auto weather = m_headerRequest->headerEntity().weather;
     if (weather && weather->hasGeo)
         openHomeRoute("jv_family_dashboard");
-    else if (!currentHomeAdmin(*m_homeBiz))
-        return;
+    else if (auto home = administeredHome(*m_homeBiz))
+        pickHomePlace(home->homeId());
     else
-        pickHomePlace(m_homeBiz->currentHome()->homeId());
+        return;
     JVHomeEvents::record(JV_EVENT_10000086);
     JVHomeEvents::record(JV_EVENT_CLICK_HOME_WEATHER);
 }
 
 void JVHomeIndexViewController::viewComponentTriggerAllRoomsAction(UIView&)
 {
-    if (currentHomeAdmin(*m_homeBiz))
-        openHomeRoute("jvsh_room_manage?homeId=" + std::to_string(m_homeBiz->currentHome()->homeId()));
+    if (auto home = administeredHome(*m_homeBiz))
+        openHomeRoute("jvsh_room_manage?homeId=" + std::to_string(home->homeId()));
     // Recorded even when a member was refused.
     JVHomeEvents::record(JV_EVENT_10000088);
 }

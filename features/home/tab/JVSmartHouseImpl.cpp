@@ -20,6 +20,7 @@
 #include "modulekit/JVModuleTabBarBlueprint.h"
 #include "modulekit/JVTabItemAttribute.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/services/JVAppleReviewProtocol.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -74,7 +75,7 @@ std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartHouseImpl
                 return std::vector { item };
     }
     auto item = std::make_shared<JVTabItemAttribute>();
-    item->setViewController(JVNavigationController::initWithRootViewController(std::make_shared<JVHomeIndexViewController>()));
+    item->setViewController(JVNavigationController::initWithRootViewController(tabRootViewController()));
     item->setAccessibilityIdentifier("tab_home");
     std::string title = skinText(configs, JVSHUIConfigContentTabBarTitleKey);
     item->setItemTitle(title.empty() ? jv_localized("jv_home_nav_family") : title);
@@ -84,6 +85,19 @@ std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartHouseImpl
     std::string selected = skinText(configs, JVSHUIConfigContentTabBarSelectedImageKey);
     item->setSelectedImage(UIImage::imageNamed(selected.empty() ? "jv_tabbar_house_select" : selected));
     return std::vector { item };
+}
+
+std::shared_ptr<UIViewController> JVSmartHouseImpl::tabRootViewController()
+{
+    // In store review the tab shows a panel of the review's own kind, made
+    // afresh: the review service's one panel may be shown elsewhere.
+    std::string name = JVHomeIndexViewController::kClassName;
+    if (auto review = JVModule::serviceOfProtocol<JVAppleReviewProtocol>(); review && review->inAppleReviewMode())
+        if (auto panel = review->singlePanelViewController())
+            name = panel->className();
+    if (auto root = ClassRegistry::shared().createAs<UIViewController>(name))
+        return root;
+    return std::make_shared<JVHomeIndexViewController>();
 }
 
 std::optional<std::vector<std::string>> JVSmartHouseImpl::registModuleRoutes()

@@ -58,4 +58,8 @@ public:
     void userDidLogOut();
     void userDidForcedLogOut() { userDidLogOut(); }
     void handleSortFamilyDevices(const Value& params);
+
+private:
+    // The home screen, or in store review a new panel of the review's kind.
+    static std::shared_ptr<UIViewController> tabRootViewController();
 };

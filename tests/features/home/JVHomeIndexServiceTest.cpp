@@ -1,6 +1,6 @@
 // The home screen's service as other modules reach it: the current home,
 // the default-home check, and the firmware notice that shows once per user
-// and opens the upgrade page the domain service names.
+// and opens the upgrade page the domain service names, and voice control.
 #include <gtest/gtest.h>
 
 #include "features/home/JVSmartHouseHomeBiz.h"
@@ -14,6 +14,7 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteManager.h"
+#include "modulekit/services/JVSpeechProtocol.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -57,6 +58,15 @@ public:
     static inline std::vector<std::string> asked;
 };
 JV_REGISTER_CLASS(StubDomains);
+
+// Counts the voice-control screens asked for.
+class CountedSpeech : public NSObject, public JVSpeechProtocol {
+    JV_CLASS(CountedSpeech, NSObject)
+public:
+    void showSpeechController() override { ++shown; }
+    static inline int shown = 0;
+};
+JV_REGISTER_CLASS(CountedSpeech);
 
 // Records the routes the notice opens.
 class BrowserRecorder : public NSObject, public JVModuleRouteRegisterProtocol {
@@ -185,6 +195,16 @@ TEST_F(HomeIndexServiceTest, WithoutACurrentHomeTheServiceAnswersHomeZero)
     JVSmartHouseHomeBiz::updateCacheHomeId(5);
     EXPECT_EQ(service->homeId(), 5);
     EXPECT_TRUE(service->onlyOneHome()) << "the untouched default home";
+}
+
+TEST_F(HomeIndexServiceTest, SpeechControlOpensThroughTheServiceOnlyWhereASpeechModuleIs)
+{
+    CountedSpeech::shown = 0;
+    service->showSpeech();
+    EXPECT_EQ(CountedSpeech::shown, 0) << "no speech module yet: nothing opens, nothing fails";
+    JVModule::registService(CountedSpeech::kClassName, JVSpeechProtocol::kProtocolName);
+    service->showSpeech();
+    EXPECT_EQ(CountedSpeech::shown, 1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "features/panel/JVPanelProtocol.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/actions/JVHomeDeviceSelectUtil.h"
 #include "features/home/actions/JVJXHomeDeviceActionUtil.h"
 #include "features/home/actions/JVQuickOpValueSliderView.h"
 #include "features/home/model/JVHomeListHandler.h"
@@ -53,6 +54,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -78,6 +80,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "tests/features/home/MqttHearing.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -716,6 +719,44 @@ TEST_F(HomeTabCloud, ANewGroupsPanelOpensHalfASecondAfterItIsAnnounced)
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
 }
 
+TEST_F(HomeTabCloud, AnAdministratorDismissesAnEmptyGroupInTheCloudBehindTheLoadingIndicator)
+{
+    auto loadingIndicators = [] {
+        return UITestDriver::findViewsMatching([](const UIView& v) { return v.isKindOfClass(JVProgressHUD::kClassName); }).size();
+    };
+    CloudHomeStore homes(cloud->store());
+    auto made = homes.createGroup(Value::dict({ { "name", "Empty lights" }, { "productId", "demo.lamp" },
+        { "homeId", cloud->store().device(kLamp)->homeId }, { "devIds", Value::array() } }));
+    ASSERT_TRUE(made);
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] {
+        auto group = JarvoSmartGroup::groupWithGroupId(*made);
+        return group && group->groupModel() && !home->isLoading();
+    }));
+    auto model = JarvoSmartGroup::groupWithGroupId(*made)->groupModel();
+    ASSERT_EQ(model->deviceNum(), 0);
+
+    JVHomeDeviceSelectUtil::sharedInstance()->didSelectRowWithModel(nullptr, model);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("group_no_device_dismiss")));
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("group_dismiss_dialog_title")));
+    ASSERT_EQ(loadingIndicators(), 0u);
+    // Held, so the indicator is seen while the cloud works.
+    auto hold = CloudFault::make("s.m.dev.group.dismiss", CloudFault::Kind::Hold);
+    cloud->injectFault(hold);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    EXPECT_EQ(loadingIndicators(), 1u);
+    cloud->clearFaults();
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return !homes.group(*made).has_value() && JarvoApi::callsInFlight() == 0; }));
+    settle();
+    EXPECT_EQ(loadingIndicators(), 0u) << "the indicator goes with the answer";
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
+}
+
 TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)
 {
     JVSLKVOperator::setNumberValue(Value(1), JVHomeListHandler::kSortTypeKey);
@@ -1280,6 +1321,52 @@ TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleB
 } // namespace
 
 namespace {
+
+TEST_F(HomeTabCloud, AMembersAdministratorTapsMeetTheHomesRefusalAndRecordOnlyTheAllRoomsEvent)
+{
+    JVModule::registService("HomeTabRecordedEvents", "JarvoSmartAPMEventProtocol");
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return !home->isLoading() && home->pagingView(); }));
+    auto current = JVSmartHouseHomeBiz::cachedHomeId();
+    ASSERT_TRUE(current);
+    auto owned = JarvoSmartHome::homeWithHomeId(*current)->homeModel();
+    ASSERT_TRUE(owned);
+    // The same home as a member holds it.
+    auto member = JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", owned->homeId() }, { "name", owned->name() },
+        { "geoName", owned->geoName() }, { "lon", owned->longitude() }, { "lat", owned->latitude() },
+        { "dealStatus", owned->dealStatus() }, { "role", 0 }, { "admin", false } }));
+    JVHomeCacheService::sharedInstance()->updateHomeInfo(member);
+    JVHomeCacheService::sharedInstance()->drain();
+    ASSERT_EQ(JarvoSmartHome::homeWithHomeId(*current)->homeModel()->role(), 0);
+
+    auto& events = HomeTabRecordedEvents::log();
+    UIView& from = *home->view();
+    struct Case {
+        const char* name;
+        std::function<void()> tap;
+        std::vector<std::string> recorded;
+    };
+    const Case cases[] = {
+        { "add device", [&] { home->viewComponentTriggerAddDeviceAction(from); }, {} },
+        { "all rooms", [&] { home->viewComponentTriggerAllRoomsAction(from); }, { JV_EVENT_10000088 } },
+        { "device order", [&] { home->viewComponentTriggerSortDeviceGroupAction(from); }, {} },
+        { "the empty list's add button", [&] { home->viewComponentTriggerDeviceListEmptyAction(nullptr); }, {} },
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        c.tap();
+        settle();
+        EXPECT_EQ(events, c.recorded) << c.name;
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_member_not_operate"))) << c.name;
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_contact_manager"))) << c.name;
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("got_it"))) << c.name;
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    EXPECT_EQ(home->navigationController()->viewControllers().size(), 1u) << "no page opened for the member";
+    events.clear();
+}
 
 TEST_F(HomeTabCloud, AnEmptyHomeOffersTheAddDeviceGuideUntilTheUserHasSeenIt)
 {

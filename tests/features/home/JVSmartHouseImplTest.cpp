@@ -1,6 +1,6 @@
-// The home module's routes, tab item and logout, without the module
-// framework: the routes' parameters, the skin's tab settings and what a
-// logout forgets.
+// The home module's routes, tab item and logout: the routes' parameters,
+// the skin's tab settings, the tab's root in store review (with a review
+// service registered) and what a logout forgets.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -13,10 +13,14 @@
 #include "features/home/tab/JVSmartHouseImpl.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
 #include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/services/JVAppleReviewProtocol.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "tests/support/ScopedLanguage.h"
@@ -103,6 +107,51 @@ TEST_F(HomeModuleTest, TheTabTakesTheSkinsSettingsOrItsOwnDefaults)
     std::function<std::shared_ptr<JVTabItemAttribute>()> builder = [own] { return own; };
     JVTSUISkinManager::sharedInstance()->appendUIConfigWithKey("JVSHUIConfigContentTabBarAttributesBuilderKey", builder);
     EXPECT_EQ(module.registModuleTabItems()->front(), own) << "the builder's item is the tab, as it is";
+}
+
+// A store-review service and the panel screen it shows.
+class ReviewPanelScreen : public UIViewController {
+    JV_CLASS(ReviewPanelScreen, UIViewController)
+};
+JV_REGISTER_CLASS(ReviewPanelScreen);
+
+class ReviewingService : public NSObject, public JVAppleReviewProtocol {
+    JV_CLASS(ReviewingService, NSObject)
+public:
+    static inline bool reviewing = false;
+    static inline std::shared_ptr<UIViewController> panel;
+    bool inAppleReviewMode() override { return reviewing; }
+    std::shared_ptr<UIViewController> singlePanelViewController() override
+    {
+        if (!panel)
+            panel = std::make_shared<ReviewPanelScreen>();
+        return panel;
+    }
+};
+JV_REGISTER_CLASS(ReviewingService);
+
+TEST_F(HomeModuleTest, InStoreReviewTheTabsRootIsANewPanelOfTheReviewsKind)
+{
+    JVModuleManager::resetFramework();
+    JVModule::registService(ReviewingService::kClassName, JVAppleReviewProtocol::kProtocolName);
+    JVSmartHouseImpl module;
+    auto rootOf = [&] {
+        auto items = module.registModuleTabItems();
+        EXPECT_TRUE(items && items->size() == 1);
+        auto nav = items && !items->empty() ? std::dynamic_pointer_cast<UINavigationController>(items->front()->viewController())
+                                            : nullptr;
+        return nav && !nav->viewControllers().empty() ? nav->viewControllers().front() : nullptr;
+    };
+    for (bool reviewing : { false, true }) {
+        ReviewingService::reviewing = reviewing;
+        auto root = rootOf();
+        ASSERT_TRUE(root) << reviewing;
+        EXPECT_STREQ(root->className(), reviewing ? "ReviewPanelScreen" : "JVHomeIndexViewController");
+        if (reviewing)
+            EXPECT_NE(root, ReviewingService::panel) << "a panel of its own, not the review's one";
+    }
+    ReviewingService::panel.reset();
+    JVModuleManager::resetFramework();
 }
 
 TEST_F(HomeModuleTest, LogoutForgetsTheCurrentHomeAndTheUnfoldedTiles)

@@ -11,10 +11,13 @@
 
 #include "features/home/JVHomeHeaderRequest.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/JVSmartHouseIndexProtocolImpl.h"
 #include "features/home/JVSmartHouseRequestBiz.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModuleManager.h"
+#include "modulekit/services/JVVoiceProtocol.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -458,6 +461,50 @@ TEST_F(HeaderLoaderTest, TheWholeSceneListIsHandedToTheSceneModule)
     EXPECT_EQ(l->headerEntity().scenes->scenesList.size(), 1u) << "the strip still pins only one";
 }
 
+// A voice engine that says whether it can listen, and hears the keys asked with.
+class AnsweringVoice : public NSObject, public JVVoiceProtocol {
+    JV_CLASS(AnsweringVoice, NSObject)
+public:
+    static inline bool answer = false;
+    static inline std::vector<std::pair<std::string, std::string>> asked;
+    void initial(const std::string&, const std::string&, bool) override { }
+    bool enabled(const std::string& ifly, const std::string& google) override
+    {
+        asked.emplace_back(ifly, google);
+        return answer;
+    }
+    void startListening() override { }
+    void finishSpeaking() override { }
+    void stopListening() override { }
+    std::shared_ptr<JVVoiceServiceDelegate> voiceServiceDelegate() const override { return nullptr; }
+    void setVoiceServiceDelegate(const std::shared_ptr<JVVoiceServiceDelegate>&) override { }
+};
+
+JV_REGISTER_CLASS(AnsweringVoice);
+
+TEST_F(HeaderLoaderTest, TheMicrophoneIsOfferedOnlyWhileAVoiceEngineSaysItCanListen)
+{
+    std::optional<JVHomeHeaderFacts> facts = JVHomeHeaderFacts { home, "Flat", "New York", -74.0, 40.7, 2 };
+    auto l = loader(&facts);
+    AnsweringVoice::asked.clear();
+    l->updateHeader();
+    EXPECT_FALSE(l->headerEntity().enableVoiceControl) << "no voice module";
+
+    JVModuleManager::sharedInstance()->registService(AnsweringVoice::kClassName, JVVoiceProtocol::kProtocolName);
+    auto config = JVCustomConfig::sharedInstance();
+    const std::pair<std::string, std::string> keys { config ? config->iflyAppKey().value_or("") : "",
+        config ? config->ggAppKey().value_or("") : "" };
+    for (bool answer : { true, false }) {
+        AnsweringVoice::answer = answer;
+        AnsweringVoice::asked.clear();
+        l->updateHeader();
+        EXPECT_EQ(l->headerEntity().enableVoiceControl, answer);
+        ASSERT_EQ(AnsweringVoice::asked.size(), 1u);
+        EXPECT_EQ(AnsweringVoice::asked[0], keys) << "asked with the brand's speech keys";
+    }
+    JVModule::moduleService()->unregistServiceOfProtocol(JVVoiceProtocol::kProtocolName);
+}
+
 TEST_F(HeaderLoaderTest, NoHomeHidesTheWeatherAndTheNetworkTipFollowsReachability)
 {
     std::optional<JVHomeHeaderFacts> facts;
@@ -574,6 +621,46 @@ TEST_F(HeaderCallsTest, ADelegateThatIsGoneIsNotTold)
     recorder.reset();
     waitFor([&] { return finishes == 1; });
     EXPECT_TRUE(weak.expired());
+}
+
+// The home service's refresh of the home list, as other modules ask it.
+TEST_F(HeaderCallsTest, TheHomeServiceTellsTheNumberOfTheUsersHomesOrTheCloudsError)
+{
+    struct Told {
+        std::optional<long> count;
+        std::optional<NSError> error;
+        int calls { 0 };
+    };
+    auto refresh = [&] {
+        Told told;
+        std::make_shared<JVSmartHouseIndexProtocolImpl>()->refreshHousesWithSuccess_failure(
+            [&](long count) {
+                told.count = count;
+                ++told.calls;
+            },
+            [&](const NSError& error) {
+                told.error = error;
+                ++told.calls;
+            });
+        waitFor([&] { return told.calls > 0; });
+        NSRunLoop::runUntilIdle();
+        return told;
+    };
+    createHome("uid-1", 0, 0);
+    auto owner = refresh();
+    EXPECT_EQ(owner.calls, 1);
+    EXPECT_EQ(owner.count, 2L);
+
+    signIn("uid-3");
+    auto newcomer = refresh();
+    EXPECT_EQ(newcomer.calls, 1);
+    EXPECT_EQ(newcomer.count, 0L) << "an account without homes";
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.location.list", "SERVER_BUSY"));
+    auto failed = refresh();
+    EXPECT_EQ(failed.calls, 1);
+    EXPECT_FALSE(failed.count);
+    EXPECT_TRUE(failed.error);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "features/home/skeleton/JVTSBaseCallbackHandler.h"
+#include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/skeleton/JVTSProtocolTable.h"
 #include "features/home/skeleton/JVTSStaticTableViewController.h"
 #include "features/home/skeleton/JVTSTableViewController.h"
@@ -514,4 +515,53 @@ TEST_F(ComponentTable, ASecondReplacementFindsTheRowByItsNewData)
     EXPECT_EQ(rowView(*table, 1)->shown, "Plug off");
     EXPECT_EQ(table->rows()[1].data, second);
     EXPECT_EQ(fan->refreshes, fanBefore);
+}
+
+// The home screen's device page on the template table: its rows stay in
+// place when the home header above them changes height, its sticky header
+// is as high as the room strip it carries, and it reports its scroll only
+// while there is a header to scroll away, or at and above the top.
+TEST_F(ComponentTable, AHomePageHoldsItsRowsUnderAGrowingHeaderAndReportsItsScroll)
+{
+    provider->list.clear();
+    for (int i = 0; i < 30; ++i)
+        provider->list.push_back(std::make_shared<RowData>("Device " + std::to_string(i)));
+    auto page = show<JVHomeIndexContentViewController>(false);
+    page->forceReload();
+    window->layoutIfNeeded();
+    auto table = page->tableView();
+    std::vector<double> reports;
+    page->setScrollBlock([&](JVHomeIndexContentViewController&, double y) { reports.push_back(y); });
+
+    auto header = std::make_shared<UIView>(CGRect::make(0, 0, 375, 100));
+    page->updateItemHeaderView(header);
+    table->setContentOffset(CGPoint { 0, 200 });
+    header->setFrame(CGRect::make(0, 0, 375, 140));
+    page->updateItemHeaderView(header);
+    EXPECT_EQ(table->contentOffset().y, 240) << "the first row seen stays where it was";
+    EXPECT_EQ(page->headerHeight(), 140);
+
+    auto strip = std::make_shared<UIView>(CGRect::make(0, 0, 375, 44));
+    page->updateItemHoverView(strip);
+    EXPECT_EQ(page->tableView_heightForHeaderInSection(*table, 0), 44.0);
+    strip->setHidden(true);
+    page->updateItemHoverView(strip);
+    EXPECT_EQ(page->tableView_heightForHeaderInSection(*table, 0), 0.0) << "a hidden strip takes no height";
+
+    struct Case {
+        double headerHeight;
+        double offset;
+        bool reported;
+    };
+    for (const auto& c : { Case { 140, 60, true }, Case { 140, -20, true }, Case { 0.5, 60, false }, Case { 0.5, 0, true },
+             Case { 0.5, -20, true } }) {
+        header->setFrame(CGRect::make(0, 0, 375, c.headerHeight));
+        page->updateItemHeaderView(header);
+        reports.clear();
+        table->setContentOffset(CGPoint { 0, c.offset });
+        page->scrollViewDidScroll(*table);
+        EXPECT_EQ(!reports.empty(), c.reported) << c.headerHeight << " / " << c.offset;
+        if (!reports.empty())
+            EXPECT_EQ(reports.back(), c.offset);
+    }
 }

@@ -95,22 +95,35 @@ TEST_F(QuickOpViewsTest, TheBubbleShowsTheValueOrAPerCent)
         EXPECT_EQ(slider(c.min, c.max, c.value, c.k, c.scale)->valueText(), c.text) << c.value << " k=" << c.k;
 }
 
-TEST_F(QuickOpViewsTest, TheBubbleStaysUntilHalfASecondAfterTheLastChange)
+TEST_F(QuickOpViewsTest, TheBubbleStaysUntilHalfASecondAfterTheLastChangeThenFadesOut)
 {
     auto view = slider(0, 100, 50, -1);
     clock->advance(1);
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(view->valueLabel()->isHidden());
     view->addAction();
+    EXPECT_FALSE(view->valueLabel()->isHidden());
+    EXPECT_FALSE(view->valueLabel()->layer()->animationKeys().empty()) << "it fades in";
+    EXPECT_LT(view->valueLabel()->layer()->presentationState().opacity, 1.0);
     clock->advance(0.3);
     NSRunLoop::runUntilIdle();
     view->addAction();
     clock->advance(0.3);
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(view->valueLabel()->isHidden()) << "0.6 s after the first change, 0.3 s after the second";
+    EXPECT_EQ(view->valueLabel()->alpha(), 1.0);
     clock->advance(0.25);
     NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(view->valueLabel()->isHidden()) << "fading out half a second after the last change";
+    EXPECT_EQ(view->valueLabel()->alpha(), 0.0);
+    EXPECT_EQ(view->contentView()->alpha(), 0.0);
+    clock->advance(0.3);
+    NSRunLoop::runUntilIdle();
     EXPECT_TRUE(view->valueLabel()->isHidden());
+    EXPECT_TRUE(view->contentView()->isHidden());
+
+    view->addAction();
+    EXPECT_NEAR(view->contentView()->alpha(), 0.8, 1e-6) << "the bubble comes back at its own shade";
 }
 
 TEST_F(QuickOpViewsTest, ASchemaWithoutADataPointIdReportsNothing)

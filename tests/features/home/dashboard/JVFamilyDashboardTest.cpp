@@ -1,7 +1,8 @@
 // The dashboard page against the local cloud: weather and readings, a unit
 // chosen for the temperature (saved, asked as "temperatureUnit", a failed
 // save shown), readings without units, the order an administrator sets and
-// a member may not, and a home without a place.
+// a member may not, a home without a place, and the service's short list
+// and its unit list asked without a field.
 #include <gtest/gtest.h>
 
 #include "features/family/ui/JVFamilyProtocol.h"
@@ -257,6 +258,45 @@ TEST_F(HomeScreenCloudTest, TheDashboardWithTheDemoAccount)
     ASSERT_TRUE(page->weather());
     EXPECT_EQ(page->infos().size(), 3u);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "dashboard"));
+}
+
+TEST_F(DashboardTest, TheShortListAsksForThreeReadingsUnlessALimitIsGiven)
+{
+    cloud->homeScreen().setDashboard(homeId, {
+        { 31, "Living room", "Temperature", "\xC2\xB0" "C", "21.5", "https://icons.local/t.png", "temp", true },
+        { 32, "Living room", "Humidity", "%", "40", "https://icons.local/h.png", "humidity", false },
+        { 33, "Outdoor", "PM2.5", "\xC2\xB5g/m\xC2\xB3", "12", "https://icons.local/p.png", "pm25", false },
+        { 34, "Outdoor", "Wind", "m/s", "3", "https://icons.local/w.png", "wind", false },
+    });
+    auto service = std::make_shared<JVHomeDashboardService>();
+    struct Case {
+        std::int64_t limit;
+        std::int64_t asked;
+    };
+    for (const Case c : { Case { 0, 3 }, Case { 2, 2 }, Case { 4, 4 } }) {
+        JarvoSmartWeatherOptionModel options;
+        options.limit = c.limit;
+        std::optional<std::size_t> shown;
+        service->getIndexDashboardList(options, [&](auto readings, auto error) {
+            EXPECT_FALSE(error) << c.limit;
+            shown = readings ? readings->size() : 0;
+        });
+        ASSERT_TRUE(until([&] { return shown.has_value(); })) << c.limit;
+        EXPECT_EQ(*shown, std::size_t(c.asked)) << c.limit;
+        EXPECT_EQ(cloud->receivedCalls("jarvo.m.location.dashboard.list").back().params["limit"].intValue(), c.asked);
+        EXPECT_EQ(options.limit, c.limit) << "the caller's options stay as given";
+    }
+}
+
+TEST_F(DashboardTest, AUnitListWithoutAFieldNameIsAskedWithTheNilMarker)
+{
+    auto service = std::make_shared<JVHomeDashboardService>();
+    std::optional<JVHomeDashboardService::Error> answered;
+    service->getDashboardUnitList(std::nullopt, [&](Value, JVHomeDashboardService::Error error) { answered = error; });
+    ASSERT_TRUE(until([&] { return answered.has_value(); }));
+    EXPECT_TRUE(*answered) << "the cloud knows units only for a named field";
+    ASSERT_EQ(cloud->receivedCount(kUnits), 1u);
+    EXPECT_EQ(cloud->receivedCalls(kUnits).back().params.toJSON(), R"({"fieldName_nil":""})");
 }
 
 TEST(JVHomeDashboardService, OptionsTakeOnlyTheirOwnKeys)

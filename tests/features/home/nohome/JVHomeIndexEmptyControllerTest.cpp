@@ -9,6 +9,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tests/support/AppResources.h"
 
@@ -100,6 +101,14 @@ TEST_F(NoHomeTest, AnInvitedUserIsOfferedTheInvitationAndACreateButton)
     ASSERT_EQ(screen->invitations().size(), 1u);
     EXPECT_EQ(screen->invitations()[0]->name(), "Flat");
     EXPECT_EQ(cloud->receivedCount(kAdd), 0u) << "no home is made unasked";
+    auto row = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("home_empty_invitation"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->titleForState(UIControlStateNormal).value_or(""), "Flat") << "the name alone, no glyph after it";
+    bool arrowShown = false;
+    for (const auto& sub : row->subviews())
+        if (auto picture = std::dynamic_pointer_cast<UIImageView>(sub))
+            arrowShown = arrowShown || (picture->image() && !picture->isHidden());
+    EXPECT_TRUE(arrowShown) << "an arrow picture leads on";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "no_home_invited"));
 
     int accepted = 0;
