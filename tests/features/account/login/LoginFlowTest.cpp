@@ -217,6 +217,31 @@ TEST_F(LoginFlow, CodeLoginWithTheCodeTheCloudSent)
     EXPECT_TRUE(user->isLogin());
 }
 
+TEST_F(LoginFlow, AFailedNewCodeOffersTheLinkAtOnceAndASentOneCountsAgainAndLogsIn)
+{
+    constexpr const char* kSend = "jarvo.m.user.username.code.get";
+    ASSERT_TRUE(openRoute("jv_auth_code_login", Value::dict({ { "account", kMobile }, { "countryAbb", "DE" } })));
+    ASSERT_TRUE(tap("login_btn_get_code"));
+    ASSERT_TRUE(waitFor([&] { return topAs<JVAuthCodeViewController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return cloud->verificationCodes().lastSentTo(kMobile).has_value(); }));
+    auto code = topAs<JVAuthCodeViewController>()->authCodeView();
+    settle(61);
+    ASSERT_TRUE(code->resendOffered());
+
+    cloud->injectFault(CloudFault::serverError(kSend, "SYSTEM_BUSY", "No more codes for now"));
+    code->tapResend();
+    ASSERT_TRUE(waitFor([&] { return code->errorMessage() == "No more codes for now"; }));
+    EXPECT_TRUE(code->resendOffered()) << "the link comes back at once";
+    EXPECT_EQ(cloud->receivedCount(kSend), 2u);
+
+    code->tapResend();
+    ASSERT_TRUE(waitFor([&] { return cloud->receivedCount(kSend) == 3u && !code->resendOffered(); }));
+    EXPECT_EQ(code->remainingTime(), 60) << "the countdown starts again";
+    EXPECT_EQ(code->errorMessage(), "") << "a new attempt starts clean";
+    enterSentCode(kMobile);
+    ASSERT_TRUE(waitFor([&] { return isHome(); }));
+}
+
 TEST_F(LoginFlow, ACodeLoginForAnUnknownAccountOffersRegistrationInPlaceOfTheTwoScreens)
 {
     ASSERT_TRUE(openRoute("jv_auth_code_login", Value::dict({ { "account", "15199999999" }, { "countryAbb", "DE" } })));
