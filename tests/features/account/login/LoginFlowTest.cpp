@@ -408,6 +408,53 @@ TEST_F(LoginFlow, TheRegionListComesFromTheCloudAndASwitchOpensASessionThere)
     EXPECT_TRUE(isHome());
 }
 
+namespace {
+
+class RegionChoices : public JVLoginSelectRegionDelegate {
+public:
+    std::vector<std::string> chosen;
+    void regionDidChanged(const JVRegionModel& model) override { chosen.push_back(model.region); }
+};
+
+} // namespace
+
+TEST_F(LoginFlow, ARegionChosenWhileRegisteringIsAskedAsAMismatchAndClosesTheList)
+{
+    auto screen = std::make_shared<JVLoginSelectRegionViewController>(kCountry, "");
+    auto choices = std::make_shared<RegionChoices>();
+    screen->setDelegate(choices);
+    screen->setIsRegister(true);
+    auto nav = top()->navigationController();
+    ASSERT_TRUE(nav);
+    std::size_t depth = nav->viewControllers().size();
+    nav->pushViewController(screen, false);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return !screen->dataSource().empty(); }));
+    settle();
+    // A gap above the list's one section, and so above the first region.
+    auto section = screen->tableView()->rectForSection(0);
+    EXPECT_DOUBLE_EQ(section.origin.y, JVLoginSelectRegionViewController::kHeaderHeight);
+
+    screen->selectRow(0);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("login_dialog_notmatch_title")));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("login_dialog_notmatch_content")));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("login_dialog_changeregion_title")));
+    ASSERT_TRUE(tap("area_cancel"));
+    settle();
+    EXPECT_TRUE(choices->chosen.empty()) << "cancelling changes nothing";
+
+    screen->selectRow(0);
+    settle();
+    ASSERT_TRUE(tap("area_complete"));
+    settle();
+    const auto& region = screen->dataSource()[0];
+    EXPECT_EQ(choices->chosen, std::vector<std::string> { region.region });
+    EXPECT_EQ(JVLoginModuleBiz::getUserRegion(), region.region);
+    EXPECT_EQ(JVLoginModuleBiz::getUserRegionName(), region.name);
+    EXPECT_EQ(nav->viewControllers().size(), depth) << "the list closes itself";
+}
+
 TEST_F(LoginFlow, AQRTokenOfAWaitingClientIsConfirmedOnce)
 {
     signInDirectly();

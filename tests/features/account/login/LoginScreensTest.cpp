@@ -31,6 +31,9 @@
 #include "features/account/login/JVLoginTextView.h"
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVQRLoginViewController.h"
+#include "features/account/login/JVSelectCountryView.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -655,4 +658,79 @@ TEST_F(LoginScreens, TheRegionNameIsAnsweredExactlyOnce)
     settle();
     EXPECT_EQ(answers, 1);
     EXPECT_FALSE(name.empty());
+}
+
+// A brand whose accounts all belong to one calling code.
+class ChinaOnlyLoginConfig : public NSObject, public JVLoginModuleConfigProtocol {
+    JV_CLASS(ChinaOnlyLoginConfig, NSObject)
+public:
+    std::optional<std::optional<std::string>> fixedCountryCode() override { return std::optional<std::string>("86"); }
+};
+JV_REGISTER_CLASS(ChinaOnlyLoginConfig);
+
+namespace {
+
+// What the row told its delegate, with the code the row still showed then.
+class CountryChanges : public JVSelectCountryDelegate {
+public:
+    std::weak_ptr<JVSelectCountryView> row;
+    std::vector<std::string> heard;
+    void countryAbbDidChanged(const std::string& abb) override { heard.push_back("abb " + abb + " over " + shown()); }
+    void countryAbbDidChanged_countryCode(const std::string& abb, const std::string& code) override
+    {
+        heard.push_back("abb+code " + abb + " " + code + " over " + shown());
+    }
+
+private:
+    std::string shown() const
+    {
+        auto view = row.lock();
+        return view ? view->countryCode() : "";
+    }
+};
+
+} // namespace
+
+TEST_F(LoginScreens, TheCountryRowTellsOnlyOfAnotherPickedCountryAndAFixedCodeLocksIt)
+{
+    auto name = [](const char* abb) { return JVLoginModuleBiz::getCountryModelWithAbb(abb).value().countryName; };
+    auto row = JVSelectCountryView::make();
+    auto changes = std::make_shared<CountryChanges>();
+    changes->row = row;
+    row->setDelegate(changes);
+    EXPECT_EQ(row->countryCode(), "49") << "the device's country";
+    EXPECT_EQ(row->countryLabel()->text(), name("DE") + " +49");
+    EXPECT_FALSE(row->arrowImageView()->isHidden());
+    EXPECT_FALSE(row->gestureRecognizers().empty());
+    row->setShowCountryCode(false);
+    EXPECT_EQ(row->countryLabel()->text(), name("DE"));
+    row->setShowCountryCode(true);
+
+    row->setCountryAbb("US");
+    EXPECT_EQ(row->countryLabel()->text(), name("US") + " +1");
+    row->setCountryAbb("XX");
+    EXPECT_EQ(row->countryCode(), "");
+    EXPECT_EQ(row->countryName(), "");
+    row->setCountryAbb("DE");
+    EXPECT_TRUE(changes->heard.empty()) << "a screen's setting is not the user's choice";
+
+    auto picker = std::make_shared<JXSelectCountryViewController>();
+    row->didSelectCountry_model(*picker, JXCountryModel { "49", "DE", "Deutschland", "D" });
+    EXPECT_TRUE(changes->heard.empty()) << "the same calling code again";
+    EXPECT_EQ(row->countryLabel()->text(), "Deutschland +49") << "but the row is drawn again";
+    row->didSelectCountry_model(*picker, JXCountryModel { "33", "FR", "France", "F" });
+    EXPECT_EQ(changes->heard, (std::vector<std::string> { "abb FR over 49", "abb+code FR 33 over 49" }));
+    EXPECT_EQ(row->countryLabel()->text(), "France +33");
+
+    JVModuleManager::sharedInstance()->registService(ChinaOnlyLoginConfig::kClassName, JVLoginModuleConfigProtocol::kProtocolName);
+    struct Restore {
+        ~Restore() { JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVLoginModuleConfigProtocol::kProtocolName); }
+    } restore;
+    auto fixed = JVSelectCountryView::make();
+    EXPECT_EQ(fixed->countryCode(), "86");
+    EXPECT_EQ(fixed->countryLabel()->text(), name("CN") + " +86");
+    EXPECT_TRUE(fixed->arrowImageView()->isHidden());
+    EXPECT_TRUE(fixed->gestureRecognizers().empty()) << "the row cannot be tapped";
+    fixed->setCountryAbb("US");
+    EXPECT_EQ(fixed->countryCode(), "86") << "a screen cannot move a fixed code";
 }
