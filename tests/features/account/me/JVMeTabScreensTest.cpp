@@ -39,6 +39,8 @@
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudFault.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -398,6 +400,43 @@ TEST_F(MeTabScreens, TheTimeZonePageSearchesAndSavesTheChoice)
         return std::dynamic_pointer_cast<JVAccountInfoViewController>(JV_TopViewController()) != nullptr
             && textOf("center_timezone") == "(UTC+09:00) Tokyo, Asia";
     }));
+}
+
+TEST_F(MeTabScreens, ARefusedTimeZoneKeepsThePageOpenAndAFailedListKeepsTheLastOne)
+{
+    auto page = openAccountInfo();
+    ASSERT_TRUE(page);
+    std::string before = cloud->store().account("uid-ann")->timezoneId;
+    page->openTimeZones();
+    settle();
+    auto zones = std::dynamic_pointer_cast<JVTimeZoneSearchViewController>(JV_TopViewController());
+    ASSERT_TRUE(zones);
+    ASSERT_FALSE(zones->shownZones().empty());
+    cloud->injectFault(CloudFault::serverError("jarvo.m.user.timezone.update", "SYSTEM_BUSY", "Zones are resting"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timezone_list"));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "Zones are resting"; }));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(zones->view())) << "the spinner goes with the answer";
+    EXPECT_EQ(JV_TopViewController(), zones) << "the page stays for another choice";
+    EXPECT_EQ(cloud->store().account("uid-ann")->timezoneId, before);
+
+    auto service = JVAccountTimeZoneService::sharedInstance();
+    auto kept = service->timeZoneList();
+    ASSERT_TRUE(kept && !kept->empty());
+    cloud->injectFault(CloudFault::serverError("jarvo.m.timezone.list", "SYSTEM_BUSY", "The list is resting"));
+    int answers = 0;
+    std::string failure;
+    service->getTimeZoneList([&](const std::vector<JVTimeZoneModel>&) { ++answers; },
+        [&](const NSError& error) {
+            ++answers;
+            failure = error.localizedDescription();
+        });
+    ASSERT_TRUE(until([&] { return answers > 0; }));
+    settle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(failure, "The list is resting");
+    ASSERT_TRUE(service->timeZoneList());
+    EXPECT_EQ(service->timeZoneList()->size(), kept->size()) << "the last list stays";
 }
 
 // A Chinese user walks from the tab to the time-zone page: the tab's title,
