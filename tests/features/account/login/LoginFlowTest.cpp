@@ -263,6 +263,12 @@ TEST_F(LoginFlow, RegistrationWithTheCodeTheCloudSentThenAPassword)
 {
     NotificationCount registered(JVUserDidRegisterSuccessNotification);
     NotificationCount logins(JVUserDidLoginSuccessNotification);
+    // Declined, the consent leaves the user on the guide.
+    ASSERT_TRUE(tap("start_register"));
+    ASSERT_TRUE(tap("privacy_disagree"));
+    settle();
+    EXPECT_FALSE(topAs<JVForeignRegisterViewController>());
+    EXPECT_TRUE(topAs<JVGuideViewController>());
     ASSERT_TRUE(tap("start_register"));
     ASSERT_TRUE(tap("privacy_agree"));
     auto registration = topAs<JVForeignRegisterViewController>();

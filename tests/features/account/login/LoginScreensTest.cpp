@@ -38,7 +38,9 @@
 #include "foundation/log/JVLogger.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIImagePixels.h"
 #include "platform/uikit/feedback/UIFeedbackGenerator.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -733,4 +735,48 @@ TEST_F(LoginScreens, TheCountryRowTellsOnlyOfAnotherPickedCountryAndAFixedCodeLo
     EXPECT_TRUE(fixed->gestureRecognizers().empty()) << "the row cannot be tapped";
     fixed->setCountryAbb("US");
     EXPECT_EQ(fixed->countryCode(), "86") << "a screen cannot move a fixed code";
+}
+
+TEST_F(LoginScreens, TheGuidesLogoIsTheBundlesOwnUnlessItIsASinglePixel)
+{
+    auto appIcon = UIImage::imageNamed("AppIcon60x60");
+    ASSERT_TRUE(appIcon);
+    struct Case {
+        const char* what;
+        int pixels[2]; // drawn at 3x
+        CGSize frame;
+        UIViewContentMode mode;
+        bool own;
+    } cases[] = {
+        { "a single pixel is no logo", { 1, 1 }, { 90, 90 }, UIViewContentMode::ScaleAspectFit, false },
+        { "a wide logo is fitted into 114 points", { 600, 300 }, { 114, 114 }, UIViewContentMode::ScaleAspectFit, true },
+        { "a small logo keeps its size", { 240, 240 }, { 80, 80 }, UIViewContentMode::Center, true },
+    };
+    auto saved = UIImage::resourcePaths();
+    struct Restore {
+        std::vector<std::filesystem::path> pictures;
+        ~Restore() { UIImage::setResourcePaths(pictures); }
+    } restore { saved };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto folder = tmp / ("logo" + std::to_string(n++));
+        std::filesystem::create_directories(folder);
+        auto logo = UIImage::imageWithColor(UIColor::colorWithRed(0, 0.5, 1, 1), { c.pixels[0] / 3.0, c.pixels[1] / 3.0 }, 3);
+        auto png = logo->pngData();
+        ASSERT_TRUE(png);
+        testsupport::writeFile(folder / "login_icon@3x.png", std::string(png->begin(), png->end()));
+        auto paths = saved;
+        paths.insert(paths.begin(), folder);
+        UIImage::setResourcePaths(paths);
+        UIImageView view;
+        JVGuideViewController().setLogo(view);
+        ASSERT_TRUE(view.image());
+        EXPECT_EQ(view.frame().size.width, c.frame.width);
+        EXPECT_EQ(view.frame().size.height, c.frame.height);
+        EXPECT_EQ(view.contentMode(), c.mode);
+        EXPECT_EQ(view.layer()->cornerRadius(), 18);
+        EXPECT_TRUE(view.clipsToBounds());
+        EXPECT_EQ(UIImageStraightPixels(*view.image()) == UIImageStraightPixels(*appIcon), !c.own);
+    }
 }
