@@ -16,6 +16,7 @@
 #include "tests/support/TestSupport.h"
 #include <set>
 #include "features/account/me/JVTimeZoneFilter.h"
+#include "features/account/me/JVUserCenterRedPointView.h"
 #include "features/home/JVSmartHouseIndexProtocol.h"
 #include "modulekit/JVModuleServiceInfo.h"
 #include "modulekit/JVModuleServiceManager.h"
@@ -457,4 +458,20 @@ TEST(HomeEntry, OnlyTheUntouchedDefaultHomeOpensItsCompletionInsteadOfTheList)
         EXPECT_EQ(entry["param"], c.param) << c.only;
     }
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVSmartHouseIndexProtocol::kProtocolName);
+}
+
+TEST(MeTabBadge, OnlyShowAndHiddenMoveTheDot)
+{
+    JVUserCenterRedPointView dot;
+    EXPECT_TRUE(dot.isHidden()) << "hidden until told";
+    struct Step {
+        std::optional<std::string> value;
+        bool hidden;
+    } steps[] = { { "show", false }, { "1", false }, { std::nullopt, false }, { "hidden", true }, { "", true },
+        { "show", false } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.value.value_or("(none)"));
+        dot.jv_setBadgeValue(step.value, nullptr);
+        EXPECT_EQ(dot.isHidden(), step.hidden);
+    }
 }
