@@ -780,3 +780,31 @@ TEST_F(LoginScreens, TheGuidesLogoIsTheBundlesOwnUnlessItIsASinglePixel)
         EXPECT_EQ(UIImageStraightPixels(*view.image()) == UIImageStraightPixels(*appIcon), !c.own);
     }
 }
+
+TEST_F(LoginScreens, ForAnEMailOnlyCountryTheResetAsksForAnEMailAndHidesTheCallingCode)
+{
+    // The brand signs up by phone in 86, 1 and 49 only.
+    ASSERT_TRUE(openRoute("jv_forget_password", Value::dict({ { "countryAbb", "DE" } })));
+    auto reset = topAs<JVFgtPwdViewController>();
+    ASSERT_TRUE(reset);
+    auto row = reset->selectCountryView();
+    struct Case {
+        const char* abb;
+        const char* code;
+        const char* placeholder;
+        bool callingCode;
+    } cases[] = {
+        { "FR", "33", "login_email", false },
+        { "US", "1", "jv_phone_email", true },
+        { "GB", "44", "login_email", false },
+    };
+    EXPECT_EQ(reset->accountView()->placeholder(), jv_localized("jv_phone_email"));
+    EXPECT_EQ(row->countryLabel()->text(), row->countryName() + " +49");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.abb);
+        auto picker = std::make_shared<JXSelectCountryViewController>();
+        row->didSelectCountry_model(*picker, JVLoginModuleBiz::getCountryModelWithAbb(c.abb).value());
+        EXPECT_EQ(reset->accountView()->placeholder(), jv_localized(c.placeholder));
+        EXPECT_EQ(row->countryLabel()->text(), c.callingCode ? row->countryName() + " +" + c.code : row->countryName());
+    }
+}
