@@ -20,6 +20,7 @@
 #include "features/account/login/JVFgtPwdViewController.h"
 #include "features/account/login/JVForeignRegisterViewController.h"
 #include "features/account/login/JVLoginProtocol.h"
+#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "features/account/login/JVGuideViewController.h"
 #include "features/account/login/JVLoginButton.h"
@@ -806,5 +807,44 @@ TEST_F(LoginScreens, ForAnEMailOnlyCountryTheResetAsksForAnEMailAndHidesTheCalli
         row->didSelectCountry_model(*picker, JVLoginModuleBiz::getCountryModelWithAbb(c.abb).value());
         EXPECT_EQ(reset->accountView()->placeholder(), jv_localized(c.placeholder));
         EXPECT_EQ(row->countryLabel()->text(), c.callingCode ? row->countryName() + " +" + c.code : row->countryName());
+    }
+}
+
+TEST_F(LoginScreens, TheGuidesButtonsByTheBrandsStyle)
+{
+    auto config = tmp / "Brand.app" / "custom.json";
+    const std::string shipped = testsupport::readFile(config);
+    struct Restore {
+        std::filesystem::path file;
+        std::string text;
+        ~Restore()
+        {
+            std::filesystem::remove(file);
+            testsupport::writeFile(file, text);
+            JVCustomConfig::resetSharedInstance();
+        }
+    } restore { config, shipped };
+    struct Case {
+        const char* style;
+        std::uint32_t loginTitle, registerTitle, registerBorder, registerBackground;
+    } cases[] = {
+        { "vertical", 0x99FFFFFF, 0xFFFFFFFF, 0xA3FFFFFF, 0x19FFFFFF },
+        { "2", 0xFF666666, 0xFF22242C, 0xFF666666, 0x00000000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        auto json = Value::fromJSON(shipped);
+        ASSERT_TRUE(json);
+        json->set("hub_page_button_style", c.style);
+        std::filesystem::remove(config);
+        testsupport::writeFile(config, json->toJSON());
+        JVCustomConfig::resetSharedInstance();
+        auto guide = std::make_shared<JVGuideViewController>();
+        guide->loadViewIfNeeded();
+        EXPECT_EQ(guide->loginBtn()->titleColorForState(UIControlStateNormal)->argb(), c.loginTitle);
+        EXPECT_EQ(guide->regBtn()->titleColorForState(UIControlStateNormal)->argb(), c.registerTitle);
+        EXPECT_EQ(guide->regBtn()->layer()->borderColor()->argb(), c.registerBorder);
+        EXPECT_EQ(guide->regBtn()->backgroundColor()->argb() & (c.registerBackground ? 0xFFFFFFFFu : 0xFF000000u),
+            c.registerBackground);
     }
 }
