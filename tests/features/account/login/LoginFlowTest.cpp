@@ -23,6 +23,8 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "features/account/login/JVGuideViewController.h"
 #include "features/account/login/JVLoginNotifications.h"
 #include "features/account/login/JVLoginTextPageViewController.h"
@@ -459,6 +461,20 @@ TEST_F(LoginFlow, ARegionChosenWhileRegisteringIsAskedAsAMismatchAndClosesTheLis
     EXPECT_EQ(JVLoginModuleBiz::getUserRegion(), region.region);
     EXPECT_EQ(JVLoginModuleBiz::getUserRegionName(), region.name);
     EXPECT_EQ(nav->viewControllers().size(), depth) << "the list closes itself";
+}
+
+TEST_F(LoginFlow, AFailedRegionListIsSaidAndTheListStaysEmpty)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.user.region.list", "SYSTEM_BUSY", "Regions are resting"));
+    JXProgressUtils::recordErrorAlert(nullptr);
+    auto screen = std::make_shared<JVLoginSelectRegionViewController>(kCountry, "");
+    top()->navigationController()->pushViewController(screen, false);
+    ASSERT_TRUE(waitFor([&] { return JXProgressUtils::shownErrorText() == "Regions are resting"; }));
+    settle();
+    EXPECT_TRUE(screen->dataSource().empty());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(JVProgressHUD::HUDForView(JV_MainWindow())) << "the spinner goes with the answer";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.user.region.list"), 1u) << "nothing is retried";
 }
 
 TEST_F(LoginFlow, AQRTokenOfAWaitingClientIsConfirmedOnce)
