@@ -39,6 +39,8 @@ void JVLoginSelectRegionViewController::viewDidLoad()
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     m_tableView->setBackgroundColor(JV_HexColor(0xF8F8F8));
     m_tableView->setRowHeight(56);
+    // The first region sits 16 points under the bar, apart from it.
+    m_tableView->setTableHeaderView(std::make_shared<UIView>(CGRect::make(0, 0, JV_ScreenWidth(), kHeaderHeight)));
     m_tableView->setDataSource(std::static_pointer_cast<UITableViewDataSource>(me));
     m_tableView->setDelegate(std::static_pointer_cast<UITableViewDelegate>(me));
     auto footer = std::make_shared<UIView>();

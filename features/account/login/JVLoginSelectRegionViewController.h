@@ -32,6 +32,8 @@ class JVLoginSelectRegionViewController : public JXBaseViewController,
                                           public UITableViewDelegate {
     JV_CLASS(JVLoginSelectRegionViewController, JXBaseViewController)
 public:
+    // The empty space above the first region.
+    static constexpr double kHeaderHeight = 16;
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
     explicit JVLoginSelectRegionViewController(std::string countryCode = {}, std::string selectServer = {});

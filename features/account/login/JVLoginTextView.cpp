@@ -139,6 +139,7 @@ void JVLoginTextView::returnType(long type, std::function<bool(const std::string
 {
     m_shouldReturn = std::move(shouldReturn);
     m_textField->setReturnKeyType(type != 0 ? UIReturnKeyType::Next : UIReturnKeyType::Done);
+    m_returnNeedsText = type == 0;
 }
 
 void JVLoginTextView::textChanged(std::function<void(const std::string&)> changed) { m_changedBlock = std::move(changed); }
@@ -202,6 +203,10 @@ void JVLoginTextView::handleTextChanged()
 
 std::optional<bool> JVLoginTextView::textFieldShouldReturn(UITextField&)
 {
+    // The desktop's keys cannot be greyed out: an empty last field ignores
+    // its return key instead, as a disabled key would.
+    if (m_returnNeedsText && m_textField->text().empty())
+        return false;
     if (m_shouldReturn)
         return m_shouldReturn(m_textField->text());
     return true;

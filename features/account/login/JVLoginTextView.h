@@ -75,6 +75,8 @@ private:
     bool m_isPassword;
     bool m_built { false };
     std::function<bool(const std::string&)> m_shouldReturn;
+    // Done (the last field): the key does nothing while the field is empty.
+    bool m_returnNeedsText { false };
     std::function<void(const std::string&)> m_changedBlock;
     std::shared_ptr<UITextField> m_textField;
     std::shared_ptr<UIView> m_line;

@@ -73,9 +73,21 @@ std::vector<JVLoginViewController::SocialEntry> JVLoginViewController::socialEnt
         entries.push_back({ jv_localized("jv_login_fb"), "JVLoginModule.bundle/login/jv_signup_facebook", 5 });
     if (JVLoginModuleBiz::isTWVaild() || socialSwitchOn("DEBUG_OPEN_TW_LOGIN"))
         entries.push_back({ jv_localized("jv_login_tw"), "JVLoginModule.bundle/login/jv_signup_twitter", 6 });
-    if (JVAppleAuthorizationProvider::current() && !config->isEnterpriseApp())
+    if (JVAppleAuthorizationProvider::current() && isSupportAppleLogin() && !config->isEnterpriseApp())
         entries.push_back({ "", "", 9 });
     return entries;
+}
+
+bool JVLoginViewController::isSupportAppleLogin()
+{
+    auto config = JVCustomConfig::sharedInstance();
+    Value kinds = config ? config->getAppEntitlements()["com.apple.developer.applesignin"] : Value();
+    if (!kinds.isArray())
+        return false;
+    for (std::size_t i = 0; i < kinds.count(); ++i)
+        if (kinds[i].isString() && kinds[i].stringValue() == "Default")
+            return true;
+    return false;
 }
 
 void JVLoginViewController::viewDidLoad()

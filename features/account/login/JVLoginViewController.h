@@ -66,9 +66,11 @@ public:
 
     // The social entries a brand offers, in order: QQ, WeChat, Facebook,
     // Twitter (each also when its developer switch is on in debug mode),
-    // then Apple when a provider exists and the build is not an enterprise
-    // one.
+    // then Apple when a provider exists, the app is entitled to it and the
+    // build is not an enterprise one.
     static std::vector<SocialEntry> socialEntries();
+    // The app's entitlements list "Default" under the Sign in with Apple key.
+    static bool isSupportAppleLogin();
 
 private:
     void initData();

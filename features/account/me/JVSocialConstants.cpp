@@ -33,3 +33,5 @@ std::string JVSocialConstants::jv_socialTwitterAccountNotConnected()
     return text("Twitter account not connected. Please go to Settings and log in to Twitter");
 }
 std::string JVSocialConstants::jv_socialWeiboShareUnbind() { return text("weibo_share_unBind"); }
+std::string JVSocialConstants::jv_socialTwitterShareUnbind() { return text("twitter_share_unBind"); }
+std::string JVSocialConstants::jv_socialFacebookShareUnbind() { return text("facebook_share_unBind"); }

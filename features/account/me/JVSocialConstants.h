@@ -35,4 +35,6 @@ public:
     static std::string jv_socialShareAppNotInstallTips();
     static std::string jv_socialTwitterAccountNotConnected();
     static std::string jv_socialWeiboShareUnbind();
+    static std::string jv_socialTwitterShareUnbind();
+    static std::string jv_socialFacebookShareUnbind();
 };

@@ -10,6 +10,7 @@
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "uikit/core/JVAppIcon.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ std::shared_ptr<UIImage> JVSocialShareService::imageWithImageSimple(const std::s
 std::shared_ptr<UIImage> JVSocialShareService::thumbImage(const std::shared_ptr<UIImage>& image)
 {
     if (!image)
-        return nullptr;
+        return jv_appIconImage();
     auto within = [](const std::shared_ptr<UIImage>& candidate) -> std::shared_ptr<UIImage> {
         if (!candidate)
             return nullptr;
@@ -244,7 +245,9 @@ std::shared_ptr<UIImage> JVSocialShareService::thumbImage(const std::shared_ptr<
     };
     if (auto small = within(image))
         return small;
-    return within(imageWithImageSimple(image, 150, 200));
+    if (auto fitted = within(imageWithImageSimple(image, 150, 200)))
+        return fitted;
+    return jv_appIconImage();
 }
 
 void JVSocialShareService::shareTo(std::uint64_t type, const std::shared_ptr<JVSocialShareModel>& model,

@@ -109,7 +109,8 @@ public:
     static std::string mailtoURL(const JVSocialShareModel& model);
     // The picture a platform takes as a thumbnail: as it is when its JPEG
     // (quality 0.8) is at most kThumbBytes, else fitted into 150 x 200 and
-    // re-encoded; nullptr when even that is larger.
+    // re-encoded; the app's icon when there is no picture or even that is
+    // larger.
     static constexpr std::size_t kThumbBytes = 32000;
     static std::shared_ptr<UIImage> thumbImage(const std::shared_ptr<UIImage>& image);
     // The image unchanged when the target is larger in either side, else

@@ -13,4 +13,13 @@ public:
 
     bool respondsToSetBadgeValue() const override { return true; }
     void jv_setBadgeValue(const std::optional<std::string>& badge, const std::shared_ptr<JVTabItemAttribute>& item) override;
+
+    CGPoint originLocation() const override { return m_originLocation; }
+    void setOriginLocation(CGPoint origin) { m_originLocation = origin; }
+    CGSize offset() const override { return m_offset; }
+    void setOffset(CGSize offset) { m_offset = offset; }
+
+private:
+    CGPoint m_originLocation { 0.5, 0 };
+    CGSize m_offset { 5, 5 };
 };

@@ -23,6 +23,8 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "features/account/login/JVGuideViewController.h"
 #include "features/account/login/JVLoginNotifications.h"
 #include "features/account/login/JVLoginTextPageViewController.h"
@@ -217,6 +219,31 @@ TEST_F(LoginFlow, CodeLoginWithTheCodeTheCloudSent)
     EXPECT_TRUE(user->isLogin());
 }
 
+TEST_F(LoginFlow, AFailedNewCodeOffersTheLinkAtOnceAndASentOneCountsAgainAndLogsIn)
+{
+    constexpr const char* kSend = "jarvo.m.user.username.code.get";
+    ASSERT_TRUE(openRoute("jv_auth_code_login", Value::dict({ { "account", kMobile }, { "countryAbb", "DE" } })));
+    ASSERT_TRUE(tap("login_btn_get_code"));
+    ASSERT_TRUE(waitFor([&] { return topAs<JVAuthCodeViewController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return cloud->verificationCodes().lastSentTo(kMobile).has_value(); }));
+    auto code = topAs<JVAuthCodeViewController>()->authCodeView();
+    settle(61);
+    ASSERT_TRUE(code->resendOffered());
+
+    cloud->injectFault(CloudFault::serverError(kSend, "SYSTEM_BUSY", "No more codes for now"));
+    code->tapResend();
+    ASSERT_TRUE(waitFor([&] { return code->errorMessage() == "No more codes for now"; }));
+    EXPECT_TRUE(code->resendOffered()) << "the link comes back at once";
+    EXPECT_EQ(cloud->receivedCount(kSend), 2u);
+
+    code->tapResend();
+    ASSERT_TRUE(waitFor([&] { return cloud->receivedCount(kSend) == 3u && !code->resendOffered(); }));
+    EXPECT_EQ(code->remainingTime(), 60) << "the countdown starts again";
+    EXPECT_EQ(code->errorMessage(), "") << "a new attempt starts clean";
+    enterSentCode(kMobile);
+    ASSERT_TRUE(waitFor([&] { return isHome(); }));
+}
+
 TEST_F(LoginFlow, ACodeLoginForAnUnknownAccountOffersRegistrationInPlaceOfTheTwoScreens)
 {
     ASSERT_TRUE(openRoute("jv_auth_code_login", Value::dict({ { "account", "15199999999" }, { "countryAbb", "DE" } })));
@@ -238,6 +265,12 @@ TEST_F(LoginFlow, RegistrationWithTheCodeTheCloudSentThenAPassword)
 {
     NotificationCount registered(JVUserDidRegisterSuccessNotification);
     NotificationCount logins(JVUserDidLoginSuccessNotification);
+    // Declined, the consent leaves the user on the guide.
+    ASSERT_TRUE(tap("start_register"));
+    ASSERT_TRUE(tap("privacy_disagree"));
+    settle();
+    EXPECT_FALSE(topAs<JVForeignRegisterViewController>());
+    EXPECT_TRUE(topAs<JVGuideViewController>());
     ASSERT_TRUE(tap("start_register"));
     ASSERT_TRUE(tap("privacy_agree"));
     auto registration = topAs<JVForeignRegisterViewController>();
@@ -381,6 +414,67 @@ TEST_F(LoginFlow, TheRegionListComesFromTheCloudAndASwitchOpensASessionThere)
     EXPECT_EQ(JVLoginModuleBiz::getUserRegion(), chosen);
     settle();
     EXPECT_TRUE(isHome());
+}
+
+namespace {
+
+class RegionChoices : public JVLoginSelectRegionDelegate {
+public:
+    std::vector<std::string> chosen;
+    void regionDidChanged(const JVRegionModel& model) override { chosen.push_back(model.region); }
+};
+
+} // namespace
+
+TEST_F(LoginFlow, ARegionChosenWhileRegisteringIsAskedAsAMismatchAndClosesTheList)
+{
+    auto screen = std::make_shared<JVLoginSelectRegionViewController>(kCountry, "");
+    auto choices = std::make_shared<RegionChoices>();
+    screen->setDelegate(choices);
+    screen->setIsRegister(true);
+    auto nav = top()->navigationController();
+    ASSERT_TRUE(nav);
+    std::size_t depth = nav->viewControllers().size();
+    nav->pushViewController(screen, false);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return !screen->dataSource().empty(); }));
+    settle();
+    // A gap above the list's one section, and so above the first region.
+    auto section = screen->tableView()->rectForSection(0);
+    EXPECT_DOUBLE_EQ(section.origin.y, JVLoginSelectRegionViewController::kHeaderHeight);
+
+    screen->selectRow(0);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("login_dialog_notmatch_title")));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("login_dialog_notmatch_content")));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("login_dialog_changeregion_title")));
+    ASSERT_TRUE(tap("area_cancel"));
+    settle();
+    EXPECT_TRUE(choices->chosen.empty()) << "cancelling changes nothing";
+
+    screen->selectRow(0);
+    settle();
+    ASSERT_TRUE(tap("area_complete"));
+    settle();
+    const auto& region = screen->dataSource()[0];
+    EXPECT_EQ(choices->chosen, std::vector<std::string> { region.region });
+    EXPECT_EQ(JVLoginModuleBiz::getUserRegion(), region.region);
+    EXPECT_EQ(JVLoginModuleBiz::getUserRegionName(), region.name);
+    EXPECT_EQ(nav->viewControllers().size(), depth) << "the list closes itself";
+}
+
+TEST_F(LoginFlow, AFailedRegionListIsSaidAndTheListStaysEmpty)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.user.region.list", "SYSTEM_BUSY", "Regions are resting"));
+    JXProgressUtils::recordErrorAlert(nullptr);
+    auto screen = std::make_shared<JVLoginSelectRegionViewController>(kCountry, "");
+    top()->navigationController()->pushViewController(screen, false);
+    ASSERT_TRUE(waitFor([&] { return JXProgressUtils::shownErrorText() == "Regions are resting"; }));
+    settle();
+    EXPECT_TRUE(screen->dataSource().empty());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(JVProgressHUD::HUDForView(JV_MainWindow())) << "the spinner goes with the answer";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.user.region.list"), 1u) << "nothing is retried";
 }
 
 TEST_F(LoginFlow, AQRTokenOfAWaitingClientIsConfirmedOnce)

@@ -11,6 +11,10 @@
 #include "features/account/login/JVLoginModuleRequestBiz.h"
 #include "features/account/login/JVLoginTextView.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/feedback/UIFeedbackGenerator.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "tests/support/TestSupport.h"
 
 TEST(LoginInputRules, PasswordPhoneAndEMail)
 {
@@ -89,6 +93,61 @@ TEST(LoginInputRules, TheFieldsIconsFollowItsText)
     field->handelClear();
     EXPECT_EQ(field->text(), "");
     EXPECT_TRUE(field->showPswdView()->isHidden());
+}
+
+TEST(LoginInputRules, AnEmptyLastFieldIgnoresItsReturnKey)
+{
+    struct Case {
+        long returnType;
+        const char* text;
+        bool asked;
+        bool returns;
+    } cases[] = {
+        { 0, "", false, false },
+        { 0, "abc123", true, true },
+        { 1, "", true, true },
+        { 1, "abc123", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.returnType) + " '" + c.text + "'");
+        auto field = JVLoginTextView::initWithNeedErrorLabel(true, true);
+        int asked = 0;
+        field->returnType(c.returnType, [&](const std::string&) {
+            ++asked;
+            return true;
+        });
+        EXPECT_EQ(field->textField()->returnKeyType(), c.returnType ? UIReturnKeyType::Next : UIReturnKeyType::Done);
+        field->setText(c.text);
+        EXPECT_EQ(field->textFieldShouldReturn(*field->textField()).value_or(true), c.returns);
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+    }
+}
+
+TEST(LoginInputRules, OnlyAFieldWithTextShakesAndTheEyeShowsWhatTheFieldShows)
+{
+    struct Pictures {
+        std::vector<std::filesystem::path> kept = UIImage::resourcePaths();
+        Pictures() { UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle"); }
+        ~Pictures() { UIImage::setResourcePaths(kept); }
+    } pictures;
+    auto field = JVLoginTextView::initWithNeedErrorLabel(true, true);
+    auto played = UIFeedbackGenerator::playedFeedback().size();
+    field->shakeTextField();
+    EXPECT_EQ(UIFeedbackGenerator::playedFeedback().size(), played) << "nothing to shake";
+    field->setText("abc123");
+    field->shakeTextField();
+    EXPECT_EQ(UIFeedbackGenerator::playedFeedback().size(), played + 1);
+
+    auto closed = UIImage::imageNamed("JVLoginModule.bundle/images/jv_signin_eye_close");
+    auto open = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_password_open");
+    ASSERT_TRUE(closed && open);
+    ASSERT_NE(closed, open);
+    field->handelShowPswd();
+    EXPECT_FALSE(field->textField()->isSecureTextEntry());
+    EXPECT_EQ(field->showPswdView()->image(), open);
+    field->handelShowPswd();
+    EXPECT_TRUE(field->textField()->isSecureTextEntry());
+    EXPECT_EQ(field->showPswdView()->image(), closed);
 }
 
 TEST(LoginAppleRecord, ExtraInformationLeavesMissingPartsOut)

@@ -20,6 +20,7 @@
 #include "features/account/login/JVFgtPwdViewController.h"
 #include "features/account/login/JVForeignRegisterViewController.h"
 #include "features/account/login/JVLoginProtocol.h"
+#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "features/account/login/JVGuideViewController.h"
 #include "features/account/login/JVLoginButton.h"
@@ -31,11 +32,16 @@
 #include "features/account/login/JVLoginTextView.h"
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVQRLoginViewController.h"
+#include "features/account/login/JVSelectCountryView.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIImagePixels.h"
 #include "platform/uikit/feedback/UIFeedbackGenerator.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -655,4 +661,190 @@ TEST_F(LoginScreens, TheRegionNameIsAnsweredExactlyOnce)
     settle();
     EXPECT_EQ(answers, 1);
     EXPECT_FALSE(name.empty());
+}
+
+// A brand whose accounts all belong to one calling code.
+class ChinaOnlyLoginConfig : public NSObject, public JVLoginModuleConfigProtocol {
+    JV_CLASS(ChinaOnlyLoginConfig, NSObject)
+public:
+    std::optional<std::optional<std::string>> fixedCountryCode() override { return std::optional<std::string>("86"); }
+};
+JV_REGISTER_CLASS(ChinaOnlyLoginConfig);
+
+namespace {
+
+// What the row told its delegate, with the code the row still showed then.
+class CountryChanges : public JVSelectCountryDelegate {
+public:
+    std::weak_ptr<JVSelectCountryView> row;
+    std::vector<std::string> heard;
+    void countryAbbDidChanged(const std::string& abb) override { heard.push_back("abb " + abb + " over " + shown()); }
+    void countryAbbDidChanged_countryCode(const std::string& abb, const std::string& code) override
+    {
+        heard.push_back("abb+code " + abb + " " + code + " over " + shown());
+    }
+
+private:
+    std::string shown() const
+    {
+        auto view = row.lock();
+        return view ? view->countryCode() : "";
+    }
+};
+
+} // namespace
+
+TEST_F(LoginScreens, TheCountryRowTellsOnlyOfAnotherPickedCountryAndAFixedCodeLocksIt)
+{
+    auto name = [](const char* abb) { return JVLoginModuleBiz::getCountryModelWithAbb(abb).value().countryName; };
+    auto row = JVSelectCountryView::make();
+    auto changes = std::make_shared<CountryChanges>();
+    changes->row = row;
+    row->setDelegate(changes);
+    EXPECT_EQ(row->countryCode(), "49") << "the device's country";
+    EXPECT_EQ(row->countryLabel()->text(), name("DE") + " +49");
+    EXPECT_FALSE(row->arrowImageView()->isHidden());
+    EXPECT_FALSE(row->gestureRecognizers().empty());
+    row->setShowCountryCode(false);
+    EXPECT_EQ(row->countryLabel()->text(), name("DE"));
+    row->setShowCountryCode(true);
+
+    row->setCountryAbb("US");
+    EXPECT_EQ(row->countryLabel()->text(), name("US") + " +1");
+    row->setCountryAbb("XX");
+    EXPECT_EQ(row->countryCode(), "");
+    EXPECT_EQ(row->countryName(), "");
+    row->setCountryAbb("DE");
+    EXPECT_TRUE(changes->heard.empty()) << "a screen's setting is not the user's choice";
+
+    auto picker = std::make_shared<JXSelectCountryViewController>();
+    row->didSelectCountry_model(*picker, JXCountryModel { "49", "DE", "Deutschland", "D" });
+    EXPECT_TRUE(changes->heard.empty()) << "the same calling code again";
+    EXPECT_EQ(row->countryLabel()->text(), "Deutschland +49") << "but the row is drawn again";
+    row->didSelectCountry_model(*picker, JXCountryModel { "33", "FR", "France", "F" });
+    EXPECT_EQ(changes->heard, (std::vector<std::string> { "abb FR over 49", "abb+code FR 33 over 49" }));
+    EXPECT_EQ(row->countryLabel()->text(), "France +33");
+
+    JVModuleManager::sharedInstance()->registService(ChinaOnlyLoginConfig::kClassName, JVLoginModuleConfigProtocol::kProtocolName);
+    struct Restore {
+        ~Restore() { JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVLoginModuleConfigProtocol::kProtocolName); }
+    } restore;
+    auto fixed = JVSelectCountryView::make();
+    EXPECT_EQ(fixed->countryCode(), "86");
+    EXPECT_EQ(fixed->countryLabel()->text(), name("CN") + " +86");
+    EXPECT_TRUE(fixed->arrowImageView()->isHidden());
+    EXPECT_TRUE(fixed->gestureRecognizers().empty()) << "the row cannot be tapped";
+    fixed->setCountryAbb("US");
+    EXPECT_EQ(fixed->countryCode(), "86") << "a screen cannot move a fixed code";
+}
+
+TEST_F(LoginScreens, TheGuidesLogoIsTheBundlesOwnUnlessItIsASinglePixel)
+{
+    auto appIcon = UIImage::imageNamed("AppIcon60x60");
+    ASSERT_TRUE(appIcon);
+    struct Case {
+        const char* what;
+        int pixels[2]; // drawn at 3x
+        CGSize frame;
+        UIViewContentMode mode;
+        bool own;
+    } cases[] = {
+        { "a single pixel is no logo", { 1, 1 }, { 90, 90 }, UIViewContentMode::ScaleAspectFit, false },
+        { "a wide logo is fitted into 114 points", { 600, 300 }, { 114, 114 }, UIViewContentMode::ScaleAspectFit, true },
+        { "a small logo keeps its size", { 240, 240 }, { 80, 80 }, UIViewContentMode::Center, true },
+    };
+    auto saved = UIImage::resourcePaths();
+    struct Restore {
+        std::vector<std::filesystem::path> pictures;
+        ~Restore() { UIImage::setResourcePaths(pictures); }
+    } restore { saved };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto folder = tmp / ("logo" + std::to_string(n++));
+        std::filesystem::create_directories(folder);
+        auto logo = UIImage::imageWithColor(UIColor::colorWithRed(0, 0.5, 1, 1), { c.pixels[0] / 3.0, c.pixels[1] / 3.0 }, 3);
+        auto png = logo->pngData();
+        ASSERT_TRUE(png);
+        testsupport::writeFile(folder / "login_icon@3x.png", std::string(png->begin(), png->end()));
+        auto paths = saved;
+        paths.insert(paths.begin(), folder);
+        UIImage::setResourcePaths(paths);
+        UIImageView view;
+        JVGuideViewController().setLogo(view);
+        ASSERT_TRUE(view.image());
+        EXPECT_EQ(view.frame().size.width, c.frame.width);
+        EXPECT_EQ(view.frame().size.height, c.frame.height);
+        EXPECT_EQ(view.contentMode(), c.mode);
+        EXPECT_EQ(view.layer()->cornerRadius(), 18);
+        EXPECT_TRUE(view.clipsToBounds());
+        EXPECT_EQ(UIImageStraightPixels(*view.image()) == UIImageStraightPixels(*appIcon), !c.own);
+    }
+}
+
+TEST_F(LoginScreens, ForAnEMailOnlyCountryTheResetAsksForAnEMailAndHidesTheCallingCode)
+{
+    // The brand signs up by phone in 86, 1 and 49 only.
+    ASSERT_TRUE(openRoute("jv_forget_password", Value::dict({ { "countryAbb", "DE" } })));
+    auto reset = topAs<JVFgtPwdViewController>();
+    ASSERT_TRUE(reset);
+    auto row = reset->selectCountryView();
+    struct Case {
+        const char* abb;
+        const char* code;
+        const char* placeholder;
+        bool callingCode;
+    } cases[] = {
+        { "FR", "33", "login_email", false },
+        { "US", "1", "jv_phone_email", true },
+        { "GB", "44", "login_email", false },
+    };
+    EXPECT_EQ(reset->accountView()->placeholder(), jv_localized("jv_phone_email"));
+    EXPECT_EQ(row->countryLabel()->text(), row->countryName() + " +49");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.abb);
+        auto picker = std::make_shared<JXSelectCountryViewController>();
+        row->didSelectCountry_model(*picker, JVLoginModuleBiz::getCountryModelWithAbb(c.abb).value());
+        EXPECT_EQ(reset->accountView()->placeholder(), jv_localized(c.placeholder));
+        EXPECT_EQ(row->countryLabel()->text(), c.callingCode ? row->countryName() + " +" + c.code : row->countryName());
+    }
+}
+
+TEST_F(LoginScreens, TheGuidesButtonsByTheBrandsStyle)
+{
+    auto config = tmp / "Brand.app" / "custom.json";
+    const std::string shipped = testsupport::readFile(config);
+    struct Restore {
+        std::filesystem::path file;
+        std::string text;
+        ~Restore()
+        {
+            std::filesystem::remove(file);
+            testsupport::writeFile(file, text);
+            JVCustomConfig::resetSharedInstance();
+        }
+    } restore { config, shipped };
+    struct Case {
+        const char* style;
+        std::uint32_t loginTitle, registerTitle, registerBorder, registerBackground;
+    } cases[] = {
+        { "vertical", 0x99FFFFFF, 0xFFFFFFFF, 0xA3FFFFFF, 0x19FFFFFF },
+        { "2", 0xFF666666, 0xFF22242C, 0xFF666666, 0x00000000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        auto json = Value::fromJSON(shipped);
+        ASSERT_TRUE(json);
+        json->set("hub_page_button_style", c.style);
+        std::filesystem::remove(config);
+        testsupport::writeFile(config, json->toJSON());
+        JVCustomConfig::resetSharedInstance();
+        auto guide = std::make_shared<JVGuideViewController>();
+        guide->loadViewIfNeeded();
+        EXPECT_EQ(guide->loginBtn()->titleColorForState(UIControlStateNormal)->argb(), c.loginTitle);
+        EXPECT_EQ(guide->regBtn()->titleColorForState(UIControlStateNormal)->argb(), c.registerTitle);
+        EXPECT_EQ(guide->regBtn()->layer()->borderColor()->argb(), c.registerBorder);
+        EXPECT_EQ(guide->regBtn()->backgroundColor()->argb() & (c.registerBackground ? 0xFFFFFFFFu : 0xFF000000u),
+            c.registerBackground);
+    }
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "features/account/login/JVAppleAuthorizationProvider.h"
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVGuideViewController.h"
 #include "features/account/login/JVLoginNotifications.h"
@@ -148,6 +149,46 @@ TEST_F(LoginSocial, DeveloperSwitchesOfferMorePlatformsOnlyInDebugMode)
     settle();
     EXPECT_TRUE(visible("login_QQ"));
     EXPECT_TRUE(visible("login_facebook"));
+}
+
+// A system that has Sign in with Apple; nothing here asks it to sign in.
+class AvailableAppleProvider : public JVAppleAuthorizationProvider {
+public:
+    void requestAuthorization(std::function<void(const JVAppleIdCredential&)>, std::function<void(long)> failed) override
+    {
+        failed(kErrorCanceled);
+    }
+};
+
+TEST_F(LoginSocial, TheAppleButtonNeedsTheAppsEntitlementToIt)
+{
+    JVAppleAuthorizationProvider::setCurrent(std::make_shared<AvailableAppleProvider>());
+    struct Restore {
+        ~Restore() { JVAppleAuthorizationProvider::setCurrent(nullptr); }
+    } restore;
+    auto file = tmp / "Brand.app" / "entitlements.plist";
+    auto plist = [](const char* entries) {
+        return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)") + entries + "</dict></plist>";
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> entitlements;
+        std::vector<unsigned> types;
+    } cases[] = {
+        { "no entitlements", std::nullopt, { 5 } },
+        { "entitled by default", plist("<key>com.apple.developer.applesignin</key><array><string>Default</string></array>"), { 5, 9 } },
+        { "an empty list", plist("<key>com.apple.developer.applesignin</key><array/>"), { 5 } },
+        { "another kind only", plist("<key>com.apple.developer.applesignin</key><array><string>Other</string></array>"), { 5 } },
+        { "other entitlements", plist("<key>aps-environment</key><string>production</string>"), { 5 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (c.entitlements)
+            testsupport::writeFile(file, *c.entitlements);
+        JVCustomConfig::resetSharedInstance();
+        EXPECT_EQ(typesOf(JVLoginViewController::socialEntries()), c.types);
+    }
 }
 
 TEST_F(LoginSocial, TheFormScrollsAndTheSocialRowHangsFromTheLinksOnAShortScreen)

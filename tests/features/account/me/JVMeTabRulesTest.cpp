@@ -16,6 +16,7 @@
 #include "tests/support/TestSupport.h"
 #include <set>
 #include "features/account/me/JVTimeZoneFilter.h"
+#include "features/account/me/JVUserCenterRedPointView.h"
 #include "features/home/JVSmartHouseIndexProtocol.h"
 #include "modulekit/JVModuleServiceInfo.h"
 #include "modulekit/JVModuleServiceManager.h"
@@ -23,6 +24,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/graphics/UIImagePixels.h"
 #include <cairo.h>
 
 namespace {
@@ -245,6 +247,31 @@ TEST(ShareThumbnail, FitsInto150By200AndStaysUnder32000Bytes)
     EXPECT_DOUBLE_EQ(small->size().width, 40) << "a small picture is kept as it is";
 }
 
+TEST(ShareThumbnail, NoPictureOrOneThatStaysTooLargeGivesTheAppsIcon)
+{
+    auto bundle = testsupport::sourceDir() / "app/bundle";
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.string()));
+    struct Restore {
+        std::vector<std::filesystem::path> pictures = UIImage::resourcePaths();
+        ~Restore()
+        {
+            UIImage::setResourcePaths(pictures);
+            NSBundle::setMainBundle(nullptr);
+        }
+    } restore;
+    UIImage::addResourcePath(bundle);
+    auto icon = UIImage::imageNamed("AppIcon60x60");
+    ASSERT_TRUE(icon);
+    // Narrower than 150 points, so fitting leaves it as it is: still too large.
+    auto narrow = noiseImage(140, 2000, 3);
+    ASSERT_GT(narrow->jpegData(0.8)->size(), JVSocialShareService::kThumbBytes);
+    for (const auto& picture : { UIImagePtr(), narrow }) {
+        auto thumb = JVSocialShareService::thumbImage(picture);
+        ASSERT_TRUE(thumb) << "a platform always gets a thumbnail";
+        EXPECT_EQ(UIImageStraightPixels(*thumb), UIImageStraightPixels(*icon));
+    }
+}
+
 TEST(SocialConstants, TextsAndErrorsComeFromTheModulesTableInTheUsersLanguage)
 {
     NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
@@ -267,6 +294,8 @@ TEST(SocialConstants, TextsAndErrorsComeFromTheModulesTableInTheUsersLanguage)
         { "share_app_not_install_tips", &C::jv_socialShareAppNotInstallTips },
         { "Twitter account not connected. Please go to Settings and log in to Twitter", &C::jv_socialTwitterAccountNotConnected },
         { "weibo_share_unBind", &C::jv_socialWeiboShareUnbind },
+        { "twitter_share_unBind", &C::jv_socialTwitterShareUnbind },
+        { "facebook_share_unBind", &C::jv_socialFacebookShareUnbind },
     };
     const std::pair<const char*, NSError (*)()> errors[] = {
         { "Login_error", &C::jv_socialLoginError },
@@ -429,4 +458,20 @@ TEST(HomeEntry, OnlyTheUntouchedDefaultHomeOpensItsCompletionInsteadOfTheList)
         EXPECT_EQ(entry["param"], c.param) << c.only;
     }
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVSmartHouseIndexProtocol::kProtocolName);
+}
+
+TEST(MeTabBadge, OnlyShowAndHiddenMoveTheDot)
+{
+    JVUserCenterRedPointView dot;
+    EXPECT_TRUE(dot.isHidden()) << "hidden until told";
+    struct Step {
+        std::optional<std::string> value;
+        bool hidden;
+    } steps[] = { { "show", false }, { "1", false }, { std::nullopt, false }, { "hidden", true }, { "", true },
+        { "show", false } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.value.value_or("(none)"));
+        dot.jv_setBadgeValue(step.value, nullptr);
+        EXPECT_EQ(dot.isHidden(), step.hidden);
+    }
 }

@@ -39,6 +39,12 @@
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudSettingsCalls.h"
+#include "foundation/domains/JVDomainQueryProtocolImpl.h"
+#include "foundation/domains/JVDomainQueryRequest.h"
+#include "foundation/log/JVLogLibraryHost.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -400,6 +406,43 @@ TEST_F(MeTabScreens, TheTimeZonePageSearchesAndSavesTheChoice)
     }));
 }
 
+TEST_F(MeTabScreens, ARefusedTimeZoneKeepsThePageOpenAndAFailedListKeepsTheLastOne)
+{
+    auto page = openAccountInfo();
+    ASSERT_TRUE(page);
+    std::string before = cloud->store().account("uid-ann")->timezoneId;
+    page->openTimeZones();
+    settle();
+    auto zones = std::dynamic_pointer_cast<JVTimeZoneSearchViewController>(JV_TopViewController());
+    ASSERT_TRUE(zones);
+    ASSERT_FALSE(zones->shownZones().empty());
+    cloud->injectFault(CloudFault::serverError("jarvo.m.user.timezone.update", "SYSTEM_BUSY", "Zones are resting"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timezone_list"));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "Zones are resting"; }));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(zones->view())) << "the spinner goes with the answer";
+    EXPECT_EQ(JV_TopViewController(), zones) << "the page stays for another choice";
+    EXPECT_EQ(cloud->store().account("uid-ann")->timezoneId, before);
+
+    auto service = JVAccountTimeZoneService::sharedInstance();
+    auto kept = service->timeZoneList();
+    ASSERT_TRUE(kept && !kept->empty());
+    cloud->injectFault(CloudFault::serverError("jarvo.m.timezone.list", "SYSTEM_BUSY", "The list is resting"));
+    int answers = 0;
+    std::string failure;
+    service->getTimeZoneList([&](const std::vector<JVTimeZoneModel>&) { ++answers; },
+        [&](const NSError& error) {
+            ++answers;
+            failure = error.localizedDescription();
+        });
+    ASSERT_TRUE(until([&] { return answers > 0; }));
+    settle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(failure, "The list is resting");
+    ASSERT_TRUE(service->timeZoneList());
+    EXPECT_EQ(service->timeZoneList()->size(), kept->size()) << "the last list stays";
+}
+
 // A Chinese user walks from the tab to the time-zone page: the tab's title,
 // the page's title, its cancel item and its search field read Chinese.
 TEST_F(MeTabScreens, InChineseTheTabAndTheTimeZonePageReadChinese)
@@ -538,6 +581,82 @@ TEST_F(MeTabScreens, TheSecurityPageListsTheAccountsWays)
     EXPECT_EQ(textOf("center_email"), "ann@example.com");
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("center_blockup"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "account_security"));
+}
+
+// The web pages the "me" tab opens, by address.
+class MeTabBrowser : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(MeTabBrowser, NSObject)
+public:
+    static inline std::vector<std::string> opened;
+    std::optional<std::vector<std::string>> registModuleRoutes() override { return std::vector<std::string> { "browser" }; }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string&,
+        const std::string&, const Value& params) override
+    {
+        opened.push_back(params["url"].stringValue());
+        return true;
+    }
+};
+JV_REGISTER_CLASS(MeTabBrowser);
+
+// The app's side of domain lookups: the SDK's request facade.
+class MeTabLookupHost : public JVLogLibraryHost {
+public:
+    void requestWithApiName(const std::string& apiName, const Value& postData, const std::string& version,
+        Success success, Failure failure) override
+    {
+        auto request = std::make_shared<JarvoSmartRequest>();
+        request->requestWithApiName(apiName, postData, version,
+            [request, success](const Value& result) { success(result); },
+            [request, failure](const NSError& error) { failure(error); });
+    }
+    std::string appKey() const override { return "demoappkey"; }
+    std::string gitCommitHash() const override { return "abc1234"; }
+    std::optional<std::string> userId() const override { return JarvoSmartUser::sharedInstance()->uid(); }
+    std::optional<std::string> userName() const override { return std::string("ann@example.com"); }
+    void sendEvent(const std::string&, const Value&) override {}
+    std::optional<std::string> regionCode() const override { return JarvoSmartUser::sharedInstance()->regionCode(); }
+};
+
+TEST_F(MeTabScreens, ClosingTheAccountOpensTheRegionsPageInTheUsersLanguage)
+{
+    constexpr const char* kLookup = "jarvo.m.app.domain.query";
+    CloudSettingsCalls::publishPages(*cloud, JarvoSmartUser::sharedInstance()->regionCode().value_or(""));
+    JVLogLibraryHost::install(std::make_shared<MeTabLookupHost>());
+    // The region's list as the cloud answers it now, not as an earlier test kept it.
+    JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+    JVModule::registService(JVDomainQueryProtocolImpl::kClassName, JVDomainQueryProtocol::kProtocolName);
+    auto browser = std::make_shared<MeTabBrowser>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(browser);
+    MeTabBrowser::opened.clear();
+    struct Restore {
+        ~Restore()
+        {
+            JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+            JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+            JVLogLibraryHost::install(nullptr);
+        }
+    } restore;
+    showMeTab();
+    module->handleRouteWithScheme(std::nullopt, "account_and_safety", "", Value::dict());
+    settle();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("center_blockup") != nullptr; }));
+
+    ASSERT_TRUE(JVModule::serviceOfProtocol<JVDomainQueryProtocol>());
+    // A failed lookup: the spinner goes and nothing opens.
+    cloud->injectFault(CloudFault::serverError(kLookup, "SYSTEM_BUSY", "Lookups are resting"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
+    EXPECT_TRUE(JVProgressHUD::HUDForView(JV_MainWindow())) << "a spinner while the page is looked up";
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(kLookup) == 1 && !JVProgressHUD::HUDForView(JV_MainWindow()); }));
+    settle();
+    EXPECT_TRUE(MeTabBrowser::opened.empty());
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
+    ASSERT_TRUE(until([&] { return !MeTabBrowser::opened.empty(); }));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(JV_MainWindow()));
+    ASSERT_EQ(MeTabBrowser::opened.size(), 1u);
+    EXPECT_NE(MeTabBrowser::opened[0].find("pages/logoff"), std::string::npos) << MeTabBrowser::opened[0];
+    EXPECT_NE(MeTabBrowser::opened[0].find("lang=en"), std::string::npos) << MeTabBrowser::opened[0];
 }
 
 TEST_F(MeTabScreens, ABrandsRowSwitchesHideTheirRowsOnTheSecurityPage)
