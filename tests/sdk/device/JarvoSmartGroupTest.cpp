@@ -6,6 +6,7 @@
 
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVDeviceGroupService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -380,6 +381,69 @@ TEST_F(JarvoSmartGroupTest, AStandardGroupTakesCodesAndCountsItsMembersCodes)
             EXPECT_EQ(a.failures, 1) << c.params.toJSON();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A group's saved member list announces itself, except for a gateway's local
+// group, whose list the gateway keeps and which the cloud takes as 3.0.
+TEST_F(JarvoSmartGroupTest, SavingMembersTakesTheVersionAndTheNoticeOfTheGroupsType)
+{
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    const std::string id = group->groupModel()->groupId();
+    struct Case {
+        const char* what;
+        std::uint64_t type;
+        std::vector<std::string> members;
+        const char* version;
+        std::size_t notices;
+    };
+    const Case cases[] = {
+        { "a cloud group", 0, { kLamp }, "2.0", 1 },
+        { "a gateway's local group", 2, {}, "3.0", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        group->groupModel()->setType(c.type);
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+        devicekit::NotificationRecorder seen({ kNotificationGroupUpdate });
+        Answer saved = wait([&](auto done, auto failed) {
+            group->groupService()->saveGroupRelations(id, c.members, done, failed);
+        });
+        ASSERT_EQ(saved.successes, 1) << (saved.error ? saved.error->message() : "");
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+        auto calls = cloud->receivedCalls("s.m.dev.group.relations.save");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().version, c.version);
+        EXPECT_EQ(calls.back().params["devIds"].count(), c.members.size());
+        EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(std::stoll(id)).size(), c.members.size());
+        EXPECT_EQ(seen.count(kNotificationGroupUpdate), c.notices);
+    }
+}
+
+// The cloud may know a group the cache does not hold yet: its new name is
+// still announced, so screens showing it can read it again.
+TEST_F(JarvoSmartGroupTest, RenamingAGroupTheCacheDoesNotHoldStillAnnouncesIt)
+{
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    const std::string id = group->groupModel()->groupId();
+    JVHomeCacheService::sharedInstance()->removeGroupWithGroupId(std::stoll(id));
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    ASSERT_FALSE(JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(std::stoll(id)));
+    devicekit::NotificationRecorder seen({ kNotificationGroupUpdate });
+    auto service = std::make_shared<JVDeviceGroupService>();
+    Answer renamed = wait([&](auto done, auto failed) { service->updateGroupNameToCloud(id, "Porch", done, failed); });
+    ASSERT_EQ(renamed.successes, 1) << (renamed.error ? renamed.error->message() : "");
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(seen.count(kNotificationGroupUpdate), 1u);
+    EXPECT_EQ(seen.last(kNotificationGroupUpdate)->payload, Value::dict({ { "groupId", id } }));
 }
 
 } // namespace
