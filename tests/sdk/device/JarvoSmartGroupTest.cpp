@@ -446,4 +446,33 @@ TEST_F(JarvoSmartGroupTest, RenamingAGroupTheCacheDoesNotHoldStillAnnouncesIt)
     EXPECT_EQ(seen.last(kNotificationGroupUpdate)->payload, Value::dict({ { "groupId", id } }));
 }
 
+// A gateway's own group: made by the gateway's id, numbered by it, and
+// cached without members until the gateway is given some.
+TEST_F(JarvoSmartGroupTest, AGatewayGroupIsMadeUnderItsGatewayAndCachedEmpty)
+{
+    devicekit::NotificationRecorder created({ KNotificationCreateGroup });
+    auto service = std::make_shared<JVDeviceGroupService>();
+    std::string id;
+    Answer made = wait([&](auto done, auto failed) {
+        service->createZigbeeGroup("Hub lights", homeId, kLamp, "lamp.p",
+            [&, done](const std::string& groupId) { id = groupId; done(); }, failed);
+    });
+    ASSERT_EQ(made.successes, 1) << (made.error ? made.error->message() : "");
+    auto calls = cloud->receivedCalls("jarvo.m.device.group.add.zigbee");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].version, "1.1");
+    EXPECT_EQ(calls[0].params, Value::dict({ { "name", "Hub lights" }, { "parentId", kLamp }, { "parentType", 3 },
+        { "productId", "lamp.p" } }));
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    auto cached = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(std::stoll(id));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->meshId(), kLamp);
+    EXPECT_EQ(cached->type(), 2u);
+    EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(std::stoll(id)).empty());
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getGroupListWithHomeId(homeId).size(), 1u);
+    ASSERT_EQ(created.count(KNotificationCreateGroup), 1u);
+    EXPECT_EQ(created.last(KNotificationCreateGroup)->payload, Value::dict({ { "groupId", id } }));
+}
+
 } // namespace
