@@ -84,4 +84,43 @@ TEST_F(JVDeviceServiceCloudTest, ARefreshTakesTheProductOfACachedDeviceOrAsksFor
     }
 }
 
+// One sub-device: its gateway becomes its parent, and a node of a cached
+// gateway lives in that gateway's home.
+TEST_F(JVDeviceServiceCloudTest, OneSubDeviceTakesItsGatewayAsParentAndItsHome)
+{
+    addCloudDevice("sub-1", "plug.p", true, Value::dict({ { "parentId", kLamp }, { "nodeId", "n1" } }));
+    JVDeviceService::DevicePtr model;
+    Answer a = wait([&](auto done, auto failed) {
+        service->getGatewaySubDeviceInfoWithGwId(kLamp, "sub-1", [&, done](const auto& m) { model = m; done(); }, failed);
+    });
+    ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->parentId(), kLamp);
+    EXPECT_EQ(model->homeId(), homeId);
+    EXPECT_FALSE(model->schemaArray().empty());
+    JVHomeCacheService::sharedInstance()->drain();
+    auto cached = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("sub-1");
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->homeId(), homeId);
+    EXPECT_EQ(cached->parentId(), kLamp);
+}
+
+// Nothing shared with the user: the cache's shared list is emptied and no
+// product is asked for.
+TEST_F(JVDeviceServiceCloudTest, AnEmptySharedListIsStoredWithoutAProductCall)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto stale = devicekit::device("stale-share");
+    stale->setIsShare(true);
+    cache->updateSharedDeviceList({ stale });
+    cache->drain();
+    ASSERT_EQ(cache->getSharedDeviceList().size(), 1u);
+    cloud->clearReceived();
+    Answer a = wait([&](auto done, auto failed) { service->getSharedDeviceList(done, failed); });
+    ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+    cache->drain();
+    EXPECT_TRUE(cache->getSharedDeviceList().empty());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ref.info.list"), 0u);
+}
+
 } // namespace
