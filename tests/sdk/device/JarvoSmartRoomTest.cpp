@@ -130,4 +130,30 @@ TEST_F(JarvoSmartRoomTest, ARenameTheCloudRefusesKeepsTheNameAndTellsNobody)
     EXPECT_EQ(seen.last(kNotificationRoomRename)->payload, Value::dict({ { "roomId", roomId }, { "homeId", homeId } }));
 }
 
+// Ids that name no device or group are dropped before the cloud hears of
+// them; the room's content is still saved, as empty.
+TEST_F(JarvoSmartRoomTest, SavingOnlyUnknownIdsSavesAnEmptyRoom)
+{
+    auto room = JarvoSmartRoom::roomWithRoomId(roomId, homeId);
+    ASSERT_TRUE(room);
+    Answer put = wait([&](auto done, auto failed) { room->addDeviceWithDeviceId(kPlug, done, failed); });
+    ASSERT_EQ(put.successes, 1);
+    settle();
+    ASSERT_EQ(deviceIds(*room), std::vector<std::string> { kPlug });
+    devicekit::NotificationRecorder seen({ kNotificationRoomRelation });
+    Answer saved = wait([&](auto done, auto failed) {
+        room->saveBatchRoomRelationWithDeviceGroupList({ "ghost", "404" }, done, failed);
+    });
+    ASSERT_EQ(saved.successes, 1) << (saved.error ? saved.error->message() : "");
+    settle();
+    auto calls = cloud->receivedCalls("jarvo.m.device.relations.selected.save");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].version, "2.0");
+    EXPECT_EQ(calls[0].params["bizs"], Value("[]"));
+    EXPECT_EQ(calls[0].params["onlyParent"], Value(true));
+    EXPECT_EQ(calls[0].params["parentType"], Value(4));
+    EXPECT_TRUE(deviceIds(*room).empty()) << "the cloud's answer, an empty room, is what the cache takes";
+    EXPECT_EQ(seen.count(kNotificationRoomRelation), 1u);
+}
+
 } // namespace
