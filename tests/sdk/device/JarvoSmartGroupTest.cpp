@@ -4,6 +4,8 @@
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
+#include <set>
+
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Service/JVDeviceGroupService.h"
@@ -473,6 +475,63 @@ TEST_F(JarvoSmartGroupTest, AGatewayGroupIsMadeUnderItsGatewayAndCachedEmpty)
     EXPECT_EQ(JVHomeCacheService::sharedInstance()->getGroupListWithHomeId(homeId).size(), 1u);
     ASSERT_EQ(created.count(KNotificationCreateGroup), 1u);
     EXPECT_EQ(created.last(KNotificationCreateGroup)->payload, Value::dict({ { "groupId", id } }));
+}
+
+// The four candidate lists: by group or by home, for cloud groups (2.0)
+// or a gateway's own (3.0, the gateway as mesh), the home in the query.
+TEST_F(JarvoSmartGroupTest, CandidateListsAskByGroupOrHomeAndByGateway)
+{
+    addCloudDevice("node-1", "lamp.p", true, Value::dict({ { "parentId", kLamp }, { "nodeId", "n1" } }));
+    sync("node-1");
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    const std::string groupId = group->groupModel()->groupId();
+    auto service = std::make_shared<JVDeviceGroupService>();
+    using List = std::vector<JarvoSmartGroupDevListModel>;
+    using Call = std::function<void(JVDeviceGroupService::DevListSuccess, JVDeviceGroupService::Failure)>;
+    struct Case {
+        const char* what;
+        Call call;
+        const char* version;
+        Value params;
+        bool homeInQuery;
+        std::set<std::string> devIds;
+    };
+    const Case cases[] = {
+        { "a group's", [&](auto ok, auto failed) { service->getGroupAddDevList(groupId, "lamp.p", ok, failed); }, "2.0",
+            Value::dict({ { "groupId", groupId }, { "productId", "lamp.p" } }), false, { kLamp, "node-1" } },
+        { "a home's", [&](auto ok, auto failed) { service->getGroupAddDevListWithHomeId(homeId, "lamp.p", ok, failed); },
+            "2.0", Value::dict({ { "productId", "lamp.p" } }), true, { kLamp, "node-1" } },
+        { "a gateway's, new", [&](auto ok, auto failed) {
+             service->getZigbeeGroupAddDevListWithHomeId(homeId, kLamp, "lamp.p", ok, failed);
+         },
+            "3.0", Value::dict({ { "productId", "lamp.p" }, { "meshId", kLamp } }), true, { "node-1" } },
+        { "a gateway's, of a group", [&](auto ok, auto failed) {
+             service->getZigbeeGroupAddDevListWithGroupId(groupId, kLamp, homeId, "lamp.p", ok, failed);
+         },
+            "3.0", Value::dict({ { "productId", "lamp.p" }, { "meshId", kLamp }, { "groupId", groupId } }), true,
+            { "node-1" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->clearReceived();
+        List list;
+        Answer a = wait([&](auto done, auto failed) { c.call([&list, done](const List& l) { list = l; done(); }, failed); });
+        ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+        auto calls = cloud->receivedCalls("s.m.dev.group.add.dev.list");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].version, c.version);
+        EXPECT_EQ(calls[0].params, c.params);
+        if (c.homeInQuery) {
+            EXPECT_EQ(calls[0].common["gid"].intValue(), homeId);
+        } else {
+            EXPECT_FALSE(calls[0].common.contains("gid"));
+        }
+        std::set<std::string> ids;
+        for (const auto& d : list)
+            ids.insert(d.devId);
+        EXPECT_EQ(ids, c.devIds);
+    }
 }
 
 } // namespace
