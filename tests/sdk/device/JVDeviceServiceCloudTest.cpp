@@ -123,4 +123,34 @@ TEST_F(JVDeviceServiceCloudTest, AnEmptySharedListIsStoredWithoutAProductCall)
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ref.info.list"), 0u);
 }
 
+// A mesh node's points and Bluetooth reach are what the phone heard
+// itself: a sub-device list keeps the cached ones over the cloud's.
+TEST_F(JVDeviceServiceCloudTest, AMeshNodeKeepsWhatThePhoneHeardOverTheCloudsPoints)
+{
+    const Value node = Value::dict({ { "parentId", kLamp }, { "nodeId", "ab" }, { "capability", 1u << 15 } });
+    addCloudDevice("node-1", "lamp.p", true, node);
+    addCloudDevice("wifi-sub", "lamp.p", true, Value::dict({ { "parentId", kLamp }, { "nodeId", "cd" } }));
+    auto cache = JVHomeCacheService::sharedInstance();
+    for (const char* id : { "node-1", "wifi-sub" }) {
+        auto heard = devicekit::device(id);
+        heard->setDps(Value::dict({ { "1", true }, { "2", 7 } }));
+        heard->setIsMeshBleOnline(true);
+        cache->addDeviceModel(heard, homeId);
+    }
+    cache->drain();
+    std::vector<JVDeviceService::DevicePtr> models;
+    Answer a = wait([&](auto done, auto failed) {
+        service->getGatewaySubDeviceListWithGwId(kLamp, [&, done](const auto& m) { models = m; done(); }, failed);
+    });
+    ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+    ASSERT_EQ(models.size(), 2u);
+    for (const auto& m : models) {
+        SCOPED_TRACE(m->devId());
+        bool meshNode = m->devId() == "node-1";
+        ASSERT_EQ(m->deviceType(), meshNode ? 12u : 0u);
+        EXPECT_EQ(m->dps()["2"].intValue(), meshNode ? 7 : 100) << "a mesh node keeps the points it reported";
+        EXPECT_EQ(m->isMeshBleOnline(), meshNode);
+    }
+}
+
 } // namespace
