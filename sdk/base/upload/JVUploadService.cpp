@@ -39,11 +39,11 @@ void JVUploadService::uploadSign(const std::string& fileName, const std::string&
 }
 
 void JVUploadService::uploadToServe(const std::string& fileName, const std::string& biz, const std::string& type,
-    const Bytes& data, PathSuccess success, Failure failure)
+    const Bytes& data, PathSuccess success, Failure failure, bool onlyOK)
 {
     std::weak_ptr<JVUploadService> weak = sharedFromThis<JVUploadService>();
     uploadSign(fileName, biz, type,
-        [weak, data, success, failure](const Value& result) {
+        [weak, data, success, failure, onlyOK](const Value& result) {
             auto self = weak.lock();
             if (!self)
                 return;
@@ -54,7 +54,7 @@ void JVUploadService::uploadToServe(const std::string& fileName, const std::stri
                     if (success)
                         success(path);
                 },
-                failure);
+                failure, onlyOK);
         },
         failure);
 }

@@ -9,9 +9,10 @@
 //   uploads->uploadToServe(uuid + ".png", "avatar", "image", png,
 //       [](const std::string& path) { ... }, [](const NSError& error) { ... });
 //
-// Only a 2xx answer of the storage counts as stored: any other status is a
-// failure (1500 with the status, in the user's language, as a failed API
-// call reads), so a refused upload never looks stored.
+// Only a 2xx answer of the storage counts as stored (with `onlyOK`, only a
+// 200): any other status is a failure (1500 with the status, in the user's
+// language, as a failed API call reads), so a refused upload never looks
+// stored.
 // A service released while the sign call runs ends the upload silently.
 //
 // Thread-safety: start on the main thread; completions run there.
@@ -29,7 +30,7 @@ public:
     using Done = std::function<void()>;
 
     void uploadToServe(const std::string& fileName, const std::string& biz, const std::string& type, const Bytes& data,
-        PathSuccess success, Failure failure);
+        PathSuccess success, Failure failure, bool onlyOK = false);
     void uploadSign(const std::string& fileName, const std::string& biz, const std::string& type, Success success,
         Failure failure);
     // The PUT alone: exactly `headers` (replacing defaults), the bytes as

@@ -6,7 +6,7 @@
 //
 //   JVMemberPictureUpload::upload(uploads, png, [](const std::string& headPic) { ... }, onError);
 //
-// An HTTP error status of the storage is a failure (JVUploadService).
+// Any status of the storage but 200 is a failure (JVUploadService).
 //
 // Thread-safety: start on the main queue; blocks run there.
 

@@ -458,3 +458,53 @@ TEST_F(FacadesTest, FirmwareOfARecordWithoutIdFailsAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A device with only a main module: version 2.0 gives no device part.
+// Confirming picks the call's version and ids by the record's firmware kind
+// and the module type.
+TEST_F(FacadesTest, FirmwareByTheRecordPicksVersionsAndIds)
+{
+    cloud->firmware().offerFirmware("dev1", Value::array({
+        Value::dict({ { "type", 0 }, { "version", "1.2.0" }, { "currentVersion", "1.1.0" }, { "upgradeStatus", 1 } }),
+    }));
+    auto firmware = std::make_shared<JVFirmwareService>();
+    auto record = devicekit::device("dev1");
+    record->setIsNewFirmware(true);
+    JVHomeCacheService::sharedInstance()->addDeviceModel(record, homeId);
+    JVHomeCacheService::sharedInstance()->drain();
+    JVFirmwareService::Info device, gateway;
+    ASSERT_TRUE(run([&](Done d, Failure f) {
+        firmware->checkFirmwareUpgradeInfo(*record, [&, d](const auto& dv, const auto& gw) { device = dv; gateway = gw; d(); }, f);
+    }).ok());
+    EXPECT_FALSE(device) << "no device module offered";
+    ASSERT_TRUE(gateway);
+    EXPECT_EQ(gateway->json["version"], Value("1.2.0"));
+
+    struct Case {
+        const char* what;
+        bool newFirmware;
+        std::int64_t type;
+        const char* version;
+        Value params;
+    };
+    const Case cases[] = {
+        { "new firmware, main module", true, 0, "3.0", Value::dict({ { "gwId", "dev1" } }) },
+        { "new firmware, another module", true, 1, "3.0", Value::dict({ { "gwId", "dev1" }, { "devId", "dev1" } }) },
+        { "old firmware", false, 0, "1.0", Value::dict({ { "gwId", "dev1" }, { "devId", "dev1" } }) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        record->setIsNewFirmware(c.newFirmware);
+        std::size_t before = cloud->receivedCount("s.m.upgrade.confirm");
+        run([&](Done d, Failure f) { firmware->firmwareUpgradeConfirm(*record, c.type, d, f); });
+        ASSERT_EQ(cloud->receivedCount("s.m.upgrade.confirm"), before + 1);
+        auto confirm = cloud->receivedCalls("s.m.upgrade.confirm").back();
+        EXPECT_EQ(confirm.version, c.version);
+        EXPECT_EQ(confirm.params, c.params);
+        EXPECT_EQ(confirm.common["bizDM"], Value("device_ota"));
+    }
+}
+
+} // namespace

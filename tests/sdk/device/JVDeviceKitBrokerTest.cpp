@@ -15,6 +15,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "sdk/device/Service/JarvoSmartSingleTransfer.h"
 #include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -491,6 +492,62 @@ TEST_F(DeviceKitBrokerTest, RemovalsUnsubscribeTheirTopicsButKeepSharedOnes)
 
     channel->removeDelegate(app);
     observer->close();
+}
+
+} // namespace
+
+namespace {
+
+class TransferLog : public JarvoSmartTransferDelegate {
+public:
+    bool respondsTo_transfer_didUpdateConnectState() const override { return true; }
+    void transfer_didUpdateConnectState(JarvoSmartSingleTransfer&, std::int64_t state) override { states.push_back(state); }
+    bool respondsTo_transfer_didReciveDataWithDevId_data() const override { return true; }
+    void transfer_didReciveDataWithDevId_data(JarvoSmartSingleTransfer&, const std::string& devId, const Value&) override
+    {
+        devIds.push_back(devId);
+    }
+    std::vector<std::int64_t> states;
+    std::vector<std::string> devIds;
+};
+
+// A client's data channel over the broker: subscribed, it hears the device;
+// unsubscribed, it does not; and the device's own reports keep decoding.
+TEST_F(DeviceKitBrokerTest, ADataChannelIsHeardWhileSubscribed)
+{
+    connect();
+    auto& dev1 = startDevice("dev1");
+    auto transfer = JarvoSmartSingleTransfer::create();
+    auto log = std::make_shared<TransferLog>();
+    transfer->setDelegate(log);
+    transfer->startConnect();
+    EXPECT_EQ(log->states, std::vector<std::int64_t> { 1 }) << "the channel is up";
+    EXPECT_TRUE(transfer->isConnected());
+
+    transfer->subscribeDeviceWithDevId("dev1");
+    // The broker takes subscriptions in order: this marker's answer means
+    // the data channel's is in place.
+    auto marker = [&] {
+        std::optional<bool> answered;
+        channel->subscribeToTopic("m/ug/999998", Value::dict(), [&] { answered = true; },
+            [&](const NSError&) { answered = false; });
+        ASSERT_TRUE(eventually([&] { return answered.has_value(); }));
+    };
+    marker();
+    ASSERT_TRUE(dev1.publishDataChannel(Bytes { 0x0A, 0xFF }));
+    ASSERT_TRUE(eventually([&] { NSRunLoop::runUntilIdle(); return log->devIds.size() == 1; }));
+    EXPECT_EQ(log->devIds[0], "dev1");
+
+    NotificationRecorder reports({ kNotificationDeviceDpsUpdate });
+    transfer->unsubscribeDeviceWithDevId("dev1");
+    marker();
+    ASSERT_TRUE(dev1.publishDataChannel(Bytes { 0x01 }));
+    // The device's report, sent after, comes after on the same connection.
+    ASSERT_TRUE(dev1.publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return reports.count(kNotificationDeviceDpsUpdate) == 1; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(log->devIds.size(), 1u) << "nothing is heard once unsubscribed";
+    EXPECT_EQ(dpsOf("dev1")["1"], Value(true)) << "the device's own reports still decode";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "sdk/base/mqtt/JarvoSmartResponseMessageModel.h"
 #include "sdk/base/settings/JVSDKSettings.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceKit.h"
 #include "sdk/device/Service/JVDeviceKitCloud.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -164,6 +165,55 @@ TEST_F(JVDeviceKitCloudTest, ALanLinkThatOpensSendsThePhonesPositionForItsDevice
     center.removeObserver(JVSocketService::sharedInstance().get());
     center.removeObserver(JVHomeCacheService::sharedInstance().get());
     center.removeObserver(JVMessageHandleService::sharedInstance().get());
+}
+
+} // namespace
+
+namespace {
+
+// Commands by standard code: mapped ones go out as the product's own points;
+// a command the mapping does not know fails the whole call and nothing,
+// not even the mapped rest, is sent.
+TEST_F(JVDeviceKitCloudTest, StandardCommandsGoOutAsTheProductsPointsOrNotAtAll)
+{
+    Value publish = Value::dict({ { "standardCode", "switch" }, { "strategyCode", "default" },
+        { "standardType", "Boolean" }, { "strategyValue", Value::dict({ { "switch_led", "$" } }).toJSON() } });
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(Value::dict({ { "id", "mapped.p" }, { "name", "Mapped lamp" },
+        { "schemaInfo", Value::dict({ { "schema", devicekit::schemaJSON().toJSON() } }) },
+        { "sSchema", Value::dict({ { "functionSchemaList", Value::array({ publish }) } }) } })));
+    addCloudDevice("mapped-1", "mapped.p", true);
+    sync("mapped-1");
+    auto device = JarvoSmartDevice::deviceWithDeviceId("mapped-1");
+    ASSERT_TRUE(device);
+    struct Case {
+        const char* what;
+        Value commands;
+        std::optional<std::int64_t> errorCode; // none: published
+        Value sent;
+    };
+    const Case cases[] = {
+        { "a mapped command", Value::dict({ { "switch", true } }), std::nullopt, Value::dict({ { "1", true } }) },
+        { "an unknown command", Value::dict({ { "dim", 3 } }), 1507, Value() },
+        { "a mapped and an unknown command", Value::dict({ { "switch", true }, { "dim", 3 } }), 1507, Value() },
+        { "no command", Value::dict(), 1507, Value() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->clearReceived();
+        Answer a = wait([&](auto done, auto failed) { device->publishDpWithCommands(c.commands, done, failed); });
+        EXPECT_EQ(a.calls(), 1);
+        auto calls = cloud->receivedCalls("jarvo.m.device.dp.publish");
+        if (c.errorCode) {
+            ASSERT_TRUE(a.error);
+            EXPECT_EQ(a.error->code(), *c.errorCode);
+            EXPECT_TRUE(calls.empty()) << "nothing is sent";
+            continue;
+        }
+        ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].params["devId"].stringValue(), "mapped-1");
+        EXPECT_EQ(Value::fromJSON(calls[0].params["dps"].stringValue()).value_or(Value()), c.sent);
+    }
 }
 
 } // namespace

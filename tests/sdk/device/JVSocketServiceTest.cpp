@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/log/JVSDKLog.h"
@@ -577,6 +578,67 @@ TEST_F(SocketServiceTest, TheBackgroundTaskStopsListeningWhenItExpires)
     ASSERT_TRUE(eventually([&] { return !service->hasTcp(kGwId); }));
     EXPECT_TRUE(service->gatewayList().isEmpty());
     EXPECT_FALSE(record()->isLocalOnline()) << "no longer reachable over the local network";
+}
+
+} // namespace
+
+namespace {
+
+// A group report names the group by its local id within the reporting
+// gateway's mesh: a group of another mesh with the same local id, or one
+// of this mesh with another, takes nothing.
+TEST_F(SocketServiceTest, AGroupReportReachesTheGroupOfThatLocalIdInTheGatewaysMesh)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto group = [](const char* id, const char* localId, const char* meshId) {
+        return JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", id }, { "name", id }, { "productId", "p1" },
+            { "localId", localId }, { "meshId", meshId }, { "type", 0 } }));
+    };
+    cache->addGroupModel(group("501", "0a", "gw_other"), 1);
+    cache->addGroupModel(group("502", "0b", kGwId), 1);
+    cache->addGroupModel(group("503", "0a", kGwId), 1);
+    cache->drain();
+    NSRunLoop::runUntilIdle();
+    devicekit::NotificationRecorder seen({ kNotificationGroupDpsUpdate, kNotificationDeviceDpsUpdate });
+    service->report(kGwId, Value::dict({ { "ctype", 2 }, { "mbid", "0a" }, { "dps", Value::dict({ { "1", true } }) } }));
+    cache->drain();
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(seen.count(kNotificationGroupDpsUpdate), 1u);
+    EXPECT_EQ(seen.last(kNotificationGroupDpsUpdate)->payload["groupId"].stringValue(), "503");
+    EXPECT_EQ(cache->getGroupInfoWithGroupId(503)->dps()["1"], Value(true));
+    EXPECT_TRUE(cache->getGroupInfoWithGroupId(501)->dps()["1"].isNil());
+    EXPECT_EQ(seen.count(kNotificationDeviceDpsUpdate), 0u) << "a group report is no device report";
+
+    // Another gateway's report of the same local id reaches its own group only.
+    service->report("gw_other", Value::dict({ { "ctype", 2 }, { "mbid", "0a" }, { "dps", Value::dict({ { "1", false } }) } }));
+    cache->drain();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(seen.last(kNotificationGroupDpsUpdate)->payload["groupId"].stringValue(), "501");
+    EXPECT_EQ(cache->getGroupInfoWithGroupId(503)->dps()["1"], Value(true));
+}
+
+// A gateway whose module announces sub-device addressing ("cadv") is asked
+// for each of its sub-devices by node id when the link opens, not for itself.
+TEST_F(SocketServiceTest, AGatewayWithSubDeviceAddressingIsQueriedPerSubDevice)
+{
+    m_lpv = 3.3;
+    Value gatewayKind = Value::dict({ { "capability", (1u << 12) | 1 },
+        { "moduleMap", Value::dict({ { "wifi", Value::dict({ { "pv", "2.2" }, { "cadv", "1.0.1" } }) } }) } });
+    for (const char* node : { "n7", "n8" }) {
+        Value child = devicekit::deviceJSON(std::string("child-") + node, 2.2, "");
+        child.set("nodeId", node);
+        child.set("parentId", kGwId);
+        JVHomeCacheService::sharedInstance()->addDeviceModel(JarvoSmartDeviceModel::fromJSON(child), 1);
+    }
+    startGateway(profile("3.3"), 2.2, gatewayKind);
+    ASSERT_EQ(record()->deviceType(), 4u);
+    ASSERT_TRUE(link());
+    ASSERT_TRUE(eventually([&] { return requestsOfType(16).size() == 2; }));
+    std::set<std::string> asked;
+    for (const auto& r : requestsOfType(16))
+        asked.insert(r.body["cid"].stringValue());
+    EXPECT_EQ(asked, (std::set<std::string> { "n7", "n8" }));
+    EXPECT_TRUE(requestsOfType(10).empty()) << "the gateway itself is not queried";
 }
 
 } // namespace

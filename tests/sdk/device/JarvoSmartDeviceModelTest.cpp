@@ -9,6 +9,7 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Model/JarvoSmartSchemaModel.h"
+#include "sdk/device/Objects/JarvoSmartHomeMember.h"
 #include "sdk/device/Service/JVDeviceGroupService.h"
 #include "sdk/device/Service/JVMeshOnlineStatus.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -405,4 +406,39 @@ TEST(JarvoSmartHomeModelTest, EveryFieldOfTheHomeIsRead)
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->backgroundUrl(), "");
     EXPECT_EQ(bare->nickName(), "");
+}
+
+TEST(JarvoSmartHomeModelTest, MembersAndRoomsReadTheirOwnKeys)
+{
+    auto member = JarvoSmartHomeMemberModel::fromJSON(Value::dict({ { "id", "8001" }, { "name", "Ann" }, { "admin", 1 },
+        { "role", -1 }, { "gid", 42 }, { "mobile", 15500001111 }, { "headPic", "https://cdn.example/ann.png" },
+        { "username", "ann@example.com" }, { "uid", "ann-uid" }, { "dealStatus", "2" } }));
+    EXPECT_EQ(member.memberId, 8001) << "numeric text spells the number";
+    EXPECT_EQ(member.name, "Ann");
+    EXPECT_TRUE(member.isAdmin);
+    EXPECT_EQ(member.role, -1);
+    EXPECT_EQ(member.homeId, 42);
+    EXPECT_EQ(member.mobile, "15500001111") << "a number given for a text reads as its decimal text";
+    EXPECT_EQ(member.headPic, "https://cdn.example/ann.png");
+    EXPECT_EQ(member.userName, "ann@example.com");
+    EXPECT_EQ(member.uid, "ann-uid");
+    EXPECT_EQ(member.dealStatus, 2);
+
+    auto misnamed = JarvoSmartHomeMemberModel::fromJSON(Value::dict({ { "userName", "ann" }, { "isAdmin", true },
+        { "memberId", 5 }, { "role", Value() } }));
+    EXPECT_EQ(misnamed.userName, "") << "the account name is read from \"username\" only";
+    EXPECT_FALSE(misnamed.isAdmin);
+    EXPECT_EQ(misnamed.memberId, 0);
+    EXPECT_EQ(misnamed.role, 0);
+
+    auto room = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", "12" }, { "name", "Hall" }, { "displayOrder", 3 } }));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->roomId(), 12);
+    EXPECT_EQ(room->name(), "Hall");
+    EXPECT_EQ(room->displayOrder(), 3);
+    auto unnumbered = JarvoSmartRoomModel::fromJSON(Value::dict({ { "roomId", 12 }, { "name", 7 } }));
+    ASSERT_TRUE(unnumbered);
+    EXPECT_EQ(unnumbered->roomId(), 0) << "the id is read from \"id\" only";
+    EXPECT_EQ(unnumbered->name(), "7");
+    EXPECT_FALSE(JarvoSmartRoomModel::fromJSON(Value("Hall")));
 }

@@ -4,8 +4,11 @@
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
+#include <set>
+
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVDeviceGroupService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -379,6 +382,155 @@ TEST_F(JarvoSmartGroupTest, AStandardGroupTakesCodesAndCountsItsMembersCodes)
         } else {
             EXPECT_EQ(a.failures, 1) << c.params.toJSON();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A group's saved member list announces itself, except for a gateway's local
+// group, whose list the gateway keeps and which the cloud takes as 3.0.
+TEST_F(JarvoSmartGroupTest, SavingMembersTakesTheVersionAndTheNoticeOfTheGroupsType)
+{
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    const std::string id = group->groupModel()->groupId();
+    struct Case {
+        const char* what;
+        std::uint64_t type;
+        std::vector<std::string> members;
+        const char* version;
+        std::size_t notices;
+    };
+    const Case cases[] = {
+        { "a cloud group", 0, { kLamp }, "2.0", 1 },
+        { "a gateway's local group", 2, {}, "3.0", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        group->groupModel()->setType(c.type);
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+        devicekit::NotificationRecorder seen({ kNotificationGroupUpdate });
+        Answer saved = wait([&](auto done, auto failed) {
+            group->groupService()->saveGroupRelations(id, c.members, done, failed);
+        });
+        ASSERT_EQ(saved.successes, 1) << (saved.error ? saved.error->message() : "");
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+        auto calls = cloud->receivedCalls("s.m.dev.group.relations.save");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().version, c.version);
+        EXPECT_EQ(calls.back().params["devIds"].count(), c.members.size());
+        EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(std::stoll(id)).size(), c.members.size());
+        EXPECT_EQ(seen.count(kNotificationGroupUpdate), c.notices);
+    }
+}
+
+// The cloud may know a group the cache does not hold yet: its new name is
+// still announced, so screens showing it can read it again.
+TEST_F(JarvoSmartGroupTest, RenamingAGroupTheCacheDoesNotHoldStillAnnouncesIt)
+{
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    const std::string id = group->groupModel()->groupId();
+    JVHomeCacheService::sharedInstance()->removeGroupWithGroupId(std::stoll(id));
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    ASSERT_FALSE(JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(std::stoll(id)));
+    devicekit::NotificationRecorder seen({ kNotificationGroupUpdate });
+    auto service = std::make_shared<JVDeviceGroupService>();
+    Answer renamed = wait([&](auto done, auto failed) { service->updateGroupNameToCloud(id, "Porch", done, failed); });
+    ASSERT_EQ(renamed.successes, 1) << (renamed.error ? renamed.error->message() : "");
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(seen.count(kNotificationGroupUpdate), 1u);
+    EXPECT_EQ(seen.last(kNotificationGroupUpdate)->payload, Value::dict({ { "groupId", id } }));
+}
+
+// A gateway's own group: made by the gateway's id, numbered by it, and
+// cached without members until the gateway is given some.
+TEST_F(JarvoSmartGroupTest, AGatewayGroupIsMadeUnderItsGatewayAndCachedEmpty)
+{
+    devicekit::NotificationRecorder created({ KNotificationCreateGroup });
+    auto service = std::make_shared<JVDeviceGroupService>();
+    std::string id;
+    Answer made = wait([&](auto done, auto failed) {
+        service->createZigbeeGroup("Hub lights", homeId, kLamp, "lamp.p",
+            [&, done](const std::string& groupId) { id = groupId; done(); }, failed);
+    });
+    ASSERT_EQ(made.successes, 1) << (made.error ? made.error->message() : "");
+    auto calls = cloud->receivedCalls("jarvo.m.device.group.add.zigbee");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].version, "1.1");
+    EXPECT_EQ(calls[0].params, Value::dict({ { "name", "Hub lights" }, { "parentId", kLamp }, { "parentType", 3 },
+        { "productId", "lamp.p" } }));
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    auto cached = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(std::stoll(id));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->meshId(), kLamp);
+    EXPECT_EQ(cached->type(), 2u);
+    EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(std::stoll(id)).empty());
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getGroupListWithHomeId(homeId).size(), 1u);
+    ASSERT_EQ(created.count(KNotificationCreateGroup), 1u);
+    EXPECT_EQ(created.last(KNotificationCreateGroup)->payload, Value::dict({ { "groupId", id } }));
+}
+
+// The four candidate lists: by group or by home, for cloud groups (2.0)
+// or a gateway's own (3.0, the gateway as mesh), the home in the query.
+TEST_F(JarvoSmartGroupTest, CandidateListsAskByGroupOrHomeAndByGateway)
+{
+    addCloudDevice("node-1", "lamp.p", true, Value::dict({ { "parentId", kLamp }, { "nodeId", "n1" } }));
+    sync("node-1");
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    const std::string groupId = group->groupModel()->groupId();
+    auto service = std::make_shared<JVDeviceGroupService>();
+    using List = std::vector<JarvoSmartGroupDevListModel>;
+    using Call = std::function<void(JVDeviceGroupService::DevListSuccess, JVDeviceGroupService::Failure)>;
+    struct Case {
+        const char* what;
+        Call call;
+        const char* version;
+        Value params;
+        bool homeInQuery;
+        std::set<std::string> devIds;
+    };
+    const Case cases[] = {
+        { "a group's", [&](auto ok, auto failed) { service->getGroupAddDevList(groupId, "lamp.p", ok, failed); }, "2.0",
+            Value::dict({ { "groupId", groupId }, { "productId", "lamp.p" } }), false, { kLamp, "node-1" } },
+        { "a home's", [&](auto ok, auto failed) { service->getGroupAddDevListWithHomeId(homeId, "lamp.p", ok, failed); },
+            "2.0", Value::dict({ { "productId", "lamp.p" } }), true, { kLamp, "node-1" } },
+        { "a gateway's, new", [&](auto ok, auto failed) {
+             service->getZigbeeGroupAddDevListWithHomeId(homeId, kLamp, "lamp.p", ok, failed);
+         },
+            "3.0", Value::dict({ { "productId", "lamp.p" }, { "meshId", kLamp } }), true, { "node-1" } },
+        { "a gateway's, of a group", [&](auto ok, auto failed) {
+             service->getZigbeeGroupAddDevListWithGroupId(groupId, kLamp, homeId, "lamp.p", ok, failed);
+         },
+            "3.0", Value::dict({ { "productId", "lamp.p" }, { "meshId", kLamp }, { "groupId", groupId } }), true,
+            { "node-1" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->clearReceived();
+        List list;
+        Answer a = wait([&](auto done, auto failed) { c.call([&list, done](const List& l) { list = l; done(); }, failed); });
+        ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+        auto calls = cloud->receivedCalls("s.m.dev.group.add.dev.list");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].version, c.version);
+        EXPECT_EQ(calls[0].params, c.params);
+        if (c.homeInQuery) {
+            EXPECT_EQ(calls[0].common["gid"].intValue(), homeId);
+        } else {
+            EXPECT_FALSE(calls[0].common.contains("gid"));
+        }
+        std::set<std::string> ids;
+        for (const auto& d : list)
+            ids.insert(d.devId);
+        EXPECT_EQ(ids, c.devIds);
     }
 }
 

@@ -111,29 +111,44 @@ TEST_F(JarvoSmartHomeMemberPictureTest, TheThreeInvitationFormsReachTheCloudAsTh
 TEST_F(JarvoSmartHomeMemberPictureTest, AStorageRefusalFailsOnceAndSendsNoMemberCall)
 {
     home = JarvoSmartHome::homeWithHomeId(homeId);
-    CloudFault full = CloudFault::httpStatus("/storage/", 500, "full");
-    full.times = -1;
-    cloud->injectFault(full);
-    std::size_t adds = cloud->receivedCount("jarvo.m.group.member.add");
-    std::size_t updates = cloud->receivedCount("jarvo.m.group.member.update");
-    Answer invited = wait([&](auto done, auto failed) {
-        home->addHomeMemberWithName_headPic_countryCode_userAccount_isAdmin("Third", kPicture, "86",
-            "third-uid@example.com", false, [done](const Value&) { done(); }, failed);
-    });
-    Answer added = wait([&](auto done, auto failed) {
-        members->addHomeMemberWithHomeId(homeId, "Third", kPicture, "86", "third-uid@example.com", false,
-            [done](const Value&) { done(); }, failed);
-    });
-    Answer changed = wait([&](auto done, auto failed) {
-        members->updateHomeMemberHeadPicWithMemberId(8001, kPicture, false, done, failed);
-    });
-    for (const Answer* a : { &invited, &added, &changed }) {
-        EXPECT_EQ(a->failures, 1) << "an HTTP error status is no stored picture";
-        EXPECT_EQ(a->calls(), 1);
-        EXPECT_TRUE(a->onMain);
+    // A 201 or 204 is no proof the picture was kept: only a 200 is.
+    struct Case {
+        const char* what;
+        CloudFault fault;
+    };
+    const Case refusals[] = {
+        { "500 from the storage", CloudFault::httpStatus("/storage/", 500, "full") },
+        { "201 from the storage", CloudFault::httpStatus("/storage/", 201, "") },
+        { "204 from the storage", CloudFault::httpStatus("/storage/", 204, "") },
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.what);
+        cloud->clearFaults();
+        CloudFault fault = c.fault;
+        fault.times = -1;
+        cloud->injectFault(fault);
+        std::size_t adds = cloud->receivedCount("jarvo.m.group.member.add");
+        std::size_t updates = cloud->receivedCount("jarvo.m.group.member.update");
+        Answer invited = wait([&](auto done, auto failed) {
+            home->addHomeMemberWithName_headPic_countryCode_userAccount_isAdmin("Third", kPicture, "86",
+                "third-uid@example.com", false, [done](const Value&) { done(); }, failed);
+        });
+        Answer added = wait([&](auto done, auto failed) {
+            members->addHomeMemberWithHomeId(homeId, "Third", kPicture, "86", "third-uid@example.com", false,
+                [done](const Value&) { done(); }, failed);
+        });
+        Answer changed = wait([&](auto done, auto failed) {
+            members->updateHomeMemberHeadPicWithMemberId(8001, kPicture, false, done, failed);
+        });
+        for (const Answer* a : { &invited, &added, &changed }) {
+            EXPECT_EQ(a->failures, 1) << "an HTTP status other than 200 is no stored picture";
+            EXPECT_EQ(a->calls(), 1);
+            EXPECT_TRUE(a->onMain);
+        }
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.group.member.add"), adds);
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.group.member.update"), updates);
     }
-    EXPECT_EQ(cloud->receivedCount("jarvo.m.group.member.add"), adds);
-    EXPECT_EQ(cloud->receivedCount("jarvo.m.group.member.update"), updates);
+    cloud->clearFaults();
 }
 
 TEST_F(JarvoSmartHomeMemberPictureTest, TheMemberFacadeSendsPicturesAndRecordChanges)

@@ -463,3 +463,32 @@ TEST_F(JarvoSmartHomeTest, TheDelegateHearsItsHomeAndSharedThings)
 }
 
 } // namespace
+
+namespace {
+
+// The cloud answers a saved order with the home's new placement; the cache
+// takes it only for a caller that wants to hear of it.
+TEST_F(JarvoSmartHomeTest, ASavedOrderReachesTheCacheOnlyForACallerWithASuccessBlock)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto place = [&](const char* devId) { return cache->getDeviceInfoWithDevId(devId)->homeDisplayOrder(); };
+    ASSERT_GT(place(kPlug), place(kLamp)) << "the plug above the lamp to begin with";
+    // The highest place first: the lamp above the plug.
+    const Value order = Value::array({ Value::dict({ { "bizId", kLamp }, { "bizType", "6" } }),
+        Value::dict({ { "bizId", kPlug }, { "bizType", "6" } }) });
+    auto service = std::make_shared<JVHomeService>();
+    auto failures = std::make_shared<int>(0);
+    service->updateDeviceAndGroupOrder(order, homeId, nullptr, [failures](const NSError&) { ++*failures; });
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    EXPECT_EQ(*failures, 0);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.my.group.device.sort.list.update"), 1u);
+    EXPECT_GT(place(kPlug), place(kLamp)) << "no success block, no change";
+
+    Answer saved = wait([&](auto done, auto failed) { service->updateDeviceAndGroupOrder(order, homeId, done, failed); });
+    ASSERT_EQ(saved.successes, 1) << (saved.error ? saved.error->message() : "");
+    settle();
+    EXPECT_GT(place(kLamp), place(kPlug));
+}
+
+} // namespace
