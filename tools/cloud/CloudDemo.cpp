@@ -632,16 +632,21 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     return account;
 }
 
-Status CloudDemo::publishPanels(LocalCloud& cloud, const std::string& bundlesRoot)
+CloudPanelProduct CloudDemo::lampPanel(const std::string& productId)
 {
     CloudPanelProduct lamp;
-    lamp.productId = "demo.lamp";
+    lamp.productId = productId;
     lamp.uiId = "demolamp";
     lamp.uiVersion = "1.0.0";
     lamp.uiType = "RN";
     lamp.i18nTime = 1;
     lamp.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" }, { "dp_bright", "Brightness" } }) } });
-    CloudPanelCalls::putProduct(cloud, lamp);
+    return lamp;
+}
+
+Status CloudDemo::publishPanels(LocalCloud& cloud, const std::string& bundlesRoot)
+{
+    CloudPanelCalls::putProduct(cloud, lampPanel("demo.lamp"));
     CloudPanelProduct plug;
     plug.productId = "demo.plug";
     plug.uiId = "demoplug";

@@ -26,6 +26,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudRecords.h"
 
 class LocalCloud;
@@ -100,6 +101,9 @@ public:
     static constexpr const char* kCustomEmail = "casey@kalvor.test";
     // The lamp's script panel and the plug's web panel: the products' panel
     // records and every bundle folder under `bundlesRoot` (none when empty).
+    // The demo lamp's panel (bundle "demolamp" 1.0.0) for a product whose
+    // points are the lamp's: power "1", brightness "2".
+    static CloudPanelProduct lampPanel(const std::string& productId);
     static Status publishPanels(LocalCloud& cloud, const std::string& bundlesRoot);
     // The guest account, its home and hallway lamp shared with the demo, the
     // demo's kitchen plug shared with the guest, the "Demo lights" group and

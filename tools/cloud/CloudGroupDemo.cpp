@@ -64,14 +64,7 @@ Status CloudGroupDemo::seed(LocalCloud& cloud)
     bulb.set("name", "Zigbee bulb");
     JV_TRY_STATUS(homes.putProduct(bulb));
     // The bulbs take the lamp's panel, which offers a Zigbee bulb its partners.
-    CloudPanelProduct panel;
-    panel.productId = "demo.zbulb";
-    panel.uiId = "demolamp";
-    panel.uiVersion = "1.0.0";
-    panel.uiType = "RN";
-    panel.i18nTime = 1;
-    panel.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" }, { "dp_bright", "Brightness" } }) } });
-    CloudPanelCalls::putProduct(cloud, panel);
+    CloudPanelCalls::putProduct(cloud, CloudDemo::lampPanel("demo.zbulb"));
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.zgw" }, { "name", "Zigbee gateway" },
         { "category", "wg2" }, { "categoryCode", "wg2" }, { "schemaInfo", Value::dict({ { "schema", "[]" } }) } })));
 

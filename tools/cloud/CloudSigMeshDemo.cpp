@@ -56,14 +56,7 @@ Status CloudSigMeshDemo::seed(LocalCloud& cloud)
         { "meshCategory", "1100" }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
         { "shortcut", Value::dict({ { "switchDp", "1" }, { "quickOpDps", Value::array({ 2 }) },
             { "displayMsgs", Value::dict({ { "quickop_dp_bright_value", "Brightness" } }) } }) } })));
-    CloudPanelProduct panel;
-    panel.productId = kProductId;
-    panel.uiId = "demolamp";
-    panel.uiVersion = "1.0.0";
-    panel.uiType = "RN";
-    panel.i18nTime = 1;
-    panel.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" }, { "dp_bright", "Brightness" } }) } });
-    CloudPanelCalls::putProduct(cloud, panel);
+    CloudPanelCalls::putProduct(cloud, CloudDemo::lampPanel(kProductId));
 
     if (!store.document(sigdemo::kMeshKind, kMeshId)) {
         // A SIG mesh's name is its network key; its app key travels as "meshKey".

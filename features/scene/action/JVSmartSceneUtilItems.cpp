@@ -13,21 +13,12 @@ namespace {
 
 using ItemKind = JVSceneEditRow::Kind;
 
-JVSceneEditRow sceneItem(ItemKind kind, std::string key, double height, std::string identifier)
-{
-    JVSceneEditRow r;
-    r.kind = kind;
-    r.key = std::move(key);
-    r.height = height;
-    r.identifier = std::move(identifier);
-    return r;
-}
 
 // What every action row shares: deleted in its swipe, moved, an arrow.
 JVSceneEditRow actionItem(ItemKind kind, const char* key, const std::shared_ptr<JarvoSmartSceneActionModel>& action,
     std::int64_t index)
 {
-    JVSceneEditRow r = sceneItem(kind, key, 72, "scene_action_" + std::to_string(index));
+    JVSceneEditRow r = JVSceneEditRow::make(kind, key, 72, "scene_action_" + std::to_string(index));
     r.action = action;
     r.index = index;
     r.deletable = true;
@@ -56,7 +47,7 @@ JVSceneEditRow callOrSmsItem(const std::shared_ptr<JarvoSmartSceneActionModel>& 
 
 JVSceneEditRow JVSmartSceneUtil::conditionHeaderItem(const JarvoSmartSceneModel& model)
 {
-    JVSceneEditRow head = sceneItem(ItemKind::ConditionHead, "condition_head", 70, "scene_condition_add");
+    JVSceneEditRow head = JVSceneEditRow::make(ItemKind::ConditionHead, "condition_head", 70, "scene_condition_add");
     head.title = jv_localized("scene_condition");
     head.bottomLine = !model.conditions.empty();
     bool soleTapToRun = model.conditions.size() == 1 && model.conditions.front()
@@ -70,7 +61,7 @@ JVSceneEditRow JVSmartSceneUtil::conditionHeaderItem(const JarvoSmartSceneModel&
 
 JVSceneEditRow JVSmartSceneUtil::actionHeaderItem(const std::string& sectionType, const JarvoSmartSceneModel& model)
 {
-    JVSceneEditRow head = sceneItem(ItemKind::ActionHead, "action_head", 70, "scene_action_add");
+    JVSceneEditRow head = JVSceneEditRow::make(ItemKind::ActionHead, "action_head", 70, "scene_action_add");
     // A panel-bound local scene only runs at a tap: its header says so.
     if (sectionType == kSectionZigbee)
         head.title = jv_localized("scene_one_click_execute_actions");
@@ -85,11 +76,11 @@ JVSceneEditRow JVSmartSceneUtil::actionHeaderItem(const std::string& sectionType
 JVSceneEditRow JVSmartSceneUtil::actionEmptyItem(const std::string& sectionType)
 {
     if (sectionType == kSectionCondition) {
-        JVSceneEditRow empty = sceneItem(ItemKind::ConditionEmpty, "action_empty", 64, "scene_condition_empty");
+        JVSceneEditRow empty = JVSceneEditRow::make(ItemKind::ConditionEmpty, "action_empty", 64, "scene_condition_empty");
         empty.title = jv_localized("satisfy_following_conditions");
         return empty;
     }
-    JVSceneEditRow empty = sceneItem(ItemKind::ActionEmpty, "action_empty", 64, "scene_action_empty");
+    JVSceneEditRow empty = JVSceneEditRow::make(ItemKind::ActionEmpty, "action_empty", 64, "scene_action_empty");
     if (sectionType == kSectionAction || sectionType == kSectionZigbee)
         empty.title = jv_localized("add_execute_action");
     return empty;
@@ -97,14 +88,14 @@ JVSceneEditRow JVSmartSceneUtil::actionEmptyItem(const std::string& sectionType)
 
 JVSceneEditRow JVSmartSceneUtil::actionEndItem(const std::string& sectionType)
 {
-    return sceneItem(sectionType == kSectionCondition ? ItemKind::ConditionEnd : ItemKind::ActionEnd, "action_foot", 12, "");
+    return JVSceneEditRow::make(sectionType == kSectionCondition ? ItemKind::ConditionEnd : ItemKind::ActionEnd, "action_foot", 12, "");
 }
 
 JVSceneEditRow JVSmartSceneUtil::getWeatherConditionItem(const std::shared_ptr<JarvoSmartSceneConditionModel>& c,
     std::int64_t index)
 {
     bool manual = c->entityType == JarvoSmartSceneConditionModel::kTapToRun;
-    JVSceneEditRow r = sceneItem(ItemKind::Condition, manual ? "condition_manual" : c->entityType == 6 ? "condition_timer"
+    JVSceneEditRow r = JVSceneEditRow::make(ItemKind::Condition, manual ? "condition_manual" : c->entityType == 6 ? "condition_timer"
             : c->entityType == 10                                                                   ? "condition_geofence"
                                                                                                     : "condition_item",
         72, "scene_condition_" + std::to_string(index));
@@ -238,7 +229,7 @@ JVSceneEditRow JVSmartSceneUtil::getEmptyActionItem(const std::shared_ptr<JarvoS
 
 JVSceneEditRow JVSmartSceneUtil::getUnknownActionItem()
 {
-    JVSceneEditRow banner = sceneItem(ItemKind::UnknownExecutor, "action_unknown", 72, "scene_action_unknown");
+    JVSceneEditRow banner = JVSceneEditRow::make(ItemKind::UnknownExecutor, "action_unknown", 72, "scene_action_unknown");
     banner.title = jv_localized("scene_find_new_actionexecutor");
     return banner;
 }

@@ -24,15 +24,6 @@ namespace {
 using Row = JVSceneEditRow;
 using Kind = JVSceneEditRow::Kind;
 
-Row planRow(Kind kind, std::string key, double height, std::string identifier)
-{
-    Row r;
-    r.kind = kind;
-    r.key = std::move(key);
-    r.height = height;
-    r.identifier = std::move(identifier);
-    return r;
-}
 
 bool isDeviceExecutor(const std::string& e) { return e == "dpIssue" || e == "irIssue" || e == "irIssueVii"; }
 
@@ -189,7 +180,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     bool localScene = sceneType == 1 && !allowAllDevices;
     bool localLinkage = !model.isManualScene() && model.localLinkage;
     if (localScene || localLinkage) {
-        Row note = planRow(Kind::LocalNote, "local_scene_desc", 20, "scene_local_desc");
+        Row note = JVSceneEditRow::make(Kind::LocalNote, "local_scene_desc", 20, "scene_local_desc");
         // A local tap-to-run scene's texts win when both hold.
         note.localScene = localScene;
         note.title = jv_localized(localScene ? "scene_local_manual" : "scene_local_smart");
@@ -203,13 +194,13 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     sections.push_back({ "action_head", localScene ? 8.0 : 16.0, { JVSmartSceneUtil::actionHeaderItem(actionSection, model) } });
     sections.push_back({ "actions", 0, actionRows(model, sceneType) });
     sections.push_back({ "action_end", 0, { JVSmartSceneUtil::actionEndItem(actionSection) } });
-    Row name = planRow(Kind::Name, "scene_name", 72, "scene_name_row");
+    Row name = JVSceneEditRow::make(Kind::Name, "scene_name", 72, "scene_name_row");
     name.title = jv_localized("scene_name");
     // A rule without a name asks for one.
     name.detail = JVSceneNameTableViewCell::shownName(model.name);
     name.height = nameRowHeight(model);
     sections.push_back({ "name", 20, { name } });
-    Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");
+    Row style = JVSceneEditRow::make(Kind::Style, "scene_style", 72, "scene_style");
     style.title = jv_localized("scene_style");
     style.swatch = model.displayColor;
     // An automation not bound to a panel has no icon.
@@ -218,12 +209,12 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     style.cover = model.background;
     sections.push_back({ "style", 10, { style } });
     if (showsSceneSwitch(model, sceneType)) {
-        Row sw = planRow(Kind::HomePageSwitch, "show_home_page", 74, "scene_show_home_page");
+        Row sw = JVSceneEditRow::make(Kind::HomePageSwitch, "show_home_page", 74, "scene_show_home_page");
         sw.title = jv_localized("show_first_page");
         sw.detail = model.stickyOnTop ? "1" : "0";
         sections.push_back({ "switch_or_valid", 10, { sw } });
     } else {
-        Row valid = planRow(Kind::ValidTime, "add_valid_time", 74, "scene_valid_time");
+        Row valid = JVSceneEditRow::make(Kind::ValidTime, "add_valid_time", 74, "scene_valid_time");
         valid.title = jv_localized("scene_valid_time");
         valid.detail = validTimeText(model);
         sections.push_back({ "switch_or_valid", 10, { valid } });
@@ -231,7 +222,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     // Only a saved rule can be deleted.
     if (adding)
         return sections;
-    Row del = planRow(Kind::Delete, "scene_delete", 46, "scene_delete");
+    Row del = JVSceneEditRow::make(Kind::Delete, "scene_delete", 46, "scene_delete");
     del.title = jv_localized("jv_delete_smart");
     del.buttonHidden = adding;
     sections.push_back({ "delete", 4, { del } });

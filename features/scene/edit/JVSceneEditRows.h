@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
@@ -41,6 +42,16 @@ struct JVSceneEditRow {
         // The note that the scene runs in its gateway; a tap explains it.
         LocalNote,
     };
+    // A row of this kind, table key, fixed height and identifier.
+    static JVSceneEditRow make(Kind kind, std::string key, double height, std::string identifier)
+    {
+        JVSceneEditRow r;
+        r.kind = kind;
+        r.key = std::move(key);
+        r.height = height;
+        r.identifier = std::move(identifier);
+        return r;
+    }
     Kind kind { Kind::Name };
     // The table key of the row ("condition_item", "action_device", ...).
     std::string key;
