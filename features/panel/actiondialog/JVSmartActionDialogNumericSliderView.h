@@ -58,6 +58,7 @@ public:
     std::shared_ptr<UILabel> maxValueLabel() const { return m_maxValueLabel; }
     std::shared_ptr<UIImageView> contentView() const { return m_contentView; }
     std::shared_ptr<UILabel> valueLabel() const { return m_valueLabel; }
+    std::shared_ptr<UIImageView> bottomImageView() const { return m_bottomImageView; }
     const JVSmartActionDialogNumberValue& numberValue() const { return m_number; }
     bool isShowTips() const { return m_isShowTips; }
 

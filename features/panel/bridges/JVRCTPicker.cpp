@@ -14,12 +14,19 @@ void JVRCTPicker::setItems(Value items)
 {
     m_items = items.isArray() ? std::move(items) : Value::array();
     reloadAllComponents();
+    showSelectedIndex();
 }
 
 void JVRCTPicker::setSelectedIndex(std::int64_t index)
 {
-    if (index >= 0 && std::size_t(index) < m_items.count())
-        selectRow_inComponent_animated(long(index), 0, false);
+    m_selectedIndex = index;
+    showSelectedIndex();
+}
+
+void JVRCTPicker::showSelectedIndex()
+{
+    if (m_selectedIndex >= 0 && std::size_t(m_selectedIndex) < m_items.count())
+        selectRow_inComponent_animated(long(m_selectedIndex), 0, false);
 }
 
 void JVRCTPicker::setFontSize(const Value& size)

@@ -20,7 +20,9 @@ public:
 
     void setItems(Value items);
     const Value& items() const { return m_items; }
+    // Kept, so an index that came before its rows is applied when they come.
     void setSelectedIndex(std::int64_t index);
+    std::int64_t selectedIndex() const { return m_selectedIndex; }
     void setColor(UIColorPtr color) { m_color = color ? color : UIColor::blackColor(), reloadAllComponents(); }
     void setTextAlign(NSTextAlignment align) { m_align = align, reloadAllComponents(); }
     // Removed (nil) size or family fall back to the default font's.
@@ -38,7 +40,9 @@ public:
     void pickerView_didSelectRow_inComponent(UIPickerView& picker, long row, long component) override;
 
 private:
+    void showSelectedIndex();
     Value m_items = Value::array();
+    std::int64_t m_selectedIndex { 0 };
     UIColorPtr m_color { UIColor::blackColor() };
     NSTextAlignment m_align { NSTextAlignment::Center };
     double m_size { kDefaultFontSize };

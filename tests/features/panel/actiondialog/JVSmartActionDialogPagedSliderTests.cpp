@@ -207,3 +207,29 @@ TEST_F(PagedSliderTest, AThreeSliderPageWithoutAColourStillReportsEachLevelInIts
     m->dismiss();
     settle(1);
 }
+
+TEST_F(PagedSliderTest, ATwoSliderViewMadeWithAModelGivesTheSaturationTheColourTemperatureLookButACellDoesNot)
+{
+    auto two = [](std::uint64_t asked) {
+        auto saturation = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+        saturation->setModelType(asked);
+        auto intensity = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+        intensity->setModelType(asked);
+        auto m = std::make_shared<JVSmartActionDialogTwoSliderDefaultModel>();
+        m->setSaturabilityModel(saturation);
+        m->setIntensityModel(intensity);
+        return m;
+    };
+    for (std::uint64_t asked : { 0u, 3u, 4u }) {
+        auto model = two(asked);
+        auto view = JVSmartActionDialogSaturabilityIntentityView::silderViewWithModel(model);
+        EXPECT_EQ(model->saturabilityModel()->modelType(), 2u) << asked;
+        EXPECT_EQ(model->intensityModel()->modelType(), asked) << "the intensity keeps its look";
+        EXPECT_FALSE(view->saturabilitySliderView()->sliderImageView()->isHidden()) << "the band under the saturation";
+
+        auto kept = two(asked);
+        auto cell = std::make_shared<JVSmartActionDialogColoursSaturabilityCell>();
+        cell->setModel(kept);
+        EXPECT_EQ(kept->saturabilityModel()->modelType(), asked) << "a cell's view was made before it had a model";
+    }
+}

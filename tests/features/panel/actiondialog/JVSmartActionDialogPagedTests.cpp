@@ -16,6 +16,8 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/dialog/JVActionDialogView.h"
 
 namespace {
@@ -182,6 +184,44 @@ TEST_F(PagedDialogTest, TabsShareTheWidthUpToFourAndTheArrowHidesOnATimerTab)
     auto tab = tabs(m3)->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(2, 0));
     ASSERT_NE(tab, nullptr);
     EXPECT_DOUBLE_EQ(tab->frame().size.width, (345 - 60) / 3.0) << "three tabs share the strip less the margins";
+}
+
+TEST_F(PagedDialogTest, PagesFollowOnlyTheTabsAndTabsShowTheirDefaultColours)
+{
+    auto sel = std::dynamic_pointer_cast<JVSmartActionDialogSingleSectionDefaultModel>(models[1]);
+    sel->setSelectColor(JV_HexColor(0x2374CC));
+    sel->setSelectTitleColor(JV_HexColor(0x00AA00));
+    auto m = show();
+    auto cv = pages(m)->collectionView();
+    const CGRect row = cv->convertRect_toView(cv->bounds(), nullptr);
+    ASSERT_TRUE(UITestDriver::drag({ row.maxX() - 20, row.midY() }, { row.minX() + 20, row.midY() }));
+    settle();
+    EXPECT_DOUBLE_EQ(cv->contentOffset().x, 0) << "a swipe never changes the page";
+    EXPECT_TRUE(recorder->log.empty());
+
+    auto tab = [&](long i) {
+        tabs(m)->collectionView()->setContentOffset({ 0, 0 });
+        window->layoutIfNeeded();
+        return std::dynamic_pointer_cast<JVSmartActionDialogTopCollectionViewCell>(
+            tabs(m)->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(i, 0)));
+    };
+    struct Case {
+        long tab;
+        bool selected;
+        std::string bar, text;
+    };
+    tapTab(m, 1);
+    for (const auto& c : { Case { 0, false, "#ff4800", "#a2a3aa" }, Case { 1, true, "#2374cc", "#00aa00" } }) {
+        auto t = tab(c.tab);
+        ASSERT_NE(t, nullptr) << c.tab;
+        EXPECT_EQ(t->accessibilityIdentifier(), "homepage_fold_switch");
+        EXPECT_EQ(t->selectCell(), c.selected) << c.tab;
+        EXPECT_EQ(t->selectView()->isHidden(), !c.selected) << c.tab;
+        EXPECT_EQ(jv_RGBHexString(*t->selectView()->backgroundColor()), c.bar) << c.tab;
+        EXPECT_EQ(jv_RGBHexString(*t->titleLabel()->textColor()), c.text) << c.tab;
+    }
+    tapTab(m, 0);
+    EXPECT_EQ(jv_RGBHexString(*tab(0)->titleLabel()->textColor()), "#495054") << "the selected title's default colour";
 }
 
 TEST_F(PagedDialogTest, ARunningCountdownPageReportsItsCancelAndItsEndWithItsIndex)

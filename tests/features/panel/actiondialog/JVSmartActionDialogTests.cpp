@@ -146,6 +146,80 @@ TEST_F(ValueDialogTest, AnOptionTapReportsItsIndexAndABareDelegateHearsNothing)
     EXPECT_EQ(recorder->indexes.size(), 2u);
 }
 
+TEST_F(ValueDialogTest, AnOptionListScrollsItsMarkToTheMiddleAndMarksNothingOutOfRange)
+{
+    std::vector<std::string> options;
+    for (int i = 0; i < 12; ++i)
+        options.push_back("Mode " + std::to_string(i));
+    struct Case {
+        std::int64_t start;
+        long marked; // -1: none
+    };
+    for (const auto& c : { Case { 6, 6 }, Case { -1, -1 }, Case { 12, -1 } }) {
+        auto model = std::make_shared<JVSmartActionDialogSingleSectionDefaultModel>();
+        model->setDialogTitle("Mode");
+        model->setDialogOptions(options);
+        model->setOriginalSelectIndex(c.start);
+        auto m = JVSmartActionDialog::showDialogWithModel(model, recorder);
+        watch(m);
+        auto table = std::dynamic_pointer_cast<JVSmartActionDialogSelectorTableView>(m->centerView());
+        ASSERT_NE(table, nullptr);
+        const double visibleMiddle = table->bounds().size.height / 2;
+        auto middleOf = [&](long row) {
+            return table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)).midY() - table->contentOffset().y;
+        };
+        if (c.marked >= 0) {
+            EXPECT_NEAR(middleOf(c.marked), visibleMiddle, 1) << "a quarter second after opening";
+        } else {
+            EXPECT_DOUBLE_EQ(table->contentOffset().y, 0) << c.start << ": no scroll";
+            for (auto& cell : table->visibleCells()) {
+                auto row = std::dynamic_pointer_cast<JVSmartActionDialogSingleTableViewCell>(cell);
+                ASSERT_TRUE(row);
+                EXPECT_FALSE(row->selectCell()) << c.start;
+                EXPECT_FALSE(row->selectImageView()->image()) << "an empty ring";
+                EXPECT_GT(row->selectImageView()->layer()->borderWidth(), 0);
+            }
+            ASSERT_TRUE(tapRow("Mode 2"));
+            settle();
+            EXPECT_EQ(recorder->indexes.back(), 2) << "the first tap marks and reports";
+            EXPECT_NEAR(middleOf(2), visibleMiddle, 1) << "and brings the row to the middle";
+        }
+        m->dismiss();
+        settle(1);
+    }
+}
+
+TEST_F(ValueDialogTest, ASwitchPageKeepsEarlierPicturesAndFlipsWithoutABlock)
+{
+    auto first = std::make_shared<JVSmartActionDialogSwitchDefaultModel>();
+    auto on = UIImage::imageWithColor(UIColor::redColor(), { 40, 40 });
+    auto off = UIImage::imageWithColor(UIColor::grayColor(), { 40, 40 });
+    first->setSelectImage(on);
+    first->setNormalImage(off);
+    first->setSelectTitle("On");
+    first->setNormalTitle("Off");
+    auto page = JVSmartActionDialogSwitchView::make();
+    page->setModel(first);
+    auto second = std::make_shared<JVSmartActionDialogSwitchDefaultModel>();
+    second->setSelectTitle("Open");
+    second->setNormalTitle("Closed");
+    second->setDefaultOn(true);
+    page->setModel(second);
+    auto button = page->imageBtn();
+    EXPECT_EQ(button->imageForState(UIControlStateSelected), on) << "a nil picture keeps the earlier one";
+    EXPECT_EQ(button->imageForState(UIControlStateNormal), off);
+    EXPECT_EQ(button->titleForState(UIControlStateSelected), std::optional<std::string>("Open")) << "titles replace";
+    EXPECT_EQ(button->titleForState(UIControlStateNormal), std::optional<std::string>("Closed"));
+    EXPECT_TRUE(button->isSelected());
+
+    page->onClickTap();
+    EXPECT_FALSE(button->isSelected()) << "a tap flips the look without a block";
+    std::vector<bool> seen;
+    page->setCenterEventBlock([&](const Value& e) { seen.push_back(e["isOn"].boolValue()); });
+    page->onClickTap();
+    EXPECT_EQ(seen, std::vector<bool> { true }) << "a block set later reports from the current state";
+}
+
 TEST_F(ValueDialogTest, ANumberDragReportsTheSnappedValueOnceOnRelease)
 {
     auto m = JVSmartActionDialog::showDialogWithModel(temperature(), recorder);

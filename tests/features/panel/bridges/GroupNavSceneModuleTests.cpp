@@ -20,6 +20,10 @@ public:
     static inline SceneList rules;
     static inline std::vector<std::pair<std::string, bool>> switched;
     static inline std::optional<NSError> failure;
+    // Device actions handed over: [devId, taskPosition or null, executor,
+    // executorProperty, extraProperty, actionDisplayNew].
+    static inline std::vector<Value> actions;
+    static inline std::optional<NSError> refusal;
 
     void executeScene(const std::shared_ptr<JarvoSmartSceneModel>&, Done done, Failure) override { done(); }
     void resetScenes(const SceneList&) override { }
@@ -36,6 +40,13 @@ public:
         auto list = rules;
         auto error = failure;
         DispatchQueue::main()->async([=] { error ? fail(*error) : success(list); });
+    }
+    std::optional<NSError> addSceneDeviceAction(const std::string& devId, std::optional<std::int64_t> taskPosition,
+        const std::string& executor, const Value& executorProperty, const Value& extraProperty, const Value& actionDisplayNew) override
+    {
+        actions.push_back(Value::array({ devId, taskPosition ? Value(*taskPosition) : Value::null(), executor, executorProperty,
+            extraProperty, actionDisplayNew }));
+        return refusal;
     }
     void setAutomationEnabled(const std::string& sceneId, bool enable, Done done, Failure fail) override
     {
@@ -278,6 +289,8 @@ protected:
         TableScenes::rules.clear();
         TableScenes::switched.clear();
         TableScenes::failure.reset();
+        TableScenes::actions.clear();
+        TableScenes::refusal.reset();
     }
 };
 
@@ -367,4 +380,38 @@ TEST_F(ScenesServed, AnAutomationsStateIsReadFromWhatTheAppKeepsAndSwitchedThrou
     EXPECT_EQ(call("S.enableScene('a1', true, rec('ok'), rec('err'))"), row({ row({ "err", err(9, "PERMISSION_DENIED") }) }));
     EXPECT_EQ(call("S.enableScene(null, true, rec('ok'), rec('err'))"), row({ row({ "err", err(1501, "could not find scene model") }) }));
     EXPECT_EQ(TableScenes::switched.size(), 3u) << "no call without an id";
+}
+
+TEST_F(ScenesServed, ASavedActionReachesTheRuleBeingEditedWithItsValuesUnchanged)
+{
+    open("lamp1");
+    const Value shown = Value::dict({ { "1", Value::array({ "Switch", "On" }) } });
+    struct Case {
+        std::string request;
+        Value handed; // null: nothing handed over
+        Value log;
+    };
+    const Case cases[] = {
+        { "{ devId: 'lamp1', taskPosition: 2, actionExcutor: 'dpIssue', executorProperty: { '1': true }, extraProperty: { delay: 5 },"
+          " actionDisplayNew: { '1': ['Switch', 'On'] } }",
+            Value::array({ "lamp1", 2, "dpIssue", Value::dict({ { "1", true } }), Value::dict({ { "delay", 5 } }), shown }),
+            row({ row({ "ok" }) }) },
+        { "{ devId: 'lamp1', actionExcutor: 'dpIssue', executorProperty: { '2': 500 } }",
+            Value::array({ "lamp1", Value::null(), "dpIssue", Value::dict({ { "2", 500 } }), Value(), Value() }), row({ row({ "ok" }) }) },
+        { "[{ devId: 'lamp1' }]", Value::null(), row({ row({ "err", err(1501, "the action is not a dictionary") }) }) },
+    };
+    for (const auto& c : cases) {
+        TableScenes::actions.clear();
+        run("NativeModules.JVRCTScenePanelManager.saveSceneAction(" + c.request + ", rec('ok'), rec('err'))");
+        EXPECT_EQ(takeLog(), c.log) << c.request;
+        if (c.handed.isNull()) {
+            EXPECT_TRUE(TableScenes::actions.empty()) << c.request;
+        } else {
+            ASSERT_EQ(TableScenes::actions.size(), 1u) << c.request;
+            EXPECT_EQ(TableScenes::actions[0], c.handed) << c.request;
+        }
+    }
+    TableScenes::refusal = NSError("JVSmartSceneProtocol", 1501, "no rule is being edited");
+    run("NativeModules.JVRCTScenePanelManager.saveSceneAction({ devId: 'lamp1', actionExcutor: 'dpIssue' }, rec('ok'), rec('err'))");
+    EXPECT_EQ(takeLog(), row({ row({ "err", err(1501, "no rule is being edited") }) })) << "the refusal, once";
 }

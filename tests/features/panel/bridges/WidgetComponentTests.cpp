@@ -109,6 +109,71 @@ TEST_F(Components, PickerReportsRowsAndCombinesFontProperties)
     EXPECT_EQ(picker->font()->pointSize(), 21) << "a removed size returns to the default";
 }
 
+TEST_F(Components, SwitchDisabledAndEnabledAgainTakesTouches)
+{
+    open("lamp1");
+    auto root = mount("h('JVRCTSwitch', { value: false, disabled: true })");
+    auto toggle = find<JVRCTSwitch>(*root);
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isEnabled());
+    run("window_root.render(h('JVRCTSwitch', { value: false, disabled: false }))");
+    settle();
+    ASSERT_EQ(find<JVRCTSwitch>(*root), toggle) << "the same view, given new properties";
+    EXPECT_TRUE(toggle->isEnabled()) << "false gives the default view's state, enabled";
+}
+
+TEST_F(Components, PickerKeepsItsRowWhateverOrderItsPropertiesCome)
+{
+    open("lamp1");
+    const std::string rows = "[{ label: 'Low', value: 1 }, { label: 'Mid', value: 2 }, { label: 'High', value: 3 }]";
+    struct Case {
+        std::string props;
+        long row;
+    };
+    for (const auto& c : { Case { "items: " + rows + ", selectedIndex: 2", 2 }, Case { "selectedIndex: 2, items: " + rows, 2 },
+             Case { "selectedIndex: 9, items: " + rows, 0 } }) {
+        auto root = mount("h('JVRCTPicker', { style: { height: 160 }, " + c.props + " })");
+        auto picker = find<JVRCTPicker>(*root);
+        ASSERT_TRUE(picker) << c.props;
+        EXPECT_EQ(picker->selectedRowInComponent(0), c.row) << c.props;
+    }
+    // Rows that come later land on the index given earlier.
+    auto root = mount("h('JVRCTPicker', { style: { height: 160 }, selectedIndex: 1 })");
+    auto picker = find<JVRCTPicker>(*root);
+    ASSERT_TRUE(picker);
+    picker->setItems(Value::array({ Value::dict({ { "label", "A" } }), Value::dict({ { "label", "B" } }), Value::dict({ { "label", "C" } }) }));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+}
+
+TEST_F(Components, PickerFontsCombineInAnyOrderAndRowsFallBackToThePickersColour)
+{
+    open("lamp1");
+    struct Case {
+        const char* props;
+        double size;
+        bool bold, italic;
+    };
+    for (const auto& c : { Case { "fontWeight: 'bold', fontSize: 30", 30, true, false },
+             Case { "fontSize: 30, fontWeight: 'bold'", 30, true, false }, Case { "fontSize: '18', fontStyle: 'italic'", 18, false, true },
+             Case { "fontStyle: 'italic', fontWeight: '700'", 21, true, true } }) {
+        auto root = mount(std::string("h('JVRCTPicker', { items: [{ label: 'A' }], ") + c.props + " })");
+        auto picker = find<JVRCTPicker>(*root);
+        ASSERT_TRUE(picker) << c.props;
+        EXPECT_EQ(picker->font()->pointSize(), c.size) << c.props;
+        EXPECT_EQ(picker->font()->isBold(), c.bold) << c.props;
+        EXPECT_EQ(picker->font()->isItalic(), c.italic) << c.props;
+    }
+    auto root = mount("h('JVRCTPicker', { color: '#00FF00', items: [{ label: 'Own', textColor: '#ED5657' }, { label: 'Plain' }] })");
+    auto picker = find<JVRCTPicker>(*root);
+    ASSERT_TRUE(picker);
+    auto label = [&](long row) {
+        return std::dynamic_pointer_cast<UILabel>(picker->pickerView_viewForRow_forComponent_reusingView(*picker, row, 0, nullptr));
+    };
+    ASSERT_TRUE(label(0) && label(1));
+    EXPECT_EQ(jv_RGBHexString(*label(0)->textColor()), "#ed5657");
+    EXPECT_EQ(jv_RGBHexString(*label(1)->textColor()), "#00ff00") << "a row without its own colour takes the picker's";
+}
+
 TEST_F(Components, ATopBarStylesThePanelThatPlacedItNotTheOneOnTop)
 {
     auto& first = open("lamp1");
