@@ -74,6 +74,23 @@ TEST_F(Components, SliderKeepsItsValueAcrossTheRangeAndReportsNewValues)
     }
 }
 
+TEST_F(Components, ADisabledSliderIsEnabledAgainWhenThePanelSaysSo)
+{
+    open("lamp1");
+    auto root = mount("h('JVRCTSlider', { style: { height: 31 }, disabled: true })");
+    auto slider = find<JVRCTSlider>(*root);
+    ASSERT_TRUE(slider);
+    EXPECT_FALSE(slider->isEnabled());
+    for (const char* disabled : { "false", "undefined" }) {
+        run(std::string("window_root.render(h('JVRCTSlider', { style: { height: 31 }, disabled: ") + disabled + " }));");
+        root->layoutSubviews();
+        EXPECT_EQ(find<JVRCTSlider>(*root), slider) << "the same slider, its property changed";
+        EXPECT_TRUE(slider->isEnabled()) << disabled;
+        run("window_root.render(h('JVRCTSlider', { style: { height: 31 }, disabled: true }));");
+        EXPECT_FALSE(slider->isEnabled());
+    }
+}
+
 TEST_F(Components, SwitchReportsOnlyTheUsersToggles)
 {
     open("lamp1");
