@@ -3,6 +3,7 @@
 // the dashed horizontal grid, and bounds-checked reads of script arrays.
 //
 // Thread rule: main queue (views).
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,7 +81,8 @@ inline std::optional<double> numberAt(const Value& array, std::size_t i)
     return 0.0;
 }
 
-// Entry `i` as text ("" for null and past the end; numbers without trailing zeros).
+// Entry `i` as text ("" for null and past the end; numbers in their
+// shortest exact form).
 inline std::string textAt(const Value& array, std::size_t i)
 {
     if (!array.isArray() || i >= array.count())
@@ -96,9 +98,11 @@ inline std::string textAt(const Value& array, std::size_t i)
     if (v.isInteger())
         return std::to_string(v.intValue());
     if (v.isNumber()) {
+        // The shortest text that reads back as the same number: a reading
+        // keeps every digit it has and gains none.
         char text[32];
-        std::snprintf(text, sizeof text, "%g", v.doubleValue());
-        return text;
+        auto end = std::to_chars(text, text + sizeof text, v.doubleValue()).ptr;
+        return std::string(text, end);
     }
     return {};
 }

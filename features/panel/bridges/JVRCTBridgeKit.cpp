@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "features/panel/JVPanelProtocol.h"
+#include "features/panel/bundles/JVPanelPersistentStore.h"
+#include "features/panel/bundles/JVPanelPreloader.h"
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/helpers/JVNetworkStatus.h"
@@ -102,6 +104,16 @@ bool JVRCTBridgeKit::openPanel(const std::shared_ptr<JarvoSmartDeviceModel>& dev
         return false;
     panels->gotoPanelViewControllerWithDevice(device, nullptr, initialProps, Value(), false, 0, 0);
     return true;
+}
+
+std::optional<std::string> JVRCTBridgeKit::latestPanelVersion(const std::string& uiId)
+{
+    return JVPanelPersistentStore::sharedInstance()->getPanelLatestVersionByUiId(uiId, "RN");
+}
+
+void JVRCTBridgeKit::preparePanel(const std::shared_ptr<JarvoSmartDeviceModel>& device)
+{
+    JVPanelPreloader::sharedInstance()->preparePanelForDevice(device, 0, false, nullptr);
 }
 
 bool JVRCTBridgeKit::internetReachable()

@@ -1,9 +1,10 @@
 #pragma once
 // JVRCTBridgeKit: what the panels' smaller native modules ask of the rest
 // of the app beyond the main module's device kit (JVRCTPanelDeviceKit): the
-// MQTT channel, group objects and their members, routes, the panel service
-// and the network state. The default kit speaks to the real services; tests
-// install their own (JVRCTBridgeKit::setShared).
+// MQTT channel, group objects and their members, routes, the panel service,
+// the panel store and preloader, and the network state. The default kit
+// speaks to the real services; tests install their own
+// (JVRCTBridgeKit::setShared).
 //
 // Every asynchronous call ends in exactly one of its two callbacks, on the
 // main queue.
@@ -11,6 +12,7 @@
 // Thread rule: main queue unless a method says otherwise.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,12 @@ public:
     // Opens the panel UI of a device record (a copy with the UI id and
     // version to show) with initial properties; false without a panel service.
     virtual bool openPanel(const std::shared_ptr<JarvoSmartDeviceModel>& device, const Value& initialProps);
+    // The newest version of a UI that the panel store holds for the UI
+    // runtime's panels; nullopt when it holds none. Any thread.
+    virtual std::optional<std::string> latestPanelVersion(const std::string& uiId);
+    // Has the preloader fetch a device record's panel in the background,
+    // without progress and without telling anyone when it is done.
+    virtual void preparePanel(const std::shared_ptr<JarvoSmartDeviceModel>& device);
     // Whether the internet is reachable. Any thread.
     virtual bool internetReachable();
     // Hands text, file bytes and links to the share sheet over the top-most

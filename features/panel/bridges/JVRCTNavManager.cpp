@@ -1,8 +1,6 @@
 #include "features/panel/bridges/JVRCTNavManager.h"
 
 #include "features/panel/bridges/JVRCTBridgeKit.h"
-#include "features/panel/bundles/JVPanelPersistentStore.h"
-#include "features/panel/bundles/JVPanelPreloader.h"
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
@@ -64,13 +62,13 @@ void JVRCTNavManager::pushWithUIID(const std::string& uiId, const Value& initial
     auto device = context && kit ? kit->deviceWithId(context->devId()) : nullptr;
     if (!device)
         return;
-    auto latest = JVPanelPersistentStore::sharedInstance()->getPanelLatestVersionByUiId(uiId, "RN");
+    auto latest = JVRCTBridgeKit::shared()->latestPanelVersion(uiId);
     auto copy = device->copy();
     copy->setUiId(uiId);
     copy->setUiVersion(latest.value_or(""));
     JVRCTBridgeKit::shared()->openPanel(copy, initialProps.isDictionary() ? initialProps : Value::dict());
     if (latest && !latest->empty()) {
         device->setUiVersion("");
-        JVPanelPreloader::sharedInstance()->preparePanelForDevice(device, 0, false, nullptr);
+        JVRCTBridgeKit::shared()->preparePanel(device);
     }
 }

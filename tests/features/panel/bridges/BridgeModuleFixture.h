@@ -43,6 +43,8 @@ public:
     std::vector<Value> published;
     std::vector<std::string> routes;
     std::vector<Value> panels;
+    std::map<std::string, std::string> latestVersions;
+    std::vector<std::shared_ptr<JarvoSmartDeviceModel>> prepared;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::map<std::string, std::shared_ptr<JarvoSmartGroup>> groupObjects;
     bool reachable { true };
@@ -77,6 +79,12 @@ public:
             { "uiVersion", device->uiVersion() }, { "props", initialProps } }));
         return true;
     }
+    std::optional<std::string> latestPanelVersion(const std::string& uiId) override
+    {
+        auto found = latestVersions.find(uiId);
+        return found == latestVersions.end() ? std::nullopt : std::optional(found->second);
+    }
+    void preparePanel(const std::shared_ptr<JarvoSmartDeviceModel>& device) override { prepared.push_back(device); }
     bool internetReachable() override { return reachable; }
     void startBleListening() override { ++bleListenings; }
     std::atomic<int> bleListenings { 0 };

@@ -320,3 +320,26 @@ TEST_F(EveryModuleBundle, ACountryPickerClosedWithoutAChoiceStillEndsItsRequest)
     ASSERT_TRUE(until([&] { return probe("picked").count() == 2; }));
     EXPECT_EQ(probe("picked")[1], Value::array({ "next", Value::dict({ { "code", "33" }, { "abb", "FR" }, { "name", "France" } }) }));
 }
+
+TEST_F(EveryModuleBundle, AskingAgainWhileThePickerIsUpAnswersNullAndTheFirstRequestGetsTheChoice)
+{
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    run("var picked = []; function ask(tag) { NativeModules.JVRCTCountrySelectManager.show(function (c) { picked.push([tag, c]); }); }"
+        "ask('first');");
+    auto countries = [&] { return panel->bridge()->moduleOfType<JVRCTCountrySelectManager>(); };
+    ASSERT_TRUE(until([&] {
+        auto picker = countries() ? countries()->picker() : nullptr;
+        return picker && picker->allDataList().size() == 2;
+    }));
+    auto picker = countries()->picker();
+    run("ask('second');");
+    ASSERT_TRUE(until([&] { return probe("picked").count() == 1; }));
+    EXPECT_EQ(probe("picked"), Value::array({ Value::array({ "second", Value::null() }) }))
+        << "the first request waits for the choice";
+    EXPECT_EQ(countries()->picker(), picker) << "one picker";
+    picker->tableView_didSelectRowAtIndexPath(*picker->tableView(), { 0, 0 });
+    ASSERT_TRUE(until([&] { return probe("picked").count() == 2; }));
+    EXPECT_EQ(probe("picked")[1], Value::array({ "first", Value::dict({ { "code", "33" }, { "abb", "FR" }, { "name", "France" } }) }));
+    ASSERT_TRUE(until([&] { return !panel->presentedViewController(); })) << "the picker goes";
+}

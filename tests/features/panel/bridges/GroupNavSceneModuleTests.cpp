@@ -232,6 +232,41 @@ TEST_F(NavModule, PushOpensAnotherUiOfThePanelsOwnDevice)
                                          { "props", Value::dict({ { "tab", 2 } }) } }));
 }
 
+TEST_F(NavModule, PushOfAStoredUiOpensItsLatestVersionAndPreparesTheDevicesOwnRecord)
+{
+    auto lamp = kit->devices["lamp1"];
+    lamp->setUiId("ui-main");
+    lamp->setUiVersion("1.0.0");
+    struct Case {
+        const char* uiId;
+        std::optional<std::string> stored;
+        const char* opened;
+        bool prepares;
+    };
+    for (auto c : { Case { "ui-unknown", std::nullopt, "", false }, Case { "ui-blank", std::string(), "", false },
+             Case { "ui-settings", std::string("2.1.0"), "2.1.0", true } }) {
+        bridgeKit->panels.clear();
+        bridgeKit->prepared.clear();
+        bridgeKit->latestVersions.clear();
+        if (c.stored)
+            bridgeKit->latestVersions[c.uiId] = *c.stored;
+        if (panels.empty())
+            open("lamp1");
+        run(std::string("NativeModules.JVRCTNavManager.pushWithUIID('") + c.uiId + "', {});");
+        ASSERT_EQ(bridgeKit->panels.size(), 1u) << c.uiId;
+        EXPECT_EQ(bridgeKit->panels[0]["uiId"], Value(c.uiId));
+        EXPECT_EQ(bridgeKit->panels[0]["uiVersion"], Value(c.opened)) << c.uiId;
+        ASSERT_EQ(bridgeKit->prepared.size(), c.prepares ? 1u : 0u) << c.uiId;
+        if (!c.prepares) {
+            EXPECT_EQ(lamp->uiVersion(), "1.0.0") << "the device's own record is left alone";
+            continue;
+        }
+        EXPECT_EQ(bridgeKit->prepared[0], lamp) << "the device's own record, not the copy opened";
+        EXPECT_EQ(lamp->uiId(), "ui-main");
+        EXPECT_EQ(lamp->uiVersion(), "") << "the own record's version is cleared so the preload asks anew";
+    }
+}
+
 using ZigbeeModule = BridgeModuleFixture;
 
 TEST_F(ZigbeeModule, EachSubscriptionHearsTheSaveUntilOneUnsubscribe)

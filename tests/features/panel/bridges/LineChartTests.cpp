@@ -105,6 +105,19 @@ TEST(LineChart, LabelsHangBelowTheirLinesAndTheChartIsBuiltOnce)
         << "later properties never show";
 }
 
+TEST(LineChart, NumberValuesAreLabelledWithEveryDigitTheyHold)
+{
+    struct Case {
+        Value value;
+        const char* label;
+    };
+    for (const auto& c : { Case { Value(123.4567), "123.4567" }, Case { Value(1234567.5), "1234567.5" }, Case { Value(0.5), "0.5" },
+             Case { Value(25), "25" }, Case { Value(-3.25), "-3.25" }, Case { Value("36.55"), "36.55" } }) {
+        auto chart = lineChart(texts({ "Mon" }), Value::array({ c.value }));
+        EXPECT_EQ(labelsOf(*chart->plot()), (std::vector<std::string> { "Mon", c.label })) << c.label;
+    }
+}
+
 TEST(LineChart, BrokenLimitsDrawWithoutDividingByZero)
 {
     auto noGrid = lineChart(texts({ "a", "b" }), Value::array({ 1 }), 0, 0);

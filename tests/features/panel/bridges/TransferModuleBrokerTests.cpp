@@ -1,5 +1,7 @@
 // The data channel of a panel's device end to end: mosquitto on loopback,
 // the app's MQTT channel, and simulated devices sending on their channels.
+#include <algorithm>
+
 #include "features/panel/bridges/JVRCTTransferManager.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JarvoSmartCore.h"
@@ -24,6 +26,18 @@ public:
     {
         ++counts[topic];
     }
+};
+
+// Every connection state the channel reports, in order.
+class StateRecorder : public JarvoSmartMQTTChannelDelegate {
+public:
+    std::vector<std::int64_t> states;
+    bool respondsTo_mqttChannel_connectState_error() const override { return true; }
+    void mqttChannel_connectState_error(JarvoSmartMQTTChannel&, std::int64_t state, const std::optional<NSError>&) override
+    {
+        states.push_back(state);
+    }
+    bool saw(std::int64_t state) const { return std::find(states.begin(), states.end(), state) != states.end(); }
 };
 
 class TransferModule : public BridgeModuleFixture {
@@ -170,4 +184,64 @@ TEST_F(TransferModule, ReportsEveryConnectionStateAndRefusesADeviceWithoutKey)
         transfer->mqttChannel_connectState_error(*channel, state, std::nullopt);
     auto state = [](bool on) { return row({ "JVRCTTransferManager:transferState", Value::dict({ { "state", on } }) }); };
     EXPECT_EQ(takeLog(), row({ state(false), state(true), state(true), state(false) }));
+}
+
+// The public module over the same real channel: its network facts read the
+// channel's connection, and its state event tells the internet's reach.
+using PublicOverBroker = TransferModule;
+
+TEST_F(PublicOverBroker, NetTypesReadTheConnectedChannelAndStateReportsTellOnlyTheInternetsReach)
+{
+    kit->devices["lamp1"]->setIsLocalOnline(false);
+    kit->devices["lamp2"]->setIsLocalOnline(true);
+    open("lamp1");
+    open("lamp2");
+    for (std::size_t panel : { 0, 1 })
+        run("listen('JVRCTPublicManager', ['networkStateChange']); listenApp(['networkStateChange']);", panel);
+    // Reports reach every delegate in one pass: once the recorder has
+    // heard one, so have the panels' modules.
+    auto recorder = std::make_shared<StateRecorder>();
+    channel->addDelegate(recorder);
+    // Every report while connecting reads the internet as unreachable:
+    // the channel's own state is not what the panel hears.
+    bridgeKit->reachable = false;
+    connect();
+    ASSERT_TRUE(eventually([&] { return recorder->saw(2); }));
+    settle();
+    auto onlyStates = [](const Value& log, bool state) {
+        Value body = Value::dict({ { "state", state } });
+        if (log.count() == 0 || log.count() % 2 != 0)
+            return false;
+        for (std::size_t i = 0; i < log.count(); i += 2)
+            if (log[i] != row({ "app:networkStateChange", body })
+                || log[i + 1] != row({ "JVRCTPublicManager:networkStateChange", body }))
+                return false;
+        return true;
+    };
+    for (std::size_t panel : { 0, 1 }) {
+        Value log = takeLog(panel);
+        EXPECT_TRUE(onlyStates(log, false)) << "panel " << panel << ": " << log.toJSON();
+    }
+
+    struct Case {
+        std::size_t panel;
+        bool reachable;
+        const char* netType;
+    };
+    for (auto c : { Case { 0, true, "mqtt" }, Case { 1, true, "all" }, Case { 0, false, "none" }, Case { 1, false, "local" } }) {
+        bridgeKit->reachable = c.reachable;
+        run("NativeModules.JVRCTPublicManager.getNetType(rec('type'));", c.panel);
+        EXPECT_EQ(takeLog(c.panel), row({ row({ "type", Value::dict({ { "type", c.netType } }) }) }))
+            << "panel " << c.panel << " reachable " << c.reachable;
+    }
+
+    // The broker goes while the phone is online: the panel hears true.
+    bridgeKit->reachable = true;
+    broker.broker->stop();
+    ASSERT_TRUE(eventually([&] { return recorder->saw(4); }));
+    settle();
+    for (std::size_t panel : { 0, 1 }) {
+        Value log = takeLog(panel);
+        EXPECT_TRUE(onlyStates(log, true)) << "panel " << panel << ": " << log.toJSON();
+    }
 }

@@ -11,6 +11,7 @@
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
 namespace {
@@ -70,6 +71,23 @@ TEST_F(Components, SliderKeepsItsValueAcrossTheRangeAndReportsNewValues)
         slider->JVSlider::setValue(c.dragTo);
         slider->sendSliderEvent(!c.complete);
         EXPECT_EQ(takeLog(), c.log) << c.dragTo;
+    }
+}
+
+TEST_F(Components, ADisabledSliderIsEnabledAgainWhenThePanelSaysSo)
+{
+    open("lamp1");
+    auto root = mount("h('JVRCTSlider', { style: { height: 31 }, disabled: true })");
+    auto slider = find<JVRCTSlider>(*root);
+    ASSERT_TRUE(slider);
+    EXPECT_FALSE(slider->isEnabled());
+    for (const char* disabled : { "false", "undefined" }) {
+        run(std::string("window_root.render(h('JVRCTSlider', { style: { height: 31 }, disabled: ") + disabled + " }));");
+        root->layoutSubviews();
+        EXPECT_EQ(find<JVRCTSlider>(*root), slider) << "the same slider, its property changed";
+        EXPECT_TRUE(slider->isEnabled()) << disabled;
+        run("window_root.render(h('JVRCTSlider', { style: { height: 31 }, disabled: true }));");
+        EXPECT_FALSE(slider->isEnabled());
     }
 }
 
@@ -200,6 +218,48 @@ TEST_F(Components, ATopBarStylesThePanelThatPlacedItNotTheOneOnTop)
     EXPECT_TRUE(jv_topBarHidden(*vc1));
     EXPECT_FALSE(jv_topBarHidden(*vc2));
     EXPECT_EQ(root->frame().origin.y, 0);
+}
+
+TEST_F(Components, ATopBarTintsTheBackItemWithTheLeftColourAndShowsThePanelBelowTheBar)
+{
+    auto& first = open("lamp1");
+    // A panel screen's items: a back, a centre and a right item, no left one.
+    auto vc = std::make_shared<UIViewController>();
+    setJv_topBarBackItem(*vc, std::make_shared<JVNavigationBarItem>());
+    setJv_topBarCenterItem(*vc, std::make_shared<JVNavigationBarItem>());
+    setJv_topBarRightItem(*vc, std::make_shared<JVNavigationBarItem>());
+    first.context->setPanelVc(vc);
+    auto root = mount("h('JVRCTTopBar', { leftText: 'Close', leftTextColor: '#FF0000', rightTextColor: '#0000FF',"
+                      " backgroundColor: '#00FF00' })");
+    first.context->setRootView(root);
+    auto tint = [](const JVNavigationBarItemPtr& item) {
+        auto colour = item ? item->normalTintColor() : nullptr;
+        return colour ? jv_RGBHexString(*colour) : std::string("none");
+    };
+    EXPECT_FALSE(jv_topBarLeftItem(*vc)) << "no left item to carry the text";
+    auto hex = [](std::uint32_t rgb) { return jv_RGBHexString(*UIColor::colorWithHex(rgb)); };
+    EXPECT_EQ(tint(jv_topBarBackItem(*vc)), hex(0xFF0000)) << "the left colour tints the back item too";
+    EXPECT_EQ(tint(jv_topBarRightItem(*vc)), hex(0x0000FF));
+    EXPECT_EQ(tint(jv_topBarCenterItem(*vc)), "none") << "only the named places are tinted";
+    auto bar = jv_topBarBackgroundColor(*vc);
+    ASSERT_TRUE(bar) << "the bar's background is the controller's";
+    EXPECT_EQ(jv_RGBHexString(*bar), hex(0x00FF00));
+
+    auto view = find<JVRCTTopBar>(*root);
+    ASSERT_TRUE(view);
+    view->setTextColor(JVRCTTopBar::Place::Left, "not a colour");
+    EXPECT_EQ(tint(jv_topBarBackItem(*vc)), "none") << "text that is no colour clears the tint";
+
+    struct Case {
+        bool hidden;
+        double top;
+    };
+    for (auto c : { Case { true, 0 }, Case { false, JV_NaviBarHeight() }, Case { true, 0 } }) {
+        view->setBarHidden(c.hidden);
+        EXPECT_EQ(jv_topBarHidden(*vc), c.hidden);
+        EXPECT_EQ(view->isHidden(), c.hidden);
+        EXPECT_EQ(root->frame(), CGRect::make(0, c.top, JV_ScreenWidth(), JV_ScreenHeight() - c.top)) << c.hidden;
+    }
 }
 
 TEST_F(Components, NewTopBarLaysOutItsButtonsAndReportsSideTaps)
