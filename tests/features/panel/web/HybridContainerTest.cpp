@@ -20,6 +20,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "platform/foundation/BatteryGauge.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "tests/features/panel/web/WebPageFixture.h"
 #include "tests/support/AppResources.h"
@@ -76,6 +77,28 @@ TEST_F(HybridContainerTest, ATrustedPageGetsTheTokenAndABridgeThatAnswersEachCal
     EXPECT_EQ((*old)["data"]["token"].stringValue(), "") << "the token travels only in headers";
     EXPECT_EQ(answers(*container).count(), count) << "one answer per call";
     EXPECT_EQ(container->refusedBridgeMessages(), 0u);
+}
+
+TEST_F(HybridContainerTest, TheContainerWaitsForRulesAndTokenUnderALoadingHudAsAPortraitFullScreenPage)
+{
+    struct Case {
+        const char* host;
+        const char* title;
+    };
+    for (const Case& c : { Case { "localhost", "trusted" }, Case { "127.0.0.1", "second" } }) {
+        // A fresh launch: the rules are asked for before anything loads.
+        JVHybridDomainRulesManager::sharedInstance()->reset();
+        auto container = open(server->url(std::string("/") + c.title, c.host));
+        EXPECT_EQ(container->supportedInterfaceOrientations(), UIInterfaceOrientationMaskPortrait);
+        EXPECT_EQ(container->modalPresentationStyle(), UIModalPresentationStyle::FullScreen)
+            << "presented in a navigation controller, the page still covers the screen";
+        auto huds = JVProgressHUD::allHUDForView(container->view());
+        ASSERT_EQ(huds.size(), 1u) << c.host;
+        EXPECT_EQ(huds.front()->type(), JVProgressHUDTypeLoadingDefault) << c.host;
+        EXPECT_EQ(container->webView(), nullptr) << "no page before the rules are known";
+        ASSERT_TRUE(loaded(*container, c.title)) << c.host;
+        EXPECT_TRUE(JVProgressHUD::allHUDForView(container->view()).empty()) << c.host;
+    }
 }
 
 TEST_F(HybridContainerTest, APageThatLeavesTheTrustedHostLosesItsBridge)
