@@ -164,7 +164,8 @@ void JVHybridContainerVC::setUrl(const std::string& url)
 
 bool JVHybridContainerVC::isTrustedPage(const std::string& pageURL) const
 {
-    return m_origin == JVRouteOrigin::App && JVHybridDomainRulesManager::pageIsTrusted(pageURL);
+    return m_origin == JVRouteOrigin::App
+        && (JVHybridUtil::debugTrustsEveryPage() || JVHybridDomainRulesManager::pageIsTrusted(pageURL));
 }
 
 void JVHybridContainerVC::viewDidLoad()

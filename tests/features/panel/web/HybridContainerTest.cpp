@@ -12,7 +12,9 @@
 #include "modulekit/navigation/render/JVNavigationBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/navigation/render/UINavigationControllerJVNaviItems.h"
+#include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UINavigationItem.h"
@@ -98,6 +100,35 @@ TEST_F(HybridContainerTest, TheContainerWaitsForRulesAndTokenUnderALoadingHudAsA
         EXPECT_EQ(container->webView(), nullptr) << "no page before the rules are known";
         ASSERT_TRUE(loaded(*container, c.title)) << c.host;
         EXPECT_TRUE(JVProgressHUD::allHUDForView(container->view()).empty()) << c.host;
+    }
+}
+
+TEST_F(HybridContainerTest, OnlyADeveloperBuildWithTheSwitchOnTrustsAPageOfAnyHost)
+{
+    struct Case {
+        bool developerBuild;
+        bool switchOn;
+        bool trusted;
+    };
+    const Case cases[] = { { false, true, false }, { true, false, false }, { true, true, true } };
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    for (const Case& c : cases) {
+        JVDebugUtil::sharedInstance().setModesForTesting(c.developerBuild, false);
+        if (c.switchOn)
+            defaults->setObject(Value(1), "DEBUG_HYBRID_OPEN");
+        else
+            defaults->removeObjectForKey("DEBUG_HYBRID_OPEN");
+        auto container = open(server->url("/second", "127.0.0.1"));
+        bool opened = loaded(*container, "second");
+        auto request = server->requests().back();
+        bool bridged = opened && run(*container, "typeof JVBridge").stringValue() == "object";
+        container.reset();
+        JVDebugUtil::sharedInstance().setModesForTesting(JVDebugUtil::fetchDebugMode(), JVDebugUtil::isSimulator());
+        defaults->removeObjectForKey("DEBUG_HYBRID_OPEN");
+        ASSERT_TRUE(opened) << c.developerBuild << c.switchOn;
+        EXPECT_EQ(request.hasHeader("jarvo-token"), c.trusted) << c.developerBuild << c.switchOn;
+        EXPECT_EQ(request.header("jarvo-custom-header") == "appended", c.trusted) << c.developerBuild << c.switchOn;
+        EXPECT_EQ(bridged, c.trusted) << c.developerBuild << c.switchOn;
     }
 }
 
