@@ -17,6 +17,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -24,6 +25,8 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -230,6 +233,91 @@ TEST_F(ReviewActionsTest, SignedInTheHomeGateOpensAndTheUserRecordLeavesOutTheSe
             EXPECT_EQ(answerTo(std::string("{target: 'home', action: '") + action + "', payload: {homeId: " + id + "}}").toJSON(),
                 Value::fromJSON(R"([["err", "", "wrong homeId"]])")->toJSON());
         }
+}
+
+TEST_F(ReviewActionsTest, TheAppsSignOutAndProfileChangesReachTheScriptAsEvents)
+{
+    // Start-up makes only the login manager; whoever makes the user centre's
+    // one instance turns its profile notification on.
+    JVRCTReviewUserCenterManager::shareInstance();
+    struct Case {
+        const char* notification;
+        const char* event;
+    };
+    const Case cases[] = {
+        { "JVUserDidLogOutNotification", R"({"target": "login", "event": "logoutNotification", "payload": {}})" },
+        { "JXNotificationUpdateUserInfo", R"({"target": "userCenter", "event": "userInfoUpdateNotification", "payload": {}})" },
+        { "JVUserDidLoginNotification", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notification);
+        logAfter("log = [];");
+        NSNotificationCenter::defaultCenter().post(c.notification);
+        Value expected = c.event ? Value::array({ Value::array({ "event", *Value::fromJSON(c.event) }) }) : Value::array();
+        EXPECT_EQ(heard().toJSON(), expected.toJSON());
+    }
+}
+
+// The home detail over the real kit and the local cloud: every device of
+// the home, whether an online one is switched on, and the rooms with theirs.
+TEST_F(ReviewActionsCloudTest, TheCurrentHomesDevicesAndRoomsComeFromTheCloudAndItBecomesCurrent)
+{
+    signIn("u-review-home");
+    auto home = cloud->store().createHome(CloudHome { 0, "u-review-home", "Flat", "Berlin", 13.41, 52.52 });
+    ASSERT_TRUE(home);
+    struct Lamp {
+        const char* devId;
+        bool online;
+        bool on;
+    };
+    const Lamp lamps[] = { { "lamp-on", true, true }, { "lamp-off", true, false }, { "lamp-away", false, true } };
+    CloudHomeStore homes(cloud->store());
+    Value schema = Value::array({ Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "bool" } }) } }) });
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "review.lamp" }, { "name", "Lamp" },
+        { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) } })));
+    for (const auto& lamp : lamps) {
+        ASSERT_TRUE(cloud->store().putDevice(CloudDevice { lamp.devId, *home, lamp.devId, "review.lamp", "0123456789abcdef",
+            lamp.online, Value::dict({ { "1", lamp.on } }) }));
+        // Data point 1 is the lamp's switch.
+        ASSERT_TRUE(homes.putDeviceExtras(lamp.devId, Value::dict({ { "switchDp", "1" } })));
+    }
+    auto kitchen = homes.createRoom(*home, "Kitchen");
+    ASSERT_TRUE(kitchen);
+    auto room = homes.room(*kitchen);
+    ASSERT_TRUE(room);
+    room->set("devIds", Value::array({ "lamp-away" }));
+    ASSERT_TRUE(homes.putRoom(*room));
+    JVHomeCacheService::sharedInstance()->updateHomesList({ JarvoSmartHomeModel::fromJSON(
+        Value::dict({ { "gid", *home }, { "name", "Flat" } })) });
+
+    Value answer;
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        answer = answerTo("{target: 'home', action: 'getCurrentHomeDevices', payload: {homeId: '" + std::to_string(*home) + "'}}");
+        return answer.count() == 1;
+    }, 20.0));
+    ASSERT_EQ(answer[0][0], Value("ok")) << answer.toJSON();
+    const Value& detail = answer[0][1];
+    ASSERT_EQ(detail["allDevices"].count(), 3u) << detail.toJSON();
+    for (const auto& lamp : lamps) {
+        SCOPED_TRACE(lamp.devId);
+        Value entry;
+        for (const auto& candidate : detail["allDevices"].arrayValue())
+            if (candidate["devId"] == Value(lamp.devId))
+                entry = candidate;
+        ASSERT_TRUE(entry.isDictionary());
+        EXPECT_EQ(entry.contains("isOpen"), lamp.online) << "an offline device says nothing of its switch";
+        if (lamp.online)
+            EXPECT_EQ(entry["isOpen"], Value(lamp.on));
+    }
+    ASSERT_EQ(detail["rooms"].count(), 1u) << detail.toJSON();
+    const Value& shown = detail["rooms"][0];
+    EXPECT_EQ(shown["name"], Value("Kitchen"));
+    EXPECT_EQ(shown["roomId"], Value(*kitchen));
+    EXPECT_EQ(shown["id"], Value(*kitchen));
+    ASSERT_EQ(shown["devices"].count(), 1u);
+    EXPECT_EQ(shown["devices"][0]["devId"], Value("lamp-away"));
+    EXPECT_EQ(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(), *home);
 }
 
 // The scene and weather actions over the real kits and the local cloud: a
