@@ -11,6 +11,7 @@
 #include "features/panel/review/JVRCTReviewAccountManagers.h"
 #include "features/panel/review/JVRCTReviewHomeManager.h"
 #include "features/panel/review/JVRCTReviewManager.h"
+#include "features/panel/review/JVRNAppleReviewModuleImpl.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -441,6 +442,23 @@ TEST_F(ReviewActionsTest, EachUserCentreGotoOpensItsOwnRouteOnce)
         EXPECT_EQ(ReviewRoutes::opened[0].first, c.route);
         EXPECT_EQ(ReviewRoutes::opened[0].second.toJSON(), c.params.toJSON());
     }
+}
+
+TEST_F(ReviewActionsTest, TheNoHomePageOpensThroughItsRouteForASignedInUser)
+{
+    const std::string request = "{target: 'home', action: 'pushGetDefaultHomePage'}";
+    EXPECT_EQ(answerTo(request).toJSON(), Value::fromJSON(R"([["err", "-1", "please login"]])")->toJSON());
+    JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s" }, { "uid", "u-review" } }), 0);
+    EXPECT_EQ(answerTo(request).toJSON(), Value::fromJSON(R"([["err", "", "not available"]])")->toJSON())
+        << "no module opens the page";
+
+    // The review module's own route pushes the no-home page on the top navigation.
+    auto nav = showWindow();
+    auto module = std::make_shared<JVRNAppleReviewModuleImpl>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(module);
+    EXPECT_EQ(answerTo(request).toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
+    settle();
+    EXPECT_TRUE(nav->topViewController()->isKindOfClass("JVHomeIndexEmptyController"));
 }
 
 TEST_F(ReviewActionsTest, TheCategoryGotoOpensTheAddDevicePagesOnlyForASignedInUser)
