@@ -31,6 +31,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/sdk/base/account/AccountCloudFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/TestSupport.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -173,6 +174,7 @@ protected:
 
 class ReviewActionsTest : public ReviewActionsOver<::testing::Test> {};
 class ReviewActionsCloudTest : public ReviewActionsOver<ApiCloudFixture> {};
+class ReviewLoginCloudTest : public ReviewActionsOver<AccountCloudFixture> {};
 
 TEST_F(ReviewActionsTest, EachActionSettlesOnceWithItsFirstFailingCheck)
 {
@@ -319,6 +321,43 @@ TEST_F(ReviewActionsCloudTest, TheCurrentHomesDevicesAndRoomsComeFromTheCloudAnd
     ASSERT_EQ(shown["devices"].count(), 1u);
     EXPECT_EQ(shown["devices"][0]["devId"], Value("lamp-away"));
     EXPECT_EQ(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(), *home);
+}
+
+// The login actions over the account kit and the local cloud: a password
+// sign-in by e-mail, then a code sent to the phone and checked.
+TEST_F(ReviewLoginCloudTest, TheScriptSignsInAndChecksASentCodeThroughTheAccountKit)
+{
+    makeAccount();
+    // One request, and what the script heard once the cloud answered.
+    auto settled = [&](const std::string& request) {
+        Value answer = answerTo(request);
+        EXPECT_TRUE(NSRunLoop::runUntil([&] {
+            answer = answer.count() ? answer : heard();
+            return answer.count() > 0;
+        }, 20.0)) << request;
+        return answer;
+    };
+    const std::string country = std::string("countryCode: '") + kCountry + "'";
+    EXPECT_EQ(settled("{target: 'login', action: 'loginByAccount', payload: {" + country + ", account: '" + kEmail
+                  + "', password: '" + kPassword + "'}}").toJSON(),
+        Value::fromJSON(R"([["ok", null]])")->toJSON());
+    EXPECT_TRUE(JarvoUser::isLogin());
+    EXPECT_EQ(answerTo("{target: 'login', action: 'isLogin'}").toJSON(), Value::fromJSON(R"([["ok", {"result": true}]])")->toJSON());
+
+    // A registration code for a number nobody has yet.
+    const std::string newcomer = "15199990000";
+    const std::string phone = "account: '" + newcomer + "'";
+    EXPECT_EQ(settled("{target: 'login', action: 'getVerifyCode', payload: {" + country + ", " + phone + ", type: 1}}").toJSON(),
+        Value::fromJSON(R"([["ok", null]])")->toJSON());
+    std::string code = sentCode(newcomer);
+    ASSERT_FALSE(code.empty());
+    std::string wrong = code == "000000" ? "111111" : "000000";
+    auto check = [&](const std::string& tried) {
+        return settled("{target: 'login', action: 'checkVerifyCode', payload: {" + country + ", " + phone + ", code: '" + tried
+            + "', type: 1}}");
+    };
+    EXPECT_EQ(check(wrong).toJSON(), Value::fromJSON(R"([["err", "", ""]])")->toJSON()) << "the cloud's refusal, as it came";
+    EXPECT_EQ(check(code).toJSON(), Value::fromJSON(R"([["ok", {"result": true}]])")->toJSON());
 }
 
 // The scene and weather actions over the real kits and the local cloud: a
