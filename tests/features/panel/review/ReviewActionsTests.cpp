@@ -294,11 +294,12 @@ TEST_F(ReviewActionsCloudTest, TheCurrentHomesDevicesAndRoomsComeFromTheCloudAnd
     JVHomeCacheService::sharedInstance()->updateHomesList({ JarvoSmartHomeModel::fromJSON(
         Value::dict({ { "gid", *home }, { "name", "Flat" } })) });
 
-    Value answer;
+    Value answer = answerTo("{target: 'home', action: 'getCurrentHomeDevices', payload: {homeId: '" + std::to_string(*home) + "'}}");
     ASSERT_TRUE(NSRunLoop::runUntil([&] {
-        answer = answerTo("{target: 'home', action: 'getCurrentHomeDevices', payload: {homeId: '" + std::to_string(*home) + "'}}");
-        return answer.count() == 1;
+        answer = answer.count() ? answer : heard();
+        return answer.count() > 0;
     }, 20.0));
+    ASSERT_EQ(answer.count(), 1u) << answer.toJSON();
     ASSERT_EQ(answer[0][0], Value("ok")) << answer.toJSON();
     const Value& detail = answer[0][1];
     ASSERT_EQ(detail["allDevices"].count(), 3u) << detail.toJSON();
@@ -321,6 +322,16 @@ TEST_F(ReviewActionsCloudTest, TheCurrentHomesDevicesAndRoomsComeFromTheCloudAnd
     ASSERT_EQ(shown["devices"].count(), 1u);
     EXPECT_EQ(shown["devices"][0]["devId"], Value("lamp-away"));
     EXPECT_EQ(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(), *home);
+
+    // The switch action turns the lamp on through the device kit; the
+    // script hears once that it went through.
+    Value switched = answerTo("{target: 'home', action: 'switchDevice', payload: {devId: 'lamp-off', switch: true}}");
+    EXPECT_TRUE(NSRunLoop::runUntil([&] {
+        switched = switched.count() ? switched : heard();
+        auto lamp = cloud->store().device("lamp-off");
+        return switched.count() > 0 && lamp && lamp->dps["1"] == Value(true);
+    }, 20.0)) << "the lamp's switch reached the cloud";
+    EXPECT_EQ(switched.toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
 }
 
 // The login actions over the account kit and the local cloud: a password
