@@ -30,6 +30,7 @@
 #include "platform/webkit/WKWebView.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewControllerJVHelpers.h"
 #include "uikit/web/JVWebScriptDialog.h"
@@ -163,14 +164,16 @@ void JVHybridContainerVC::setUrl(const std::string& url)
 
 bool JVHybridContainerVC::isTrustedPage(const std::string& pageURL) const
 {
-    return m_origin == JVRouteOrigin::App && JVHybridDomainRulesManager::pageIsTrusted(pageURL);
+    return m_origin == JVRouteOrigin::App
+        && (JVHybridUtil::debugTrustsEveryPage() || JVHybridDomainRulesManager::pageIsTrusted(pageURL));
 }
 
 void JVHybridContainerVC::viewDidLoad()
 {
-    UIViewController::viewDidLoad();
+    JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
-    showHybridLoading();
+    // Until the rules and the token are known there is no page to load yet.
+    JXProgressUtils::showMessag(jv_localized("loading"), view());
     auto weak = weakFromThis<JVHybridContainerVC>();
     auto& center = NSNotificationCenter::defaultCenter();
     center.addObserver(shared_from_this(), UIApplicationDidEnterBackgroundNotification, [weak](const NSNotification&) {
@@ -190,6 +193,7 @@ void JVHybridContainerVC::viewDidLoad()
         if (self->m_trusted)
             self->setUrl(self->m_url);
         if (!self->m_trusted) {
+            JXProgressUtils::hideHUDForView(self->view(), false);
             self->createWebView(false);
             self->loadURL();
             return;
@@ -198,6 +202,7 @@ void JVHybridContainerVC::viewDidLoad()
             auto self = weak.lock();
             if (!self)
                 return;
+            JXProgressUtils::hideHUDForView(self->view(), false);
             self->m_token = std::move(token);
             self->createWebView(true);
             self->registerPlugins();
@@ -501,26 +506,26 @@ void JVHybridContainerVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 
 void JVHybridContainerVC::viewDidAppear(bool animated)
 {
-    UIViewController::viewDidAppear(animated);
+    JXBaseViewController::viewDidAppear(animated);
     m_appearing = true;
     NSNotificationCenter::defaultCenter().post(JVHybridContainerDidAppearNotification, shared_from_this());
 }
 
 void JVHybridContainerVC::viewWillDisappear(bool animated)
 {
-    UIViewController::viewWillDisappear(animated);
+    JXBaseViewController::viewWillDisappear(animated);
     NSNotificationCenter::defaultCenter().post(JVHybridContainerWillDisappearNotification, shared_from_this());
 }
 
 void JVHybridContainerVC::viewDidDisappear(bool animated)
 {
-    UIViewController::viewDidDisappear(animated);
+    JXBaseViewController::viewDidDisappear(animated);
     m_appearing = false;
 }
 
 void JVHybridContainerVC::viewDidLayoutSubviews()
 {
-    UIViewController::viewDidLayoutSubviews();
+    JXBaseViewController::viewDidLayoutSubviews();
     // The page starts below the bars, not under them.
     if (m_webView) {
         double top = jv_safeTop(*this);

@@ -38,7 +38,7 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/foundation/Value.h"
-#include "platform/uikit/controllers/UIViewController.h"
+#include "uikit/base/JXBaseViewController.h"
 
 class JVHybridLoadFailedView;
 class JVHybridLoadingView;
@@ -51,8 +51,8 @@ enum class WKNavigationActionPolicy;
 extern const char* const JVHybridContainerDidAppearNotification;
 extern const char* const JVHybridContainerWillDisappearNotification;
 
-class JVHybridContainerVC : public UIViewController, public JVNavigationBarScreenProtocol {
-    JV_CLASS(JVHybridContainerVC, UIViewController)
+class JVHybridContainerVC : public JXBaseViewController, public JVNavigationBarScreenProtocol {
+    JV_CLASS(JVHybridContainerVC, JXBaseViewController)
 public:
     static constexpr const char* kBridgeChannel = "jvbridge";
     static constexpr const char* kDomInteractiveHandler = "onDomInteractive";

@@ -1,5 +1,6 @@
 #include "features/panel/web/JVHybridUtil.h"
 
+#include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
 #include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVTokenService.h"
 #include "foundation/config/JVConfigObject.h"
@@ -115,7 +116,7 @@ std::shared_ptr<NSMutableURLRequest> JVHybridUtil::createURLRequestWithURLReques
     copy->setAllHTTPHeaderFields(request.allHTTPHeaderFields());
     copy->setHTTPBody(request.HTTPBody());
     copy->setCachePolicy(request.cachePolicy());
-    if (!JVHybridDomainRulesManager::pageIsTrusted(request.URL()))
+    if (!debugTrustsEveryPage() && !JVHybridDomainRulesManager::pageIsTrusted(request.URL()))
         return copy;
     auto add = [&](const char* field, const std::optional<std::string>& value) {
         if (value && !value->empty())
@@ -135,4 +136,11 @@ std::shared_ptr<NSMutableURLRequest> JVHybridUtil::createURLRequestWithURLReques
 bool JVHybridUtil::requestHasBeenProcessed(const NSURLRequest& request)
 {
     return request.valueForHTTPHeaderField(kProcessedHeader) == std::optional<std::string>(kProcessedValue);
+}
+
+bool JVHybridUtil::debugTrustsEveryPage()
+{
+    bool open = false;
+    JVDebugExecute::debugSettingKey("DEBUG_HYBRID_OPEN", [&] { open = true; });
+    return open;
 }

@@ -18,6 +18,8 @@
 // appended" (the mark of a processed request), "jarvo-token",
 // "jarvo-area-code", "jarvo-country-code", "jarvo-lang" and
 // "jarvo-extra-info" (compact JSON). Absent values leave their header out.
+// A developer build with the switch "DEBUG_HYBRID_OPEN" on trusts every
+// page the app opens (debugTrustsEveryPage); a shipped app never does.
 //
 // Thread-safety: main thread only.
 
@@ -57,6 +59,8 @@ public:
     static std::shared_ptr<NSMutableURLRequest> createURLRequestWithURLRequest(const NSURLRequest& request,
         const std::optional<std::string>& token);
     static bool requestHasBeenProcessed(const NSURLRequest& request);
+    // Developer mode with "DEBUG_HYBRID_OPEN" on: pages of any host are trusted.
+    static bool debugTrustsEveryPage();
     // The "jarvo-extra-info" object.
     static Value extraInfo();
 

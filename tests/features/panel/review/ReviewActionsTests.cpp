@@ -11,12 +11,14 @@
 #include "features/panel/review/JVRCTReviewAccountManagers.h"
 #include "features/panel/review/JVRCTReviewHomeManager.h"
 #include "features/panel/review/JVRCTReviewManager.h"
+#include "features/panel/review/JVRNAppleReviewModuleImpl.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -24,9 +26,12 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/sdk/base/account/AccountCloudFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/TestSupport.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -169,6 +174,7 @@ protected:
 
 class ReviewActionsTest : public ReviewActionsOver<::testing::Test> {};
 class ReviewActionsCloudTest : public ReviewActionsOver<ApiCloudFixture> {};
+class ReviewLoginCloudTest : public ReviewActionsOver<AccountCloudFixture> {};
 
 TEST_F(ReviewActionsTest, EachActionSettlesOnceWithItsFirstFailingCheck)
 {
@@ -230,6 +236,139 @@ TEST_F(ReviewActionsTest, SignedInTheHomeGateOpensAndTheUserRecordLeavesOutTheSe
             EXPECT_EQ(answerTo(std::string("{target: 'home', action: '") + action + "', payload: {homeId: " + id + "}}").toJSON(),
                 Value::fromJSON(R"([["err", "", "wrong homeId"]])")->toJSON());
         }
+}
+
+TEST_F(ReviewActionsTest, TheAppsSignOutAndProfileChangesReachTheScriptAsEvents)
+{
+    // Start-up makes only the login manager; whoever makes the user centre's
+    // one instance turns its profile notification on.
+    JVRCTReviewUserCenterManager::shareInstance();
+    struct Case {
+        const char* notification;
+        const char* event;
+    };
+    const Case cases[] = {
+        { "JVUserDidLogOutNotification", R"({"target": "login", "event": "logoutNotification", "payload": {}})" },
+        { "JXNotificationUpdateUserInfo", R"({"target": "userCenter", "event": "userInfoUpdateNotification", "payload": {}})" },
+        { "JVUserDidLoginNotification", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notification);
+        logAfter("log = [];");
+        NSNotificationCenter::defaultCenter().post(c.notification);
+        Value expected = c.event ? Value::array({ Value::array({ "event", *Value::fromJSON(c.event) }) }) : Value::array();
+        EXPECT_EQ(heard().toJSON(), expected.toJSON());
+    }
+}
+
+// The home detail over the real kit and the local cloud: every device of
+// the home, whether an online one is switched on, and the rooms with theirs.
+TEST_F(ReviewActionsCloudTest, TheCurrentHomesDevicesAndRoomsComeFromTheCloudAndItBecomesCurrent)
+{
+    signIn("u-review-home");
+    auto home = cloud->store().createHome(CloudHome { 0, "u-review-home", "Flat", "Berlin", 13.41, 52.52 });
+    ASSERT_TRUE(home);
+    struct Lamp {
+        const char* devId;
+        bool online;
+        bool on;
+    };
+    const Lamp lamps[] = { { "lamp-on", true, true }, { "lamp-off", true, false }, { "lamp-away", false, true } };
+    CloudHomeStore homes(cloud->store());
+    Value schema = Value::array({ Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "bool" } }) } }) });
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "review.lamp" }, { "name", "Lamp" },
+        { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) } })));
+    for (const auto& lamp : lamps) {
+        ASSERT_TRUE(cloud->store().putDevice(CloudDevice { lamp.devId, *home, lamp.devId, "review.lamp", "0123456789abcdef",
+            lamp.online, Value::dict({ { "1", lamp.on } }) }));
+        // Data point 1 is the lamp's switch.
+        ASSERT_TRUE(homes.putDeviceExtras(lamp.devId, Value::dict({ { "switchDp", "1" } })));
+    }
+    auto kitchen = homes.createRoom(*home, "Kitchen");
+    ASSERT_TRUE(kitchen);
+    auto room = homes.room(*kitchen);
+    ASSERT_TRUE(room);
+    room->set("devIds", Value::array({ "lamp-away" }));
+    ASSERT_TRUE(homes.putRoom(*room));
+    JVHomeCacheService::sharedInstance()->updateHomesList({ JarvoSmartHomeModel::fromJSON(
+        Value::dict({ { "gid", *home }, { "name", "Flat" } })) });
+
+    Value answer = answerTo("{target: 'home', action: 'getCurrentHomeDevices', payload: {homeId: '" + std::to_string(*home) + "'}}");
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        answer = answer.count() ? answer : heard();
+        return answer.count() > 0;
+    }, 20.0));
+    ASSERT_EQ(answer.count(), 1u) << answer.toJSON();
+    ASSERT_EQ(answer[0][0], Value("ok")) << answer.toJSON();
+    const Value& detail = answer[0][1];
+    ASSERT_EQ(detail["allDevices"].count(), 3u) << detail.toJSON();
+    for (const auto& lamp : lamps) {
+        SCOPED_TRACE(lamp.devId);
+        Value entry;
+        for (const auto& candidate : detail["allDevices"].arrayValue())
+            if (candidate["devId"] == Value(lamp.devId))
+                entry = candidate;
+        ASSERT_TRUE(entry.isDictionary());
+        EXPECT_EQ(entry.contains("isOpen"), lamp.online) << "an offline device says nothing of its switch";
+        if (lamp.online)
+            EXPECT_EQ(entry["isOpen"], Value(lamp.on));
+    }
+    ASSERT_EQ(detail["rooms"].count(), 1u) << detail.toJSON();
+    const Value& shown = detail["rooms"][0];
+    EXPECT_EQ(shown["name"], Value("Kitchen"));
+    EXPECT_EQ(shown["roomId"], Value(*kitchen));
+    EXPECT_EQ(shown["id"], Value(*kitchen));
+    ASSERT_EQ(shown["devices"].count(), 1u);
+    EXPECT_EQ(shown["devices"][0]["devId"], Value("lamp-away"));
+    EXPECT_EQ(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(), *home);
+
+    // The switch action turns the lamp on through the device kit; the
+    // script hears once that it went through.
+    Value switched = answerTo("{target: 'home', action: 'switchDevice', payload: {devId: 'lamp-off', switch: true}}");
+    EXPECT_TRUE(NSRunLoop::runUntil([&] {
+        switched = switched.count() ? switched : heard();
+        auto lamp = cloud->store().device("lamp-off");
+        return switched.count() > 0 && lamp && lamp->dps["1"] == Value(true);
+    }, 20.0)) << "the lamp's switch reached the cloud";
+    EXPECT_EQ(switched.toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
+}
+
+// The login actions over the account kit and the local cloud: a password
+// sign-in by e-mail, then a code sent to the phone and checked.
+TEST_F(ReviewLoginCloudTest, TheScriptSignsInAndChecksASentCodeThroughTheAccountKit)
+{
+    makeAccount();
+    // One request, and what the script heard once the cloud answered.
+    auto settled = [&](const std::string& request) {
+        Value answer = answerTo(request);
+        EXPECT_TRUE(NSRunLoop::runUntil([&] {
+            answer = answer.count() ? answer : heard();
+            return answer.count() > 0;
+        }, 20.0)) << request;
+        return answer;
+    };
+    const std::string country = std::string("countryCode: '") + kCountry + "'";
+    EXPECT_EQ(settled("{target: 'login', action: 'loginByAccount', payload: {" + country + ", account: '" + kEmail
+                  + "', password: '" + kPassword + "'}}").toJSON(),
+        Value::fromJSON(R"([["ok", null]])")->toJSON());
+    EXPECT_TRUE(JarvoUser::isLogin());
+    EXPECT_EQ(answerTo("{target: 'login', action: 'isLogin'}").toJSON(), Value::fromJSON(R"([["ok", {"result": true}]])")->toJSON());
+
+    // A registration code for a number nobody has yet.
+    const std::string newcomer = "15199990000";
+    const std::string phone = "account: '" + newcomer + "'";
+    EXPECT_EQ(settled("{target: 'login', action: 'getVerifyCode', payload: {" + country + ", " + phone + ", type: 1}}").toJSON(),
+        Value::fromJSON(R"([["ok", null]])")->toJSON());
+    std::string code = sentCode(newcomer);
+    ASSERT_FALSE(code.empty());
+    std::string wrong = code == "000000" ? "111111" : "000000";
+    auto check = [&](const std::string& tried) {
+        return settled("{target: 'login', action: 'checkVerifyCode', payload: {" + country + ", " + phone + ", code: '" + tried
+            + "', type: 1}}");
+    };
+    EXPECT_EQ(check(wrong).toJSON(), Value::fromJSON(R"([["err", "", ""]])")->toJSON()) << "the cloud's refusal, as it came";
+    EXPECT_EQ(check(code).toJSON(), Value::fromJSON(R"([["ok", {"result": true}]])")->toJSON());
 }
 
 // The scene and weather actions over the real kits and the local cloud: a
@@ -353,6 +492,23 @@ TEST_F(ReviewActionsTest, EachUserCentreGotoOpensItsOwnRouteOnce)
         EXPECT_EQ(ReviewRoutes::opened[0].first, c.route);
         EXPECT_EQ(ReviewRoutes::opened[0].second.toJSON(), c.params.toJSON());
     }
+}
+
+TEST_F(ReviewActionsTest, TheNoHomePageOpensThroughItsRouteForASignedInUser)
+{
+    const std::string request = "{target: 'home', action: 'pushGetDefaultHomePage'}";
+    EXPECT_EQ(answerTo(request).toJSON(), Value::fromJSON(R"([["err", "-1", "please login"]])")->toJSON());
+    JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s" }, { "uid", "u-review" } }), 0);
+    EXPECT_EQ(answerTo(request).toJSON(), Value::fromJSON(R"([["err", "", "not available"]])")->toJSON())
+        << "no module opens the page";
+
+    // The review module's own route pushes the no-home page on the top navigation.
+    auto nav = showWindow();
+    auto module = std::make_shared<JVRNAppleReviewModuleImpl>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(module);
+    EXPECT_EQ(answerTo(request).toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
+    settle();
+    EXPECT_TRUE(nav->topViewController()->isKindOfClass("JVHomeIndexEmptyController"));
 }
 
 TEST_F(ReviewActionsTest, TheCategoryGotoOpensTheAddDevicePagesOnlyForASignedInUser)

@@ -12,7 +12,9 @@
 #include "modulekit/navigation/render/JVNavigationBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/navigation/render/UINavigationControllerJVNaviItems.h"
+#include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UINavigationItem.h"
@@ -20,6 +22,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "platform/foundation/BatteryGauge.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "tests/features/panel/web/WebPageFixture.h"
 #include "tests/support/AppResources.h"
@@ -76,6 +79,57 @@ TEST_F(HybridContainerTest, ATrustedPageGetsTheTokenAndABridgeThatAnswersEachCal
     EXPECT_EQ((*old)["data"]["token"].stringValue(), "") << "the token travels only in headers";
     EXPECT_EQ(answers(*container).count(), count) << "one answer per call";
     EXPECT_EQ(container->refusedBridgeMessages(), 0u);
+}
+
+TEST_F(HybridContainerTest, TheContainerWaitsForRulesAndTokenUnderALoadingHudAsAPortraitFullScreenPage)
+{
+    struct Case {
+        const char* host;
+        const char* title;
+    };
+    for (const Case& c : { Case { "localhost", "trusted" }, Case { "127.0.0.1", "second" } }) {
+        // A fresh launch: the rules are asked for before anything loads.
+        JVHybridDomainRulesManager::sharedInstance()->reset();
+        auto container = open(server->url(std::string("/") + c.title, c.host));
+        EXPECT_EQ(container->supportedInterfaceOrientations(), UIInterfaceOrientationMaskPortrait);
+        EXPECT_EQ(container->modalPresentationStyle(), UIModalPresentationStyle::FullScreen)
+            << "presented in a navigation controller, the page still covers the screen";
+        auto huds = JVProgressHUD::allHUDForView(container->view());
+        ASSERT_EQ(huds.size(), 1u) << c.host;
+        EXPECT_EQ(huds.front()->type(), JVProgressHUDTypeLoadingDefault) << c.host;
+        EXPECT_EQ(container->webView(), nullptr) << "no page before the rules are known";
+        ASSERT_TRUE(loaded(*container, c.title)) << c.host;
+        EXPECT_TRUE(JVProgressHUD::allHUDForView(container->view()).empty()) << c.host;
+    }
+}
+
+TEST_F(HybridContainerTest, OnlyADeveloperBuildWithTheSwitchOnTrustsAPageOfAnyHost)
+{
+    struct Case {
+        bool developerBuild;
+        bool switchOn;
+        bool trusted;
+    };
+    const Case cases[] = { { false, true, false }, { true, false, false }, { true, true, true } };
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    for (const Case& c : cases) {
+        JVDebugUtil::sharedInstance().setModesForTesting(c.developerBuild, false);
+        if (c.switchOn)
+            defaults->setObject(Value(1), "DEBUG_HYBRID_OPEN");
+        else
+            defaults->removeObjectForKey("DEBUG_HYBRID_OPEN");
+        auto container = open(server->url("/second", "127.0.0.1"));
+        bool opened = loaded(*container, "second");
+        auto request = server->requests().back();
+        bool bridged = opened && run(*container, "typeof JVBridge").stringValue() == "object";
+        container.reset();
+        JVDebugUtil::sharedInstance().setModesForTesting(JVDebugUtil::fetchDebugMode(), JVDebugUtil::isSimulator());
+        defaults->removeObjectForKey("DEBUG_HYBRID_OPEN");
+        ASSERT_TRUE(opened) << c.developerBuild << c.switchOn;
+        EXPECT_EQ(request.hasHeader("jarvo-token"), c.trusted) << c.developerBuild << c.switchOn;
+        EXPECT_EQ(request.header("jarvo-custom-header") == "appended", c.trusted) << c.developerBuild << c.switchOn;
+        EXPECT_EQ(bridged, c.trusted) << c.developerBuild << c.switchOn;
+    }
 }
 
 TEST_F(HybridContainerTest, APageThatLeavesTheTrustedHostLosesItsBridge)
