@@ -108,6 +108,7 @@ void JVClassicWakeUp::connectWithRetries(unsigned attempt)
             invalidate(m_limitTimer);
             stopAwakeTimer();
             m_awaking = false;
+            m_retryOnceAwake = false;
             if (auto d = delegate())
                 d->wakeUpDidConnect();
         },
@@ -115,6 +116,13 @@ void JVClassicWakeUp::connectWithRetries(unsigned attempt)
             if (!current())
                 return;
             if (!m_awaking) {
+                // An attempt begun while the camera slept is refused even
+                // when its "awake" report comes before the refusal; the
+                // camera is awake now, so it gets one more attempt.
+                if (m_retryOnceAwake) {
+                    m_retryOnceAwake = false;
+                    return connectWithRetries(attempt + 1);
+                }
                 if (auto d = delegate())
                     d->wakeUpConnectFailed(error);
                 return;
@@ -195,7 +203,9 @@ void JVClassicWakeUp::awakeReported(bool awake)
         return;
     if (!awake)
         return d->wakeUpDidFail();
-    bool busy = (m_hooks.isConnecting && m_hooks.isConnecting()) || (m_hooks.isConnected && m_hooks.isConnected());
+    bool connecting = m_hooks.isConnecting && m_hooks.isConnecting();
+    bool busy = connecting || (m_hooks.isConnected && m_hooks.isConnected());
+    m_retryOnceAwake = connecting;
     if (!busy)
         d->wakeUpCameraAwake();
 }
@@ -208,4 +218,5 @@ void JVClassicWakeUp::cancel()
     if (m_awakeTimer)
         stopAwakeTimer();
     m_awaking = false;
+    m_retryOnceAwake = false;
 }

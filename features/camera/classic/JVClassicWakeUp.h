@@ -97,6 +97,8 @@ private:
     Hooks m_hooks;
     std::weak_ptr<JVClassicWakeUpDelegate> m_delegate;
     bool m_awaking { false };
+    // The "awake" report came while a burst attempt was still running.
+    bool m_retryOnceAwake { false };
     // Bumped by every start and cancel: blocks of an older wake-up see a
     // different number and do nothing.
     std::uint64_t m_generation { 0 };

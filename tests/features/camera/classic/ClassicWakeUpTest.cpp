@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "features/camera/classic/JVClassicWakeUp.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -219,17 +221,37 @@ TEST_F(ClassicWakeUp, CountsArePerDeviceAndACutBurstLeavesTheNextOneWhole)
     first->cancel();
 }
 
-TEST_F(ClassicWakeUp, ReportDuringAConnectionAttemptLeavesItToFinish)
+// The attempt running when the camera says it is awake began while it
+// slept: its refusal earns one more attempt, whose own answer then counts.
+TEST_F(ClassicWakeUp, ReportDuringAConnectionAttemptLeavesItToFinishAndRetriesItsRefusalOnce)
 {
-    camera.hold = true;
-    auto wake = make();
-    wake->start(JVClassicWakeUp::Road::Burst, true);
-    ASSERT_EQ(camera.attempts.size(), 1u);
-    wake->awakeReported(true);
-    EXPECT_TRUE(recorder->events.empty()) << "a running attempt is not doubled";
-    EXPECT_FALSE(wake->isAwaking());
-    camera.heldKo(NSError("Test", 2, "refused"));
-    EXPECT_EQ(recorder->events, std::vector<std::string> { "connect-failed" });
+    for (bool secondConnects : { true, false }) {
+        SCOPED_TRACE(secondConnects ? "the second attempt connects" : "the second attempt is refused too");
+        camera = FakeCamera { clock };
+        camera.start = clock->monotonicNow();
+        recorder->events.clear();
+        camera.hold = true;
+        auto wake = make();
+        wake->start(JVClassicWakeUp::Road::Burst, true);
+        ASSERT_EQ(camera.attempts.size(), 1u);
+        wake->awakeReported(true);
+        EXPECT_TRUE(recorder->events.empty()) << "a running attempt is not doubled";
+        EXPECT_FALSE(wake->isAwaking());
+        auto refuse = std::exchange(camera.heldKo, nullptr);
+        refuse(NSError("Test", 2, "refused"));
+        ASSERT_EQ(camera.attempts.size(), 2u) << "the refused attempt is tried again at once";
+        EXPECT_TRUE(recorder->events.empty());
+        if (secondConnects) {
+            camera.connected = true;
+            camera.heldOk();
+            EXPECT_EQ(recorder->events, std::vector<std::string> { "connected" });
+        } else {
+            std::exchange(camera.heldKo, nullptr)(NSError("Test", 2, "refused"));
+            EXPECT_EQ(recorder->events, std::vector<std::string> { "connect-failed" }) << "only once";
+            EXPECT_EQ(camera.attempts.size(), 2u);
+        }
+        wake->cancel();
+    }
 }
 
 TEST_F(ClassicWakeUp, CancelSilencesEverything)

@@ -92,11 +92,11 @@ protected:
     }
 
     static bool until(const std::function<bool()>& done, double seconds = 60) { return NSRunLoop::runUntil(done, seconds); }
-    // Waits for the panel to go live after it woke the camera. An attempt
-    // the camera refused while still asleep can end after its "awake"
-    // report ended the wake-up; the panel then offers a retry (as it is
-    // meant to), and this taps it once, as a user would: after answering
-    // the doorbell's chime question first when it covers the panel.
+    // Waits for the panel to go live after it woke the camera. When the
+    // wake-up ran out (its 10 s pass on the wall clock while camsim is slow
+    // on a loaded machine) the panel offers a retry, and this taps it once,
+    // as a user would: after answering the doorbell's chime question first
+    // when it covers the panel.
     bool untilLive(JVCameraStatusView& status, const std::function<bool()>& live)
     {
         auto offersRetry = [&] { return !status.isHidden() && status.style() == JVCameraStatusViewStyleRetry; };
