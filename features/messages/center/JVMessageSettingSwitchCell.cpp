@@ -19,16 +19,16 @@ void JVMessageSettingSwitchCell::initView()
     m_detail->setTextAlignment(NSTextAlignment::Right);
     m_switch = std::make_shared<UISwitch>();
     m_switch->setOnTintColor(JV_HexColor(0x00CC99));
+    // The accessory holds the switch at its right edge, 8 points of air on its left.
+    const CGSize switchSize = m_switch->frame().size;
+    m_switch->setFrame(CGRectMake(8, 0, switchSize.width, switchSize.height));
+    auto accessory = std::make_shared<UIView>(CGRectMake(0, 0, switchSize.width + 8, switchSize.height));
+    accessory->addSubview(m_switch);
+    setAccessoryView(accessory);
     content->addSubview(m_title);
     content->addSubview(m_detail);
-    content->addSubview(m_switch);
-    m_switch->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(-16);
-        make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(51, 31));
-    });
     m_detail->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(m_switch->mas_left()).offset(-8);
+        make.right().equalTo(content);
         make.centerY().equalTo(content);
     });
     m_title->mas_makeConstraints([&](ConstraintMaker& make) {

@@ -420,9 +420,16 @@ TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOth
     auto switchOf = [](const std::string& title) -> std::shared_ptr<UISwitch> {
         for (const auto& view : UITestDriver::findViewsMatching(
                  [](const UIView& v) { return v.accessibilityIdentifier() == "message_push"; }))
-            for (const auto& sibling : view->superview() ? view->superview()->subviews() : std::vector<std::shared_ptr<UIView>> {})
+        {
+            // The switch is its cell's accessory; the title is in the cell's content.
+            UIView* cell = view->superviewPointer();
+            while (cell && !dynamic_cast<UITableViewCell*>(cell))
+                cell = cell->superviewPointer();
+            auto content = cell ? static_cast<UITableViewCell*>(cell)->contentView() : nullptr;
+            for (const auto& sibling : content ? content->subviews() : std::vector<std::shared_ptr<UIView>> {})
                 if (auto label = std::dynamic_pointer_cast<UILabel>(sibling); label && label->text() == title)
                     return std::dynamic_pointer_cast<UISwitch>(view);
+        }
         return nullptr;
     };
     auto ordinary = switchOf("Ordinary pushes");
@@ -946,4 +953,30 @@ TEST(JVMessageSettingSwitchCell, TheDetailFollowsTheSwitchAndTheRowSetsItsLook)
         EXPECT_EQ(cell->detailLabel()->text(), c.shownOff) << "shown before the delegate hears of it";
         EXPECT_EQ(heard, std::vector<bool> { false });
     }
+}
+
+// The switch is the cell's accessory: a plain view as tall as the switch and
+// 8 points wider, the switch at its right edge, centred; laid out at the
+// row's right, with the detail text ending where the accessory begins.
+TEST(JVMessageSettingSwitchCell, TheSwitchSitsInTheCellsAccessoryView)
+{
+    auto cell = std::make_shared<JVMessageSettingSwitchCell>();
+    cell->initView();
+    auto item = std::make_shared<JVTableViewCellItem>();
+    item->setRawModel(JVMessageSettingSwitchCell::Row { "Alarms", true, true, nullptr, "Every day", "", 1 });
+    cell->setItem(item);
+    cell->cellWillAppear();
+    auto accessory = cell->accessoryView();
+    ASSERT_TRUE(accessory);
+    const CGSize s = cell->switchView()->frame().size;
+    EXPECT_EQ(cell->switchView()->superviewPointer(), accessory.get());
+    EXPECT_EQ(accessory->frame().size, CGSizeMake(s.width + 8, s.height));
+    EXPECT_EQ(cell->switchView()->frame(), CGRectMake(8, 0, s.width, s.height));
+    cell->setFrame(CGRectMake(0, 0, 375, 56));
+    cell->layoutIfNeeded();
+    EXPECT_EQ(accessory->superviewPointer(), cell.get());
+    EXPECT_NEAR(accessory->frame().origin.y, (56 - s.height) / 2, 0.5);
+    EXPECT_GE(accessory->frame().minX(), cell->contentView()->frame().maxX());
+    EXPECT_LE(accessory->frame().maxX(), 375 - 8);
+    EXPECT_NEAR(cell->detailLabel()->frame().maxX(), cell->contentView()->bounds().size.width, 0.5);
 }
