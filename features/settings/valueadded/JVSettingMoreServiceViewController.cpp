@@ -143,8 +143,15 @@ std::vector<std::string> JVSettingMoreServiceViewController::shownGroups() const
 
 std::vector<std::string> JVSettingMoreServiceViewController::rowGroups() const
 {
-    auto rows = shownGroups();
-    rows.resize(m_serviceGroupDic.size());
+    // Row 0 is the first of "2" and "1" the list has, row 1 is "1"; so a
+    // list of partner services and another group shows the partners twice.
+    std::vector<std::string> rows(m_serviceGroupDic.size());
+    const bool recommended = m_serviceGroupDic.count("2") > 0;
+    const bool partners = m_serviceGroupDic.count("1") > 0;
+    if (!rows.empty())
+        rows[0] = recommended ? "2" : partners ? "1" : "";
+    if (rows.size() > 1)
+        rows[1] = partners ? "1" : "";
     return rows;
 }
 

@@ -57,8 +57,8 @@ public:
     const std::string& orderListURL() const { return m_orderListURL; }
     // The group keys shown, in row order.
     std::vector<std::string> shownGroups() const;
-    // One per group the list has: the shown groups first, then "" for each
-    // group this screen has no board for (a row left unfilled).
+    // One per group the list has: row 0 the recommended group, else the
+    // partners; row 1 the partners; "" for a row left unfilled.
     std::vector<std::string> rowGroups() const;
 
     long numberOfSectionsInTableView(UITableView&) override { return 1; }

@@ -516,6 +516,10 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
         { "a group without a board of its own keeps an unfilled row",
             Value::array({ item("a", "1", "Partner A"), item("d", "4", "Other D"), item("b", "2", "Recommended B") }),
             { "2", "1", "" }, { 1, 1, 0 }, false },
+        { "without recommended services the second row shows the partners again",
+            Value::array({ item("a", "1", "Partner A"), item("d", "4", "Other D") }), { "1", "1" }, { 1, 1 }, false },
+        { "a list of other groups only leaves every row unfilled", Value::array({ item("d", "4", "Other D") }), { "" }, { 0 },
+            false },
         { "the order list alone in its group leaves that group's row empty",
             Value::array({ item("personal_ipc_service_order_list", "1", "Camera order board entry") }), { "1" }, { 0 }, true },
     };
