@@ -43,15 +43,50 @@ void JVMessageSettingSwitchCell::initView()
             return;
         auto row = self->item()->rawModelAs<Row>();
         bool on = self->m_switch->isOn();
-        self->showDetail(row, on);
+        self->showDetail(on);
         if (row.changed)
             row.changed(on);
+        if (auto delegate = self->delegate())
+            delegate->switchCellStatusDidChanged(*self);
     }, UIControlEventValueChanged);
 }
 
-void JVMessageSettingSwitchCell::showDetail(const Row& row, bool on)
+void JVMessageSettingSwitchCell::showDetail(bool on)
 {
-    m_detail->setText(on || row.detailForOff.empty() ? row.detailForOn : row.detailForOff);
+    m_detail->setText(on || m_detailForOff.empty() ? m_detailForOn : m_detailForOff);
+}
+
+void JVMessageSettingSwitchCell::setSwitchIsOn(bool on)
+{
+    if (!m_switch || m_switch->isOn() == on)
+        return;
+    m_switch->setOn(on, true);
+    showDetail(on);
+}
+
+void JVMessageSettingSwitchCell::setDetailForOn(const std::string& text)
+{
+    if (text == m_detailForOn)
+        return;
+    m_detailForOn = text;
+    if (switchIsOn())
+        m_detail->setText(text);
+}
+
+void JVMessageSettingSwitchCell::setDetailForOff(const std::string& text)
+{
+    if (text == m_detailForOff)
+        return;
+    m_detailForOff = text;
+    if (m_switch && !m_switch->isOn())
+        m_detail->setText(text);
+}
+
+void JVMessageSettingSwitchCell::setAlphaValue(double alpha)
+{
+    m_alphaValue = alpha;
+    if (m_switch)
+        m_switch->setAlpha(alpha);
 }
 
 void JVMessageSettingSwitchCell::cellWillAppear()
@@ -60,7 +95,9 @@ void JVMessageSettingSwitchCell::cellWillAppear()
     m_title->setText(row.title);
     m_switch->setOn(row.on);
     m_switch->setEnabled(row.enabled);
-    m_switch->setAlpha(row.alphaValue);
+    setAlphaValue(row.alphaValue);
     m_switch->setAccessibilityIdentifier("message_push");
-    showDetail(row, row.on);
+    m_detailForOn = row.detailForOn;
+    m_detailForOff = row.detailForOff;
+    showDetail(row.on);
 }
