@@ -111,7 +111,9 @@ void JVSingleDeviceShareViewController::viewDidLoad()
     m_addShareBtn->setTitleColor(theme ? theme->secondary_button_font_color() : JV_HexColor(0x1E6FFF), UIControlStateNormal);
     m_addShareBtn->titleLabel()->setFont(UIFont::boldSystemFontOfSize(16));
     m_addShareBtn->setBackgroundColor(UIColor::whiteColor());
-    m_addShareBtn->setAccessibilityIdentifier("add_share");
+    // Only the device page's button carries a name for tests; the group page's is found by its text.
+    if (m_groupId.empty())
+        m_addShareBtn->setAccessibilityIdentifier("add_share");
     std::weak_ptr<JVSingleDeviceShareViewController> weak = weakFromThis<JVSingleDeviceShareViewController>();
     m_addShareBtn->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())

@@ -65,6 +65,7 @@ public:
     void addShare();
     const std::vector<JarvoSmartShareMemberModel>& members() const { return m_members; }
     bool loaded() const { return m_loaded; }
+    std::shared_ptr<UIButton> addShareBtn() const { return m_addShareBtn; }
 
 protected:
     std::string titleKey() const override { return "jv_share_add_device"; }

@@ -19,16 +19,16 @@ void JVMessageSettingSwitchCell::initView()
     m_detail->setTextAlignment(NSTextAlignment::Right);
     m_switch = std::make_shared<UISwitch>();
     m_switch->setOnTintColor(JV_HexColor(0x00CC99));
+    // The accessory holds the switch at its right edge, 8 points of air on its left.
+    const CGSize switchSize = m_switch->frame().size;
+    m_switch->setFrame(CGRectMake(8, 0, switchSize.width, switchSize.height));
+    auto accessory = std::make_shared<UIView>(CGRectMake(0, 0, switchSize.width + 8, switchSize.height));
+    accessory->addSubview(m_switch);
+    setAccessoryView(accessory);
     content->addSubview(m_title);
     content->addSubview(m_detail);
-    content->addSubview(m_switch);
-    m_switch->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(-16);
-        make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(51, 31));
-    });
     m_detail->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(m_switch->mas_left()).offset(-8);
+        make.right().equalTo(content);
         make.centerY().equalTo(content);
     });
     m_title->mas_makeConstraints([&](ConstraintMaker& make) {
@@ -43,15 +43,50 @@ void JVMessageSettingSwitchCell::initView()
             return;
         auto row = self->item()->rawModelAs<Row>();
         bool on = self->m_switch->isOn();
-        self->showDetail(row, on);
+        self->showDetail(on);
         if (row.changed)
             row.changed(on);
+        if (auto delegate = self->delegate())
+            delegate->switchCellStatusDidChanged(*self);
     }, UIControlEventValueChanged);
 }
 
-void JVMessageSettingSwitchCell::showDetail(const Row& row, bool on)
+void JVMessageSettingSwitchCell::showDetail(bool on)
 {
-    m_detail->setText(on || row.detailForOff.empty() ? row.detailForOn : row.detailForOff);
+    m_detail->setText(on || m_detailForOff.empty() ? m_detailForOn : m_detailForOff);
+}
+
+void JVMessageSettingSwitchCell::setSwitchIsOn(bool on)
+{
+    if (!m_switch || m_switch->isOn() == on)
+        return;
+    m_switch->setOn(on, true);
+    showDetail(on);
+}
+
+void JVMessageSettingSwitchCell::setDetailForOn(const std::string& text)
+{
+    if (text == m_detailForOn)
+        return;
+    m_detailForOn = text;
+    if (switchIsOn())
+        m_detail->setText(text);
+}
+
+void JVMessageSettingSwitchCell::setDetailForOff(const std::string& text)
+{
+    if (text == m_detailForOff)
+        return;
+    m_detailForOff = text;
+    if (m_switch && !m_switch->isOn())
+        m_detail->setText(text);
+}
+
+void JVMessageSettingSwitchCell::setAlphaValue(double alpha)
+{
+    m_alphaValue = alpha;
+    if (m_switch)
+        m_switch->setAlpha(alpha);
 }
 
 void JVMessageSettingSwitchCell::cellWillAppear()
@@ -60,7 +95,9 @@ void JVMessageSettingSwitchCell::cellWillAppear()
     m_title->setText(row.title);
     m_switch->setOn(row.on);
     m_switch->setEnabled(row.enabled);
-    m_switch->setAlpha(row.alphaValue);
+    setAlphaValue(row.alphaValue);
     m_switch->setAccessibilityIdentifier("message_push");
-    showDetail(row, row.on);
+    m_detailForOn = row.detailForOn;
+    m_detailForOff = row.detailForOff;
+    showDetail(row.on);
 }

@@ -14,6 +14,15 @@
 #include "platform/uikit/controls/UISwitch.h"
 #include "uikit/table/JVTableViewCell.h"
 
+class JVMessageSettingSwitchCell;
+
+// Told after the user flipped a cell's switch (after the row's block).
+class JVMessageSettingSwitchCellDelegate {
+public:
+    virtual ~JVMessageSettingSwitchCellDelegate() = default;
+    virtual void switchCellStatusDidChanged(JVMessageSettingSwitchCell& cell) = 0;
+};
+
 class JVMessageSettingSwitchCell : public JVTableViewCell {
     JV_CLASS(JVMessageSettingSwitchCell, JVTableViewCell)
 public:
@@ -36,10 +45,27 @@ public:
     std::shared_ptr<UISwitch> switchView() const { return m_switch; }
     std::shared_ptr<UILabel> detailLabel() const { return m_detail; }
 
+    std::shared_ptr<JVMessageSettingSwitchCellDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<JVMessageSettingSwitchCellDelegate> delegate) { m_delegate = std::move(delegate); }
+    bool switchIsOn() const { return m_switch && m_switch->isOn(); }
+    // Moves the switch (animated) only from the other state, then shows that state's detail.
+    void setSwitchIsOn(bool on);
+    // A changed text is kept, and shown at once while the switch is in its state.
+    void setDetailForOn(const std::string& text);
+    void setDetailForOff(const std::string& text);
+    const std::string& detailForOn() const { return m_detailForOn; }
+    const std::string& detailForOff() const { return m_detailForOff; }
+    void setAlphaValue(double alpha);
+    double alphaValue() const { return m_alphaValue; }
+
 private:
-    void showDetail(const Row& row, bool on);
+    void showDetail(bool on);
 
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_detail;
     std::shared_ptr<UISwitch> m_switch;
+    std::weak_ptr<JVMessageSettingSwitchCellDelegate> m_delegate;
+    std::string m_detailForOn;
+    std::string m_detailForOff;
+    double m_alphaValue { 1 };
 };

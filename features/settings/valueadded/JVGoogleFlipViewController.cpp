@@ -51,6 +51,11 @@ JVGoogleFlipLink::Verdict JVGoogleFlipViewController::checkLink(const std::strin
     return JVGoogleFlipLink::check(*link, JVGoogleFlipLink::configuredClientId(), JVGoogleFlipLink::configuredRedirectHosts());
 }
 
+bool JVGoogleFlipViewController::canHandleClientIdWightURL(const std::string& webUrl)
+{
+    return checkLink(webUrl) == JVGoogleFlipLink::Verdict::Accepted;
+}
+
 void JVGoogleFlipViewController::setWebURL(const std::string& webUrl)
 {
     m_link = webUrl.empty() ? std::nullopt : JVGoogleFlipLink::parse(webUrl);

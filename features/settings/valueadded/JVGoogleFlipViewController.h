@@ -30,6 +30,9 @@ public:
     JV_INSTANCE_VARIABLES_DECLARE;
     // The route's check: an accepted link (or none at all) opens the page.
     static JVGoogleFlipLink::Verdict checkLink(const std::string& webUrl);
+    // Yes for no link at all, else only for the brand's own client id with
+    // a redirect the answer may go to (checkLink).
+    static bool canHandleClientIdWightURL(const std::string& webUrl);
 
     void setWebURL(const std::string& webUrl);
     const std::optional<JVGoogleFlipLink>& link() const { return m_link; }

@@ -2,6 +2,8 @@
 
 #include "modulekit/JVUsageEvent.h"
 
+#include "features/settings/valueadded/JVSettingMoreServiceCell.h"
+#include "features/settings/valueadded/JVThirdPartyURL.h"
 #include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -9,15 +11,14 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controls/UIImageView.h"
-#include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/scroll/UIScrollView.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIViewJVEmptyView.h"
 #include "uikit/empty/JVEmptyView.h"
 
 JV_REGISTER_CLASS(JVSettingMoreServiceViewController);
-JV_INSTANCE_VARIABLES(JVSettingMoreServiceViewController, m_scrollView)
+JV_INSTANCE_VARIABLES(JVSettingMoreServiceViewController, m_backgroundImageView)
 
 namespace {
 
@@ -30,43 +31,55 @@ const char* titleKeyOfGroup(const std::string& group)
 
 float JVSettingMoreServiceViewController::caculateHeightWithItemCount(long count)
 {
-    return JVCollectionBoardView::caculateHeightWithItemCount(count) + 40 + 10;
+    return JVSettingMoreServiceCell::caculateHeightWithItemCount(count);
 }
 
 void JVSettingMoreServiceViewController::viewDidLoad()
 {
-    JXBaseViewController::viewDidLoad();
-    auto background = std::make_shared<UIImageView>(UIImage::imageNamed("JVValueAddedServiceModule.bundle/images/jv_more_service_bg"));
-    background->setFrame(view()->bounds());
-    background->setContentMode(UIViewContentMode::ScaleAspectFill);
-    view()->addSubview(background);
+    JXBaseTableViewController::viewDidLoad();
+    initView();
+    initData();
+}
+
+std::shared_ptr<UIImageView> JVSettingMoreServiceViewController::backgroundImageView()
+{
+    if (!m_backgroundImageView) {
+        m_backgroundImageView = std::make_shared<UIImageView>(UIImage::imageNamed("JVValueAddedServiceModule.bundle/images/jv_more_service_bg"));
+        m_backgroundImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
+    }
+    return m_backgroundImageView;
+}
+
+void JVSettingMoreServiceViewController::initView()
+{
+    backgroundImageView()->setFrame(view()->bounds());
+    view()->addSubview(backgroundImageView());
     view()->setBackgroundColor(UIColor::colorWithHex(0xF5F6FA));
     setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("personal_more_services")) });
     setJv_topBarBackgroundAlpha(*this, 0);
     setJv_topBarSeparatorAlpha(*this, 0);
-    m_scrollView = std::make_shared<UIScrollView>();
-    m_scrollView->setBackgroundColor(UIColor::clearColor());
-    view()->addSubview(m_scrollView);
+    auto table = tableView();
+    table->setBackgroundColor(UIColor::clearColor());
+    table->registerClass<JVSettingMoreServiceCell>(kCellIdentifier);
+    view()->addSubview(table);
     auto empty = std::make_shared<JVEmptyView>();
     empty->setTitle(jv_localized("jv_no_third_integration"));
     empty->setImage(UIImage::imageNamed("JVValueAddedServiceModule.bundle/images/jv_thirdparty_empty"));
     setJv_emptyView(*view(), empty);
+}
+
+void JVSettingMoreServiceViewController::initData()
+{
+    m_serviceGroupDic.clear();
     requestSpeechServices();
 }
 
 void JVSettingMoreServiceViewController::viewDidLayoutSubviews()
 {
-    JXBaseViewController::viewDidLayoutSubviews();
-    double top = JV_NaviBarHeight();
-    CGRect b = view()->bounds();
-    m_scrollView->setFrame(CGRect { 0, top, b.size.width, std::max(0.0, b.size.height - top) });
-    double y = 20;
-    for (const auto& row : m_rows) {
-        CGRect f = row->frame();
-        row->setFrame(CGRect { 0, y, b.size.width, f.size.height });
-        y += f.size.height;
-    }
-    m_scrollView->setContentSize(CGSize { b.size.width, y });
+    JXBaseTableViewController::viewDidLayoutSubviews();
+    backgroundImageView()->setFrame(view()->bounds());
+    const double top = JV_NaviBarHeight();
+    tableView()->setFrame(CGRect { 0, top, JV_ScreenWidth(), std::max(0.0, JV_ScreenHeight() - top) });
 }
 
 void JVSettingMoreServiceViewController::requestSpeechServices()
@@ -110,13 +123,9 @@ void JVSettingMoreServiceViewController::processResultData(const Value& list)
                 setJv_topBarRightItems(*this, { JVNavigationBarItem::itemWithTitle(jv_localized("more_service_order_list")) });
             continue;
         }
-        JVBoardCollectionCellModel model;
-        model.iconUrl = item["iconV2"].stringValue();
-        model.url = url;
-        model.name = item["remark"].stringValue();
-        model.nameKey = item["nameKey"].stringValue();
-        model.showNewIcon = item["iconShow"].stringValue() == "1";
-        entries.push_back(std::move(model));
+        entries.push_back(Value::dict({ { "iconUrl", item["iconV2"].stringValue() }, { "url", url },
+            { "name", item["remark"].stringValue() }, { "nameKey", item["nameKey"].stringValue() },
+            { "showNewIcon", item["iconShow"].isString() ? item["iconShow"].stringValue() : std::string() } }));
     }
     m_serviceGroupDic.erase("3");
     show();
@@ -134,50 +143,76 @@ std::vector<std::string> JVSettingMoreServiceViewController::shownGroups() const
 
 std::vector<std::string> JVSettingMoreServiceViewController::rowGroups() const
 {
-    auto rows = shownGroups();
-    rows.resize(m_serviceGroupDic.size());
+    // Row 0 is the first of "2" and "1" the list has, row 1 is "1"; so a
+    // list of partner services and another group shows the partners twice.
+    std::vector<std::string> rows(m_serviceGroupDic.size());
+    const bool recommended = m_serviceGroupDic.count("2") > 0;
+    const bool partners = m_serviceGroupDic.count("1") > 0;
+    if (!rows.empty())
+        rows[0] = recommended ? "2" : partners ? "1" : "";
+    if (rows.size() > 1)
+        rows[1] = partners ? "1" : "";
     return rows;
 }
 
 void JVSettingMoreServiceViewController::show()
 {
-    for (const auto& row : m_rows)
-        row->removeFromSuperview();
-    m_rows.clear();
     if (m_serviceGroupDic.empty()) {
-        m_scrollView->setHidden(true);
+        tableView()->setHidden(true);
         jv_showEmptyView(*view(), false);
         return;
     }
     jv_hideEmptyView(*view(), false);
-    m_scrollView->setHidden(false);
-    double W = JV_ScreenWidth();
-    for (const auto& group : rowGroups()) {
-        if (group.empty()) {
-            // A group without a board of its own keeps its place, unfilled.
-            auto row = std::make_shared<UIView>(CGRect { 0, 0, W, caculateHeightWithItemCount(0) });
-            m_scrollView->addSubview(row);
-            m_rows.push_back(row);
-            continue;
-        }
-        const auto& entries = m_serviceGroupDic[group];
-        auto row = std::make_shared<UIView>(CGRect { 0, 0, W, caculateHeightWithItemCount(long(entries.size())) });
-        auto title = std::make_shared<UILabel>();
-        title->setFont(UIFont::systemFontOfSize(14));
-        title->setTextColor(UIColor::colorWithHex(0xA2A3AA));
-        title->setText(jv_localized(titleKeyOfGroup(group)));
-        title->setFrame(CGRect { 16, 10, 250, 18 });
-        row->addSubview(title);
-        if (!entries.empty()) {
-            auto board = std::make_shared<JVCollectionBoardView>(float(W - 32));
-            board->setFrame(CGRect { 16, 10 + 18 + 12, W - 32, JVCollectionBoardView::caculateHeightWithItemCount(long(entries.size())) });
-            board->setDataSource(entries);
-            row->addSubview(board);
-        }
-        m_scrollView->addSubview(row);
-        m_rows.push_back(row);
-    }
-    view()->setNeedsLayout();
+    tableView()->setHidden(false);
+    tableView()->reloadData();
+}
+
+long JVSettingMoreServiceViewController::tableView_numberOfRowsInSection(UITableView&, long)
+{
+    return long(m_serviceGroupDic.size());
+}
+
+std::shared_ptr<UITableViewCell> JVSettingMoreServiceViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVSettingMoreServiceCell>(
+        tableView.dequeueReusableCellWithIdentifier_forIndexPath(kCellIdentifier, indexPath));
+    if (!cell)
+        return nullptr;
+    auto rows = rowGroups();
+    const std::string group = indexPath.row() < long(rows.size()) ? rows[std::size_t(indexPath.row())] : std::string();
+    // A reused cell must not keep another group's board in a row left unfilled.
+    auto found = group.empty() ? m_serviceGroupDic.end() : m_serviceGroupDic.find(group);
+    cell->setTitle(found == m_serviceGroupDic.end() ? std::string() : jv_localized(titleKeyOfGroup(group)));
+    cell->setDatas(found == m_serviceGroupDic.end() ? std::vector<Value> {} : found->second);
+    return cell;
+}
+
+void JVSettingMoreServiceViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath_animated(indexPath, true);
+}
+
+std::optional<double> JVSettingMoreServiceViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    auto rows = rowGroups();
+    const std::string group = indexPath.row() < long(rows.size()) ? rows[std::size_t(indexPath.row())] : std::string();
+    auto found = group.empty() ? m_serviceGroupDic.end() : m_serviceGroupDic.find(group);
+    return caculateHeightWithItemCount(found == m_serviceGroupDic.end() ? 0 : long(found->second.size()));
+}
+
+std::optional<double> JVSettingMoreServiceViewController::tableView_heightForHeaderInSection(UITableView&, long section)
+{
+    return section == 0 ? 20 : 0.01;
+}
+
+std::optional<double> JVSettingMoreServiceViewController::tableView_heightForFooterInSection(UITableView&, long) { return 0.01; }
+
+std::shared_ptr<UIView> JVSettingMoreServiceViewController::tableView_viewForHeaderInSection(UITableView&, long)
+{
+    auto header = std::make_shared<UIView>();
+    header->setBackgroundColor(UIColor::clearColor());
+    return header;
 }
 
 void JVSettingMoreServiceViewController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
@@ -187,4 +222,34 @@ void JVSettingMoreServiceViewController::jv_naviRightItemAction(const JVNavigati
     jv_usageEvent(kOrderListEvent);
     if (auto routes = JVModule::routeService())
         routes->openRoute(m_orderListURL, Value::dict());
+}
+
+std::shared_ptr<JarvoSmartRequest> JVSettingMoreServiceViewController::callCountRequest()
+{
+    if (!m_callCountRequest)
+        m_callCountRequest = std::make_shared<JarvoSmartRequest>();
+    return m_callCountRequest;
+}
+
+void JVSettingMoreServiceViewController::requestCallCountSuccess(std::function<void()> success,
+    std::function<void(const NSError&)> failure)
+{
+    JXProgressUtils::showMessag(jv_localized("jv_loading"), view());
+    auto weak = weakFromThis<JVSettingMoreServiceViewController>();
+    callCountRequest()->requestWithApiName("jarvo.m.mobile.voice.times.count", Value::dict(), "1.0",
+        [weak, success](const Value& result) {
+            if (auto self = weak.lock()) {
+                JXProgressUtils::hideHUDForView(self->view(), true);
+                if (result.isDictionary())
+                    self->m_packageStatus = result["packageStatus"].intValue();
+            }
+            if (success)
+                success();
+        },
+        [weak, failure](const NSError& error) {
+            if (auto self = weak.lock())
+                JXProgressUtils::hideHUDForView(self->view(), true);
+            if (failure)
+                failure(error);
+        });
 }

@@ -50,9 +50,9 @@ std::optional<bool> JVValueAddedServiceModuleImpl::handleRouteWithScheme(const s
     if (!user || !user->isLogin())
         return true;
     std::string webUrl = params["webUrl"].isString() ? params["webUrl"].stringValue() : std::string();
-    auto verdict = JVGoogleFlipViewController::checkLink(webUrl);
-    if (verdict != JVGoogleFlipLink::Verdict::Accepted) {
-        JVLogger_impl(2, "JVValueAddedServiceModule", __FILE__, __func__, __LINE__, "app flip refused (%d)", int(verdict));
+    if (!JVGoogleFlipViewController::canHandleClientIdWightURL(webUrl)) {
+        JVLogger_impl(2, "JVValueAddedServiceModule", __FILE__, __func__, __LINE__, "app flip refused (%d)",
+            int(JVGoogleFlipViewController::checkLink(webUrl)));
         return false;
     }
     auto page = std::make_shared<JVGoogleFlipViewController>();

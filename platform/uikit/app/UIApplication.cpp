@@ -167,8 +167,20 @@ bool UIApplication::canOpenURL(const std::string& url) const
     auto own = appURLSchemes();
     if (std::find(own.begin(), own.end(), scheme) != own.end())
         return true;
-    return m_urlOpener != nullptr;
+    if (m_schemeHandlers.count(scheme))
+        return true;
+    return (scheme == "http" || scheme == "https") && m_urlOpener != nullptr;
 }
+
+void UIApplication::registerURLSchemeHandler(const std::string& scheme, URLOpener handler)
+{
+    if (handler)
+        m_schemeHandlers[lower(scheme)] = std::move(handler);
+    else
+        m_schemeHandlers.erase(lower(scheme));
+}
+
+bool UIApplication::hasURLSchemeHandler(const std::string& scheme) const { return m_schemeHandlers.count(lower(scheme)) > 0; }
 
 void UIApplication::openURL(const std::string& url, const Value& options, std::function<void(bool)> completion)
 {
@@ -178,10 +190,16 @@ void UIApplication::openURL(const std::string& url, const Value& options, std::f
     DispatchQueue::main()->async([weak = weakFromThis<UIApplication>(), url, options, completion, ours, scheme] {
         auto self = weak.lock();
         bool opened = false;
-        if (self && ours && self->m_delegate)
+        if (self && ours && self->m_delegate) {
             opened = self->m_delegate->application_openURL_options(self, url, options).value_or(false);
-        else if (self && !ours && !scheme.empty() && self->m_urlOpener)
-            opened = self->m_urlOpener(url);
+        } else if (self && !ours && !scheme.empty()) {
+            // The handler is read when the open runs, so one removed meanwhile opens nothing.
+            auto handler = self->m_schemeHandlers.find(scheme);
+            if (handler != self->m_schemeHandlers.end())
+                opened = URLOpener(handler->second)(url);
+            else if (self->m_urlOpener)
+                opened = self->m_urlOpener(url);
+        }
         if (completion)
             completion(opened);
     });

@@ -11,14 +11,18 @@
 // notification.
 //
 // URLs of the app's own schemes (Info.plist CFBundleURLTypes) go to the
-// delegate; other URLs go to the URL opener the host installs, and are
-// refused when there is none (nothing is handed to the system's programs
-// by default). Push registration asks the registrar the host installs; a
+// delegate; a scheme another program handles (registerURLSchemeHandler)
+// goes to that handler; other URLs go to the URL opener the host installs,
+// and are refused when there is none (nothing is handed to the system's
+// programs by default). canOpenURL answers per scheme: the app's own, a
+// registered one, and web addresses while an opener is installed; any
+// other scheme ("App-prefs:", another app's) has nothing that opens it. Push registration asks the registrar the host installs; a
 // device without one reports failure to the delegate.
 //
 // Main thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +100,10 @@ public:
     void openURL(const std::string& url, const Value& options = Value::dict(), std::function<void(bool)> completion = nullptr);
     using URLOpener = std::function<bool(const std::string& url)>;
     void setURLOpener(URLOpener opener) { m_urlOpener = std::move(opener); }
+    // A program that opens the URLs of one scheme (case-insensitive);
+    // null removes it.
+    void registerURLSchemeHandler(const std::string& scheme, URLOpener handler);
+    bool hasURLSchemeHandler(const std::string& scheme) const;
 
     // Shortcut items.
     const std::vector<std::shared_ptr<UIApplicationShortcutItem>>& shortcutItems() const { return m_shortcuts; }
@@ -142,6 +150,7 @@ private:
     std::shared_ptr<UIApplicationDelegate> m_delegate;
     std::vector<std::shared_ptr<UIApplicationShortcutItem>> m_shortcuts;
     URLOpener m_urlOpener;
+    std::map<std::string, URLOpener> m_schemeHandlers;
     RemoteRegistrar m_registrar;
     std::vector<std::pair<UIBackgroundTaskIdentifier, std::function<void()>>> m_backgroundTasks;
     UIBackgroundTaskIdentifier m_nextTask { 1 };

@@ -93,8 +93,14 @@ protected:
         EXPECT_TRUE(tap(jv_localized(row)));
         EXPECT_TRUE(arrived([&] { auto list = top<JVSingleDeviceShareViewController>(); return list && list->loaded(); }));
         EXPECT_GT(cloud->receivedCount(listApi), before);
-        EXPECT_TRUE(tapId("add_share")) << JXProgressUtils::shownErrorText() << " top "
-                                        << (JV_TopViewController() ? JV_TopViewController()->className() : "none");
+        // The device page's button has a name; the group page's only its text.
+        const bool group = settingsParams.contains("groupId");
+        auto list = top<JVSingleDeviceShareViewController>();
+        EXPECT_TRUE(list && list->addShareBtn());
+        if (list && list->addShareBtn())
+            EXPECT_EQ(list->addShareBtn()->accessibilityIdentifier(), group ? "" : "add_share");
+        EXPECT_TRUE(tap(jv_localized("new_share"))) << JXProgressUtils::shownErrorText() << " top "
+                                                    << (JV_TopViewController() ? JV_TopViewController()->className() : "none");
         return top<JVSHAddShareUserViewController>();
     }
 

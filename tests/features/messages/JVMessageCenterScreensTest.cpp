@@ -420,9 +420,16 @@ TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOth
     auto switchOf = [](const std::string& title) -> std::shared_ptr<UISwitch> {
         for (const auto& view : UITestDriver::findViewsMatching(
                  [](const UIView& v) { return v.accessibilityIdentifier() == "message_push"; }))
-            for (const auto& sibling : view->superview() ? view->superview()->subviews() : std::vector<std::shared_ptr<UIView>> {})
+        {
+            // The switch is its cell's accessory; the title is in the cell's content.
+            UIView* cell = view->superviewPointer();
+            while (cell && !dynamic_cast<UITableViewCell*>(cell))
+                cell = cell->superviewPointer();
+            auto content = cell ? static_cast<UITableViewCell*>(cell)->contentView() : nullptr;
+            for (const auto& sibling : content ? content->subviews() : std::vector<std::shared_ptr<UIView>> {})
                 if (auto label = std::dynamic_pointer_cast<UILabel>(sibling); label && label->text() == title)
                     return std::dynamic_pointer_cast<UISwitch>(view);
+        }
         return nullptr;
     };
     auto ordinary = switchOf("Ordinary pushes");
@@ -946,4 +953,83 @@ TEST(JVMessageSettingSwitchCell, TheDetailFollowsTheSwitchAndTheRowSetsItsLook)
         EXPECT_EQ(cell->detailLabel()->text(), c.shownOff) << "shown before the delegate hears of it";
         EXPECT_EQ(heard, std::vector<bool> { false });
     }
+}
+
+// The cell's own setters: the switch moves only from the other state, a
+// detail text shows at once only in its state, and a flip tells the
+// delegate after the row's block.
+TEST(JVMessageSettingSwitchCell, ItsSettersAndDelegateFollowTheSwitchsState)
+{
+    std::vector<std::string> heard;
+    struct Listener : JVMessageSettingSwitchCellDelegate {
+        explicit Listener(std::vector<std::string>& h) : heard(h) {}
+        void switchCellStatusDidChanged(JVMessageSettingSwitchCell& cell) override
+        {
+            heard.push_back(std::string("delegate ") + (cell.switchIsOn() ? "on" : "off"));
+        }
+        std::vector<std::string>& heard;
+    };
+    auto listener = std::make_shared<Listener>(heard);
+    auto cell = std::make_shared<JVMessageSettingSwitchCell>();
+    cell->initView();
+    auto item = std::make_shared<JVTableViewCellItem>();
+    item->setRawModel(JVMessageSettingSwitchCell::Row { "Alarms", false, true,
+        [&](bool on) { heard.push_back(std::string("row ") + (on ? "on" : "off")); }, "Every day", "Never", 1 });
+    cell->setItem(item);
+    cell->cellWillAppear();
+    cell->setDelegate(listener);
+    EXPECT_FALSE(cell->switchIsOn());
+    EXPECT_EQ(cell->detailLabel()->text(), "Never");
+
+    cell->setDetailForOn("Weekdays");
+    EXPECT_EQ(cell->detailLabel()->text(), "Never") << "the on text waits for the on state";
+    cell->setDetailForOff("Not at all");
+    EXPECT_EQ(cell->detailLabel()->text(), "Not at all");
+    cell->setSwitchIsOn(true);
+    EXPECT_TRUE(cell->switchIsOn());
+    EXPECT_EQ(cell->detailLabel()->text(), "Weekdays");
+    cell->detailLabel()->setText("stale");
+    cell->setSwitchIsOn(true);
+    EXPECT_EQ(cell->detailLabel()->text(), "stale") << "already on: nothing moves";
+    EXPECT_TRUE(heard.empty()) << "setting the switch is not a flip";
+
+    cell->setAlphaValue(0.1);
+    EXPECT_NEAR(cell->switchView()->alpha(), 0.1, 1e-6);
+    EXPECT_NEAR(cell->alphaValue(), 0.1, 1e-6);
+
+    cell->switchView()->setOn(false);
+    cell->switchView()->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(cell->detailLabel()->text(), "Not at all");
+    EXPECT_EQ(heard, (std::vector<std::string> { "row off", "delegate off" }));
+    listener.reset();
+    cell->switchView()->setOn(true);
+    cell->switchView()->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(cell->detailLabel()->text(), "Weekdays");
+    EXPECT_EQ(heard, (std::vector<std::string> { "row off", "delegate off", "row on" })) << "a gone delegate is not told";
+}
+
+// The switch is the cell's accessory: a plain view as tall as the switch and
+// 8 points wider, the switch at its right edge, centred; laid out at the
+// row's right, with the detail text ending where the accessory begins.
+TEST(JVMessageSettingSwitchCell, TheSwitchSitsInTheCellsAccessoryView)
+{
+    auto cell = std::make_shared<JVMessageSettingSwitchCell>();
+    cell->initView();
+    auto item = std::make_shared<JVTableViewCellItem>();
+    item->setRawModel(JVMessageSettingSwitchCell::Row { "Alarms", true, true, nullptr, "Every day", "", 1 });
+    cell->setItem(item);
+    cell->cellWillAppear();
+    auto accessory = cell->accessoryView();
+    ASSERT_TRUE(accessory);
+    const CGSize s = cell->switchView()->frame().size;
+    EXPECT_EQ(cell->switchView()->superviewPointer(), accessory.get());
+    EXPECT_EQ(accessory->frame().size, CGSizeMake(s.width + 8, s.height));
+    EXPECT_EQ(cell->switchView()->frame(), CGRectMake(8, 0, s.width, s.height));
+    cell->setFrame(CGRectMake(0, 0, 375, 56));
+    cell->layoutIfNeeded();
+    EXPECT_EQ(accessory->superviewPointer(), cell.get());
+    EXPECT_NEAR(accessory->frame().origin.y, (56 - s.height) / 2, 0.5);
+    EXPECT_GE(accessory->frame().minX(), cell->contentView()->frame().maxX());
+    EXPECT_LE(accessory->frame().maxX(), 375 - 8);
+    EXPECT_NEAR(cell->detailLabel()->frame().maxX(), cell->contentView()->bounds().size.width, 0.5);
 }

@@ -122,33 +122,54 @@ TEST_F(ApplicationTests, OwnSchemesGoToTheDelegateAndOthersToTheOpener)
     NSBundle::setMainBundle(std::make_shared<NSBundle>(dir.path().string()));
     EXPECT_EQ(app->appURLSchemes(), (std::vector<std::string> { "kalvorsmart" }));
 
+    // Asked whether it can open a URL, the app answers per scheme: its own,
+    // one a program registered for, and web addresses while an opener is
+    // installed. Opening still hands any foreign URL to the opener when no
+    // program has its scheme.
     struct Case {
         std::string url;
         bool withOpener;
+        bool withAlexaApp;
+        bool canOpen;
         bool opened;
         std::string delegateSaw;
+        std::string openerSaw;
+        std::string alexaAppSaw;
     };
     std::vector<Case> cases {
-        { "kalvorsmart://device?id=7", false, true, "openURL kalvorsmart://device?id=7" },
-        { "KALVORSMART://home", false, true, "openURL KALVORSMART://home" },
-        { "https://example.com/help", false, false, "" },
-        { "https://example.com/help", true, true, "" },
-        { "not a url", true, false, "" },
+        { "kalvorsmart://device?id=7", false, false, true, true, "openURL kalvorsmart://device?id=7", "", "" },
+        { "KALVORSMART://home", true, true, true, true, "openURL KALVORSMART://home", "", "" },
+        { "https://example.com/help", false, false, false, false, "", "", "" },
+        { "https://example.com/help", true, false, true, true, "", "https://example.com/help", "" },
+        { "HTTP://example.com/", true, true, true, true, "", "HTTP://example.com/", "" },
+        { "not a url", true, true, false, false, "", "", "" },
+        { "Alexa://", true, false, false, true, "", "Alexa://", "" },
+        { "Alexa://", true, true, true, true, "", "", "Alexa://" },
+        { "alexa://link?x=1", false, true, true, true, "", "", "alexa://link?x=1" },
+        { "app-settings:", true, true, false, true, "", "app-settings:", "" },
+        { "App-prefs:root=Bluetooth", false, false, false, false, "", "", "" },
     };
     for (auto& c : cases) {
         calls().clear();
         std::vector<std::string> handed;
+        std::vector<std::string> alexa;
         app->setURLOpener(c.withOpener ? UIApplication::URLOpener([&](const std::string& u) { handed.push_back(u); return true; }) : nullptr);
+        app->registerURLSchemeHandler("ALEXA", c.withAlexaApp ? UIApplication::URLOpener([&](const std::string& u) { alexa.push_back(u); return true; }) : nullptr);
+        EXPECT_EQ(app->hasURLSchemeHandler("alexa"), c.withAlexaApp);
         std::optional<bool> result;
-        EXPECT_EQ(app->canOpenURL(c.url), c.opened) << c.url;
+        EXPECT_EQ(app->canOpenURL(c.url), c.canOpen) << c.url;
         app->openURL(c.url, Value::dict(), [&](bool ok) { result = ok; });
         EXPECT_FALSE(result.has_value()) << "answered on the main queue";
         NSRunLoop::runUntilIdle();
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(*result, c.opened) << c.url;
         EXPECT_EQ(calls().empty() ? "" : calls().front(), c.delegateSaw) << c.url;
-        EXPECT_EQ(handed.size(), c.withOpener && c.opened && c.delegateSaw.empty() ? 1u : 0u) << c.url;
+        EXPECT_EQ(handed.empty() ? "" : handed.front(), c.openerSaw) << c.url;
+        EXPECT_EQ(alexa.empty() ? "" : alexa.front(), c.alexaAppSaw) << c.url;
+        EXPECT_LE(handed.size() + alexa.size(), 1u) << c.url;
     }
+    app->registerURLSchemeHandler("alexa", nullptr);
+    app->setURLOpener(nullptr);
 }
 
 TEST_F(ApplicationTests, ShortcutsPushAndBadge)

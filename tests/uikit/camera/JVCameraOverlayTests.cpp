@@ -273,18 +273,28 @@ TEST_F(OverlayTest, TheSettingsTipOpensTheAppsSettingsOnlyFromItsSecondButton)
     auto screen = std::make_shared<UIViewController>();
     window->setRootViewController(screen);
     auto app = UIApplication::sharedApplication();
-    testsupport::RecordedURLOpens opens;
-    auto& opened = opens.urls;
-    for (const char* button : { "Cancel", "Open settings" }) {
-        JVPermissionUtil::showAppSettingsTip("Photos are off for this app");
-        clock->advance(1);
-        EXPECT_NE(UITestDriver::findViewWithText("Photos are off for this app"), nullptr);
-        ASSERT_TRUE(UITestDriver::tapViewWithText(button)) << button;
-        clock->advance(1);
+    // Where no program opens the settings link (this desktop), the second
+    // button only closes the tip; nothing is handed to the web opener.
+    for (bool settingsApp : { false, true }) {
+        SCOPED_TRACE(settingsApp ? "a settings program" : "no settings program");
+        testsupport::RecordedURLOpens opens;
+        std::vector<std::string> settings;
+        if (settingsApp)
+            app->registerURLSchemeHandler("app-settings", [&](const std::string& url) { settings.push_back(url); return true; });
+        for (const char* button : { "Cancel", "Open settings" }) {
+            JVPermissionUtil::showAppSettingsTip("Photos are off for this app");
+            clock->advance(1);
+            EXPECT_NE(UITestDriver::findViewWithText("Photos are off for this app"), nullptr);
+            ASSERT_TRUE(UITestDriver::tapViewWithText(button)) << button;
+            clock->advance(1);
+            EXPECT_EQ(UITestDriver::findViewWithText("Photos are off for this app"), nullptr) << button;
+        }
+        EXPECT_TRUE(opens.urls.empty());
+        ASSERT_EQ(settings.size(), settingsApp ? 1u : 0u);
+        if (settingsApp)
+            EXPECT_EQ(settings[0].rfind("app-settings:", 0), 0u) << settings[0];
+        app->registerURLSchemeHandler("app-settings", nullptr);
     }
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].rfind("app-settings:", 0), 0u) << opened[0];
-    app->setURLOpener(nullptr);
     window->setRootViewController(nullptr);
 }
 

@@ -223,6 +223,35 @@ TEST_F(AlexaLink, TheCodeThatComesBackWithTheStateLinksTheAccount)
     EXPECT_TRUE(until([&] { return opened.size() > opens; })) << "Relink opened nothing";
 }
 
+// The start opens the Alexa app's address only where a program takes the
+// Alexa app's scheme; elsewhere (this desktop) Login with Amazon's page.
+// Either way the page is the cloud's, with a fresh state.
+TEST_F(AlexaLink, TheStartOpensTheAlexaAppWhereItIsInstalledAndLoginWithAmazonElsewhere)
+{
+    struct Case {
+        const char* name;
+        bool alexaAppInstalled;
+        const char* page;
+    };
+    for (const auto& c : std::vector<Case> { { "no Alexa app", false, "/lwa/signin" }, { "Alexa app", true, "/alexa/link" } }) {
+        SCOPED_TRACE(c.name);
+        auto app = UIApplication::sharedApplication();
+        if (c.alexaAppInstalled)
+            app->registerURLSchemeHandler("alexa", [](const std::string&) { return true; });
+        EXPECT_EQ(app->canOpenURL("Alexa://"), c.alexaAppInstalled);
+        auto page = openLinking();
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->currentType(), 0);
+        std::string state = start();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_TRUE(opened.back().starts_with(cloud->url(c.page) + "?ticket=")) << opened.back();
+        EXPECT_EQ(state.size(), 32u);
+        app->registerURLSchemeHandler("alexa", nullptr);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(AlexaLink, RefusedLinksOpenNothingAndSendNothing)
 {
     auto page = openLinking();

@@ -137,10 +137,15 @@ TEST_F(GoogleFlip, ForgedClientsForeignRedirectsAndSignedOutUsersOpenNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_FALSE(JVGoogleFlipViewController::canHandleClientIdWightURL(c.link));
         EXPECT_FALSE(flip(c.link));
         EXPECT_FALSE(top<JVGoogleFlipViewController>());
     }
     EXPECT_TRUE(answers.empty());
+
+    // The brand's client with Google's redirect, and no link at all, are handled.
+    EXPECT_TRUE(JVGoogleFlipViewController::canHandleClientIdWightURL(CloudVoiceLinkCalls::flipLink(*cloud, kClient, kRedirect, "s")));
+    EXPECT_TRUE(JVGoogleFlipViewController::canHandleClientIdWightURL(""));
 
     // Without a link: the account is linked already; back closes, opens nothing.
     ASSERT_TRUE(flip(""));

@@ -16,6 +16,7 @@
 #include "features/settings/valueadded/JVAlexaLinkService.h"
 #include "features/settings/valueadded/JVAlexaLinkViewController.h"
 #include "features/settings/valueadded/JVCollectionBoardView.h"
+#include "features/settings/valueadded/JVSettingMoreServiceCell.h"
 #include "features/settings/valueadded/JVSettingMoreServiceViewController.h"
 #include "features/settings/valueadded/JVThirdPartyURL.h"
 #include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
@@ -25,11 +26,13 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
@@ -488,7 +491,7 @@ TEST_F(Services, AFailedFetchShowsTheErrorAndNotTheEmptyView)
     auto screen = openServices();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(shows("Services are resting"));
-    EXPECT_TRUE(screen->rowViews().empty());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_FALSE(shows(jv_localized("jv_no_third_integration")));
     EXPECT_FALSE(shows(jv_localized("more_service_order_list")));
 }
@@ -513,6 +516,10 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
         { "a group without a board of its own keeps an unfilled row",
             Value::array({ item("a", "1", "Partner A"), item("d", "4", "Other D"), item("b", "2", "Recommended B") }),
             { "2", "1", "" }, { 1, 1, 0 }, false },
+        { "without recommended services the second row shows the partners again",
+            Value::array({ item("a", "1", "Partner A"), item("d", "4", "Other D") }), { "1", "1" }, { 1, 1 }, false },
+        { "a list of other groups only leaves every row unfilled", Value::array({ item("d", "4", "Other D") }), { "" }, { 0 },
+            false },
         { "the order list alone in its group leaves that group's row empty",
             Value::array({ item("personal_ipc_service_order_list", "1", "Camera order board entry") }), { "1" }, { 0 }, true },
     };
@@ -524,10 +531,25 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
         ASSERT_TRUE(screen);
         settle();
         EXPECT_EQ(screen->rowGroups(), c.rows);
-        ASSERT_EQ(screen->rowViews().size(), c.rows.size());
-        for (std::size_t i = 0; i < c.rows.size(); ++i)
-            EXPECT_EQ(screen->rowViews()[i]->frame().size.height,
+        auto table = screen->tableView();
+        ASSERT_EQ(table->numberOfSections(), 1);
+        ASSERT_EQ(table->numberOfRowsInSection(0), long(c.rows.size()));
+        EXPECT_EQ(table->rectForHeaderInSection(0).size.height, 20);
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            const auto at = NSIndexPath::indexPathForRow_inSection(long(i), 0);
+            EXPECT_EQ(table->rectForRowAtIndexPath(at).size.height,
                 JVSettingMoreServiceViewController::caculateHeightWithItemCount(long(c.services[i]))) << i;
+            auto cell = std::dynamic_pointer_cast<JVSettingMoreServiceCell>(table->cellForRowAtIndexPath(at));
+            ASSERT_TRUE(cell) << i;
+            EXPECT_EQ(cell->reuseIdentifier(), "cell_id");
+            EXPECT_EQ(cell->boardView()->isHidden(), c.services[i] == 0) << i;
+            if (c.services[i])
+                EXPECT_EQ(cell->boardView()->dataArray().size(), c.services[i]) << i;
+            const char* title = c.rows[i] == "2" ? "more_service_recommand_service"
+                : c.rows[i] == "1"               ? "more_service_thirdparty_service"
+                                                 : nullptr;
+            EXPECT_EQ(cell->titleLabel()->text(), title ? jv_localized(title) : std::string()) << i;
+        }
         EXPECT_EQ(shows("Orders"), c.orderList);
         EXPECT_FALSE(shows("Camera order board entry")) << "the order list is a bar button, not a service";
         nav->popViewControllerAnimated(false);
@@ -736,4 +758,93 @@ TEST_F(Services, AnAccountLinkedToAlexaGetsNoTipAndIsAskedAgainLater)
     }
     EXPECT_FALSE(service->hasShowAlexAlert());
     EXPECT_EQ(cloud->receivedCount("jarvo.m.app.skill.tip"), asked + 2);
+}
+
+// A board entry becomes a board model; only the text "1" marks a service new.
+TEST(MoreServiceCell, EntriesBecomeBoardModelsAndAnEmptyRowHidesItsBoard)
+{
+    auto entry = [](const char* name, Value showNew) {
+        return Value::dict({ { "iconUrl", std::string("https://i.test/") + name }, { "url", std::string("https://s.test/") + name },
+            { "name", name }, { "nameKey", std::string("key_") + name }, { "showNewIcon", showNew } });
+    };
+    const std::vector<Value> entries { entry("a", "1"), entry("b", "0"), entry("c", 1), entry("d", Value()) };
+    auto models = JVSettingMoreServiceCell::processOriginalDatas(entries);
+    ASSERT_EQ(models.size(), 4u);
+    EXPECT_EQ(models[0].url, "https://s.test/a");
+    EXPECT_EQ(models[0].iconUrl, "https://i.test/a");
+    EXPECT_EQ(models[0].name, "a");
+    EXPECT_EQ(models[0].nameKey, "key_a");
+    EXPECT_EQ(models[0].iconName, "");
+    std::vector<bool> fresh;
+    for (const auto& m : models)
+        fresh.push_back(m.showNewIcon);
+    EXPECT_EQ(fresh, (std::vector<bool> { true, false, false, false }));
+
+    auto cell = std::make_shared<JVSettingMoreServiceCell>();
+    EXPECT_EQ(cell->selectionStyle(), UITableViewCellSelectionStyle::None);
+    cell->setTitle("Partners");
+    cell->setDatas(entries);
+    EXPECT_FALSE(cell->boardView()->isHidden());
+    EXPECT_EQ(cell->boardView()->dataArray().size(), 4u);
+    EXPECT_EQ(cell->boardHeight(), JVCollectionBoardView::caculateHeightWithItemCount(4));
+    cell->setFrame(CGRectMake(0, 0, 375, JVSettingMoreServiceCell::caculateHeightWithItemCount(4)));
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->titleLabel()->frame(), CGRectMake(16, 10, 250, 18));
+    EXPECT_EQ(cell->boardView()->frame(), CGRectMake(16, 40, 375 - 32, JVCollectionBoardView::caculateHeightWithItemCount(4)));
+    cell->setDatas({});
+    EXPECT_TRUE(cell->boardView()->isHidden()) << "no services: no board";
+    EXPECT_EQ(cell->dataArray().size(), 4u) << "the rest is left as it was";
+}
+
+// The voice-call package's status comes from the local cloud, under a
+// loading HUD that goes once the answer is in; a failure reaches the
+// failure block and leaves the status as it was.
+TEST_F(Services, TheCallCountReadsThePackageStatusUnderALoadingHud)
+{
+    CloudSceneNotices::setQuota(cloud->store(), session.uid, CloudSceneNotices::kCall, 12, 0, 2);
+    JVSLKVOperator::setArrayValue(Value::array({ Value::dict({ { "nameKey", "personal_speech_service_google" },
+                                      { "url", "https://g.test/p" }, { "group", "1" }, { "remark", "Cached Google" } }) }),
+        JVSettingMoreServiceViewController::kCacheKey);
+    ASSERT_TRUE(open("settingMoreService"));
+    auto screen = top<JVSettingMoreServiceViewController>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->packageStatus(), 0);
+
+    struct Case {
+        const char* what;
+        bool fails;
+        std::int64_t status;
+    };
+    for (const auto& c : { Case { "answered", false, 2 }, Case { "failed", true, 2 } }) {
+        SCOPED_TRACE(c.what);
+        if (c.fails)
+            cloud->injectFault(CloudFault::serverError("jarvo.m.mobile.voice.times.count", "SYSTEM_ERROR", "Counter resting"));
+        cloud->injectFault(CloudFault::make("jarvo.m.mobile.voice.times.count", CloudFault::Kind::Hold));
+        std::size_t before = cloud->receivedCount("jarvo.m.mobile.voice.times.count");
+        int succeeded = 0;
+        std::vector<std::string> failures;
+        screen->requestCallCountSuccess([&] { ++succeeded; }, [&](const NSError& e) { failures.push_back(e.localizedDescription()); });
+        auto hud = JVProgressHUD::HUDForView(screen->view());
+        ASSERT_TRUE(hud) << "loading while the cloud is asked";
+        // "Loading…" is the plain loading text: the HUD shows its spinner alone.
+        EXPECT_EQ(hud->userMessage(), "");
+        ASSERT_TRUE(arrived([&] { return cloud->heldCount() > 0; }));
+        cloud->releaseHeld();
+        ASSERT_TRUE(until([&] { return succeeded + failures.size() > 0; }));
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.mobile.voice.times.count"), before + 1);
+        settle();
+        EXPECT_FALSE(JVProgressHUD::HUDForView(screen->view()));
+        EXPECT_EQ(succeeded, c.fails ? 0 : 1);
+        EXPECT_EQ(failures, c.fails ? std::vector<std::string> { "Counter resting" } : std::vector<std::string> {});
+        EXPECT_EQ(screen->packageStatus(), c.status);
+        cloud->clearFaults();
+        CloudSceneNotices::setQuota(cloud->store(), session.uid, CloudSceneNotices::kCall, 12, 0, 5);
+    }
+    // Without blocks the call still goes out and ends quietly.
+    std::size_t before = cloud->receivedCount("jarvo.m.mobile.voice.times.count");
+    screen->requestCallCountSuccess(nullptr, nullptr);
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.mobile.voice.times.count") > before; }));
+    ASSERT_TRUE(until([&] { return screen->packageStatus() == 5; }));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(screen->view()));
 }
