@@ -16,6 +16,7 @@
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 #include "tests/features/pairing/PairingRecordingFeedback.h"
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
+#include "features/pairing/discovery/JVNearbyDeviceAddCells.h"
 #include "features/pairing/discovery/JVNearbyDeviceListCell.h"
 #include "features/pairing/discovery/JVNearbyDeviceListHeaderView.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
@@ -1000,6 +1001,88 @@ TEST_F(NearbyScreens, TheAddPagesNotAddedDevicesJoinTheAddedOnesByATap)
     EXPECT_TRUE(showsId("nearby_add_room_jvaddsens1_Porch"));
 }
 
+// The add page is a table: each added device a section of its row and its
+// rooms (a refused one its reason and no rooms), then the heading, then the
+// devices found and not added, each row a cell of its own kind.
+TEST_F(NearbyScreens, TheAddPageIsATableOfDeviceRoomAndHeadingCells)
+{
+    auto porch = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 71 }, { "roomId", 71 }, { "name", "Porch" } }));
+    auto hall = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 72 }, { "roomId", 72 }, { "name", "Hall" } }));
+    ASSERT_TRUE(porch && hall);
+    auto entryFor = [](const std::string& devId, const std::string& name) {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setDevId(devId);
+        entry->deviceModel->setName(name);
+        entry->name = name;
+        return entry;
+    };
+    auto taken = entryFor("jvtabletaken", "Taken lamp");
+    taken->error = jvsdk_errorWithCodeString("DEVICE_ALREADY_BIND", "Bound to another account");
+    ASSERT_TRUE(taken->isRefused());
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    page->setSelectDeviceArray({ entryFor("jvtablebulb", "Bulb"), taken });
+    page->setUnselectDeviceArray({ entryFor("jvtableplug", "Plug") });
+    page->setRoomArray({ porch, hall });
+    nav->pushViewController(page, false);
+    settle();
+    auto table = page->tableView();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfSections(), 2 + 1 + 1);
+    const double u = JV_ScreenWidth() / 375;
+    auto cellAt = [&](long section, long row) { return table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, section)); };
+    auto heightAt = [&](long section, long row) {
+        return table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, section)).size.height;
+    };
+    for (long section = 0; section < 4; ++section)
+        EXPECT_EQ(table->numberOfRowsInSection(section), 2) << "two rows a section while the home has rooms";
+
+    auto bulb = std::dynamic_pointer_cast<JVNearbyDeviceAddInfoCell>(cellAt(0, 0));
+    ASSERT_TRUE(bulb) << "an added device's row";
+    EXPECT_TRUE(bulb->alreadyAdded());
+    EXPECT_EQ(bulb->reuseIdentifier(), "JVNearbyDeviceAddInfoCell");
+    EXPECT_NEAR(heightAt(0, 0), 50 * u, 0.01);
+    auto rooms = std::dynamic_pointer_cast<JVNearbyDeviceAddRoomCell>(cellAt(0, 1));
+    ASSERT_TRUE(rooms) << "its rooms";
+    EXPECT_EQ(rooms->avaliableButtonArray().size(), 2u);
+    EXPECT_NEAR(heightAt(0, 1), 40 + 20, 0.01) << "one line of buttons";
+
+    auto refusal = std::dynamic_pointer_cast<JVNearbyDeviceAddErrorCell>(cellAt(1, 0));
+    ASSERT_TRUE(refusal) << "a refused device's reason";
+    EXPECT_NEAR(heightAt(1, 0), JVNearbyDeviceAddErrorCell::cellHeight(*taken), 0.01);
+    EXPECT_GT(heightAt(1, 0), 60);
+    EXPECT_NEAR(heightAt(1, 1), 0, 0.01) << "no rooms for a refused device";
+    EXPECT_FALSE(std::dynamic_pointer_cast<JVNearbyDeviceAddRoomCell>(cellAt(1, 1)));
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVNearbyDeviceAddSeperatorCell>(cellAt(2, 0))) << "the heading";
+    EXPECT_NEAR(heightAt(2, 0), 24 * u, 0.01);
+    EXPECT_NEAR(heightAt(2, 1), 24 * u, 0.01) << "both heading rows while devices wait";
+
+    auto plug = std::dynamic_pointer_cast<JVNearbyDeviceAddInfoCell>(cellAt(3, 0));
+    ASSERT_TRUE(plug) << "a device not added";
+    EXPECT_FALSE(plug->alreadyAdded());
+    EXPECT_TRUE(plug->editBtn()->isHidden());
+    EXPECT_FALSE(plug->addBtn()->isHidden()) << "the add mark";
+    EXPECT_NEAR(heightAt(3, 1), 0, 0.01);
+
+    // A room chosen in its cell reaches the page and survives the table's reload.
+    ASSERT_TRUE(tapId("nearby_add_room_jvtablebulb_Hall"));
+    EXPECT_EQ(page->selectedRoom("jvtablebulb"), 72);
+    table->reloadData();
+    table->layoutIfNeeded();
+    rooms = std::dynamic_pointer_cast<JVNearbyDeviceAddRoomCell>(cellAt(0, 1));
+    ASSERT_TRUE(rooms && rooms->selectRoom());
+    EXPECT_EQ(rooms->selectRoom()->roomId(), 72);
+    ASSERT_TRUE(tapId("nearby_add_room_jvtablebulb_Hall"));
+    EXPECT_EQ(page->selectedRoom("jvtablebulb"), 0) << "the chosen one tapped again chooses none";
+
+    // Without rooms, one row a section.
+    page->setRoomArray({});
+    page->setSelectDeviceArray(page->selectDeviceArray());
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+}
+
 // The add page is left by its back button only; each room button is as
 // wide as its name in the 13-point font (a Chinese name is not measured by
 // its bytes); the rename question's cancel leads and leaves the name.
@@ -1039,7 +1122,7 @@ TEST_F(NearbyScreens, TheAddPageRoomsFitTheirNamesAndLeavingIsByTheBackButton)
         ASSERT_EQ(fade->colors().size(), 3u);
         EXPECT_NEAR(fade->colors().front()->alpha(), 0, 1e-6);
         EXPECT_EQ(fade->locations(), (std::vector<double> { 0, 0.4, 1 }));
-        auto list = std::dynamic_pointer_cast<UIScrollView>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_icon_jvaddroom1")->superview());
+        auto list = page->tableView();
         ASSERT_TRUE(list);
         EXPECT_NEAR(list->contentInset().bottom, footer->bounds().size.height, 0.01);
         EXPECT_NEAR(footer->convertRect_toView(footer->bounds(), nullptr).maxY(),
