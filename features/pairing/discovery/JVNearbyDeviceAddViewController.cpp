@@ -4,11 +4,8 @@
 #include <cmath>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/pairing/result/JVAResultFeedback.h"
+#include "features/pairing/discovery/JVNearbyDeviceAddCells.h"
 #include "features/panel/JVPanelProtocol.h"
-#include "modulekit/services/JVFeedBackProtocol.h"
-#include "platform/uikit/controls/UIImageView.h"
-#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -26,24 +23,10 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIViewJVFrame.h"
 #include "uikit/core/JXProgressUtils.h"
-#include "uikit/core/alert/JVAlertView.h"
-#include "uikit/core/alert/JVAlertViewTextField.h"
-#include "foundation/helpers/JVNameRule.h"
 
 JV_REGISTER_CLASS(JVNearbyDeviceAddViewController);
 JV_INSTANCE_VARIABLES(JVNearbyDeviceAddViewController, m_list, m_done)
 
-namespace {
-
-std::string addPageTrimmed(const std::string& text)
-{
-    auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-} // namespace
 
 void JVNearbyDeviceAddViewController::viewDidLoad()
 {
@@ -54,12 +37,17 @@ void JVNearbyDeviceAddViewController::viewDidLoad()
     double width = view()->bounds().size.width;
     double height = view()->bounds().size.height;
     double scale = width / 375;
-    m_list = std::make_shared<UIScrollView>();
     double top = JV_NaviBarHeight() + 14 * scale;
     double cardWidth = width - 28 * scale;
-    m_list->setFrame(CGRect::make(14 * scale, top, cardWidth, height - top - 20 * scale));
+    m_list = std::make_shared<UITableView>(CGRect::make(14 * scale, top, cardWidth, height - top - 20 * scale), UITableViewStyle::Plain);
     m_list->setBackgroundColor(UIColor::whiteColor());
     m_list->layer()->setCornerRadius(16 * scale);
+    m_list->setClipsToBounds(true);
+    m_list->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    // A blank head of 30 on the 375-point design above the first device.
+    m_list->setTableHeaderView(std::make_shared<UIView>(CGRect::make(0, 0, cardWidth, width * 30 / 375)));
+    m_list->setDataSource(weakFromThis<JVNearbyDeviceAddViewController>());
+    m_list->setDelegate(weakFromThis<JVNearbyDeviceAddViewController>());
     // The card's foot: the rows fade out under the done button, white from
     // 40 % of its height down; the last row scrolls clear of it.
     double footerHeight = cardWidth * 134 / 345;
@@ -95,7 +83,7 @@ void JVNearbyDeviceAddViewController::viewDidLoad()
     m_footer->addSubview(m_done);
     view()->addSubview(m_list);
     view()->addSubview(m_footer);
-    rebuild();
+    reloadList();
 }
 
 void JVNearbyDeviceAddViewController::viewWillAppear(bool animated)
@@ -106,127 +94,147 @@ void JVNearbyDeviceAddViewController::viewWillAppear(bool animated)
 
 double JVNearbyDeviceAddViewController::roomButtonWidth(const std::string& name, double lineWidth)
 {
-    double screen = JV_ScreenWidth();
-    UILabel measure;
-    measure.setFont(UIFont::systemFontOfSize(13));
-    measure.setText(name);
-    double text = std::ceil(measure.sizeThatFits(CGSize { 10000, 30 }).width);
-    return std::min(text + screen * 28 / 375, lineWidth - 52);
+    return JVNearbyDeviceAddRoomCell::roomButtonWidth(name, lineWidth);
 }
 
-void JVNearbyDeviceAddViewController::rebuild()
+void JVNearbyDeviceAddViewController::reloadList()
 {
-    // A copy: removing changes the list being walked.
-    auto shown = m_list->subviews();
-    for (const auto& sub : shown)
-        if (sub)
-            sub->removeFromSuperview();
-    double width = m_list->bounds().size.width;
-    // A blank head of 30 on the 375-point design above the first device.
-    double y = view()->bounds().size.width * 30 / 375;
-    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
-    const double screen = view()->bounds().size.width;
-    const double iconSide = screen * 48 / 375, markSide = screen * 18 / 375;
-    const double textLeft = 16 + iconSide + 12;
-    for (const auto& entry : m_selected) {
-        std::string devId = entry->devId();
-        std::string shownName = m_names.contains(devId) ? m_names[devId] : (entry->deviceModel && !entry->deviceModel->name().empty() ? entry->deviceModel->name() : entry->name);
-        // The device's picture, marked added or refused at its top right.
-        std::string iconUrl = !entry->iconUrl.empty() ? entry->iconUrl : (entry->deviceModel ? entry->deviceModel->iconUrl() : std::string());
-        auto icon = std::make_shared<UIImageView>(CGRect::make(16, y, iconSide, iconSide));
-        icon->layer()->setCornerRadius(8);
-        icon->setClipsToBounds(true);
-        icon->setAccessibilityIdentifier("nearby_add_icon_" + devId);
-        jv_setImageWithURL(icon, iconUrl, UIImage::imageNamed("Activator.bundle/jv_add_device_placeholder"));
-        m_list->addSubview(icon);
-        auto mark = std::make_shared<UIImageView>(UIImage::imageNamed(
-            entry->isRefused() ? "Activator.bundle/jv_add_error_tip" : "Activator.bundle/jv_add_success_tip"));
-        mark->setFrame(CGRect::make(16 + iconSide - markSide * 0.6, y - markSide * 0.4, markSide, markSide));
-        mark->setAccessibilityIdentifier(std::string(entry->isRefused() ? "nearby_add_refused_mark_" : "nearby_add_added_mark_") + devId);
-        m_list->addSubview(mark);
-        auto name = std::make_shared<UILabel>(CGRect::make(textLeft, y + 2, width - textLeft - 80, 22));
-        name->setText(shownName);
-        name->setFont(UIFont::boldSystemFontOfSize(16));
-        name->setTextColor(JV_HexColor(0x495054));
-        name->setAccessibilityIdentifier("nearby_add_name_" + devId);
-        m_list->addSubview(name);
-        auto status = std::make_shared<UILabel>(CGRect::make(textLeft, y + 26, width - textLeft - 16, 18));
-        status->setFont(UIFont::systemFontOfSize(13));
-        status->setNumberOfLines(0);
-        if (entry->isRefused()) {
-            addRefusal(*entry, CGRect::make(textLeft, y + 26, std::min(screen * 235 / 375, width - textLeft - 16), 18));
-            y += std::max(iconSide, m_list->subviews().back()->frame().maxY() - y) + 16;
-            continue;
-        }
-        status->setText(jv_localized("config_device_success"));
-        status->setTextColor(JV_HexColor(0xA2A3AA));
-        m_list->addSubview(status);
-        // The pencil follows the name, but never closer than 25/375 to the edge.
-        auto rename = UIButton::buttonWithType(UIButtonType::Custom);
-        rename->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_adddevice_rename"), UIControlStateNormal);
-        rename->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
-        rename->setAccessibilityLabel(jv_localized("jv_nearby_rename"));
-        rename->setAccessibilityIdentifier("nearby_add_rename_" + devId);
-        const double renameSide = 16, gap = screen * 6 / 375;
-        const double renameMaxX = width - screen * 25 / 375 - renameSide;
-        double nameWidth = std::min(name->sizeThatFits(CGSize { 10000, 22 }).width, renameMaxX - gap - textLeft);
-        name->setFrame(CGRect::make(textLeft, y + 2, std::max(0.0, nameWidth), 22));
-        rename->setFrame(CGRect::make(textLeft + nameWidth + gap, y + 2 + (22 - renameSide) / 2, renameSide, renameSide));
-        setJv_hitExtend(*rename, { 20, 20, 20, 20 });
-        rename->addTarget([weak, entry](UIControl&) {
-            if (auto self = weak.lock())
-                self->askName(entry);
-        }, UIControlEventTouchUpInside);
-        m_list->addSubview(rename);
-        y += iconSide + 12;
-        // One button per room, wrapping; a tap on the chosen one clears it.
-        double x = 26;
-        double lineRight = width - 26;
-        for (const auto& room : m_rooms) {
-            auto button = UIButton::buttonWithType(UIButtonType::Custom);
-            bool chosen = selectedRoom(devId) == room->roomId();
-            double w = roomButtonWidth(room->name(), width);
-            if (x + w > lineRight) {
-                x = 26;
-                y += 40;
-            }
-            button->setFrame(CGRect::make(x, y, w, 30));
-            button->setTitle(room->name(), UIControlStateNormal);
-            button->titleLabel()->setFont(chosen ? UIFont::boldSystemFontOfSize(12) : UIFont::systemFontOfSize(12));
-            button->setTitleColor(chosen ? UIColor::whiteColor() : JV_HexColor(0xA2A3AA), UIControlStateNormal);
-            button->setBackgroundColor(chosen ? JV_HexColor(0x666666) : UIColor::clearColor());
-            button->layer()->setCornerRadius(15);
-            button->layer()->setBorderWidth(chosen ? 0 : 1);
-            button->layer()->setBorderColor(JV_HexColor(0xA2A3AA));
-            button->setAccessibilityIdentifier("nearby_add_room_" + devId + "_" + room->name());
-            std::int64_t roomId = room->roomId();
-            button->addTarget([weak, devId, roomId](UIControl&) {
-                if (auto self = weak.lock()) {
-                    self->selectRoom(devId, self->selectedRoom(devId) == roomId ? 0 : roomId);
-                    self->rebuild();
-                }
-            }, UIControlEventTouchUpInside);
-            m_list->addSubview(button);
-            x += w + 10;
-        }
-        y += m_rooms.empty() ? 8 : 50;
+    m_list->reloadData();
+    // Rows are tapped as soon as they show: place them now.
+    m_list->layoutIfNeeded();
+}
+
+std::string JVNearbyDeviceAddViewController::shownName(const JVActivatorDeviceModel& entry) const
+{
+    std::string devId = entry.devId();
+    if (auto it = m_names.find(devId); it != m_names.end())
+        return it->second;
+    return entry.deviceModel && !entry.deviceModel->name().empty() ? entry.deviceModel->name() : entry.name;
+}
+
+const JVActivatorDeviceModelPtr* JVNearbyDeviceAddViewController::entryAt(long section) const
+{
+    long added = long(m_selected.size());
+    if (section >= 0 && section < added)
+        return &m_selected[std::size_t(section)];
+    if (section > added && section <= added + long(m_unselected.size()))
+        return &m_unselected[std::size_t(section - added - 1)];
+    return nullptr;
+}
+
+long JVNearbyDeviceAddViewController::numberOfSectionsInTableView(UITableView&)
+{
+    return long(m_selected.size() + m_unselected.size() + 1);
+}
+
+long JVNearbyDeviceAddViewController::tableView_numberOfRowsInSection(UITableView&, long)
+{
+    return m_rooms.empty() ? 1 : 2;
+}
+
+std::shared_ptr<UITableViewCell> JVNearbyDeviceAddViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    long section = indexPath.section(), added = long(m_selected.size());
+    auto blank = [&] {
+        auto cell = tableView.dequeueReusableCellWithIdentifier("UITableViewCell");
+        if (!cell)
+            cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "UITableViewCell");
+        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+        return cell;
+    };
+    if (section == added) {
+        if (indexPath.row() == 0 && !m_unselected.empty())
+            return jv_nearbyAddCell<JVNearbyDeviceAddSeperatorCell>(tableView);
+        return blank();
     }
-    y = addNotAddedSection(y);
-    m_list->setContentSize(CGSize { width, y + 20 });
+    const auto* entry = entryAt(section);
+    if (!entry || !*entry)
+        return blank();
+    bool isAdded = section < added;
+    bool refused = isAdded && (*entry)->isRefused();
+    if (indexPath.row() == 0) {
+        if (refused) {
+            auto cell = jv_nearbyAddCell<JVNearbyDeviceAddErrorCell>(tableView);
+            cell->setDeviceModel_error(*entry);
+            return cell;
+        }
+        auto cell = jv_nearbyAddCell<JVNearbyDeviceAddInfoCell>(tableView);
+        cell->setDeviceModel(*entry, shownName(**entry));
+        cell->setAlreadyAdded(isAdded);
+        cell->setDelegate(std::static_pointer_cast<JVNearbyDeviceAddInfoCellDelegate>(
+            std::static_pointer_cast<JVNearbyDeviceAddViewController>(shared_from_this())));
+        // The whole row of a device not added adds it.
+        if (!isAdded)
+            cell->setAccessibilityLabel(shownName(**entry));
+        return cell;
+    }
+    if (!isAdded || refused)
+        return blank();
+    auto cell = jv_nearbyAddCell<JVNearbyDeviceAddRoomCell>(tableView);
+    std::string devId = (*entry)->devId();
+    cell->setDevice(devId);
+    cell->setRoomArray(m_rooms);
+    std::shared_ptr<JarvoSmartRoomModel> chosen;
+    for (const auto& room : m_rooms)
+        if (room && room->roomId() == selectedRoom(devId))
+            chosen = room;
+    // A choice survives the cell's reuse.
+    cell->showSelectRoom(chosen);
+    cell->setDelegate(std::static_pointer_cast<JVNearbyDeviceAddRoomCellDelegate>(
+        std::static_pointer_cast<JVNearbyDeviceAddViewController>(shared_from_this())));
+    return cell;
+}
+
+std::optional<double> JVNearbyDeviceAddViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    long section = indexPath.section(), added = long(m_selected.size());
+    if (section == added)
+        return m_unselected.empty() ? 0.0 : JVNearbyDeviceAddSeperatorCell::cellHeight();
+    const auto* entry = entryAt(section);
+    if (!entry || !*entry)
+        return 0.0;
+    bool isAdded = section < added;
+    bool refused = isAdded && (*entry)->isRefused();
+    if (indexPath.row() == 0)
+        return refused ? JVNearbyDeviceAddErrorCell::cellHeight(**entry) : JVNearbyDeviceAddInfoCell::cellHeight();
+    if (!isAdded || refused)
+        return 0.0;
+    return JVNearbyDeviceAddRoomCell::cellHeightWithRoomArr(m_rooms);
+}
+
+void JVNearbyDeviceAddViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath_animated(indexPath, false);
+    long first = long(m_selected.size()) + 1;
+    if (indexPath.row() == 0 && indexPath.section() >= first && indexPath.section() < first + long(m_unselected.size()))
+        addUnselectedDevice(std::size_t(indexPath.section() - first));
+}
+
+void JVNearbyDeviceAddViewController::infoCell_didChangeName(JVNearbyDeviceAddInfoCell& cell, const std::string& name)
+{
+    if (cell.deviceModel())
+        renameDevice(cell.deviceModel()->devId(), name);
+}
+
+void JVNearbyDeviceAddViewController::roomCell_didSelectRoom(JVNearbyDeviceAddRoomCell& cell,
+    const std::shared_ptr<JarvoSmartRoomModel>& room)
+{
+    selectRoom(cell.device(), room ? room->roomId() : 0);
 }
 
 void JVNearbyDeviceAddViewController::setSelectDeviceArray(JVActivatorDeviceModels entries)
 {
     m_selected = std::move(entries);
     if (m_list)
-        rebuild();
+        reloadList();
 }
 
 void JVNearbyDeviceAddViewController::setUnselectDeviceArray(JVActivatorDeviceModels entries)
 {
     m_unselected = std::move(entries);
     if (m_list)
-        rebuild();
+        reloadList();
 }
 
 void JVNearbyDeviceAddViewController::addUnselectedDevice(std::size_t index)
@@ -236,154 +244,7 @@ void JVNearbyDeviceAddViewController::addUnselectedDevice(std::size_t index)
     m_selected.push_back(m_unselected[index]);
     m_unselected.erase(m_unselected.begin() + std::ptrdiff_t(index));
     if (m_list)
-        rebuild();
-}
-
-// The devices found and not added, under their heading: each row shows the
-// device and the add mark, and the whole row adds it.
-double JVNearbyDeviceAddViewController::addNotAddedSection(double y)
-{
-    if (m_unselected.empty())
-        return y;
-    const double screen = view()->bounds().size.width;
-    const double width = m_list->bounds().size.width;
-    const double headingHeight = screen * 24 / 375, rowHeight = screen * 50 / 375;
-    const double iconSide = screen * 48 / 375, markSide = 24;
-    const double textLeft = 16 + iconSide + 12;
-    auto grey = JV_HexColor(0xA2A3AA);
-    auto heading = std::make_shared<UILabel>();
-    heading->setText(jv_localized("config_device_part_add"));
-    heading->setFont(UIFont::systemFontOfSize(12));
-    heading->setTextColor(grey);
-    heading->setTextAlignment(NSTextAlignment::Center);
-    CGSize fit = heading->sizeThatFits({ width, headingHeight });
-    double textWidth = std::ceil(fit.width);
-    double textLeftEdge = (width - textWidth) / 2;
-    heading->setFrame(CGRect::make(textLeftEdge, y, textWidth, headingHeight));
-    m_list->addSubview(heading);
-    // A line each side, from the margin to the margin before the text.
-    double margin = screen * 28 / 375;
-    double lineLength = std::max(0.0, textLeftEdge - 2 * margin);
-    for (double x : { margin, textLeftEdge + textWidth + margin }) {
-        auto line = std::make_shared<UIView>(CGRect::make(x, y + headingHeight / 2, lineLength, 1));
-        line->setBackgroundColor(grey->colorWithAlphaComponent(0.5));
-        m_list->addSubview(line);
-    }
-    y += headingHeight + 8;
-    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
-    for (std::size_t i = 0; i < m_unselected.size(); ++i) {
-        const auto& entry = m_unselected[i];
-        std::string devId = entry->devId();
-        std::string iconUrl = !entry->iconUrl.empty() ? entry->iconUrl : (entry->deviceModel ? entry->deviceModel->iconUrl() : std::string());
-        std::string shownName = entry->deviceModel && !entry->deviceModel->name().empty() ? entry->deviceModel->name() : entry->name;
-        // The whole row is the button; the picture, name and mark lie on it.
-        auto row = UIButton::buttonWithType(UIButtonType::Custom);
-        row->setFrame(CGRect::make(0, y, width, std::max(rowHeight, iconSide)));
-        row->setAccessibilityIdentifier("nearby_add_unadded_" + std::to_string(i));
-        row->setAccessibilityLabel(shownName);
-        row->addTarget([weak, entry](UIControl&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto it = std::find(self->m_unselected.begin(), self->m_unselected.end(), entry);
-            if (it != self->m_unselected.end())
-                self->addUnselectedDevice(std::size_t(it - self->m_unselected.begin()));
-        }, UIControlEventTouchUpInside);
-        m_list->addSubview(row);
-        auto icon = std::make_shared<UIImageView>(CGRect::make(16, 0, iconSide, iconSide));
-        icon->layer()->setCornerRadius(8);
-        icon->setClipsToBounds(true);
-        jv_setImageWithURL(icon, iconUrl, UIImage::imageNamed("Activator.bundle/jv_add_device_placeholder"));
-        icon->setUserInteractionEnabled(false);
-        row->addSubview(icon);
-        auto name = std::make_shared<UILabel>(CGRect::make(textLeft, (iconSide - 22) / 2, width - textLeft - markSide - 32, 22));
-        name->setText(shownName);
-        name->setFont(UIFont::boldSystemFontOfSize(16));
-        name->setTextColor(JV_HexColor(0x495054));
-        name->setUserInteractionEnabled(false);
-        row->addSubview(name);
-        auto mark = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_zero_device_add"));
-        mark->setFrame(CGRect::make(width - screen * 25 / 375 - markSide, (iconSide - markSide) / 2, markSide, markSide));
-        mark->setUserInteractionEnabled(false);
-        row->addSubview(mark);
-        y += std::max(rowHeight, iconSide) + 12;
-    }
-    return y;
-}
-
-// Why the cloud refused the device; one bound elsewhere also offers to
-// tell us about it, through the device's feedback thread.
-void JVNearbyDeviceAddViewController::addRefusal(const JVActivatorDeviceModel& entry, CGRect frame)
-{
-    std::string devId = entry.devId();
-    auto grey = JV_HexColor(0xA2A3AA);
-    auto font = UIFont::systemFontOfSize(13);
-    std::string reason = entry.error ? entry.error->message() : std::string();
-    bool boundElsewhere = entry.error && entry.error->stringCode() == "DEVICE_ALREADY_BIND";
-    NSAttributedString text(reason + (boundElsewhere ? jv_localized("config_activator_fail") : std::string()),
-        { .font = font, .foregroundColor = grey });
-    if (boundElsewhere)
-        text.appendString(jv_localized("config_fail_feedback"),
-            { .font = font, .foregroundColor = JV_HexColor(0x2374CC), .underlineStyle = 1 });
-    auto label = std::make_shared<UILabel>();
-    label->setNumberOfLines(0);
-    label->setAttributedText(text);
-    label->setAccessibilityIdentifier("nearby_add_refused_" + devId);
-    CGSize fit = label->sizeThatFits({ frame.size.width, 1000 });
-    frame.size.height = std::max(frame.size.height, std::ceil(fit.height));
-    label->setFrame(frame);
-    m_list->addSubview(label);
-    if (!boundElsewhere)
-        return;
-    // Over the text, exactly: the whole of it is the link.
-    auto link = UIButton::buttonWithType(UIButtonType::Custom);
-    link->setFrame(frame);
-    link->setBackgroundColor(UIColor::clearColor());
-    link->setAccessibilityIdentifier("nearby_add_feedback_" + devId);
-    link->setAccessibilityLabel(jv_localized("config_fail_feedback"));
-    link->addTarget([devId](UIControl&) {
-        if (devId.empty())
-            return JXProgressUtils::showError(jv_localized("jv_config_id_not_found"));
-        if (auto feedback = JVModule::serviceOfProtocol<JVFeedBackProtocol>())
-            feedback->gotoFeedBackViewControllerWithKey(jv_resultFeedbackKey(devId), true);
-    }, UIControlEventTouchUpInside);
-    m_list->addSubview(link);
-}
-
-void JVNearbyDeviceAddViewController::askName(const JVActivatorDeviceModelPtr& entry)
-{
-    std::string current = entry->deviceModel ? entry->deviceModel->name() : entry->name;
-    std::string devId = entry->devId();
-    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("rename_device"), "", 1,
-        [current](const std::shared_ptr<JVAlertViewTextField>& field, std::size_t) {
-            field->setText(current);
-            field->setAccessibilityIdentifier("nearby_add_name_field");
-        },
-        { jv_localized("save") }, "",
-        [weak, devId](const JVAlertView::Ptr& alert, long index) {
-            auto self = weak.lock();
-            if (!self || index != 1 || alert->textFieldsArray().empty())
-                return;
-            std::string text = alert->textFieldsArray()[0]->text();
-            if (addPageTrimmed(text).empty()) {
-                JXProgressUtils::showError(jv_localized("device_name_is_null"));
-                return;
-            }
-            if (!JVNameRule::fits(text)) {
-                JXProgressUtils::showError(jv_localized("jv_modify_device_name_length_limit"));
-                return;
-            }
-            self->renameDevice(devId, text);
-            self->rebuild();
-        });
-    // Added after "save", the cancel button leads and "save" answers 1.
-    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel"), UIColor::blackColor(),
-        UIFont::systemFontOfSize(16), nullptr);
-    cancel->setIsCancel(true);
-    cancel->setAccessibilityIdentifier("name_cancel");
-    alert->addAlertAction(cancel);
-    alert->show();
+        reloadList();
 }
 
 void JVNearbyDeviceAddViewController::renameDevice(const std::string& devId, const std::string& name)

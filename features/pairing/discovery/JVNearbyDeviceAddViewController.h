@@ -22,7 +22,8 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
-#include "platform/uikit/scroll/UIScrollView.h"
+#include "features/pairing/discovery/JVNearbyDeviceAddCells.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "uikit/base/JXBaseViewController.h"
@@ -34,7 +35,12 @@ public:
     virtual void resetUnbindDevices() = 0;
 };
 
-class JVNearbyDeviceAddViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
+class JVNearbyDeviceAddViewController : public JXBaseViewController,
+                                        public JVNavigationBarScreenProtocol,
+                                        public UITableViewDataSource,
+                                        public UITableViewDelegate,
+                                        public JVNearbyDeviceAddInfoCellDelegate,
+                                        public JVNearbyDeviceAddRoomCellDelegate {
     JV_CLASS(JVNearbyDeviceAddViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -44,6 +50,7 @@ public:
     // found and not added.
     void viewWillAppear(bool animated) override;
     std::shared_ptr<UIView> footerView() const { return m_footer; }
+    std::shared_ptr<UITableView> tableView() const { return m_list; }
     // A room button's width: its name in the 13-point font and the padding,
     // never wider than one line.
     static double roomButtonWidth(const std::string& name, double lineWidth);
@@ -72,14 +79,23 @@ public:
     // done and back return there.
     std::shared_ptr<UIViewController> gatewayPanel() const;
 
+    // The table: the added devices, each a section (its row, then its rooms
+    // when the home has any), the heading, then the devices not added.
+    long numberOfSectionsInTableView(UITableView& tableView) override;
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void infoCell_didChangeName(JVNearbyDeviceAddInfoCell& cell, const std::string& name) override;
+    void roomCell_didSelectRoom(JVNearbyDeviceAddRoomCell& cell, const std::shared_ptr<JarvoSmartRoomModel>& room) override;
+
 private:
-    void rebuild();
-    void askName(const JVActivatorDeviceModelPtr& entry);
+    void reloadList();
+    std::string shownName(const JVActivatorDeviceModel& entry) const;
+    const JVActivatorDeviceModelPtr* entryAt(long section) const;
     void sendChanges(std::int64_t homeId);
     void callEnded(const std::optional<NSError>& error);
     void addDeviceFinish();
-    void addRefusal(const JVActivatorDeviceModel& entry, CGRect frame);
-    double addNotAddedSection(double y);
 
     JVActivatorDeviceModels m_selected;
     JVActivatorDeviceModels m_unselected;
@@ -92,7 +108,7 @@ private:
     std::size_t m_running { 0 };
     bool m_finishing { false };
     std::vector<NSError> m_failures;
-    std::shared_ptr<UIScrollView> m_list;
+    std::shared_ptr<UITableView> m_list;
     std::shared_ptr<UIButton> m_done;
     // Over the card's foot: fades the rows out under the done button.
     std::shared_ptr<UIView> m_footer;

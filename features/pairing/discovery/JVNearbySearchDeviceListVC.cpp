@@ -3,43 +3,21 @@
 #include <algorithm>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/pairing/discovery/JVNearbyDeviceFace.h"
-#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "features/pairing/discovery/JVNearbyDeviceListCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVNearbySearchDeviceListVC);
-JV_INSTANCE_VARIABLES(JVNearbySearchDeviceListVC, m_list)
+JV_INSTANCE_VARIABLES(JVNearbySearchDeviceListVC, m_tableView)
 
 std::string JVNearbySearchDeviceListVC::titleOfGroup(const JVSearchActivatorDeviceListModel& group)
 {
-    if (group.deviceModels.empty() || !group.deviceModels.front())
-        return group.title;
-    const auto& first = *group.deviceModels.front();
-    switch (first.deviceModelType) {
-    case JVActivatorKindSubDevice:
-        return first.name.empty() ? jv_localized("jv_config_gateway_sub_dev") : first.name;
-    case JVActivatorKindWifi:
-    case JVActivatorKindHomeKit:
-        return jv_localized("jv_config_wifi_dev");
-    case JVActivatorKindWiredGateway:
-        return jv_localized("jv_config_gateway_dev");
-    case JVActivatorKindBleMesh:
-    case JVActivatorKindBleMeshWifi:
-    case JVActivatorKindBle:
-    case JVActivatorKindBleWifi4:
-    case JVActivatorKindBleWifi6:
-    case JVActivatorKindSigMesh:
-        return jv_localized("jv_config_bluetooth_dev");
-    default:
-        return group.title;
-    }
+    return JVNearbyDeviceListHeaderView::titleOfGroup(group).value_or(group.title);
 }
 
 void JVNearbySearchDeviceListVC::setUp(std::vector<JVSearchActivatorDeviceListModel> groups,
@@ -60,14 +38,23 @@ void JVNearbySearchDeviceListVC::viewDidLoad()
     auto cancel = JVNavigationBarItem::itemWithTitle(jv_localized("jv_cancel"));
     cancel->setAccessibilityIdentifier("nearby_list_cancel");
     setJv_topBarBackItem(*this, cancel);
-    m_list = std::make_shared<UIScrollView>();
+    auto background = JVTheme::themedColor(&JVTheme::app_bg_color, 0xF4F5F7);
+    view()->setBackgroundColor(background);
     double top = JV_NaviBarHeight();
     CGRect area = view()->bounds();
-    m_list->setFrame(CGRect::make(0, top, area.size.width, area.size.height - top));
-    view()->addSubview(m_list);
+    m_tableView = std::make_shared<UITableView>(CGRect::make(0, top, area.size.width, area.size.height - top), UITableViewStyle::Grouped);
+    m_tableView->setBackgroundColor(background);
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->registerClass<JVNearbyDeviceListCell>(JVNearbyDeviceListCell::kIdentifier);
+    m_tableView->registerHeaderFooterFactory(JVAHeaderSectionBaseView::identifier<JVNearbyDeviceListHeaderView>(), [] {
+        return JVNearbyDeviceListHeaderView::initWithReuseIdentifier(JVAHeaderSectionBaseView::identifier<JVNearbyDeviceListHeaderView>());
+    });
+    m_tableView->setDataSource(weakFromThis<JVNearbySearchDeviceListVC>());
+    m_tableView->setDelegate(weakFromThis<JVNearbySearchDeviceListVC>());
+    view()->addSubview(m_tableView);
     if (m_context)
         m_context->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));
-    rebuild();
+    reloadList();
 }
 
 void JVNearbySearchDeviceListVC::viewWillAppear(bool animated)
@@ -77,104 +64,87 @@ void JVNearbySearchDeviceListVC::viewWillAppear(bool animated)
     setJv_topBarPopGestureType(*this, 0);
 }
 
-void JVNearbySearchDeviceListVC::rebuild()
+void JVNearbySearchDeviceListVC::reloadList()
 {
-    // A copy: removing changes the list being walked.
-    auto shown = m_list->subviews();
-    for (const auto& sub : shown)
-        if (sub)
-            sub->removeFromSuperview();
-    double width = m_list->bounds().size.width;
-    // Lengths of the 375-point design.
-    const double scale = JV_ScreenWidth() / 375;
-    const double headerHeight = 80 * scale, boxTop = 12 * scale, rowHeight = 72 * scale, tail = 18 * scale;
-    const double boxLeft = 15 * scale, boxWidth = width - 2 * boxLeft;
-    double y = 0;
-    auto weak = weakFromThis<JVNearbySearchDeviceListVC>();
-    for (std::size_t g = 0; g < m_groups.size(); ++g) {
-        auto& group = m_groups[g];
-        if (group.deviceModels.empty())
-            continue;
-        // One white box per group holds its title, its Add and its rows, so
-        // an Add is found beside the devices it adds, whichever title the
-        // groups share. Rounded at the top under its header and at the
-        // bottom below its last, taller row.
-        double rows = double(group.deviceModels.size()) * rowHeight;
-        auto box = std::make_shared<UIView>(CGRect::make(boxLeft, y + boxTop, boxWidth, headerHeight - boxTop + rows + tail));
-        box->setBackgroundColor(UIColor::whiteColor());
-        box->layer()->setCornerRadius(16 * scale);
-        box->setClipsToBounds(true);
-        box->setAccessibilityIdentifier("nearby_list_group_" + std::to_string(g));
-        m_list->addSubview(box);
-        // The group's Add is the page's primary button, its title beside it.
-        auto add = UIButton::buttonWithType(UIButtonType::Custom);
-        auto theme = JVTheme::theme();
-        add->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
-        add->setTitleColor(theme ? theme->primary_button_font_color() : UIColor::whiteColor(), UIControlStateNormal);
-        add->setTitle(jv_localized("add"), UIControlStateNormal);
-        add->titleLabel()->setFont(UIFont::systemFontOfSize_weight(14, UIFontWeight::Semibold));
-        add->titleLabel()->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
-        add->setTitleEdgeInsets(UIEdgeInsetsMake(0, 16 * scale, 0, 16 * scale));
-        add->layer()->setCornerRadius(16 * scale);
-        add->setAccessibilityIdentifier("nearby_list_add_" + std::to_string(g));
-        double addHeight = 32 * scale;
-        add->setFrame(CGRect::make(width - 16 * scale - 100 * scale - boxLeft, 18 * scale - boxTop, 100 * scale, addHeight));
-        add->addTarget([weak, g](UIControl&) {
-            if (auto self = weak.lock())
-                self->addGroup(g);
-        }, UIControlEventTouchUpInside);
-        double titleLeft = 24 * scale - boxLeft;
-        auto title = std::make_shared<UILabel>(
-            CGRect::make(titleLeft, add->frame().minY(), add->frame().minX() - titleLeft - 8, addHeight));
-        title->setText(titleOfGroup(group));
-        title->setFont(UIFont::systemFontOfSize_weight(12, UIFontWeight::Medium));
-        title->setTextColor(JV_HexColor(0x000000));
-        title->setNumberOfLines(0);
-        box->addSubview(title);
-        box->addSubview(add);
-        double rowY = headerHeight - boxTop;
-        const double iconSide = 48 * scale, markSide = 24 * scale;
-        for (std::size_t r = 0; r < group.deviceModels.size(); ++r) {
-            const auto& entry = group.deviceModels[r];
-            auto face = JVNearbyDeviceFace::forRow(*entry);
-            auto row = UIButton::buttonWithType(UIButtonType::Custom);
-            row->setFrame(CGRect::make(0, rowY, boxWidth, rowHeight));
-            row->setBackgroundColor(UIColor::whiteColor());
-            auto icon = std::make_shared<UIImageView>(CGRect::make(16 * scale, 12 * scale, iconSide, iconSide));
-            icon->setContentMode(UIViewContentMode::ScaleAspectFit);
-            icon->layer()->setCornerRadius(4 * scale);
-            icon->setAccessibilityIdentifier("nearby_list_icon_" + std::to_string(g) + "_" + std::to_string(r));
-            jv_setImageWithURL(icon, face.iconUrl, UIImage::imageNamed(face.placeholder));
-            icon->setUserInteractionEnabled(false);
-            row->addSubview(icon);
-            double markX = boxWidth - 16 * scale - markSide;
-            double nameLeft = icon->frame().maxX() + 12 * scale;
-            auto name = std::make_shared<UILabel>(CGRect::make(nameLeft, 12 * scale, markX - 12 * scale - nameLeft, iconSide));
-            name->setText(face.name);
-            name->setNumberOfLines(2);
-            name->setFont(UIFont::systemFontOfSize(16));
-            name->setTextColor(JV_HexColor(0x22242C));
-            name->setUserInteractionEnabled(false);
-            // Named on the name rather than the row: what a person reads
-            // leads to its group's Add, up to the group's box.
-            name->setAccessibilityIdentifier("nearby_list_row_" + (entry->uuid().empty() ? face.name : entry->uuid()));
-            row->addSubview(name);
-            auto mark = std::make_shared<UIImageView>(UIImage::imageNamed(
-                entry->selected ? "Activator.bundle/jv_search_activator_selectedIcon" : "Activator.bundle/jv_search_activator_normalIcon"));
-            mark->setFrame(CGRect::make(markX, 12 * scale + (iconSide - markSide) / 2, markSide, markSide));
-            mark->setAccessibilityIdentifier(entry->selected ? "devices_chosen" : "devices_choose");
-            mark->setUserInteractionEnabled(false);
-            row->addSubview(mark);
-            row->addTarget([weak, g, r](UIControl&) {
-                if (auto self = weak.lock())
-                    self->tapRow(g, r);
-            }, UIControlEventTouchUpInside);
-            box->addSubview(row);
-            rowY += rowHeight;
-        }
-        y += headerHeight + rows + tail;
+    m_tableView->reloadData();
+    // Rows are tapped as soon as they show: place them now.
+    m_tableView->layoutIfNeeded();
+}
+
+long JVNearbySearchDeviceListVC::numberOfSectionsInTableView(UITableView&) { return long(m_groups.size()); }
+
+long JVNearbySearchDeviceListVC::tableView_numberOfRowsInSection(UITableView&, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_groups.size())
+        return 0;
+    return long(m_groups[std::size_t(section)].deviceModels.size());
+}
+
+std::shared_ptr<UITableViewCell> JVNearbySearchDeviceListVC::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    std::size_t g = std::size_t(indexPath.section()), r = std::size_t(indexPath.row());
+    // The table may ask for a row the lists no longer hold while they change.
+    if (indexPath.section() < 0 || indexPath.row() < 0 || g >= m_groups.size() || r >= m_groups[g].deviceModels.size()) {
+        auto blank = tableView.dequeueReusableCellWithIdentifier("UITableViewCell");
+        if (!blank)
+            blank = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "UITableViewCell");
+        blank->setHidden(true);
+        return blank;
     }
-    m_list->setContentSize(CGSize { width, y });
+    auto cell = JVNearbyDeviceListCell::cellWithTableView(tableView);
+    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    cell->setModel(m_groups[g].deviceModels[r]);
+    cell->iconImageView()->setAccessibilityIdentifier("nearby_list_icon_" + std::to_string(g) + "_" + std::to_string(r));
+    return cell;
+}
+
+std::optional<double> JVNearbySearchDeviceListVC::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    std::size_t g = std::size_t(indexPath.section()), r = std::size_t(indexPath.row());
+    if (indexPath.section() < 0 || indexPath.row() < 0 || g >= m_groups.size() || r >= m_groups[g].deviceModels.size())
+        return 0.01;
+    return JVNearbyDeviceListCell::cellHeight(r + 1 == m_groups[g].deviceModels.size());
+}
+
+std::optional<double> JVNearbySearchDeviceListVC::tableView_heightForHeaderInSection(UITableView&, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_groups.size())
+        return 0.01;
+    return JVNearbyDeviceListHeaderView::headerViewHeight();
+}
+
+std::optional<double> JVNearbySearchDeviceListVC::tableView_heightForFooterInSection(UITableView&, long) { return 0.01; }
+
+std::shared_ptr<UIView> JVNearbySearchDeviceListVC::tableView_viewForHeaderInSection(UITableView& tableView, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_groups.size())
+        return std::make_shared<UIView>();
+    auto header = JVNearbyDeviceListHeaderView::headerViewWithTableView(tableView);
+    header->setListModel(m_groups[std::size_t(section)]);
+    header->setDelegate(std::static_pointer_cast<JVNearbyDeviceListHeaderViewDelegate>(
+        std::static_pointer_cast<JVNearbySearchDeviceListVC>(shared_from_this())));
+    return header;
+}
+
+std::shared_ptr<UIView> JVNearbySearchDeviceListVC::tableView_viewForFooterInSection(UITableView&, long)
+{
+    return std::make_shared<UIView>();
+}
+
+void JVNearbySearchDeviceListVC::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath_animated(indexPath, false);
+    if (indexPath.section() >= 0 && indexPath.row() >= 0)
+        tapRow(std::size_t(indexPath.section()), std::size_t(indexPath.row()));
+}
+
+void JVNearbySearchDeviceListVC::headerView_didClickBtnWithModel(JVNearbyDeviceListHeaderView&, const JVSearchActivatorDeviceListModel& group)
+{
+    // The header holds a copy of its group: find the section by its devices.
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
+        if (m_groups[g].type == group.type && m_groups[g].deviceModels == group.deviceModels)
+            return addGroup(g);
 }
 
 void JVNearbySearchDeviceListVC::tapRow(std::size_t group, std::size_t row)
@@ -190,7 +160,7 @@ void JVNearbySearchDeviceListVC::tapRow(std::size_t group, std::size_t row)
                 entries[i]->selected = false;
     if (kind <= JVActivatorKindSubDevice)
         entries[row]->selected = !entries[row]->selected;
-    rebuild();
+    reloadList();
 }
 
 void JVNearbySearchDeviceListVC::addGroup(std::size_t index)
@@ -221,7 +191,7 @@ void JVNearbySearchDeviceListVC::updateDevices_successArr_currentType_hasAdd(
 {
     m_groups = remaining;
     if (isViewLoaded())
-        rebuild();
+        reloadList();
     if (added.empty())
         return;
     auto page = std::make_shared<JVNearbyDeviceAddViewController>();

@@ -13,13 +13,17 @@
 
 #include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "features/pairing/discovery/JVNearbyDeviceListHeaderView.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
-#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVNearbySearchDeviceListVC : public JXBaseViewController,
                                    public JVNavigationBarScreenProtocol,
+                                   public UITableViewDataSource,
+                                   public UITableViewDelegate,
+                                   public JVNearbyDeviceListHeaderViewDelegate,
                                    public JVNearbyDeviceAddContextDelegate,
                                    public JVNearbyDeviceAddViewControllerDelegate {
     JV_CLASS(JVNearbySearchDeviceListVC, JXBaseViewController)
@@ -48,8 +52,20 @@ public:
     // sub-device group by its first device's name.
     static std::string titleOfGroup(const JVSearchActivatorDeviceListModel& group);
 
+    std::shared_ptr<UITableView> tableView() const { return m_tableView; }
+    long numberOfSectionsInTableView(UITableView& tableView) override;
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForHeaderInSection(UITableView& tableView, long section) override;
+    std::optional<double> tableView_heightForFooterInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UIView> tableView_viewForFooterInSection(UITableView& tableView, long section) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void headerView_didClickBtnWithModel(JVNearbyDeviceListHeaderView& header, const JVSearchActivatorDeviceListModel& group) override;
+
 private:
-    void rebuild();
+    void reloadList();
     std::vector<JVSearchActivatorDeviceListModel> m_groups;
     std::vector<JVSearchActivatorDeviceListModel> m_original;
     // What a section's add left unticked: the context drops a whole Wi-Fi
@@ -57,5 +73,5 @@ private:
     std::vector<JVSearchActivatorDeviceListModel> m_leftUnticked;
     JVSearchActivatorConfig m_config;
     std::shared_ptr<JVNearbyDeviceAddContext> m_context;
-    std::shared_ptr<UIScrollView> m_list;
+    std::shared_ptr<UITableView> m_tableView;
 };

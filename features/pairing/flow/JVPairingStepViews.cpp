@@ -536,7 +536,9 @@ void JVAActivatorAddDeviceResultView::build()
     m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     m_table->layer()->setCornerRadius(16);
     m_table->setShowsVerticalScrollIndicator(false);
-    m_table->registerClass<UITableViewCell>("JVAddDeviceResultCell");
+    m_table->registerClass<JVAddDeviceResultCell>(JVActivatorBaseCell::identifier<JVAddDeviceResultCell>());
+    m_sizingHeader = JVAddDeviceResultHeaderSectionView::make();
+    m_sizingCell = JVAddDeviceResultCell::make();
     m_table->setAccessibilityIdentifier("activator_result_list");
     m_table->setDataSource(weakFromThis<JVAActivatorAddDeviceResultView>());
     m_table->setDelegate(weakFromThis<JVAActivatorAddDeviceResultView>());
@@ -602,9 +604,10 @@ void JVAActivatorAddDeviceResultView::updateName(const std::string& devId, const
     for (auto& r : m_results)
         if (r.devId == devId)
             r.name = name;
-    for (auto& section : m_sections)
-        if (section.header->resultModel().devId == devId)
-            section.header->updateContent(name);
+    for (long section = 0; section < long(m_results.size()); ++section)
+        if (m_results[std::size_t(section)].devId == devId)
+            if (auto header = std::dynamic_pointer_cast<JVAddDeviceResultHeaderSectionView>(m_table->headerViewForSection(section)))
+                header->updateContent(name);
     setNeedsLayout();
 }
 
@@ -636,62 +639,56 @@ void JVAActivatorAddDeviceResultView::startActivityIndicating()
 {
     m_busy = true;
     m_done->startActivityIndicating();
-    for (auto& section : m_sections)
-        section.header->setUserInteractionEnabled(false), section.cell->setUserInteractionEnabled(false);
+    m_table->setUserInteractionEnabled(false);
 }
 
 void JVAActivatorAddDeviceResultView::endActivityIndicating()
 {
     m_busy = false;
     m_done->endActivityIndicating();
-    for (auto& section : m_sections)
-        section.header->setUserInteractionEnabled(true), section.cell->setUserInteractionEnabled(true);
+    m_table->setUserInteractionEnabled(true);
 }
 
 void JVAActivatorAddDeviceResultView::refresh()
 {
-    for (auto& section : m_sections) {
-        section.header->removeFromSuperview();
-        section.cell->removeFromSuperview();
-    }
-    m_sections.clear();
-    std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
-    std::size_t successes = std::count_if(m_results.begin(), m_results.end(), [](const auto& r) { return !r.error; });
-    for (std::size_t index = 0; index < m_results.size(); ++index) {
-        const auto& result = m_results[index];
-        Section section { JVAddDeviceResultHeaderSectionView::make(), JVAddDeviceResultCell::make() };
-        section.header->setResultModel(result);
-        // The list titles above the first device and above the first failure.
-        if (index == 0)
-            section.header->showSuccessOrFailureTips(true, successes > 0);
-        else
-            section.header->showSuccessOrFailureTips(index == successes, false);
-        std::string devId = result.devId;
-        section.header->setOnRename([weak, devId] {
-            if (auto self = weak.lock(); self && !self->m_busy && self->m_onRename)
-                self->m_onRename(devId);
-        });
-        section.header->setOnFeedback([weak, devId] {
-            auto self = weak.lock();
-            if (!self || self->m_busy || !self->m_onFeedback)
-                return;
-            for (const auto& r : self->m_results)
-                if (r.devId == devId)
-                    return self->m_onFeedback(r);
-        });
-        section.cell->setResultModel(result);
-        section.cell->setHidden(result.error.has_value());
-        section.cell->setOnSelect([weak, devId](std::int64_t chosen) {
-            if (auto self = weak.lock())
-                self->selectRoom(devId, chosen);
-        });
-        m_sections.push_back(std::move(section));
-    }
     m_table->reloadData();
     // Rows are tapped as soon as they show: place them now.
     setNeedsLayout();
     layoutIfNeeded();
     m_table->layoutIfNeeded();
+}
+
+const JVAddDeviceResultModel* JVAActivatorAddDeviceResultView::resultAt(long section) const
+{
+    if (section < 0 || std::size_t(section) >= m_results.size())
+        return nullptr;
+    return &m_results[std::size_t(section)];
+}
+
+void JVAActivatorAddDeviceResultView::showSection(JVAddDeviceResultHeaderSectionView& header, long section) const
+{
+    header.setResultModel(*resultAt(section));
+    // The list titles above the first device and above the first failure.
+    long successes = long(std::count_if(m_results.begin(), m_results.end(), [](const auto& r) { return !r.error; }));
+    if (section == 0)
+        header.showSuccessOrFailureTips(true, successes > 0);
+    else
+        header.showSuccessOrFailureTips(section == successes, false);
+}
+
+void JVAActivatorAddDeviceResultView::modifyDeviceNameInView(JVAddDeviceResultHeaderSectionView& header)
+{
+    if (!m_busy && m_onRename)
+        m_onRename(header.resultModel().devId);
+}
+
+void JVAActivatorAddDeviceResultView::gotoFeedbackVC_resultModel(JVAddDeviceResultHeaderSectionView&, const JVAddDeviceResultModel& model)
+{
+    if (m_busy || !m_onFeedback)
+        return;
+    for (const auto& r : m_results)
+        if (r.devId == model.devId)
+            return m_onFeedback(r);
 }
 
 void JVAActivatorAddDeviceResultView::layoutSubviews()
@@ -713,48 +710,55 @@ void JVAActivatorAddDeviceResultView::layoutSubviews()
     m_done->setFrame(CGRect::make(26, 0, std::max(0.0, cardWidth - 52), 46));
 }
 
-long JVAActivatorAddDeviceResultView::numberOfSectionsInTableView(UITableView&) { return long(m_sections.size()); }
+long JVAActivatorAddDeviceResultView::numberOfSectionsInTableView(UITableView&) { return long(m_results.size()); }
 
 long JVAActivatorAddDeviceResultView::tableView_numberOfRowsInSection(UITableView&, long) { return 1; }
 
 std::shared_ptr<UITableViewCell> JVAActivatorAddDeviceResultView::tableView_cellForRowAtIndexPath(UITableView& tableView,
     const NSIndexPath& indexPath)
 {
-    auto row = tableView.dequeueReusableCellWithIdentifier_forIndexPath("JVAddDeviceResultCell", indexPath);
-    row->setSelectionStyle(UITableViewCellSelectionStyle::None);
-    auto content = row->contentView();
-    for (const auto& old : std::vector(content->subviews()))
-        old->removeFromSuperview();
-    std::size_t s = std::size_t(indexPath.section());
-    if (s < m_sections.size()) {
-        auto& cell = m_sections[s].cell;
-        cell->setFrame(CGRect::make(0, 0, tableView.bounds().size.width, cell->isHidden() ? 0 : cell->contentHeight()));
-        content->addSubview(cell);
-    }
-    return row;
+    auto cell = JVActivatorBaseCell::cellWithTableView<JVAddDeviceResultCell>(tableView, indexPath);
+    const auto* result = resultAt(indexPath.section());
+    if (!result)
+        return cell;
+    cell->setResultModel(*result);
+    // A device that was not added has no room row.
+    cell->setHidden(result->error.has_value());
+    std::string devId = result->devId;
+    std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
+    cell->setOnSelect([weak, devId](std::int64_t chosen) {
+        if (auto self = weak.lock())
+            self->selectRoom(devId, chosen);
+    });
+    return cell;
 }
 
 std::optional<double> JVAActivatorAddDeviceResultView::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
-    std::size_t s = std::size_t(indexPath.section());
-    // A device that was not added has no room row.
-    if (s >= m_sections.size() || m_sections[s].cell->isHidden())
+    const auto* result = resultAt(indexPath.section());
+    if (!result || result->error)
         return 0.01;
-    return m_sections[s].cell->contentHeight();
+    m_sizingCell->setResultModel(*result);
+    return std::max(0.01, m_sizingCell->contentHeight());
 }
 
 std::optional<double> JVAActivatorAddDeviceResultView::tableView_heightForHeaderInSection(UITableView& tableView, long section)
 {
-    if (section < 0 || std::size_t(section) >= m_sections.size())
+    if (!resultAt(section))
         return 0.01;
-    return m_sections[std::size_t(section)].header->heightForWidth(tableView.bounds().size.width);
+    showSection(*m_sizingHeader, section);
+    return m_sizingHeader->heightForWidth(tableView.bounds().size.width);
 }
 
 std::optional<double> JVAActivatorAddDeviceResultView::tableView_heightForFooterInSection(UITableView&, long) { return 0.01; }
 
-std::shared_ptr<UIView> JVAActivatorAddDeviceResultView::tableView_viewForHeaderInSection(UITableView&, long section)
+std::shared_ptr<UIView> JVAActivatorAddDeviceResultView::tableView_viewForHeaderInSection(UITableView& tableView, long section)
 {
-    if (section < 0 || std::size_t(section) >= m_sections.size())
+    if (!resultAt(section))
         return nullptr;
-    return m_sections[std::size_t(section)].header;
+    auto header = JVAHeaderSectionBaseView::sectionHeaderViewWithTableView<JVAddDeviceResultHeaderSectionView>(tableView);
+    showSection(*header, section);
+    header->setDelegate(std::static_pointer_cast<JVAddDeviceResultHeaderSectionViewDelegate>(
+        std::static_pointer_cast<JVAActivatorAddDeviceResultView>(shared_from_this())));
+    return header;
 }

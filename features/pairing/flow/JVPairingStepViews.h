@@ -178,7 +178,10 @@ private:
 // device, added ones first (its header and its room chips), then the ones
 // that were not added; Done rests on the band at the card's foot, so it
 // stays in reach however long the list grows (the list scrolls).
-class JVAActivatorAddDeviceResultView : public UIView, public UITableViewDataSource, public UITableViewDelegate {
+class JVAActivatorAddDeviceResultView : public UIView,
+                                        public UITableViewDataSource,
+                                        public UITableViewDelegate,
+                                        public JVAddDeviceResultHeaderSectionViewDelegate {
     JV_CLASS(JVAActivatorAddDeviceResultView, UIView)
 public:
     // Made whole: its controls' actions hold it weakly.
@@ -215,14 +218,17 @@ public:
     std::optional<double> tableView_heightForFooterInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, long section) override;
 
+    void modifyDeviceNameInView(JVAddDeviceResultHeaderSectionView& header) override;
+    void gotoFeedbackVC_resultModel(JVAddDeviceResultHeaderSectionView& header, const JVAddDeviceResultModel& model) override;
+
 private:
-    struct Section {
-        std::shared_ptr<JVAddDeviceResultHeaderSectionView> header;
-        std::shared_ptr<JVAddDeviceResultCell> cell;
-    };
     void build();
+    const JVAddDeviceResultModel* resultAt(long section) const;
+    void showSection(JVAddDeviceResultHeaderSectionView& header, long section) const;
     std::vector<JVAddDeviceResultModel> m_results;
-    std::vector<Section> m_sections;
+    // Measure a section's header and row off the table.
+    std::shared_ptr<JVAddDeviceResultHeaderSectionView> m_sizingHeader;
+    std::shared_ptr<JVAddDeviceResultCell> m_sizingCell;
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UITableView> m_table;
     std::shared_ptr<JVActivityIndicatorButton> m_done;

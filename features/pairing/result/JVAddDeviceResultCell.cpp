@@ -19,11 +19,22 @@ double cellUnit()
 
 } // namespace
 
+JVAddDeviceResultCell::JVAddDeviceResultCell()
+    : JVAddDeviceResultCell(UITableViewCellStyle::Default, kClassName)
+{
+}
+
+JVAddDeviceResultCell::JVAddDeviceResultCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : JVActivatorBaseCell(style, std::move(reuseIdentifier))
+{
+    setBackgroundColor(UIColor::whiteColor());
+    contentView()->setBackgroundColor(UIColor::whiteColor());
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+}
+
 std::shared_ptr<JVAddDeviceResultCell> JVAddDeviceResultCell::make()
 {
-    auto cell = std::make_shared<JVAddDeviceResultCell>();
-    cell->setBackgroundColor(UIColor::whiteColor());
-    return cell;
+    return std::make_shared<JVAddDeviceResultCell>(UITableViewCellStyle::Default, identifier<JVAddDeviceResultCell>());
 }
 
 std::vector<CGRect> JVAddDeviceResultCell::chipFrames(const std::vector<double>& titleWidths, double screenWidth, double unit)
@@ -55,6 +66,7 @@ std::shared_ptr<UIButton> JVAddDeviceResultCell::getBtn(std::size_t index, const
 {
     auto chip = UIButton::buttonWithType(UIButtonType::Custom);
     chip->setTag(int(index));
+    chip->setAccessibilityIdentifier(kChipIdentifier);
     chip->setTitle(title, UIControlStateNormal);
     chip->titleLabel()->setFont(UIFont::systemFontOfSize(12));
     chip->layer()->setCornerRadius(15 * cellUnit());
@@ -76,20 +88,20 @@ std::shared_ptr<UIButton> JVAddDeviceResultCell::getBtn(std::size_t index, const
 void JVAddDeviceResultCell::setResultModel(const JVAddDeviceResultModel& model)
 {
     m_model = model;
+    setAccessibilityIdentifier("activator_result_rooms_" + model.devId);
     if (m_itemArr.size() != model.itemModes.size()) {
         for (auto& chip : m_itemArr)
             chip->removeFromSuperview();
         m_itemArr.clear();
         for (std::size_t i = 0; i < model.itemModes.size(); ++i) {
             auto chip = getBtn(i, model.itemModes[i].name);
-            addSubview(chip);
+            contentView()->addSubview(chip);
             m_itemArr.push_back(chip);
         }
     }
     for (std::size_t i = 0; i < m_itemArr.size(); ++i) {
         const auto& room = model.itemModes[i];
         m_itemArr[i]->setTitle(room.name, UIControlStateNormal);
-        m_itemArr[i]->setAccessibilityIdentifier("activator_result_room_" + model.devId + "_" + std::to_string(room.roomId));
         // The list keeps the choice; a row shown again marks it.
         styleChip(*m_itemArr[i], model.selectedIndex == std::int64_t(i));
     }
@@ -119,7 +131,7 @@ double JVAddDeviceResultCell::contentHeight() const
 
 void JVAddDeviceResultCell::layoutSubviews()
 {
-    UIView::layoutSubviews();
+    JVActivatorBaseCell::layoutSubviews();
     std::vector<double> widths;
     for (const auto& chip : m_itemArr)
         widths.push_back(chip->titleLabel()->sizeThatFits({ 1000, 30 }).width);

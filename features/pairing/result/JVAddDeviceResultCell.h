@@ -2,9 +2,10 @@
 // JVAddDeviceResultCell: the row of room chips under an added device on a
 // pairing result list. One chip per room of the home, in the home's order,
 // wrapping onto new rows; a tap chooses that room, a tap on the chosen one
-// chooses none, so a device goes into one room at most.
+// chooses none, so a device goes into one room at most. A table's cell,
+// reused under its class name:
 //
-//   auto cell = JVAddDeviceResultCell::make();
+//   auto cell = JVActivatorBaseCell::cellWithTableView<JVAddDeviceResultCell>(table, indexPath);
 //   cell->setOnSelect([](std::int64_t index) { ... });   // -1: none
 //   cell->setResultModel(result);
 //
@@ -15,16 +16,20 @@
 #include <memory>
 #include <vector>
 
+#include "features/pairing/flow/JVActivatorBaseCell.h"
 #include "features/pairing/model/JVPairingModels.h"
 #include "platform/uikit/geometry/CGRect.h"
-#include "platform/uikit/view/UIView.h"
 
 class UIButton;
 
-class JVAddDeviceResultCell : public UIView {
-    JV_CLASS(JVAddDeviceResultCell, UIView)
+class JVAddDeviceResultCell : public JVActivatorBaseCell {
+    JV_CLASS(JVAddDeviceResultCell, JVActivatorBaseCell)
 public:
+    JVAddDeviceResultCell();
+    JVAddDeviceResultCell(UITableViewCellStyle style, std::string reuseIdentifier);
     static std::shared_ptr<JVAddDeviceResultCell> make();
+    // Every chip of every device carries this identifier; the row names its device.
+    static constexpr const char* kChipIdentifier = "succeed_room_list";
 
     void setResultModel(const JVAddDeviceResultModel& model);
     const JVAddDeviceResultModel& resultModel() const { return m_model; }

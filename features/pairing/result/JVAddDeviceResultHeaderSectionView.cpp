@@ -14,7 +14,7 @@
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
-JV_REGISTER_CLASS(JVAddDeviceResultHeaderSectionView);
+JV_REGISTER_ABSTRACT_CLASS(JVAddDeviceResultHeaderSectionView);
 
 namespace {
 
@@ -39,9 +39,14 @@ std::string shownName(const std::string& name)
 
 } // namespace
 
-std::shared_ptr<JVAddDeviceResultHeaderSectionView> JVAddDeviceResultHeaderSectionView::make()
+JVAddDeviceResultHeaderSectionView::JVAddDeviceResultHeaderSectionView(std::string reuseIdentifier)
+    : JVAHeaderSectionBaseView(std::move(reuseIdentifier))
 {
-    auto view = std::make_shared<JVAddDeviceResultHeaderSectionView>();
+}
+
+std::shared_ptr<JVAddDeviceResultHeaderSectionView> JVAddDeviceResultHeaderSectionView::initWithReuseIdentifier(std::string reuseIdentifier)
+{
+    auto view = std::make_shared<JVAddDeviceResultHeaderSectionView>(std::move(reuseIdentifier));
     view->setupUI();
     view->addClickEvent();
     return view;
@@ -49,7 +54,8 @@ std::shared_ptr<JVAddDeviceResultHeaderSectionView> JVAddDeviceResultHeaderSecti
 
 void JVAddDeviceResultHeaderSectionView::setupUI()
 {
-    setBackgroundColor(UIColor::whiteColor());
+    setBackgroundColor(UIColor::clearColor());
+    contentView()->setBackgroundColor(UIColor::whiteColor());
     m_titleLabel = headerLabel(18, 0x22242C, true);
     m_titleLabel->setHidden(true);
     m_iconView = std::make_shared<UIImageView>();
@@ -68,7 +74,7 @@ void JVAddDeviceResultHeaderSectionView::setupUI()
     m_errorAction = UIButton::buttonWithType(UIButtonType::Custom);
     for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_titleLabel, m_iconView, m_statusView, m_nameLabel,
              m_desLabel, m_renameView, m_errorAction })
-        addSubview(view);
+        contentView()->addSubview(view);
 }
 
 void JVAddDeviceResultHeaderSectionView::addClickEvent()
@@ -83,15 +89,20 @@ void JVAddDeviceResultHeaderSectionView::addClickEvent()
             self->renameHandle();
     }, UIControlEventTouchUpInside);
     m_errorAction->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock(); self && self->m_onFeedback)
-            self->m_onFeedback();
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (auto delegate = self->m_delegate.lock())
+            delegate->gotoFeedbackVC_resultModel(*self, self->m_model);
     }, UIControlEventTouchUpInside);
 }
 
 void JVAddDeviceResultHeaderSectionView::renameHandle()
 {
-    if (renamable(m_model) && m_onRename)
-        m_onRename();
+    if (!renamable(m_model))
+        return;
+    if (auto delegate = m_delegate.lock())
+        delegate->modifyDeviceNameInView(*this);
 }
 
 bool JVAddDeviceResultHeaderSectionView::renamable(const JVAddDeviceResultModel& model)
@@ -176,7 +187,7 @@ double JVAddDeviceResultHeaderSectionView::heightForWidth(double width) const
 
 void JVAddDeviceResultHeaderSectionView::layoutSubviews()
 {
-    UIView::layoutSubviews();
+    JVAHeaderSectionBaseView::layoutSubviews();
     double u = headerUnit();
     double width = bounds().size.width;
     double titleHeight = m_showTitle ? m_titleLabel->sizeThatFits({ width - 40 * u, 1000 }).height : 0;

@@ -4,33 +4,46 @@
 // badge (added or not), its name with the rename pencil, and the line under
 // it (added, the reason, or for a device another account holds the reason,
 // "could not be added" and the feedback link). A list title ("Added
-// devices" or the failures' title) can stand above it.
+// devices" or the failures' title) can stand above it. A table's section
+// header, reused by the table under its class name:
 //
-//   auto header = JVAddDeviceResultHeaderSectionView::make();
+//   auto header = JVAHeaderSectionBaseView::sectionHeaderViewWithTableView<JVAddDeviceResultHeaderSectionView>(table);
 //   header->setResultModel(result);
 //   header->showSuccessOrFailureTips(true, true);
-//   header->setOnRename([] { ... });      // a tap on the name or the pencil
-//   header->setOnFeedback([] { ... });    // a tap on the line under it
+//   header->setDelegate(weakSelf);   // rename taps, the line's feedback tap
 //
 // Thread rule: main queue.
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "features/pairing/model/JVPairingModels.h"
+#include "features/pairing/result/JVAHeaderSectionBaseView.h"
 #include "platform/uikit/text/NSAttributedString.h"
-#include "platform/uikit/view/UIView.h"
 
 class UIButton;
 class UIImageView;
 class UILabel;
 
-class JVAddDeviceResultHeaderSectionView : public UIView {
-    JV_CLASS(JVAddDeviceResultHeaderSectionView, UIView)
+class JVAddDeviceResultHeaderSectionView;
+
+// What a header's taps ask of the list; each call is optional.
+class JVAddDeviceResultHeaderSectionViewDelegate {
 public:
+    virtual ~JVAddDeviceResultHeaderSectionViewDelegate() = default;
+    // A tap on the name or the pencil of a device that can be renamed.
+    virtual void modifyDeviceNameInView(JVAddDeviceResultHeaderSectionView&) {}
+    // A tap on the line under the name.
+    virtual void gotoFeedbackVC_resultModel(JVAddDeviceResultHeaderSectionView&, const JVAddDeviceResultModel&) {}
+};
+
+class JVAddDeviceResultHeaderSectionView : public JVAHeaderSectionBaseView {
+    JV_CLASS(JVAddDeviceResultHeaderSectionView, JVAHeaderSectionBaseView)
+public:
+    explicit JVAddDeviceResultHeaderSectionView(std::string reuseIdentifier);
     // Made whole: its taps hold it weakly.
-    static std::shared_ptr<JVAddDeviceResultHeaderSectionView> make();
+    static std::shared_ptr<JVAddDeviceResultHeaderSectionView> initWithReuseIdentifier(std::string reuseIdentifier);
+    static std::shared_ptr<JVAddDeviceResultHeaderSectionView> make() { return initWithReuseIdentifier(identifier<JVAddDeviceResultHeaderSectionView>()); }
 
     void setResultModel(const JVAddDeviceResultModel& model);
     const JVAddDeviceResultModel& resultModel() const { return m_model; }
@@ -38,8 +51,7 @@ public:
     // devices' title when `success`, else the failures'.
     void showSuccessOrFailureTips(bool show, bool success);
     void updateContent(const std::string& name);
-    void setOnRename(std::function<void()> rename) { m_onRename = std::move(rename); }
-    void setOnFeedback(std::function<void()> feedback) { m_onFeedback = std::move(feedback); }
+    void setDelegate(std::weak_ptr<JVAddDeviceResultHeaderSectionViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
     // The line under the name, styled as drawn.
     static NSAttributedString resultText(const JVAddDeviceResultModel& model);
@@ -66,6 +78,5 @@ private:
     std::shared_ptr<UILabel> m_desLabel;
     std::shared_ptr<UIButton> m_renameView;
     std::shared_ptr<UIButton> m_errorAction;
-    std::function<void()> m_onRename;
-    std::function<void()> m_onFeedback;
+    std::weak_ptr<JVAddDeviceResultHeaderSectionViewDelegate> m_delegate;
 };

@@ -14,6 +14,7 @@
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/lists/UICollectionViewCell.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
@@ -126,10 +127,33 @@ std::shared_ptr<UIView> findTargetWithin(const std::string& text, const std::str
         }
         return nullptr;
     };
+    // A row of a table belongs with its section: the section's header and
+    // rows are read before the rest of the table (a group's Add heads the
+    // rows it adds).
+    auto searchSection = [&](UITableView& table, const UIView& child) -> std::shared_ptr<UIView> {
+        std::optional<long> section;
+        if (auto cell = dynamic_cast<const UITableViewCell*>(&child))
+            if (auto path = table.indexPathForCell(*cell))
+                section = path->section();
+        if (!section)
+            return nullptr;
+        if (auto header = table.headerViewForSection(*section))
+            if (auto found = search(*header))
+                return found;
+        for (const auto& cell : table.visibleCells())
+            if (auto path = table.indexPathForCell(*cell); path && path->section() == *section)
+                if (auto found = search(*cell))
+                    return found;
+        return nullptr;
+    };
     // The nearest ancestor with an identifier of its own (a tile, a cell)
     // bounds the climb: a tile without the control never lends a
     // neighbour's.
-    for (const UIView* container = anchor->superviewPointer(); container; container = container->superviewPointer()) {
+    const UIView* child = anchor.get();
+    for (UIView* container = anchor->superviewPointer(); container; child = container, container = container->superviewPointer()) {
+        if (auto table = dynamic_cast<UITableView*>(container))
+            if (auto found = searchSection(*table, *child))
+                return found;
         if (auto found = search(*container))
             return found;
         if (!container->accessibilityIdentifier().empty())

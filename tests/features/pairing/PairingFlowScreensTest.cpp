@@ -481,24 +481,24 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
     struct Choice {
         std::string devId;
         std::int64_t room;
-    } choices[] = { { first, study }, { second, hall } };
+        const char* roomName;
+    } choices[] = { { first, study, "Study" }, { second, hall, "Hall" } };
     for (const auto& c : choices) {
-        ASSERT_TRUE(tapId("activator_result_room_" + c.devId + "_" + std::to_string(c.room)));
+        ASSERT_TRUE(tapRoom(c.devId, c.roomName));
         EXPECT_EQ(wifiFlow()->successView()->roomFor(c.devId), c.room);
     }
     EXPECT_TRUE(showsId("activator_result_badge_success_" + first));
     EXPECT_TRUE(shows("Added devices"));
     // One room per device: a second chip moves the choice, the chosen one
     // tapped again leaves none, and the other device keeps its own.
-    ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(hall)));
+    ASSERT_TRUE(tapRoom(first, "Hall"));
     EXPECT_EQ(wifiFlow()->successView()->roomFor(first), hall);
-    ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(hall)));
+    ASSERT_TRUE(tapRoom(first, "Hall"));
     EXPECT_EQ(wifiFlow()->successView()->roomFor(first), 0);
     EXPECT_EQ(wifiFlow()->successView()->roomFor(second), hall);
-    ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(study)));
+    ASSERT_TRUE(tapRoom(first, "Study"));
     EXPECT_EQ(wifiFlow()->successView()->roomFor(first), study);
-    auto chip = std::dynamic_pointer_cast<UIButton>(
-        UITestDriver::findViewWithAccessibilityIdentifier("activator_result_room_" + first + "_" + std::to_string(study)));
+    auto chip = roomChip(first, "Study");
     ASSERT_TRUE(chip);
     EXPECT_TRUE(chip->isSelected());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_rooms"));
@@ -532,7 +532,7 @@ TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOp
     std::string devId = CloudPairingCalls::deviceIdFor("roomfail");
     ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->successView() && wifiFlow()->successView()->dataArr().size() == 1; }, 60));
     settle();
-    ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
+    ASSERT_TRUE(tapRoom(devId, "Study"));
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
     // The page waits under a progress HUD while the changes go out.
     auto flowView = flowPage()->view();
@@ -852,8 +852,8 @@ TEST_F(PairingFlowScreensTest, TheResultPageRenamesAtOnceAndCountsTheRoomMovesTh
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
-    ASSERT_TRUE(tapId("activator_result_room_jvrsltbulb1_" + std::to_string(study)));
-    ASSERT_TRUE(tapId("activator_result_room_jvrsltbulb2_" + std::to_string(hall)));
+    ASSERT_TRUE(tapRoom("jvrsltbulb1", "Study"));
+    ASSERT_TRUE(tapRoom("jvrsltbulb2", "Hall"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_header"));
     // A Wi-Fi run still going when Done is tapped ends with it.
     auto kit = JarvoSmartActivator::sharedInstance();

@@ -2,6 +2,7 @@
 // title) and its row of room chips (where they go, which one is chosen).
 #include <gtest/gtest.h>
 
+#include "features/pairing/flow/JVPairingStepViews.h"
 #include "features/pairing/result/JVAddDeviceResultCell.h"
 #include "features/pairing/result/JVAddDeviceResultHeaderSectionView.h"
 #include "features/pairing/result/JVAResultFeedback.h"
@@ -25,11 +26,37 @@ JVAddDeviceResultModel result(const std::string& devId, std::optional<NSError> e
 template <class T>
 std::shared_ptr<T> subview(const UIView& root, const std::string& id)
 {
-    for (const auto& view : root.subviews())
+    for (const auto& view : root.subviews()) {
         if (view->accessibilityIdentifier() == id)
             return std::dynamic_pointer_cast<T>(view);
+        if (auto inner = subview<T>(*view, id))
+            return inner;
+    }
     return nullptr;
 }
+
+std::vector<std::shared_ptr<UILabel>> labels(const UIView& root)
+{
+    std::vector<std::shared_ptr<UILabel>> found;
+    for (const auto& view : root.subviews()) {
+        if (auto label = std::dynamic_pointer_cast<UILabel>(view))
+            found.push_back(label);
+        auto inner = labels(*view);
+        found.insert(found.end(), inner.begin(), inner.end());
+    }
+    return found;
+}
+
+// What a header's taps asked for.
+struct HeaderTaps : JVAddDeviceResultHeaderSectionViewDelegate {
+    int renames = 0;
+    std::vector<std::string> feedbacks;
+    void modifyDeviceNameInView(JVAddDeviceResultHeaderSectionView&) override { ++renames; }
+    void gotoFeedbackVC_resultModel(JVAddDeviceResultHeaderSectionView&, const JVAddDeviceResultModel& model) override
+    {
+        feedbacks.push_back(model.devId);
+    }
+};
 
 } // namespace
 
@@ -55,9 +82,8 @@ TEST(PairingResultHeader, EachOutcomeHasItsBadgeLineAndRename)
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto header = JVAddDeviceResultHeaderSectionView::make();
-        int renames = 0, feedbacks = 0;
-        header->setOnRename([&] { ++renames; });
-        header->setOnFeedback([&] { ++feedbacks; });
+        auto taps = std::make_shared<HeaderTaps>();
+        header->setDelegate(taps);
         header->setResultModel(c.model);
         header->setFrame(CGRect::make(0, 0, 375, header->heightForWidth(375)));
         header->layoutIfNeeded();
@@ -69,13 +95,13 @@ TEST(PairingResultHeader, EachOutcomeHasItsBadgeLineAndRename)
         ASSERT_TRUE(pencil);
         EXPECT_EQ(pencil->isHidden(), !c.renamable);
         pencil->sendActionsForControlEvents(UIControlEventTouchUpInside);
-        EXPECT_EQ(renames, c.renamable ? 1 : 0) << "only an added device is renamed";
+        EXPECT_EQ(taps->renames, c.renamable ? 1 : 0) << "only an added device is renamed";
         // The clear button over the line asks for feedback whatever the outcome.
         auto feedback = subview<UIButton>(*header, "activator_result_failure_" + c.model.devId);
         ASSERT_TRUE(feedback);
         EXPECT_EQ(feedback->frame(), line->frame());
         feedback->sendActionsForControlEvents(UIControlEventTouchUpInside);
-        EXPECT_EQ(feedbacks, 1);
+        EXPECT_EQ(taps->feedbacks, std::vector<std::string> { c.model.devId });
         // The badge sits over the picture's top right corner.
         auto badge = subview<UIView>(*header, std::string(c.badge).ends_with("error_tip") ? "activator_result_badge_error_" + c.model.devId
                                                                                            : "activator_result_badge_success_" + c.model.devId);
@@ -105,8 +131,8 @@ TEST(PairingResultHeader, TheListTitleStandsOnlyWhereAskedAndNamesTheGroup)
         else
             EXPECT_EQ(height, plain);
         std::string shown;
-        for (const auto& view : header->subviews())
-            if (auto label = std::dynamic_pointer_cast<UILabel>(view); label && !label->isHidden()
+        for (const auto& label : labels(*header))
+            if (!label->isHidden()
                 && (label->text() == jv_localized("config_add_success") || label->text() == jv_localized("group_device_add_fail")))
                 shown = label->text();
         EXPECT_EQ(shown, c.title);
@@ -163,7 +189,9 @@ TEST(PairingResultCell, OneRoomAtMostIsChosenAndTheChosenOneTappedAgainChoosesNo
     cell->itemArr()[2]->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(selected(), (std::vector<bool> { false, false, false }));
     EXPECT_EQ(chosen, (std::vector<std::int64_t> { 1, 2, -1 }));
-    EXPECT_EQ(cell->itemArr()[0]->accessibilityIdentifier(), "activator_result_room_dev-a_11");
+    for (const auto& chip : cell->itemArr())
+        EXPECT_EQ(chip->accessibilityIdentifier(), "succeed_room_list");
+    EXPECT_EQ(cell->accessibilityIdentifier(), "activator_result_rooms_dev-a");
 
     // Shown again, the row marks the room the list kept; fewer rooms, fewer chips.
     model.selectedIndex = 0;
@@ -174,6 +202,57 @@ TEST(PairingResultCell, OneRoomAtMostIsChosenAndTheChosenOneTappedAgainChoosesNo
     cell->setResultModel(model);
     EXPECT_TRUE(cell->itemArr().empty());
     EXPECT_EQ(cell->contentHeight(), 0);
+}
+
+TEST(PairingResultList, EachDeviceIsASectionHeaderAndARoomRowTheTableReuses)
+{
+    auto list = JVAActivatorAddDeviceResultView::make();
+    list->setFrame(CGRect::make(0, 0, 375, 600));
+    auto added = result("dev-a", std::nullopt);
+    added.itemModes = { { "Study", 11 }, { "Hall", 12 } };
+    list->addResult(added);
+    list->addResult(result("dev-b", NSError("pairing", 7, "The router said no")));
+    std::vector<std::string> renamed;
+    list->setOnRename([&](const std::string& devId) { renamed.push_back(devId); });
+    list->refresh();
+    auto table = list->tableView();
+    ASSERT_EQ(table->numberOfSections(), 2);
+    std::vector<JVAddDeviceResultHeaderSectionView*> headers;
+    for (long section = 0; section < 2; ++section) {
+        SCOPED_TRACE(section);
+        auto header = std::dynamic_pointer_cast<JVAddDeviceResultHeaderSectionView>(table->headerViewForSection(section));
+        ASSERT_TRUE(header) << "a section header view of the table";
+        EXPECT_EQ(header->reuseIdentifier(), "JVAddDeviceResultHeaderSectionView");
+        EXPECT_EQ(header->resultModel().devId, section == 0 ? "dev-a" : "dev-b");
+        headers.push_back(header.get());
+        auto row = std::dynamic_pointer_cast<JVAddDeviceResultCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, section)));
+        ASSERT_TRUE(row) << "a table cell of its own class";
+        EXPECT_EQ(row->reuseIdentifier(), "JVAddDeviceResultCell");
+        EXPECT_EQ(row->itemArr().size(), section == 0 ? 2u : 0u);
+    }
+    // The header's rename goes through its delegate, the list, to the page.
+    auto pencil = subview<UIButton>(*table, "activator_result_rename_dev-a");
+    ASSERT_TRUE(pencil);
+    pencil->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(renamed, std::vector<std::string> { "dev-a" });
+    // Shown again, the list takes its headers from the table's pool.
+    list->refresh();
+    for (long section = 0; section < 2; ++section) {
+        auto header = table->headerViewForSection(section);
+        EXPECT_TRUE(std::find(headers.begin(), headers.end(), header.get()) != headers.end());
+    }
+}
+
+TEST(PairingResultHeader, AHeaderIsMadeUnderItsClassNameWhenTheTableHasNoneFree)
+{
+    UITableView table(CGRect::make(0, 0, 375, 400), UITableViewStyle::Grouped);
+    auto header = JVAHeaderSectionBaseView::sectionHeaderViewWithTableView<JVAddDeviceResultHeaderSectionView>(table);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->reuseIdentifier(), JVAHeaderSectionBaseView::identifier<JVAddDeviceResultHeaderSectionView>());
+    EXPECT_EQ(std::string(JVAHeaderSectionBaseView::identifier<JVAddDeviceResultHeaderSectionView>()), "JVAddDeviceResultHeaderSectionView");
+    // Built whole: its picture, name and line are in place.
+    header->setResultModel(result("dev-a", std::nullopt));
+    EXPECT_TRUE(subview<UILabel>(*header, "activator_result_name_dev-a"));
 }
 
 TEST(PairingResultFeedback, ADeviceThreadIsItsIdAndEight)

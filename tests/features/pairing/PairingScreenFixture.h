@@ -19,6 +19,8 @@
 #include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVLinkModeWiFiFactory.h"
+#include "features/pairing/result/JVAddDeviceResultCell.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "features/pairing/service/JVPairingCatalogService.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
@@ -181,6 +183,37 @@ protected:
     {
         settle();
         bool ok = static_cast<bool>(UITestDriver::tapViewWithAccessibilityIdentifier(id));
+        settle();
+        return ok;
+    }
+
+    // A room's chip on a result list: every chip carries the same
+    // identifier, so the device's row is found first, then its chip by the
+    // room's name, as a person reads it.
+    std::shared_ptr<UIButton> roomChip(const std::string& devId, const std::string& room)
+    {
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier("activator_result_rooms_" + devId);
+        if (!row)
+            return nullptr;
+        std::vector<std::shared_ptr<UIView>> pending { row };
+        while (!pending.empty()) {
+            auto view = pending.back();
+            pending.pop_back();
+            auto chip = std::dynamic_pointer_cast<UIButton>(view);
+            if (chip && chip->accessibilityIdentifier() == JVAddDeviceResultCell::kChipIdentifier
+                && chip->titleForState(UIControlStateNormal) == room)
+                return chip;
+            for (const auto& sub : view->subviews())
+                pending.push_back(sub);
+        }
+        return nullptr;
+    }
+
+    bool tapRoom(const std::string& devId, const std::string& room)
+    {
+        settle();
+        auto chip = roomChip(devId, room);
+        bool ok = chip && UITestDriver::tapView(*chip);
         settle();
         return ok;
     }

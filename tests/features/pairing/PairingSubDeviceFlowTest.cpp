@@ -174,7 +174,7 @@ TEST_F(PairingSubDeviceFlowTest, OneOfSeveralGatewaysIsChosenByTheUserAndOneClea
 TEST_F(PairingSubDeviceFlowTest, OneNodeOpensItsPanelHalfASecondLaterEvenWhenItsRoomMoveFailed)
 {
     CloudHomeStore homes(cloud->store());
-    std::int64_t study = *homes.createRoom(homeId, "Study");
+    ASSERT_TRUE(homes.createRoom(homeId, "Study"));
     int loaded = 0;
     JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
@@ -189,7 +189,7 @@ TEST_F(PairingSubDeviceFlowTest, OneNodeOpensItsPanelHalfASecondLaterEvenWhenIts
     ASSERT_TRUE(until([&] { return listed().size() == 1; }, 60));
     std::string devId = CloudPairingCalls::deviceIdFor("zflow0004");
     settle();
-    ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
+    ASSERT_TRUE(tapRoom(devId, "Study"));
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
     ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));

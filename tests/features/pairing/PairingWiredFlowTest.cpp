@@ -129,7 +129,7 @@ TEST_F(PairingWiredFlowTest, AnnouncedGatewaysAreListedOnceAndTheChosenOneIsPair
 TEST_F(PairingWiredFlowTest, OneGatewayOpensItsPanelHalfASecondLaterEvenWhenItsRoomMoveFailed)
 {
     CloudHomeStore homes(cloud->store());
-    std::int64_t study = *homes.createRoom(homeId, "Study");
+    ASSERT_TRUE(homes.createRoom(homeId, "Study"));
     int loaded = 0;
     JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
@@ -149,7 +149,7 @@ TEST_F(PairingWiredFlowTest, OneGatewayOpensItsPanelHalfASecondLaterEvenWhenItsR
     ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
     std::string devId = CloudPairingCalls::deviceIdFor("wiredroom");
     settle();
-    ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
+    ASSERT_TRUE(tapRoom(devId, "Study"));
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
     ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));

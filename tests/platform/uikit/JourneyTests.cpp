@@ -25,6 +25,7 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/lists/UITableViewCell.h"
+#include "platform/uikit/lists/UITableViewHeaderFooterView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
@@ -1100,6 +1101,57 @@ TEST_F(JourneyTests, ASwipeInATextCrossesTheRowShowingIt)
     EXPECT_FALSE(missing.passed);
     EXPECT_NE(missing.failure.find("nothing on screen shows \"Visitor\""), std::string::npos) << missing.failure;
     EXPECT_EQ(members->names.size(), 2u);
+    table->removeFromSuperview();
+}
+
+namespace {
+
+// Groups of rows, each headed by its own Add.
+struct GroupedRows : UITableViewDataSource, UITableViewDelegate {
+    std::vector<std::vector<std::string>> groups;
+    std::vector<long> adds;
+    long numberOfSectionsInTableView(UITableView&) override { return long(groups.size()); }
+    long tableView_numberOfRowsInSection(UITableView&, long section) override { return long(groups[std::size_t(section)].size()); }
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& t, const NSIndexPath& ip) override
+    {
+        auto cell = t.dequeueReusableCellWithIdentifier_forIndexPath("device", ip);
+        cell->textLabel()->setText(groups[std::size_t(ip.section())][std::size_t(ip.row())]);
+        return cell;
+    }
+    std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 44; }
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView&, long section) override
+    {
+        auto header = std::make_shared<UITableViewHeaderFooterView>("group");
+        auto add = std::make_shared<UIButton>(CGRect::make(280, 4, 80, 36));
+        add->setTitle("Add", UIControlStateNormal);
+        add->addTarget([this, section](UIControl&) { adds.push_back(section); }, UIControlEventTouchUpInside);
+        header->contentView()->addSubview(add);
+        return header;
+    }
+};
+
+} // namespace
+
+// A tap "in" a row of a table takes what its own section holds: the Add
+// heading the row's group, not another group's.
+TEST_F(JourneyTests, ATapInATableRowTakesItsOwnSectionsTarget)
+{
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    auto rows = std::make_shared<GroupedRows>();
+    rows->groups = { { "Desk lamp", "Hall lamp" }, { "Colour bulb" }, { "Porch light" } };
+    auto table = std::make_shared<UITableView>(CGRect { 0, 80, 375, 400 }, UITableViewStyle::Grouped);
+    table->setBackgroundColor(UIColor::whiteColor());
+    table->registerClass<UITableViewCell>("device");
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    window->addSubview(table);
+    window->layoutIfNeeded();
+
+    auto outcome = play(R"({"steps": [{"tap": "Add", "in": "Colour bulb"}, {"tap": "Add", "in": "Hall lamp"},
+        {"tap": "Add", "in": "Porch light"}, {"tap": "Add", "in": "Desk lamp"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(rows->adds, (std::vector<long> { 1, 0, 2, 0 }));
     table->removeFromSuperview();
 }
 

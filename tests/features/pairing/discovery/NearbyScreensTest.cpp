@@ -16,6 +16,9 @@
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 #include "tests/features/pairing/PairingRecordingFeedback.h"
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
+#include "features/pairing/discovery/JVNearbyDeviceAddCells.h"
+#include "features/pairing/discovery/JVNearbyDeviceListCell.h"
+#include "features/pairing/discovery/JVNearbyDeviceListHeaderView.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
@@ -711,6 +714,12 @@ TEST_F(NearbyScreens, SeveralFoundDevicesOpenTheFoundList)
     ASSERT_TRUE(list);
     ASSERT_EQ(list->deviceArray().size(), 2u);
     EXPECT_TRUE(showsId("nearby_list_row_lista1"));
+    // Only the last row of a group is taller, by the foot of its box.
+    double scale = JV_ScreenWidth() / 375;
+    auto table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_NEAR(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)).size.height, 72 * scale, 0.01);
+    EXPECT_NEAR(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)).size.height, 90 * scale, 0.01);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "found_list"));
 }
 
@@ -724,39 +733,44 @@ TEST_F(NearbyScreens, EachGroupsAddSitsWithItsOwnDevices)
     ASSERT_TRUE(tapId("search_next"));
     settle();
     ASSERT_TRUE(std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController()));
-    // Both groups are Bluetooth devices: a journey finds an Add by the
-    // devices beside it.
+    auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
+    auto table = list->tableView();
+    ASSERT_TRUE(table);
+    // Both groups are Bluetooth devices: each section's header holds its
+    // own title and Add above the section's rows, so a journey finds an Add
+    // by the devices beside it.
     auto title = jv_localized("jv_config_bluetooth_dev");
-    std::size_t titles = 0;
-    std::shared_ptr<UIView> bulbBox;
-    for (std::size_t g = 0; g < 2; ++g) {
-        auto box = UITestDriver::findViewWithAccessibilityIdentifier("nearby_list_group_" + std::to_string(g));
-        ASSERT_TRUE(box) << g;
+    ASSERT_EQ(table->numberOfSections(), 2);
+    std::shared_ptr<JVNearbyDeviceListHeaderView> bulbHeader;
+    std::shared_ptr<JVNearbyDeviceListCell> bulbRow;
+    for (long g = 0; g < 2; ++g) {
+        SCOPED_TRACE(g);
+        auto header = std::dynamic_pointer_cast<JVNearbyDeviceListHeaderView>(table->headerViewForSection(g));
+        ASSERT_TRUE(header) << "the section's header view";
+        EXPECT_EQ(header->reuseIdentifier(), "JVNearbyDeviceListHeaderView");
+        EXPECT_EQ(header->titleLabel()->text(), title);
         std::size_t adds = 0;
-        bool bulb = false;
         std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
-            titles += v->visibleText() == title;
             adds += std::dynamic_pointer_cast<UIButton>(v) && v->visibleText() == jv_localized("add");
-            bulb = bulb || v->visibleText() == "Colour bulb";
             for (const auto& sub : v->subviews())
                 walk(sub);
         };
-        walk(box);
-        EXPECT_EQ(adds, 1u) << "each box holds its group's Add alone";
-        if (bulb)
-            bulbBox = box;
+        walk(header);
+        EXPECT_EQ(adds, 1u) << "each header holds its group's Add alone";
+        EXPECT_EQ(header->addBtn()->accessibilityIdentifier(), "add_list");
+        auto row = std::dynamic_pointer_cast<JVNearbyDeviceListCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, g)));
+        ASSERT_TRUE(row) << "a found-device cell";
+        EXPECT_EQ(row->reuseIdentifier(), "kJVNearbyDeviceListCellIdentifier");
+        if (row->nameLabel()->text() == "Colour bulb")
+            bulbHeader = header, bulbRow = row;
     }
-    EXPECT_EQ(titles, 2u);
-    ASSERT_TRUE(bulbBox);
-    std::shared_ptr<UIButton> add;
-    for (const auto& v : bulbBox->subviews())
-        if (v->visibleText() == jv_localized("add"))
-            add = std::dynamic_pointer_cast<UIButton>(v);
-    ASSERT_TRUE(add);
+    ASSERT_TRUE(bulbHeader && bulbRow);
+    auto add = bulbHeader->addBtn();
     // The group's Add is a primary button, 100 by 32 on the 375-point design.
     double scale = JV_ScreenWidth() / 375;
     EXPECT_NEAR(add->bounds().size.width, 100 * scale, 0.5);
     EXPECT_NEAR(add->bounds().size.height, 32 * scale, 0.5);
+    EXPECT_NEAR(add->frame().maxX(), bulbHeader->bounds().size.width - 16 * scale, 0.5);
     auto theme = JVTheme::theme();
     auto primary = theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF);
     auto onPrimary = theme ? theme->primary_button_font_color() : UIColor::whiteColor();
@@ -766,14 +780,27 @@ TEST_F(NearbyScreens, EachGroupsAddSitsWithItsOwnDevices)
     EXPECT_EQ(add->titleLabel()->font()->pointSize(), 14);
     EXPECT_TRUE(add->titleLabel()->font()->isBold()) << "semibold";
     EXPECT_NEAR(add->layer()->cornerRadius(), 16 * scale, 0.01);
-    // Its box: a header of 80, rows of 72 and an 18 tail below the last,
-    // starting 12 into the header and 15 in from each side.
-    EXPECT_NEAR(bulbBox->frame().minX(), 15 * scale, 0.01);
-    EXPECT_NEAR(bulbBox->bounds().size.height, (80 - 12) * scale + 72 * scale + 18 * scale, 0.01) << "one row";
+    // The group's box: the header's white box starts 12 into its 80 and 15
+    // in from each side, and runs past its foot; rows are 72 with a 48
+    // icon, the last one 18 taller, its white foot rounded behind the card.
+    EXPECT_NEAR(bulbHeader->bounds().size.height, 80 * scale, 0.01);
+    EXPECT_NEAR(bulbHeader->boxView()->frame().minX(), 15 * scale, 0.01);
+    EXPECT_NEAR(bulbHeader->boxView()->frame().minY(), 12 * scale, 0.01);
+    EXPECT_GT(bulbHeader->boxView()->frame().maxY(), bulbHeader->bounds().size.height) << "only its top corners show";
+    EXPECT_TRUE(bulbHeader->clipsToBounds());
+    EXPECT_NEAR(bulbRow->bounds().size.height, (72 + 18) * scale, 0.01) << "the group's one row is its last";
+    EXPECT_NEAR(bulbRow->bgView()->frame().minX(), 15 * scale, 0.01);
+    EXPECT_NEAR(bulbRow->bgView()->bounds().size.height, 72 * scale, 0.01);
     auto icon = UITestDriver::findViewWithAccessibilityIdentifier("nearby_list_icon_1_0");
     ASSERT_TRUE(icon);
     EXPECT_NEAR(icon->bounds().size.width, 48 * scale, 0.01);
-    EXPECT_NEAR(icon->superview()->bounds().size.height, 72 * scale, 0.01) << "a row";
+    auto deskRow = std::dynamic_pointer_cast<JVNearbyDeviceListCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(deskRow);
+    EXPECT_NEAR(deskRow->bounds().size.height, (72 + 18) * scale, 0.01);
+    // The mark shows the pick and leaves the tap to the row.
+    EXPECT_EQ(bulbRow->markButton()->accessibilityIdentifier(), "devices_choose");
+    EXPECT_TRUE(bulbRow->markButton()->isSelected());
+    EXPECT_FALSE(bulbRow->markButton()->isUserInteractionEnabled());
     add->sendActionsForControlEvents(UIControlEventTouchUpInside);
     settle();
     auto mask = radar->addDevicesContext()->currentMaskView();
@@ -974,6 +1001,88 @@ TEST_F(NearbyScreens, TheAddPagesNotAddedDevicesJoinTheAddedOnesByATap)
     EXPECT_TRUE(showsId("nearby_add_room_jvaddsens1_Porch"));
 }
 
+// The add page is a table: each added device a section of its row and its
+// rooms (a refused one its reason and no rooms), then the heading, then the
+// devices found and not added, each row a cell of its own kind.
+TEST_F(NearbyScreens, TheAddPageIsATableOfDeviceRoomAndHeadingCells)
+{
+    auto porch = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 71 }, { "roomId", 71 }, { "name", "Porch" } }));
+    auto hall = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 72 }, { "roomId", 72 }, { "name", "Hall" } }));
+    ASSERT_TRUE(porch && hall);
+    auto entryFor = [](const std::string& devId, const std::string& name) {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setDevId(devId);
+        entry->deviceModel->setName(name);
+        entry->name = name;
+        return entry;
+    };
+    auto taken = entryFor("jvtabletaken", "Taken lamp");
+    taken->error = jvsdk_errorWithCodeString("DEVICE_ALREADY_BIND", "Bound to another account");
+    ASSERT_TRUE(taken->isRefused());
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    page->setSelectDeviceArray({ entryFor("jvtablebulb", "Bulb"), taken });
+    page->setUnselectDeviceArray({ entryFor("jvtableplug", "Plug") });
+    page->setRoomArray({ porch, hall });
+    nav->pushViewController(page, false);
+    settle();
+    auto table = page->tableView();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfSections(), 2 + 1 + 1);
+    const double u = JV_ScreenWidth() / 375;
+    auto cellAt = [&](long section, long row) { return table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, section)); };
+    auto heightAt = [&](long section, long row) {
+        return table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, section)).size.height;
+    };
+    for (long section = 0; section < 4; ++section)
+        EXPECT_EQ(table->numberOfRowsInSection(section), 2) << "two rows a section while the home has rooms";
+
+    auto bulb = std::dynamic_pointer_cast<JVNearbyDeviceAddInfoCell>(cellAt(0, 0));
+    ASSERT_TRUE(bulb) << "an added device's row";
+    EXPECT_TRUE(bulb->alreadyAdded());
+    EXPECT_EQ(bulb->reuseIdentifier(), "JVNearbyDeviceAddInfoCell");
+    EXPECT_NEAR(heightAt(0, 0), 50 * u, 0.01);
+    auto rooms = std::dynamic_pointer_cast<JVNearbyDeviceAddRoomCell>(cellAt(0, 1));
+    ASSERT_TRUE(rooms) << "its rooms";
+    EXPECT_EQ(rooms->avaliableButtonArray().size(), 2u);
+    EXPECT_NEAR(heightAt(0, 1), 40 + 20, 0.01) << "one line of buttons";
+
+    auto refusal = std::dynamic_pointer_cast<JVNearbyDeviceAddErrorCell>(cellAt(1, 0));
+    ASSERT_TRUE(refusal) << "a refused device's reason";
+    EXPECT_NEAR(heightAt(1, 0), JVNearbyDeviceAddErrorCell::cellHeight(*taken), 0.01);
+    EXPECT_GT(heightAt(1, 0), 60);
+    EXPECT_NEAR(heightAt(1, 1), 0, 0.01) << "no rooms for a refused device";
+    EXPECT_FALSE(std::dynamic_pointer_cast<JVNearbyDeviceAddRoomCell>(cellAt(1, 1)));
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVNearbyDeviceAddSeperatorCell>(cellAt(2, 0))) << "the heading";
+    EXPECT_NEAR(heightAt(2, 0), 24 * u, 0.01);
+    EXPECT_NEAR(heightAt(2, 1), 24 * u, 0.01) << "both heading rows while devices wait";
+
+    auto plug = std::dynamic_pointer_cast<JVNearbyDeviceAddInfoCell>(cellAt(3, 0));
+    ASSERT_TRUE(plug) << "a device not added";
+    EXPECT_FALSE(plug->alreadyAdded());
+    EXPECT_TRUE(plug->editBtn()->isHidden());
+    EXPECT_FALSE(plug->addBtn()->isHidden()) << "the add mark";
+    EXPECT_NEAR(heightAt(3, 1), 0, 0.01);
+
+    // A room chosen in its cell reaches the page and survives the table's reload.
+    ASSERT_TRUE(tapId("nearby_add_room_jvtablebulb_Hall"));
+    EXPECT_EQ(page->selectedRoom("jvtablebulb"), 72);
+    table->reloadData();
+    table->layoutIfNeeded();
+    rooms = std::dynamic_pointer_cast<JVNearbyDeviceAddRoomCell>(cellAt(0, 1));
+    ASSERT_TRUE(rooms && rooms->selectRoom());
+    EXPECT_EQ(rooms->selectRoom()->roomId(), 72);
+    ASSERT_TRUE(tapId("nearby_add_room_jvtablebulb_Hall"));
+    EXPECT_EQ(page->selectedRoom("jvtablebulb"), 0) << "the chosen one tapped again chooses none";
+
+    // Without rooms, one row a section.
+    page->setRoomArray({});
+    page->setSelectDeviceArray(page->selectDeviceArray());
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+}
+
 // The add page is left by its back button only; each room button is as
 // wide as its name in the 13-point font (a Chinese name is not measured by
 // its bytes); the rename question's cancel leads and leaves the name.
@@ -1013,7 +1122,7 @@ TEST_F(NearbyScreens, TheAddPageRoomsFitTheirNamesAndLeavingIsByTheBackButton)
         ASSERT_EQ(fade->colors().size(), 3u);
         EXPECT_NEAR(fade->colors().front()->alpha(), 0, 1e-6);
         EXPECT_EQ(fade->locations(), (std::vector<double> { 0, 0.4, 1 }));
-        auto list = std::dynamic_pointer_cast<UIScrollView>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_icon_jvaddroom1")->superview());
+        auto list = page->tableView();
         ASSERT_TRUE(list);
         EXPECT_NEAR(list->contentInset().bottom, footer->bounds().size.height, 0.01);
         EXPECT_NEAR(footer->convertRect_toView(footer->bounds(), nullptr).maxY(),
