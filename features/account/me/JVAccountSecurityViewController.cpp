@@ -19,7 +19,8 @@
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
-#include "features/account/me/JVHelpcenterService.h"
+#include "features/panel/web/JVHybridContainerVC.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 
 JV_REGISTER_CLASS(JVAccountSecurityViewController);
 JV_INSTANCE_VARIABLES(JVAccountSecurityViewController, m_tableView)
@@ -153,17 +154,19 @@ void JVAccountSecurityViewController::closeAccount()
     auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
     if (!domains)
         return;
+    auto container = std::make_shared<JVHybridContainerVC>();
     auto window = JV_MainWindow();
     JXProgressUtils::showMessag(jv_localized("loading"), window);
     domains->getDomainWithBizCode("faq", std::string("logoff"),
-        [window](const std::shared_ptr<JVDomainQueryModel>& entry) {
+        [window, container](const std::shared_ptr<JVDomainQueryModel>& entry) {
             JXProgressUtils::hideHUDForView(window, false);
-            std::string url = entry ? entry->urlStringWithParams(Value::dict({ { "lang", JV_SystemLanguageCode().value_or("en") } })) : "";
-            // An empty address opens nothing.
-            if (url.empty())
-                return;
-            if (auto routes = JVModule::routeService())
-                routes->openRoute(JVHelpcenterService::browserRoute(url), Value());
+            // A region without the page still gets the container: it says the
+            // page did not load, and its cancel item leads back.
+            if (entry)
+                container->setUrl(entry->urlStringWithParams(
+                    Value::dict({ { "lang", JV_SystemLanguageCode().value_or("en") } })));
+            if (auto top = JV_TopViewController())
+                top->presentViewController(JVNavigationController::initWithRootViewController(container), true);
         },
         [window](const NSError&) { JXProgressUtils::hideHUDForView(window, false); });
 }

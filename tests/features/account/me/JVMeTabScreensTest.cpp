@@ -38,6 +38,9 @@
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
+#include "tools/cloud/CloudDomainCalls.h"
+#include "features/panel/web/JVHybridContainerVC.h"
+#include "features/panel/web/JVHybridLoadViews.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudSettingsCalls.h"
 #include "foundation/domains/JVDomainQueryProtocolImpl.h"
@@ -583,21 +586,6 @@ TEST_F(MeTabScreens, TheSecurityPageListsTheAccountsWays)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "account_security"));
 }
 
-// The web pages the "me" tab opens, by address.
-class MeTabBrowser : public NSObject, public JVModuleRouteRegisterProtocol {
-    JV_CLASS(MeTabBrowser, NSObject)
-public:
-    static inline std::vector<std::string> opened;
-    std::optional<std::vector<std::string>> registModuleRoutes() override { return std::vector<std::string> { "browser" }; }
-    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string&,
-        const std::string&, const Value& params) override
-    {
-        opened.push_back(params["url"].stringValue());
-        return true;
-    }
-};
-JV_REGISTER_CLASS(MeTabBrowser);
-
 // The app's side of domain lookups: the SDK's request facade.
 class MeTabLookupHost : public JVLogLibraryHost {
 public:
@@ -617,17 +605,15 @@ public:
     std::optional<std::string> regionCode() const override { return JarvoSmartUser::sharedInstance()->regionCode(); }
 };
 
-TEST_F(MeTabScreens, ClosingTheAccountOpensTheRegionsPageInTheUsersLanguage)
+TEST_F(MeTabScreens, ClosingTheAccountPresentsTheRegionsPageInTheUsersLanguageAndCancelLeadsBack)
 {
     constexpr const char* kLookup = "jarvo.m.app.domain.query";
-    CloudSettingsCalls::publishPages(*cloud, JarvoSmartUser::sharedInstance()->regionCode().value_or(""));
+    const std::string region = JarvoSmartUser::sharedInstance()->regionCode().value_or("");
+    CloudSettingsCalls::publishPages(*cloud, region);
     JVLogLibraryHost::install(std::make_shared<MeTabLookupHost>());
     // The region's list as the cloud answers it now, not as an earlier test kept it.
     JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
     JVModule::registService(JVDomainQueryProtocolImpl::kClassName, JVDomainQueryProtocol::kProtocolName);
-    auto browser = std::make_shared<MeTabBrowser>();
-    JVModuleManager::sharedInstance()->registRouteForImpl(browser);
-    MeTabBrowser::opened.clear();
     struct Restore {
         ~Restore()
         {
@@ -636,27 +622,63 @@ TEST_F(MeTabScreens, ClosingTheAccountOpensTheRegionsPageInTheUsersLanguage)
             JVLogLibraryHost::install(nullptr);
         }
     } restore;
-    showMeTab();
+    auto nav = showMeTab();
     module->handleRouteWithScheme(std::nullopt, "account_and_safety", "", Value::dict());
     settle();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("center_blockup") != nullptr; }));
-
+    auto securityPage = JV_TopViewController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<JVAccountSecurityViewController>(securityPage));
     ASSERT_TRUE(JVModule::serviceOfProtocol<JVDomainQueryProtocol>());
+    // The web container the row presented, once the lookup has answered.
+    auto presentedPage = [&]() -> std::shared_ptr<JVHybridContainerVC> {
+        auto shown = std::dynamic_pointer_cast<JVNavigationController>(securityPage->presentedViewController());
+        if (!shown || shown->viewControllers().size() != 1)
+            return nullptr;
+        return std::dynamic_pointer_cast<JVHybridContainerVC>(shown->viewControllers()[0]);
+    };
+
     // A failed lookup: the spinner goes and nothing opens.
     cloud->injectFault(CloudFault::serverError(kLookup, "SYSTEM_BUSY", "Lookups are resting"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
     EXPECT_TRUE(JVProgressHUD::HUDForView(JV_MainWindow())) << "a spinner while the page is looked up";
     ASSERT_TRUE(until([&] { return cloud->receivedCount(kLookup) == 1 && !JVProgressHUD::HUDForView(JV_MainWindow()); }));
     settle();
-    EXPECT_TRUE(MeTabBrowser::opened.empty());
+    EXPECT_FALSE(securityPage->presentedViewController());
 
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
-    ASSERT_TRUE(until([&] { return !MeTabBrowser::opened.empty(); }));
-    settle();
-    EXPECT_FALSE(JVProgressHUD::HUDForView(JV_MainWindow()));
-    ASSERT_EQ(MeTabBrowser::opened.size(), 1u);
-    EXPECT_NE(MeTabBrowser::opened[0].find("pages/logoff"), std::string::npos) << MeTabBrowser::opened[0];
-    EXPECT_NE(MeTabBrowser::opened[0].find("lang=en"), std::string::npos) << MeTabBrowser::opened[0];
+    struct Case {
+        const char* what;
+        bool listsThePage;
+        std::vector<std::string> addressHolds;
+    };
+    const Case cases[] = {
+        { "the region's page", true, { "pages/logoff", "lang=en" } },
+        // The container still opens: it says the page did not load, and cancel leads back.
+        { "a region without the page", false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.listsThePage)
+            CloudDomainCalls::setDomains(*cloud, region, Value::dict({ { "faq", Value::array() } }));
+        JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
+        ASSERT_TRUE(until([&] { return presentedPage() != nullptr; }));
+        settle();
+        EXPECT_FALSE(JVProgressHUD::HUDForView(JV_MainWindow()));
+        auto page = presentedPage();
+        EXPECT_EQ(page->url().empty(), c.addressHolds.empty()) << page->url();
+        for (const auto& part : c.addressHolds)
+            EXPECT_NE(page->url().find(part), std::string::npos) << page->url();
+        EXPECT_EQ(JV_TopViewController(), page);
+        if (c.addressHolds.empty())
+            EXPECT_TRUE(untilMovingClock([&] { return page->loadFailedView()->superview() != nullptr; }))
+                << "the page says it did not load";
+
+        // The presented page's own way back: the bar's cancel item.
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+        ASSERT_TRUE(untilMovingClock([&] { return !securityPage->presentedViewController(); }));
+        EXPECT_EQ(JV_TopViewController(), securityPage);
+        EXPECT_EQ(nav->topViewController(), securityPage);
+    }
 }
 
 TEST_F(MeTabScreens, ABrandsRowSwitchesHideTheirRowsOnTheSecurityPage)
