@@ -72,10 +72,19 @@ std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartUserCente
     item->setViewController(
         JVNavigationController::initWithRootViewController(std::make_shared<JVDefaultUserCenterViewController>()));
     item->setItemTitle(jv_localized("jv_home_nav_me"));
-    item->setNormalImage(UIImage::imageNamed("jv_tabbar_profile_normal"));
-    item->setSelectedImage(UIImage::imageNamed("jv_tabbar_profile_select"));
+    // The resting picture keeps its own colours; the tab bar tints only the chosen one.
+    auto normal = imageWithName("jv_tabbar_profile_normal");
+    item->setNormalImage(normal ? normal->imageWithRenderingMode(UIImageRenderingMode::AlwaysOriginal) : nullptr);
+    item->setSelectedImage(imageWithName("jv_tabbar_profile_select"));
     item->setCustomBadgeView(std::make_shared<JVUserCenterRedPointView>());
     return std::vector { item };
+}
+
+std::shared_ptr<UIImage> JVSmartUserCenterDefaultUISkinImpl::imageWithName(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    return UIImage::imageNamed("JVUserCenterModule.bundle/tabbar/" + name);
 }
 
 std::optional<std::vector<std::string>> JVSmartUserCenterDefaultUISkinImpl::registModuleRoutes()

@@ -25,6 +25,8 @@
 
 class UIViewController;
 
+class UIImage;
+
 class JVSmartUserCenterDefaultUISkinImpl : public NSObject,
                                            public JVModuleServiceRegisterProtocol,
                                            public JVModuleTabRegisterProtocol,
@@ -43,6 +45,8 @@ public:
     void didNotifyTabBarBadgeRefresh(bool show) override;
 
     static void pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
+    // A picture of the tab: "tabbar/<name>" in JVUserCenterModule.bundle.
+    static std::shared_ptr<UIImage> imageWithName(const std::string& name);
 
     // After a sign-in: fetches the "more services" list when none is kept.
     void handleMoreService();

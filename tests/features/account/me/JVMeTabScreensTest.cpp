@@ -323,6 +323,44 @@ TEST_F(MeTabScreens, TheMeTabShowsTheAccountsProfileAndItsEntries)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "me_tab"));
 }
 
+TEST_F(MeTabScreens, TheTabsPicturesComeFromTheUserCentresBundleAndOnlyTheChosenOneIsTinted)
+{
+    std::vector<std::string> loaded;
+    UIImage::setLoadHook([&](UIImage&, const std::string& name) { loaded.push_back(name); });
+    struct Unhook {
+        ~Unhook() { UIImage::setLoadHook(nullptr); }
+    } unhook;
+    auto items = std::make_shared<JVSmartUserCenterDefaultUISkinImpl>()->registModuleTabItems();
+    ASSERT_TRUE(items && items->size() == 1);
+    const auto& item = (*items)[0];
+    ASSERT_TRUE(item->normalImage());
+    ASSERT_TRUE(item->selectedImage());
+    EXPECT_EQ(item->normalImage()->renderingMode(), UIImageRenderingMode::AlwaysOriginal);
+    EXPECT_EQ(item->selectedImage()->renderingMode(), UIImageRenderingMode::Automatic);
+    for (const char* name : { "jv_tabbar_profile_normal", "jv_tabbar_profile_select" })
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), std::string("JVUserCenterModule.bundle/tabbar/") + name), loaded.end())
+            << name;
+
+    struct Case {
+        const char* name;
+        bool found;
+    };
+    const Case cases[] = {
+        { "jv_tabbar_profile_normal", true },
+        { "jv_tabbar_profile_select", true },
+        // The bundle's own folder only: another tab's picture at the top is not the tab's.
+        { "jv_tabbar_house_normal", false },
+        { "", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = JVSmartUserCenterDefaultUISkinImpl::imageWithName(c.name);
+        EXPECT_EQ(image != nullptr, c.found);
+        if (image)
+            EXPECT_EQ(image->size(), (CGSize { 28, 28 })) << "an 84-pixel picture at three pixels a point";
+    }
+}
+
 TEST_F(MeTabScreens, AnAccountWithoutAPortraitShowsTheDefaultHeadPictureAndTheRowsTheBundlesArrow)
 {
     showMeTab();
