@@ -1,5 +1,7 @@
 #include "features/account/me/JVSocialShareService.h"
 
+#include "features/account/me/JVSocialConstants.h"
+
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -79,6 +81,26 @@ void JVSocialPlatformService::loginActionWithSuccess(std::function<void(const JX
 
 bool JVSocialPlatformService::application_openURL_options(const std::string&, const Value&) { return false; }
 bool JVSocialPlatformService::application_continueUserActivity(const NSUserActivity&) { return false; }
+
+void JVSocialPlatformService::shareToInstagram(const std::shared_ptr<JVSocialShareModel>& model,
+    std::function<void()> success, std::function<void(const NSError&)> failure)
+{
+    if (!model || model->mediaType() != 1)
+        return finish(success, failure, shareError("only a picture goes to Instagram"));
+    auto app = UIApplication::sharedApplication();
+    if (!app || !app->canOpenURL(kInstagramLaunchURL))
+        return finish(success, failure,
+            NSError(JVSocialShareService::kErrorDomain, JVSocialShareService::kErrorCode,
+                JVSocialConstants::jv_socialShareAppNotInstallTips()));
+    if (!model->image())
+        return finish(success, failure, shareError("a picture share without a picture"));
+    auto jpeg = model->image()->jpegData(0.8);
+    std::filesystem::path file = std::filesystem::path(documentsDirectory()) / kInstagramFileName;
+    if (!jpeg || !NSFileManager::defaultManager()->createFileAtPath(file.string(), *jpeg))
+        return finish(success, failure, shareError("the picture cannot be handed over"));
+    // The open-in menu that would hand the file to the app.
+    finish(success, failure, shareError("no open-in menu offers the picture here"));
+}
 
 void JVSocialRegisterService(const std::string& className)
 {
