@@ -199,6 +199,8 @@ protected:
 
 TEST_F(ReviewActionsTest, EachActionSettlesOnceWithItsFirstFailingCheck)
 {
+    // The app's login module is there; "logout" still finds nobody to sign out.
+    JVModuleManager::sharedInstance()->registService(JVLoginProtocolImpl::kClassName, JVLoginProtocol::kProtocolName);
     struct Case {
         const char* request;
         const char* answer;
@@ -215,6 +217,8 @@ TEST_F(ReviewActionsTest, EachActionSettlesOnceWithItsFirstFailingCheck)
         { R"({target: 'login', action: 'resetPassword', payload: {countryCode: '1', account: 'a@b.c', code: '1234'}})",
             R"([["err", "", "wrong newPassword"]])" },
         { R"({target: 'login', action: 'isLogin'})", R"([["ok", {"result": false}]])" },
+        // Nobody to sign out: no sign-out and no event, one answer.
+        { R"({target: 'login', action: 'logout'})", R"([["ok", {"result": false}]])" },
         { R"({target: 'home', action: 'getHomeList'})", R"([["err", "-1", "please login"]])" },
         { R"({target: 'home', action: 'switchDevice', payload: {devId: ''}})", R"([["err", "-1", "please login"]])" },
         { R"({target: 'scene', action: 'getSceneList', payload: {homeId: 0}})", R"([["err", "", "wrong homeId"]])" },
