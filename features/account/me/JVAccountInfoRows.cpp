@@ -28,6 +28,10 @@ JV_REGISTER_CLASS(JVAccountInfoTimeZoneViewCell);
 JV_REGISTER_CLASS(JVAccountSecurityTableViewCell);
 JV_REGISTER_CLASS(JVAccountInfoAccountViewCell);
 JV_REGISTER_CLASS(JVAccountInfoHeadViewCell);
+JV_REGISTER_CLASS(JVAccountInfoRegionViewCell);
+JV_REGISTER_CLASS(JVAccountInfoPwdViewCell);
+JV_REGISTER_CLASS(JVAccountInfoGestureViewCell);
+JV_REGISTER_CLASS(JVAccountInfoCloseViewCell);
 
 namespace {
 
@@ -137,6 +141,27 @@ void JVAccountInfoAccountViewCell::cellWillAppear()
     std::string phone = JarvoSmartUser::sharedInstance()->phoneNumber();
     fill(jv_localized("phone_number"), phone.empty() ? jv_localized("never_bind") : phone, phone.empty(), "center_account");
 }
+
+void JVAccountInfoRegionViewCell::cellWillAppear()
+{
+    fill(jv_localized("set_center_account"), item()->customData()["region"].stringValue(), false, "me_area");
+}
+
+void JVAccountInfoPwdViewCell::cellWillAppear() { fill(jv_localized("jv_change_login_keyword"), "", true, "center_changepw"); }
+
+void JVAccountInfoGestureViewCell::cellWillAppear()
+{
+    std::string type = item()->customData()["type"].stringValue();
+    if (type == "change")
+        fill(jv_localized("jv_change_gesture"), "", true, "center_gesture");
+    else if (type == "setting")
+        fill(jv_localized("jv_profile_gesture"), jv_localized("jv_gesture_not_set"), true, "center_gesture");
+    else
+        fill("", "", true, "center_gesture");
+    m_rightLabel->setTextColor(UIColor::colorWithHex(0x999999));
+}
+
+void JVAccountInfoCloseViewCell::cellWillAppear() { fill(jv_localized("terminate_account"), "", true, "center_blockup"); }
 
 void JVAccountInfoHeadViewCell::initView()
 {

@@ -32,12 +32,13 @@ std::shared_ptr<JVTableView> JVAccountSecurityViewController::tableView()
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
             m.cls("account", "JVAccountInfoAccountViewCell")
                 .cls("thirdAccount", "JVAccountInfoViewCell")
-                .cls("region", "JVAccountInfoViewCell")
-                .cls("password", "JVAccountInfoViewCell")
+                .cls("region", "JVAccountInfoRegionViewCell")
+                .cls("password", "JVAccountInfoPwdViewCell")
+                .cls("gesture", "JVAccountInfoGestureViewCell")
                 .cls("gestureSwitch", "JVAccountInfoGesureSwitchViewCell")
-                .cls("gestureSetting", "JVAccountInfoViewCell")
-                .cls("gestureChange", "JVAccountInfoViewCell")
-                .cls("close", "JVAccountInfoViewCell");
+                .cls("gestureSetting", "JVAccountInfoGestureViewCell")
+                .cls("gestureChange", "JVAccountInfoGestureViewCell")
+                .cls("close", "JVAccountInfoCloseViewCell");
         },
             "JVUserCenterModule");
     }

@@ -56,6 +56,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSBundle.h"
 #include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/theme/JVTheme.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -78,6 +79,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewCellItem.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/AppResources.h"
@@ -752,6 +754,59 @@ TEST(AccountSecurityLockRow, TheSwitchRowHasTheListsLook)
     ASSERT_TRUE(selected && selected->backgroundColor());
     EXPECT_EQ(selected->backgroundColor()->argb(), 0xFFF8F8F8u);
     EXPECT_EQ(cell->contentView()->backgroundColor()->alpha(), 0);
+}
+
+TEST(AccountSecurityRows, EachRowMadeByItsNameFillsItsOwnTexts)
+{
+    testsupport::ScopedAppTexts texts;
+    // The brand's theme, whose grey for secondary texts is not the gesture rows' grey.
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    JVTheme::resetSharedTheme();
+    struct Restore {
+        ~Restore()
+        {
+            NSBundle::setMainBundle(nullptr);
+            JVTheme::resetSharedTheme();
+        }
+    } restore;
+    ASSERT_TRUE(JVTheme::theme());
+    struct Case {
+        const char* cls;
+        Value data;
+        const char* titleKey;
+        std::string value;
+        bool arrow;
+        const char* identifier;
+        bool greyValue;
+    };
+    const Case cases[] = {
+        { "JVAccountInfoRegionViewCell", Value::dict({ { "region", "Germany / Deutschland" } }), "set_center_account",
+            "Germany / Deutschland", false, "me_area", false },
+        { "JVAccountInfoPwdViewCell", Value::dict(), "jv_change_login_keyword", "", true, "center_changepw", false },
+        { "JVAccountInfoGestureViewCell", Value::dict({ { "type", "change" } }), "jv_change_gesture", "", true,
+            "center_gesture", true },
+        { "JVAccountInfoGestureViewCell", Value::dict({ { "type", "setting" } }), "jv_profile_gesture",
+            jv_localized("jv_gesture_not_set"), true, "center_gesture", true },
+        { "JVAccountInfoCloseViewCell", Value::dict(), "terminate_account", "", true, "center_blockup", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + c.data.toJSON());
+        auto cell = std::dynamic_pointer_cast<JVAccountInfoViewCell>(ClassRegistry::shared().create(c.cls));
+        ASSERT_TRUE(cell);
+        cell->jv_initViewIfNeeded();
+        auto item = std::make_shared<JVTableViewCellItem>();
+        item->setCustomData(c.data);
+        cell->setItem(item);
+        cell->cellWillAppear();
+        EXPECT_EQ(cell->titleLabel()->text(), jv_localized(c.titleKey));
+        EXPECT_NE(cell->titleLabel()->text(), c.titleKey) << "a text of the tables";
+        EXPECT_EQ(cell->rightLabel()->text(), c.value);
+        EXPECT_EQ(!cell->arrowImageView()->isHidden(), c.arrow);
+        EXPECT_EQ(cell->accessibilityIdentifier(), c.identifier);
+        EXPECT_EQ(cell->contentView()->accessibilityIdentifier(), c.identifier);
+        if (c.greyValue)
+            EXPECT_EQ(cell->rightLabel()->textColor()->argb(), 0xFF999999u);
+    }
 }
 
 TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)
