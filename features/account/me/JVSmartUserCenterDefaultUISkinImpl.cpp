@@ -87,6 +87,17 @@ std::shared_ptr<UIImage> JVSmartUserCenterDefaultUISkinImpl::imageWithName(const
     return UIImage::imageNamed("JVUserCenterModule.bundle/tabbar/" + name);
 }
 
+void JVSmartUserCenterDefaultUISkinImpl::tabBarWillAdd_withItemAttribute(const Controller&, const Item&)
+{
+    // The passing screen names itself the list's delegate; a tab screen
+    // already loaded stays the one told to refresh.
+    auto biz = JVSmartUserCenterBiz::sharedInstance();
+    auto kept = biz->userCenterDelegate();
+    std::make_shared<JVDefaultUserCenterViewController>()->loadViewIfNeeded();
+    if (!kept.expired())
+        biz->setUserCenterDelegate(kept);
+}
+
 std::optional<std::vector<std::string>> JVSmartUserCenterDefaultUISkinImpl::registModuleRoutes()
 {
     return std::vector<std::string> { "user", "profiles", "account_and_safety", "jv_user_center", "helpCenter" };
@@ -123,4 +134,10 @@ void JVSmartUserCenterDefaultUISkinImpl::pushViewController(const std::shared_pt
         nav = std::dynamic_pointer_cast<UINavigationController>(top);
     if (nav)
         nav->pushViewController(controller, animated);
+}
+
+void JVSmartUserCenterDefaultUISkinImpl::presentViewController(const std::shared_ptr<UIViewController>& controller, bool)
+{
+    if (auto top = JV_TopViewController(); top && controller)
+        top->presentViewController(controller, true);
 }

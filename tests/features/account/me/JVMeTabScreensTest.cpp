@@ -34,6 +34,7 @@
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/services/JVSettingsProtocol.h"
 #include "modulekit/services/JVUserCenterProtocol.h"
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -123,6 +124,19 @@ public:
     }
 };
 JV_REGISTER_CLASS(MeTabValueAdded);
+
+// The settings module as far as the tab's screen asks it: the rating prompt.
+class MeTabSettings : public NSObject, public JVSettingsProtocol {
+    JV_CLASS(MeTabSettings, NSObject)
+public:
+    static inline int prompts = 0;
+    void appUpgradeViewCheckVersion() override {}
+    bool soundEnabled() override { return true; }
+    void gotoAppStore(std::function<void()>, std::function<void()>) override {}
+    void gotoAppStore(std::int64_t) override {}
+    void showCommentDialogIfNeed() override { ++prompts; }
+};
+JV_REGISTER_CLASS(MeTabSettings);
 
 // The routes the "me" tab opens, as a route module sees them.
 class MeTabRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
@@ -361,6 +375,45 @@ TEST_F(MeTabScreens, TheTabsPicturesComeFromTheUserCentresBundleAndOnlyTheChosen
         if (image)
             EXPECT_EQ(image->size(), (CGSize { 28, 28 })) << "an 84-pixel picture at three pixels a point";
     }
+}
+
+TEST_F(MeTabScreens, AddingTheTabRunsTheScreensSetUpOnceAndTheTabScreenStaysTheListsDelegate)
+{
+    JVModule::registService(MeTabSettings::kClassName, JVSettingsProtocol::kProtocolName);
+    MeTabSettings::prompts = 0;
+    auto biz = JVSmartUserCenterBiz::sharedInstance();
+    auto skin = std::make_shared<JVSmartUserCenterDefaultUISkinImpl>();
+    auto items = skin->registModuleTabItems();
+    ASSERT_TRUE(items && items->size() == 1);
+    const auto& item = (*items)[0];
+    skin->tabBarWillAdd_withItemAttribute(item->viewController(), item);
+    EXPECT_EQ(MeTabSettings::prompts, 1) << "the rating prompt's moment, as the tab is added";
+    EXPECT_TRUE(biz->userCenterDelegate().expired()) << "the passing screen is gone";
+
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(item->viewController());
+    ASSERT_TRUE(nav);
+    window->setRootViewController(nav);
+    settle();
+    auto screen = std::dynamic_pointer_cast<JVDefaultUserCenterViewController>(nav->topViewController());
+    ASSERT_TRUE(screen && screen->isViewLoaded());
+    EXPECT_EQ(MeTabSettings::prompts, 2);
+    skin->tabBarWillAdd_withItemAttribute(item->viewController(), item);
+    EXPECT_EQ(MeTabSettings::prompts, 3);
+    EXPECT_EQ(std::dynamic_pointer_cast<JVDefaultUserCenterViewController>(biz->userCenterDelegate().lock()), screen)
+        << "the tab's own screen is still told to refresh";
+}
+
+TEST_F(MeTabScreens, TheModulePushesOntoTheTopNavigationAndPresentsOnTheTopScreen)
+{
+    auto nav = showMeTab();
+    auto pushed = std::make_shared<UIViewController>();
+    JVSmartUserCenterDefaultUISkinImpl::pushViewController(pushed, false);
+    settle();
+    EXPECT_EQ(nav->topViewController(), pushed);
+    auto presented = std::make_shared<UIViewController>();
+    JVSmartUserCenterDefaultUISkinImpl::presentViewController(presented, false);
+    EXPECT_TRUE(untilMovingClock([&] { return JV_TopViewController() == presented; }));
+    EXPECT_EQ(pushed->presentedViewController(), presented);
 }
 
 TEST_F(MeTabScreens, AnAccountWithoutAPortraitShowsTheDefaultHeadPictureAndTheRowsTheBundlesArrow)
