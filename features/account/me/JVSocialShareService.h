@@ -43,6 +43,11 @@
 
 class UIImage;
 
+// The keys of a share target entry (shareForViewIcon): the share type as a
+// number, and its picture (an image or the name of one).
+inline constexpr const char* JVSocialShareForViewTypeKey = "type";
+inline constexpr const char* JVSocialShareForViewIconKey = "icon";
+
 class JVSocialPlatformService {
 public:
     virtual ~JVSocialPlatformService() = default;
@@ -69,6 +74,10 @@ public:
     // not installed" text), for another media type or without a picture,
     // and, as this desktop has no open-in menu, once the file is written.
     // Exactly one block, on the main queue.
+    // A picture of a platform's own resource bundle ("<bundle>.bundle" in
+    // the main bundle), or null.
+    static std::shared_ptr<UIImage> jv_socialImageNamed(const std::string& name, const std::string& bundleName);
+
     static constexpr const char* kInstagramLaunchURL = "instagram://app";
     static constexpr const char* kInstagramFileName = "originalImage.igo";
     static void shareToInstagram(const std::shared_ptr<JVSocialShareModel>& model, std::function<void()> success,

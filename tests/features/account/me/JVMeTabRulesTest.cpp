@@ -123,6 +123,62 @@ TEST(ShareTypes, ARegisteredPlatformGetsItsKeysAndShares)
     EXPECT_EQ(done, 1);
 }
 
+TEST(ShareTypes, APlatformsOfferedTargetJoinsTheDesktopsOwnInTypeOrderWhileItIsAvailable)
+{
+    struct Platform : JVSocialPlatformService {
+        bool socialAvaliable() const override { return available; }
+        void registerWithAppKey(const std::string&, const std::string&) override {}
+        void shareModel(std::uint64_t, const std::shared_ptr<JVSocialShareModel>&, std::function<void()>,
+            std::function<void(const NSError&)> failure) override
+        {
+            failure(NSError("test", 1, "not here"));
+        }
+        std::vector<Value> shareForViewIcon() const override
+        {
+            return { Value::dict({ { JVSocialShareForViewTypeKey, 5 }, { JVSocialShareForViewIconKey, "fb" } }) };
+        }
+        bool available { true };
+    };
+    auto platform = std::make_shared<Platform>();
+    auto& service = JVSocialShareService::shared();
+    service.registerService("JVFacebookService", platform);
+    struct Unregister {
+        ~Unregister() { JVSocialShareService::shared().removeService("JVFacebookService"); }
+    } unregister;
+    auto types = [&] {
+        std::vector<long> seen;
+        for (const auto& entry : service.shareTargets())
+            seen.push_back(static_cast<long>(entry[JVSocialShareForViewTypeKey].intValue()));
+        return seen;
+    };
+    EXPECT_EQ(types(), (std::vector<long> { 5, 7, 8, 10 }));
+    EXPECT_EQ(service.shareTargets()[0][JVSocialShareForViewIconKey], Value("fb"));
+    platform->available = false;
+    EXPECT_EQ(types(), (std::vector<long> { 7, 8, 10 }));
+}
+
+TEST(ShareTypes, APlatformsPictureComesFromItsOwnResourceBundle)
+{
+    UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+    struct Restore {
+        ~Restore() { UIImage::setResourcePaths({}); }
+    } restore;
+    struct Case {
+        const char* name;
+        const char* bundle;
+        bool found;
+    };
+    const Case cases[] = {
+        { "jv_share_mail", "JVSocialModule", true },
+        { "jv_share_mail", "JVLoginModule", false },
+        { "jv_share_mail", "", false },
+        { "", "JVSocialModule", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVSocialPlatformService::jv_socialImageNamed(c.name, c.bundle) != nullptr, c.found)
+            << c.name << " in " << c.bundle;
+}
+
 class ShareHandOver : public ::testing::Test {
 protected:
     void SetUp() override
