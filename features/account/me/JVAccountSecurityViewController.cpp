@@ -3,6 +3,7 @@
 #include "features/account/me/JVAccountSecurityRows.h"
 #include "features/account/me/JVGesturePasswordViewController.h"
 #include "features/account/me/JVUserCenterEvents.h"
+#include "features/account/login/JVLoginProtocol.h"
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
@@ -116,8 +117,8 @@ void JVAccountSecurityViewController::loadTableViewData()
 
 void JVAccountSecurityViewController::gotoBindingViewController()
 {
-    if (auto routes = JVModule::routeService())
-        routes->openRoute("jv_mobile_bind", Value::dict({ { "title", jv_localized("mobile_binding") } }));
+    if (auto login = JVModule::serviceOfProtocol<JVLoginProtocol>())
+        login->gotoMobileBindingViewController(nullptr, jv_localized("mobile_binding"));
 }
 
 void JVAccountSecurityViewController::showBindPhoneAlert()

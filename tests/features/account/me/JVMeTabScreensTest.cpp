@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "features/account/login/JVLoginProtocol.h"
 #include "features/account/me/JVAccountInfoRows.h"
 #include "features/account/me/JVAccountInfoViewController.h"
 #include "features/account/me/JVAccountSecurityRows.h"
@@ -137,6 +138,30 @@ public:
     void showCommentDialogIfNeed() override { ++prompts; }
 };
 JV_REGISTER_CLASS(MeTabSettings);
+
+// The login module as far as the security page asks it: mobile binding.
+class MeTabLogin : public NSObject, public JVLoginProtocol {
+    JV_CLASS(MeTabLogin, NSObject)
+public:
+    struct Binding {
+        std::string title;
+        bool withSuccessBlock;
+    };
+    static inline std::vector<Binding> bindings;
+    void signOut() override {}
+    void resetLoginViewController() override {}
+    void gotoMobileBindingViewController(std::function<void()> success, const std::string& title) override
+    {
+        bindings.push_back({ title, success != nullptr });
+    }
+    void gotoSwitchRegionViewController() override {}
+    void localizedRegionOfCurrentUser(std::function<void(const std::string&)> success,
+        std::function<void(const NSError&)>) override
+    {
+        success("");
+    }
+};
+JV_REGISTER_CLASS(MeTabLogin);
 
 // The routes the "me" tab opens, as a route module sees them.
 class MeTabRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
@@ -697,6 +722,51 @@ public:
     void sendEvent(const std::string&, const Value&) override {}
     std::optional<std::string> regionCode() const override { return JarvoSmartUser::sharedInstance()->regionCode(); }
 };
+
+TEST_F(MeTabScreens, WithNothingBoundThePhoneRowAndTheBindAlertOpenMobileBinding)
+{
+    auto kept = cloud->store().account("uid-ann");
+    ASSERT_TRUE(kept);
+    CloudAccount bare = *kept;
+    bare.email.clear();
+    bare.mobile.clear();
+    ASSERT_TRUE(cloud->store().updateAccount(bare));
+    JVModule::registService(MeTabLogin::kClassName, JVLoginProtocol::kProtocolName);
+    MeTabLogin::bindings.clear();
+    showMeTab();
+    module->handleRouteWithScheme(std::nullopt, "account_and_safety", "", Value::dict());
+    settle();
+    ASSERT_TRUE(until([&] { return shown("center_account") && JarvoSmartUser::sharedInstance()->email().empty(); }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("never_bind")));
+    auto bound = [&](std::size_t count) {
+        if (MeTabLogin::bindings.size() != count)
+            return false;
+        const auto& last = MeTabLogin::bindings.back();
+        EXPECT_EQ(last.title, jv_localized("mobile_binding"));
+        EXPECT_FALSE(last.withSuccessBlock);
+        return true;
+    };
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_account"));
+    settle();
+    EXPECT_TRUE(bound(1)) << "the unbound phone row opens binding";
+
+    // Changing the password needs a phone or an e-mail: the alert offers binding.
+    struct Case {
+        const char* button;
+        std::size_t bindings;
+    };
+    const Case cases[] = { { "action_cancel", 1 }, { "jv_bind_phone_num_now", 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_changepw"));
+        ASSERT_TRUE(untilMovingClock([&] { return UITestDriver::findViewWithText(jv_localized("jv_not_bind_phone_num")) != nullptr; }));
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(c.button)));
+        settle(1);
+        EXPECT_TRUE(bound(c.bindings));
+        EXPECT_TRUE(untilMovingClock([&] { return !UITestDriver::findViewWithText(jv_localized("jv_not_bind_phone_num")); }));
+    }
+}
 
 TEST_F(MeTabScreens, ClosingTheAccountPresentsTheRegionsPageInTheUsersLanguageAndCancelLeadsBack)
 {
