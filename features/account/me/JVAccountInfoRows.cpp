@@ -147,6 +147,18 @@ void JVAccountInfoRegionViewCell::cellWillAppear()
     fill(jv_localized("set_center_account"), item()->customData()["region"].stringValue(), false, "me_area");
 }
 
+void JVAccountInfoRegionViewCell::layoutSubviews()
+{
+    JVAccountInfoViewCell::layoutSubviews();
+    CGRect bounds = contentView()->bounds();
+    double mid = bounds.size.height / 2;
+    double right = bounds.size.width - 16;
+    double titleWidth = std::min(m_titleLabel->sizeThatFits({ bounds.size.width, 22 }).width, std::max(0.0, right - 16 - 10));
+    m_titleLabel->setFrame({ 16, mid - 11, titleWidth, 22 });
+    double left = 16 + titleWidth + 10;
+    m_rightLabel->setFrame({ left, mid - 11, std::max(0.0, right - left), 22 });
+}
+
 void JVAccountInfoPwdViewCell::cellWillAppear() { fill(jv_localized("jv_change_login_keyword"), "", true, "center_changepw"); }
 
 void JVAccountInfoGestureViewCell::cellWillAppear()

@@ -75,6 +75,8 @@ class JVAccountInfoRegionViewCell : public JVAccountInfoViewCell {
     JV_CLASS(JVAccountInfoRegionViewCell, JVAccountInfoViewCell)
 public:
     void cellWillAppear() override;
+    // The title keeps its whole width; the region text gives way.
+    void layoutSubviews() override;
 };
 
 class JVAccountInfoPwdViewCell : public JVAccountInfoViewCell {

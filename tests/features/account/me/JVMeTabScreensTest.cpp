@@ -932,6 +932,30 @@ TEST(AccountSecurityRows, EachRowMadeByItsNameFillsItsOwnTexts)
     }
 }
 
+TEST(AccountSecurityRows, TheRegionRowsTitleKeepsItsWidthAndTheRegionGivesWay)
+{
+    testsupport::ScopedAppTexts texts;
+    auto cell = std::make_shared<JVAccountInfoRegionViewCell>();
+    cell->jv_initViewIfNeeded();
+    auto item = std::make_shared<JVTableViewCellItem>();
+    item->setCustomData(Value::dict({ { "region", "Germany / Deutschland / Allemagne" } }));
+    cell->setItem(item);
+    cell->cellWillAppear();
+    // A brand's long title, longer than the plain rows let a title be.
+    cell->titleLabel()->setText("Where this account and all of its homes are kept");
+    cell->setFrame({ 0, 0, 375, 56 });
+    cell->layoutIfNeeded();
+    double wanted = cell->titleLabel()->sizeThatFits({ 375, 22 }).width;
+    ASSERT_GT(wanted, 375 * 0.6);
+    CGRect title = cell->titleLabel()->frame();
+    CGRect value = cell->rightLabel()->frame();
+    EXPECT_DOUBLE_EQ(title.origin.x, 16);
+    EXPECT_DOUBLE_EQ(title.size.width, std::min(wanted, 375.0 - 42));
+    EXPECT_DOUBLE_EQ(value.origin.x, title.origin.x + title.size.width + 10);
+    EXPECT_DOUBLE_EQ(value.origin.x + value.size.width, 375 - 16) << "16 from the right, no arrow";
+    EXPECT_TRUE(cell->arrowImageView()->isHidden());
+}
+
 TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)
 {
     testsupport::ScopedAppTexts texts;
