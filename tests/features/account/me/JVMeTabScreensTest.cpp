@@ -355,7 +355,9 @@ protected:
 
 TEST_F(MeTabScreens, TheMeTabShowsTheAccountsProfileAndItsEntries)
 {
-    showMeTab();
+    auto nav = showMeTab();
+    ASSERT_TRUE(nav->topViewController());
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*nav->topViewController()), 0) << "no line under the bar";
     EXPECT_TRUE(UITestDriver::findViewWithText("Ann"));
     EXPECT_TRUE(UITestDriver::findViewWithText("ann@example.com"));
     for (const char* id : { "me_portrait", "me_family", "me_info", "me_help", "me_set" })
