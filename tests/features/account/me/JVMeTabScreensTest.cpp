@@ -66,6 +66,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/graphics/UIImagePixels.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -879,6 +880,11 @@ TEST(AccountSecurityLockRow, TheSwitchRowHasTheListsLook)
     ASSERT_TRUE(selected && selected->backgroundColor());
     EXPECT_EQ(selected->backgroundColor()->argb(), 0xFFF8F8F8u);
     EXPECT_EQ(cell->contentView()->backgroundColor()->alpha(), 0);
+    cell->setFrame({ 0, 0, 375, 56 });
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->titleLabel()->frame(), (CGRect { 15, 16, 275, 20 }));
+    EXPECT_EQ(cell->gestureSwitch()->frame(), (CGRect { 375 - 15 - 51, 9.5, 51, 31 })) << "its right edge 15 from the row's";
+    EXPECT_EQ(cell->gestureSwitch()->accessibilityIdentifier(), "gesture_password_open");
 }
 
 TEST(AccountSecurityRows, EachRowMadeByItsNameFillsItsOwnTexts)
