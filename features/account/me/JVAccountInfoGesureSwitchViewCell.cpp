@@ -52,8 +52,8 @@ void JVAccountInfoGesureSwitchViewCell::layoutSubviews()
 {
     JVTableViewCell::layoutSubviews();
     CGRect bounds = contentView()->bounds();
-    m_titleLabel->setFrame({ 16, bounds.size.height / 2 - 10, bounds.size.width - 100, 20 });
-    m_gestureSwitch->setFrame({ bounds.size.width - 15 - 51, bounds.size.height / 2 - 15.5, 51, 31 });
+    m_titleLabel->setFrame({ 15, 16, bounds.size.width - 100, 20 });
+    m_gestureSwitch->setFrame({ bounds.size.width - 15 - 51, 9.5, 51, 31 });
 }
 
 void JVAccountInfoGesureSwitchViewCell::cellWillAppear()

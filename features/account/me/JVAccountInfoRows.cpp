@@ -28,6 +28,10 @@ JV_REGISTER_CLASS(JVAccountInfoTimeZoneViewCell);
 JV_REGISTER_CLASS(JVAccountSecurityTableViewCell);
 JV_REGISTER_CLASS(JVAccountInfoAccountViewCell);
 JV_REGISTER_CLASS(JVAccountInfoHeadViewCell);
+JV_REGISTER_CLASS(JVAccountInfoRegionViewCell);
+JV_REGISTER_CLASS(JVAccountInfoPwdViewCell);
+JV_REGISTER_CLASS(JVAccountInfoGestureViewCell);
+JV_REGISTER_CLASS(JVAccountInfoCloseViewCell);
 
 namespace {
 
@@ -137,6 +141,39 @@ void JVAccountInfoAccountViewCell::cellWillAppear()
     std::string phone = JarvoSmartUser::sharedInstance()->phoneNumber();
     fill(jv_localized("phone_number"), phone.empty() ? jv_localized("never_bind") : phone, phone.empty(), "center_account");
 }
+
+void JVAccountInfoRegionViewCell::cellWillAppear()
+{
+    fill(jv_localized("set_center_account"), item()->customData()["region"].stringValue(), false, "me_area");
+}
+
+void JVAccountInfoRegionViewCell::layoutSubviews()
+{
+    JVAccountInfoViewCell::layoutSubviews();
+    CGRect bounds = contentView()->bounds();
+    double mid = bounds.size.height / 2;
+    double right = bounds.size.width - 16;
+    double titleWidth = std::min(m_titleLabel->sizeThatFits({ bounds.size.width, 22 }).width, std::max(0.0, right - 16 - 10));
+    m_titleLabel->setFrame({ 16, mid - 11, titleWidth, 22 });
+    double left = 16 + titleWidth + 10;
+    m_rightLabel->setFrame({ left, mid - 11, std::max(0.0, right - left), 22 });
+}
+
+void JVAccountInfoPwdViewCell::cellWillAppear() { fill(jv_localized("jv_change_login_keyword"), "", true, "center_changepw"); }
+
+void JVAccountInfoGestureViewCell::cellWillAppear()
+{
+    std::string type = item()->customData()["type"].stringValue();
+    if (type == "change")
+        fill(jv_localized("jv_change_gesture"), "", true, "center_gesture");
+    else if (type == "setting")
+        fill(jv_localized("jv_profile_gesture"), jv_localized("jv_gesture_not_set"), true, "center_gesture");
+    else
+        fill("", "", true, "center_gesture");
+    m_rightLabel->setTextColor(UIColor::colorWithHex(0x999999));
+}
+
+void JVAccountInfoCloseViewCell::cellWillAppear() { fill(jv_localized("terminate_account"), "", true, "center_blockup"); }
 
 void JVAccountInfoHeadViewCell::initView()
 {

@@ -68,6 +68,35 @@ public:
     void cellWillAppear() override;
 };
 
+// The account security page's rows, each filling its own texts: the
+// region row its "region" value, the gesture rows by "type" ("change" or
+// "setting"), the password and close-account rows their titles.
+class JVAccountInfoRegionViewCell : public JVAccountInfoViewCell {
+    JV_CLASS(JVAccountInfoRegionViewCell, JVAccountInfoViewCell)
+public:
+    void cellWillAppear() override;
+    // The title keeps its whole width; the region text gives way.
+    void layoutSubviews() override;
+};
+
+class JVAccountInfoPwdViewCell : public JVAccountInfoViewCell {
+    JV_CLASS(JVAccountInfoPwdViewCell, JVAccountInfoViewCell)
+public:
+    void cellWillAppear() override;
+};
+
+class JVAccountInfoGestureViewCell : public JVAccountInfoViewCell {
+    JV_CLASS(JVAccountInfoGestureViewCell, JVAccountInfoViewCell)
+public:
+    void cellWillAppear() override;
+};
+
+class JVAccountInfoCloseViewCell : public JVAccountInfoViewCell {
+    JV_CLASS(JVAccountInfoCloseViewCell, JVAccountInfoViewCell)
+public:
+    void cellWillAppear() override;
+};
+
 class JVAccountInfoHeadViewCell : public JVTableViewCell {
     JV_CLASS(JVAccountInfoHeadViewCell, JVTableViewCell)
 public:

@@ -80,22 +80,20 @@ std::vector<JVAccountSecurityRows::Row> JVAccountSecurityRows::rowsFor(const Fac
             Value::dict({ { "title", jv_localized(key) }, { "rightTitle", f.snsNickname }, { "identifier", "center_social" } }) });
     if (shown.accountLocation)
         rows.push_back({ "region", "region",
-            Value::dict({ { "title", jv_localized("set_center_account") }, { "rightTitle", f.region }, { "identifier", "me_area" } }) });
+            Value::dict({ { "region", f.region } }) });
     if (shown.changePassword)
         rows.push_back({ "three-password", "password",
-            Value::dict({ { "title", jv_localized("jv_change_login_keyword") }, { "arrow", true }, { "identifier", "center_changepw" } }) });
+            Value::dict() });
     if (shown.gestures && f.gestureOffered && f.hasPattern) {
-        rows.push_back({ "three-password", "gestureSwitch", Value::dict({ { "title", jv_localized("jv_profile_gesture") } }) });
+        rows.push_back({ "three-password", "gestureSwitch", Value::dict() });
         rows.push_back({ "three-password", "gestureChange",
-            Value::dict({ { "type", "change" }, { "title", jv_localized("jv_change_gesture") }, { "arrow", true },
-                { "identifier", "center_gesture" } }) });
+            Value::dict({ { "type", "change" } }) });
     } else if (shown.gestures && f.gestureOffered) {
         rows.push_back({ "three-password", "gestureSetting",
-            Value::dict({ { "type", "setting" }, { "title", jv_localized("jv_profile_gesture") },
-                { "rightTitle", jv_localized("jv_gesture_not_set") }, { "arrow", true }, { "identifier", "center_gesture" } }) });
+            Value::dict({ { "type", "setting" } }) });
     }
     if (shown.terminateAccount)
         rows.push_back({ "close", "close",
-            Value::dict({ { "title", jv_localized("terminate_account") }, { "arrow", true }, { "identifier", "center_blockup" } }) });
+            Value::dict() });
     return rows;
 }

@@ -3,6 +3,7 @@
 #include "features/account/me/JVAccountSecurityRows.h"
 #include "features/account/me/JVGesturePasswordViewController.h"
 #include "features/account/me/JVUserCenterEvents.h"
+#include "features/account/login/JVLoginProtocol.h"
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
@@ -19,7 +20,8 @@
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
-#include "features/account/me/JVHelpcenterService.h"
+#include "features/panel/web/JVHybridContainerVC.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 
 JV_REGISTER_CLASS(JVAccountSecurityViewController);
 JV_INSTANCE_VARIABLES(JVAccountSecurityViewController, m_tableView)
@@ -31,12 +33,13 @@ std::shared_ptr<JVTableView> JVAccountSecurityViewController::tableView()
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
             m.cls("account", "JVAccountInfoAccountViewCell")
                 .cls("thirdAccount", "JVAccountInfoViewCell")
-                .cls("region", "JVAccountInfoViewCell")
-                .cls("password", "JVAccountInfoViewCell")
+                .cls("region", "JVAccountInfoRegionViewCell")
+                .cls("password", "JVAccountInfoPwdViewCell")
+                .cls("gesture", "JVAccountInfoGestureViewCell")
                 .cls("gestureSwitch", "JVAccountInfoGesureSwitchViewCell")
-                .cls("gestureSetting", "JVAccountInfoViewCell")
-                .cls("gestureChange", "JVAccountInfoViewCell")
-                .cls("close", "JVAccountInfoViewCell");
+                .cls("gestureSetting", "JVAccountInfoGestureViewCell")
+                .cls("gestureChange", "JVAccountInfoGestureViewCell")
+                .cls("close", "JVAccountInfoCloseViewCell");
         },
             "JVUserCenterModule");
     }
@@ -114,8 +117,8 @@ void JVAccountSecurityViewController::loadTableViewData()
 
 void JVAccountSecurityViewController::gotoBindingViewController()
 {
-    if (auto routes = JVModule::routeService())
-        routes->openRoute("jv_mobile_bind", Value::dict({ { "title", jv_localized("mobile_binding") } }));
+    if (auto login = JVModule::serviceOfProtocol<JVLoginProtocol>())
+        login->gotoMobileBindingViewController(nullptr, jv_localized("mobile_binding"));
 }
 
 void JVAccountSecurityViewController::showBindPhoneAlert()
@@ -153,17 +156,19 @@ void JVAccountSecurityViewController::closeAccount()
     auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
     if (!domains)
         return;
+    auto container = std::make_shared<JVHybridContainerVC>();
     auto window = JV_MainWindow();
     JXProgressUtils::showMessag(jv_localized("loading"), window);
     domains->getDomainWithBizCode("faq", std::string("logoff"),
-        [window](const std::shared_ptr<JVDomainQueryModel>& entry) {
+        [window, container](const std::shared_ptr<JVDomainQueryModel>& entry) {
             JXProgressUtils::hideHUDForView(window, false);
-            std::string url = entry ? entry->urlStringWithParams(Value::dict({ { "lang", JV_SystemLanguageCode().value_or("en") } })) : "";
-            // An empty address opens nothing.
-            if (url.empty())
-                return;
-            if (auto routes = JVModule::routeService())
-                routes->openRoute(JVHelpcenterService::browserRoute(url), Value());
+            // A region without the page still gets the container: it says the
+            // page did not load, and its cancel item leads back.
+            if (entry)
+                container->setUrl(entry->urlStringWithParams(
+                    Value::dict({ { "lang", JV_SystemLanguageCode().value_or("en") } })));
+            if (auto top = JV_TopViewController())
+                top->presentViewController(JVNavigationController::initWithRootViewController(container), true);
         },
         [window](const NSError&) { JXProgressUtils::hideHUDForView(window, false); });
 }

@@ -44,6 +44,8 @@ void JVDefaultUserCenterViewController::viewDidLoad()
             if (auto self = weak.lock())
                 jv_goBackToFirstPage(*self, true);
         });
+    // The bar runs into the white page without a line.
+    setJv_topBarSeparatorAlpha(*this, 0);
     view()->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(tableView());
     // A good moment for the rating prompt, when its rules allow one.

@@ -72,11 +72,11 @@ void JVShareAlertController::viewDidLoad()
     row->setBackgroundColor(UIColor::whiteColor());
     double x = 15;
     for (const auto& entry : m_dataSource) {
-        auto type = static_cast<std::uint64_t>(entry["type"].intValue());
+        auto type = static_cast<std::uint64_t>(entry[JVSocialShareForViewTypeKey].intValue());
         auto tile = UIButton::buttonWithType(UIButtonType::Custom);
         tile->setFrame({ x, 12, 74, 76 });
         tile->setBackgroundImage(UIImage::imageNamed(kTileBackground), UIControlStateNormal);
-        tile->setImage(targetIcon(entry["icon"]), UIControlStateNormal);
+        tile->setImage(targetIcon(entry[JVSocialShareForViewIconKey]), UIControlStateNormal);
         tile->setAccessibilityIdentifier("share_type_" + std::to_string(type));
         tile->addTarget(
             [weak, type](UIControl&) {

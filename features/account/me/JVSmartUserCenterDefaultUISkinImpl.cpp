@@ -72,10 +72,30 @@ std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartUserCente
     item->setViewController(
         JVNavigationController::initWithRootViewController(std::make_shared<JVDefaultUserCenterViewController>()));
     item->setItemTitle(jv_localized("jv_home_nav_me"));
-    item->setNormalImage(UIImage::imageNamed("jv_tabbar_profile_normal"));
-    item->setSelectedImage(UIImage::imageNamed("jv_tabbar_profile_select"));
+    // The resting picture keeps its own colours; the tab bar tints only the chosen one.
+    auto normal = imageWithName("jv_tabbar_profile_normal");
+    item->setNormalImage(normal ? normal->imageWithRenderingMode(UIImageRenderingMode::AlwaysOriginal) : nullptr);
+    item->setSelectedImage(imageWithName("jv_tabbar_profile_select"));
     item->setCustomBadgeView(std::make_shared<JVUserCenterRedPointView>());
     return std::vector { item };
+}
+
+std::shared_ptr<UIImage> JVSmartUserCenterDefaultUISkinImpl::imageWithName(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    return UIImage::imageNamed("JVUserCenterModule.bundle/tabbar/" + name);
+}
+
+void JVSmartUserCenterDefaultUISkinImpl::tabBarWillAdd_withItemAttribute(const Controller&, const Item&)
+{
+    // The passing screen names itself the list's delegate; a tab screen
+    // already loaded stays the one told to refresh.
+    auto biz = JVSmartUserCenterBiz::sharedInstance();
+    auto kept = biz->userCenterDelegate();
+    std::make_shared<JVDefaultUserCenterViewController>()->loadViewIfNeeded();
+    if (!kept.expired())
+        biz->setUserCenterDelegate(kept);
 }
 
 std::optional<std::vector<std::string>> JVSmartUserCenterDefaultUISkinImpl::registModuleRoutes()
@@ -114,4 +134,10 @@ void JVSmartUserCenterDefaultUISkinImpl::pushViewController(const std::shared_pt
         nav = std::dynamic_pointer_cast<UINavigationController>(top);
     if (nav)
         nav->pushViewController(controller, animated);
+}
+
+void JVSmartUserCenterDefaultUISkinImpl::presentViewController(const std::shared_ptr<UIViewController>& controller, bool)
+{
+    if (auto top = JV_TopViewController(); top && controller)
+        top->presentViewController(controller, true);
 }

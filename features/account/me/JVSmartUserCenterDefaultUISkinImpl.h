@@ -25,6 +25,8 @@
 
 class UIViewController;
 
+class UIImage;
+
 class JVSmartUserCenterDefaultUISkinImpl : public NSObject,
                                            public JVModuleServiceRegisterProtocol,
                                            public JVModuleTabRegisterProtocol,
@@ -37,12 +39,19 @@ public:
 
     std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
     std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> registModuleTabItems() override;
+    // The screen's set-up (the rating prompt among it) runs once as the tab
+    // is added, on a screen made for that and let go.
+    void tabBarWillAdd_withItemAttribute(const Controller& controller, const Item& item) override;
     std::optional<std::vector<std::string>> registModuleRoutes() override;
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
         const std::string& path, const Value& params) override;
     void didNotifyTabBarBadgeRefresh(bool show) override;
 
     static void pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
+    // Presents on the top screen, always animated.
+    static void presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
+    // A picture of the tab: "tabbar/<name>" in JVUserCenterModule.bundle.
+    static std::shared_ptr<UIImage> imageWithName(const std::string& name);
 
     // After a sign-in: fetches the "more services" list when none is kept.
     void handleMoreService();

@@ -1,5 +1,7 @@
 #include "features/account/me/JVSocialShareService.h"
 
+#include "features/account/me/JVSocialConstants.h"
+
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -79,6 +81,33 @@ void JVSocialPlatformService::loginActionWithSuccess(std::function<void(const JX
 
 bool JVSocialPlatformService::application_openURL_options(const std::string&, const Value&) { return false; }
 bool JVSocialPlatformService::application_continueUserActivity(const NSUserActivity&) { return false; }
+
+std::shared_ptr<UIImage> JVSocialPlatformService::jv_socialImageNamed(const std::string& name, const std::string& bundleName)
+{
+    if (name.empty() || bundleName.empty())
+        return nullptr;
+    return UIImage::imageNamed(bundleName + ".bundle/" + name);
+}
+
+void JVSocialPlatformService::shareToInstagram(const std::shared_ptr<JVSocialShareModel>& model,
+    std::function<void()> success, std::function<void(const NSError&)> failure)
+{
+    if (!model || model->mediaType() != 1)
+        return finish(success, failure, shareError("only a picture goes to Instagram"));
+    auto app = UIApplication::sharedApplication();
+    if (!app || !app->canOpenURL(kInstagramLaunchURL))
+        return finish(success, failure,
+            NSError(JVSocialShareService::kErrorDomain, JVSocialShareService::kErrorCode,
+                JVSocialConstants::jv_socialShareAppNotInstallTips()));
+    if (!model->image())
+        return finish(success, failure, shareError("a picture share without a picture"));
+    auto jpeg = model->image()->jpegData(0.8);
+    std::filesystem::path file = std::filesystem::path(documentsDirectory()) / kInstagramFileName;
+    if (!jpeg || !NSFileManager::defaultManager()->createFileAtPath(file.string(), *jpeg))
+        return finish(success, failure, shareError("the picture cannot be handed over"));
+    // The open-in menu that would hand the file to the app.
+    finish(success, failure, shareError("no open-in menu offers the picture here"));
+}
 
 void JVSocialRegisterService(const std::string& className)
 {
@@ -173,19 +202,23 @@ bool JVSocialShareService::avaliableForType(std::uint64_t type) const
 
 std::vector<Value> JVSocialShareService::shareTargets() const
 {
-    std::vector<Value> targets = { Value::dict({ { "type", 7 }, { "icon", "JVSocialModule.bundle/jv_share_mail" } }),
-        Value::dict({ { "type", 8 }, { "icon", "JVSocialModule.bundle/jv_share_message" } }),
-        Value::dict({ { "type", 10 }, { "icon", "JVSocialModule.bundle/jv_share_more" } }) };
+    auto target = [](int type, const char* icon) {
+        return Value::dict({ { JVSocialShareForViewTypeKey, type }, { JVSocialShareForViewIconKey, icon } });
+    };
+    std::vector<Value> targets = { target(7, "JVSocialModule.bundle/jv_share_mail"),
+        target(8, "JVSocialModule.bundle/jv_share_message"), target(10, "JVSocialModule.bundle/jv_share_more") };
     for (const auto& [name, service] : services())
         for (const auto& entry : service->shareForViewIcon())
             targets.push_back(entry);
     std::vector<Value> kept;
     for (const auto& entry : targets)
-        if (entry["type"].isInteger() && entry["type"].intValue() >= 0
-            && avaliableForType(static_cast<std::uint64_t>(entry["type"].intValue())))
+        if (const Value& type = entry[JVSocialShareForViewTypeKey]; type.isInteger() && type.intValue() >= 0
+            && avaliableForType(static_cast<std::uint64_t>(type.intValue())))
             kept.push_back(entry);
     std::stable_sort(kept.begin(), kept.end(),
-        [](const Value& a, const Value& b) { return a["type"].intValue() < b["type"].intValue(); });
+        [](const Value& a, const Value& b) {
+            return a[JVSocialShareForViewTypeKey].intValue() < b[JVSocialShareForViewTypeKey].intValue();
+        });
     return kept;
 }
 

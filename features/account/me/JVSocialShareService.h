@@ -43,6 +43,11 @@
 
 class UIImage;
 
+// The keys of a share target entry (shareForViewIcon): the share type as a
+// number, and its picture (an image or the name of one).
+inline constexpr const char* JVSocialShareForViewTypeKey = "type";
+inline constexpr const char* JVSocialShareForViewIconKey = "icon";
+
 class JVSocialPlatformService {
 public:
     virtual ~JVSocialPlatformService() = default;
@@ -61,6 +66,22 @@ public:
     // URL or activity as its own.
     virtual bool application_openURL_options(const std::string& url, const Value& options);
     virtual bool application_continueUserActivity(const NSUserActivity& activity);
+
+    // For a platform service that hands pictures to the Instagram app: an
+    // image share (media type 1) is written as a JPEG (quality 0.8) to
+    // Documents/originalImage.igo for an open-in menu to offer. It fails
+    // when nothing takes Instagram's own address (the share module's "app
+    // not installed" text), for another media type or without a picture,
+    // and, as this desktop has no open-in menu, once the file is written.
+    // Exactly one block, on the main queue.
+    // A picture of a platform's own resource bundle ("<bundle>.bundle" in
+    // the main bundle), or null.
+    static std::shared_ptr<UIImage> jv_socialImageNamed(const std::string& name, const std::string& bundleName);
+
+    static constexpr const char* kInstagramLaunchURL = "instagram://app";
+    static constexpr const char* kInstagramFileName = "originalImage.igo";
+    static void shareToInstagram(const std::shared_ptr<JVSocialShareModel>& model, std::function<void()> success,
+        std::function<void(const NSError&)> failure);
 };
 
 // Makes a platform service class known (by its registered class name);

@@ -22,6 +22,7 @@
 #include "modulekit/JVModuleServiceManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/graphics/UIImagePixels.h"
@@ -122,6 +123,62 @@ TEST(ShareTypes, ARegisteredPlatformGetsItsKeysAndShares)
     EXPECT_EQ(done, 1);
 }
 
+TEST(ShareTypes, APlatformsOfferedTargetJoinsTheDesktopsOwnInTypeOrderWhileItIsAvailable)
+{
+    struct Platform : JVSocialPlatformService {
+        bool socialAvaliable() const override { return available; }
+        void registerWithAppKey(const std::string&, const std::string&) override {}
+        void shareModel(std::uint64_t, const std::shared_ptr<JVSocialShareModel>&, std::function<void()>,
+            std::function<void(const NSError&)> failure) override
+        {
+            failure(NSError("test", 1, "not here"));
+        }
+        std::vector<Value> shareForViewIcon() const override
+        {
+            return { Value::dict({ { JVSocialShareForViewTypeKey, 5 }, { JVSocialShareForViewIconKey, "fb" } }) };
+        }
+        bool available { true };
+    };
+    auto platform = std::make_shared<Platform>();
+    auto& service = JVSocialShareService::shared();
+    service.registerService("JVFacebookService", platform);
+    struct Unregister {
+        ~Unregister() { JVSocialShareService::shared().removeService("JVFacebookService"); }
+    } unregister;
+    auto types = [&] {
+        std::vector<long> seen;
+        for (const auto& entry : service.shareTargets())
+            seen.push_back(static_cast<long>(entry[JVSocialShareForViewTypeKey].intValue()));
+        return seen;
+    };
+    EXPECT_EQ(types(), (std::vector<long> { 5, 7, 8, 10 }));
+    EXPECT_EQ(service.shareTargets()[0][JVSocialShareForViewIconKey], Value("fb"));
+    platform->available = false;
+    EXPECT_EQ(types(), (std::vector<long> { 7, 8, 10 }));
+}
+
+TEST(ShareTypes, APlatformsPictureComesFromItsOwnResourceBundle)
+{
+    UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+    struct Restore {
+        ~Restore() { UIImage::setResourcePaths({}); }
+    } restore;
+    struct Case {
+        const char* name;
+        const char* bundle;
+        bool found;
+    };
+    const Case cases[] = {
+        { "jv_share_mail", "JVSocialModule", true },
+        { "jv_share_mail", "JVLoginModule", false },
+        { "jv_share_mail", "", false },
+        { "", "JVSocialModule", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVSocialPlatformService::jv_socialImageNamed(c.name, c.bundle) != nullptr, c.found)
+            << c.name << " in " << c.bundle;
+}
+
 class ShareHandOver : public ::testing::Test {
 protected:
     void SetUp() override
@@ -217,6 +274,56 @@ TEST_F(ShareHandOver, TextAndSheetSaveTheirHandOverAndOtherTypesFail)
     odd->setMediaType(4);
     EXPECT_NE(share(7, odd), "");
     EXPECT_TRUE(opened.empty());
+}
+
+// The Instagram hand-over a platform service may use: every road ends in
+// its failure block on this desktop, which has no open-in menu.
+TEST_F(ShareHandOver, AnInstagramHandOverFailsOnceWhateverStopsIt)
+{
+    const auto file = std::filesystem::path(documentsDirectory()) / JVSocialPlatformService::kInstagramFileName;
+    auto picture = [](bool withImage, long mediaType) {
+        auto model = link();
+        model->setMediaType(mediaType);
+        if (withImage)
+            model->setImage(UIImage::imageWithColor(UIColor::colorWithRed(0, 0, 1, 1), { 12, 8 }));
+        return model;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<JVSocialShareModel> model;
+        bool instagramAnswers;
+        std::string error;
+        bool fileWritten;
+    };
+    const Case cases[] = {
+        { "Instagram not there", picture(true, 1), false, JVSocialConstants::jv_socialShareAppNotInstallTips(), false },
+        { "a link, not a picture", picture(true, 2), true, "only a picture goes to Instagram", false },
+        { "a picture share without its picture", picture(false, 1), true, "a picture share without a picture", false },
+        { "no open-in menu for the written picture", picture(true, 1), true, "no open-in menu offers the picture here", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        app->setURLOpener(c.instagramAnswers ? UIApplication::URLOpener([](const std::string&) { return true; }) : nullptr);
+        int successes = 0;
+        std::vector<NSError> failures;
+        JVSocialPlatformService::shareToInstagram(c.model, [&] { ++successes; },
+            [&](const NSError& e) { failures.push_back(e); });
+        EXPECT_TRUE(failures.empty()) << "answered on a later turn of the main queue";
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(successes, 0);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].code(), 1501);
+        EXPECT_EQ(failures[0].message(), c.error);
+        auto written = NSFileManager::defaultManager()->contentsAtPath(file.string());
+        EXPECT_EQ(written.has_value(), c.fileWritten);
+        if (written) {
+            ASSERT_GE(written->size(), 2u);
+            EXPECT_EQ((*written)[0], 0xFF);
+            EXPECT_EQ((*written)[1], 0xD8) << "a JPEG";
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(ShareThumbnail, FitsInto150By200AndStaysUnder32000Bytes)

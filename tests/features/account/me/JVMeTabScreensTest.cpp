@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "features/account/login/JVLoginProtocol.h"
 #include "features/account/me/JVAccountInfoRows.h"
 #include "features/account/me/JVAccountInfoViewController.h"
 #include "features/account/me/JVAccountSecurityRows.h"
@@ -34,10 +35,14 @@
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/services/JVSettingsProtocol.h"
 #include "modulekit/services/JVUserCenterProtocol.h"
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
+#include "tools/cloud/CloudDomainCalls.h"
+#include "features/panel/web/JVHybridContainerVC.h"
+#include "features/panel/web/JVHybridLoadViews.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudSettingsCalls.h"
 #include "foundation/domains/JVDomainQueryProtocolImpl.h"
@@ -53,6 +58,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSBundle.h"
 #include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/theme/JVTheme.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -60,6 +66,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/graphics/UIImagePixels.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -75,6 +82,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewCellItem.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/AppResources.h"
@@ -118,6 +126,43 @@ public:
     }
 };
 JV_REGISTER_CLASS(MeTabValueAdded);
+
+// The settings module as far as the tab's screen asks it: the rating prompt.
+class MeTabSettings : public NSObject, public JVSettingsProtocol {
+    JV_CLASS(MeTabSettings, NSObject)
+public:
+    static inline int prompts = 0;
+    void appUpgradeViewCheckVersion() override {}
+    bool soundEnabled() override { return true; }
+    void gotoAppStore(std::function<void()>, std::function<void()>) override {}
+    void gotoAppStore(std::int64_t) override {}
+    void showCommentDialogIfNeed() override { ++prompts; }
+};
+JV_REGISTER_CLASS(MeTabSettings);
+
+// The login module as far as the security page asks it: mobile binding.
+class MeTabLogin : public NSObject, public JVLoginProtocol {
+    JV_CLASS(MeTabLogin, NSObject)
+public:
+    struct Binding {
+        std::string title;
+        bool withSuccessBlock;
+    };
+    static inline std::vector<Binding> bindings;
+    void signOut() override {}
+    void resetLoginViewController() override {}
+    void gotoMobileBindingViewController(std::function<void()> success, const std::string& title) override
+    {
+        bindings.push_back({ title, success != nullptr });
+    }
+    void gotoSwitchRegionViewController() override {}
+    void localizedRegionOfCurrentUser(std::function<void(const std::string&)> success,
+        std::function<void(const NSError&)>) override
+    {
+        success("");
+    }
+};
+JV_REGISTER_CLASS(MeTabLogin);
 
 // The routes the "me" tab opens, as a route module sees them.
 class MeTabRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
@@ -311,13 +356,92 @@ protected:
 
 TEST_F(MeTabScreens, TheMeTabShowsTheAccountsProfileAndItsEntries)
 {
-    showMeTab();
+    auto nav = showMeTab();
+    ASSERT_TRUE(nav->topViewController());
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*nav->topViewController()), 0) << "no line under the bar";
     EXPECT_TRUE(UITestDriver::findViewWithText("Ann"));
     EXPECT_TRUE(UITestDriver::findViewWithText("ann@example.com"));
     for (const char* id : { "me_portrait", "me_family", "me_info", "me_help", "me_set" })
         EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("me_more")) << "no more services";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "me_tab"));
+}
+
+TEST_F(MeTabScreens, TheTabsPicturesComeFromTheUserCentresBundleAndOnlyTheChosenOneIsTinted)
+{
+    std::vector<std::string> loaded;
+    UIImage::setLoadHook([&](UIImage&, const std::string& name) { loaded.push_back(name); });
+    struct Unhook {
+        ~Unhook() { UIImage::setLoadHook(nullptr); }
+    } unhook;
+    auto items = std::make_shared<JVSmartUserCenterDefaultUISkinImpl>()->registModuleTabItems();
+    ASSERT_TRUE(items && items->size() == 1);
+    const auto& item = (*items)[0];
+    ASSERT_TRUE(item->normalImage());
+    ASSERT_TRUE(item->selectedImage());
+    EXPECT_EQ(item->normalImage()->renderingMode(), UIImageRenderingMode::AlwaysOriginal);
+    EXPECT_EQ(item->selectedImage()->renderingMode(), UIImageRenderingMode::Automatic);
+    for (const char* name : { "jv_tabbar_profile_normal", "jv_tabbar_profile_select" })
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), std::string("JVUserCenterModule.bundle/tabbar/") + name), loaded.end())
+            << name;
+
+    struct Case {
+        const char* name;
+        bool found;
+    };
+    const Case cases[] = {
+        { "jv_tabbar_profile_normal", true },
+        { "jv_tabbar_profile_select", true },
+        // The bundle's own folder only: another tab's picture at the top is not the tab's.
+        { "jv_tabbar_house_normal", false },
+        { "", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = JVSmartUserCenterDefaultUISkinImpl::imageWithName(c.name);
+        EXPECT_EQ(image != nullptr, c.found);
+        if (image)
+            EXPECT_EQ(image->size(), (CGSize { 28, 28 })) << "an 84-pixel picture at three pixels a point";
+    }
+}
+
+TEST_F(MeTabScreens, AddingTheTabRunsTheScreensSetUpOnceAndTheTabScreenStaysTheListsDelegate)
+{
+    JVModule::registService(MeTabSettings::kClassName, JVSettingsProtocol::kProtocolName);
+    MeTabSettings::prompts = 0;
+    auto biz = JVSmartUserCenterBiz::sharedInstance();
+    auto skin = std::make_shared<JVSmartUserCenterDefaultUISkinImpl>();
+    auto items = skin->registModuleTabItems();
+    ASSERT_TRUE(items && items->size() == 1);
+    const auto& item = (*items)[0];
+    skin->tabBarWillAdd_withItemAttribute(item->viewController(), item);
+    EXPECT_EQ(MeTabSettings::prompts, 1) << "the rating prompt's moment, as the tab is added";
+    EXPECT_TRUE(biz->userCenterDelegate().expired()) << "the passing screen is gone";
+
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(item->viewController());
+    ASSERT_TRUE(nav);
+    window->setRootViewController(nav);
+    settle();
+    auto screen = std::dynamic_pointer_cast<JVDefaultUserCenterViewController>(nav->topViewController());
+    ASSERT_TRUE(screen && screen->isViewLoaded());
+    EXPECT_EQ(MeTabSettings::prompts, 2);
+    skin->tabBarWillAdd_withItemAttribute(item->viewController(), item);
+    EXPECT_EQ(MeTabSettings::prompts, 3);
+    EXPECT_EQ(std::dynamic_pointer_cast<JVDefaultUserCenterViewController>(biz->userCenterDelegate().lock()), screen)
+        << "the tab's own screen is still told to refresh";
+}
+
+TEST_F(MeTabScreens, TheModulePushesOntoTheTopNavigationAndPresentsOnTheTopScreen)
+{
+    auto nav = showMeTab();
+    auto pushed = std::make_shared<UIViewController>();
+    JVSmartUserCenterDefaultUISkinImpl::pushViewController(pushed, false);
+    settle();
+    EXPECT_EQ(nav->topViewController(), pushed);
+    auto presented = std::make_shared<UIViewController>();
+    JVSmartUserCenterDefaultUISkinImpl::presentViewController(presented, false);
+    EXPECT_TRUE(untilMovingClock([&] { return JV_TopViewController() == presented; }));
+    EXPECT_EQ(pushed->presentedViewController(), presented);
 }
 
 TEST_F(MeTabScreens, AnAccountWithoutAPortraitShowsTheDefaultHeadPictureAndTheRowsTheBundlesArrow)
@@ -583,21 +707,6 @@ TEST_F(MeTabScreens, TheSecurityPageListsTheAccountsWays)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "account_security"));
 }
 
-// The web pages the "me" tab opens, by address.
-class MeTabBrowser : public NSObject, public JVModuleRouteRegisterProtocol {
-    JV_CLASS(MeTabBrowser, NSObject)
-public:
-    static inline std::vector<std::string> opened;
-    std::optional<std::vector<std::string>> registModuleRoutes() override { return std::vector<std::string> { "browser" }; }
-    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string&,
-        const std::string&, const Value& params) override
-    {
-        opened.push_back(params["url"].stringValue());
-        return true;
-    }
-};
-JV_REGISTER_CLASS(MeTabBrowser);
-
 // The app's side of domain lookups: the SDK's request facade.
 class MeTabLookupHost : public JVLogLibraryHost {
 public:
@@ -617,17 +726,60 @@ public:
     std::optional<std::string> regionCode() const override { return JarvoSmartUser::sharedInstance()->regionCode(); }
 };
 
-TEST_F(MeTabScreens, ClosingTheAccountOpensTheRegionsPageInTheUsersLanguage)
+TEST_F(MeTabScreens, WithNothingBoundThePhoneRowAndTheBindAlertOpenMobileBinding)
+{
+    auto kept = cloud->store().account("uid-ann");
+    ASSERT_TRUE(kept);
+    CloudAccount bare = *kept;
+    bare.email.clear();
+    bare.mobile.clear();
+    ASSERT_TRUE(cloud->store().updateAccount(bare));
+    JVModule::registService(MeTabLogin::kClassName, JVLoginProtocol::kProtocolName);
+    MeTabLogin::bindings.clear();
+    showMeTab();
+    module->handleRouteWithScheme(std::nullopt, "account_and_safety", "", Value::dict());
+    settle();
+    ASSERT_TRUE(until([&] { return shown("center_account") && JarvoSmartUser::sharedInstance()->email().empty(); }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("never_bind")));
+    auto bound = [&](std::size_t count) {
+        if (MeTabLogin::bindings.size() != count)
+            return false;
+        const auto& last = MeTabLogin::bindings.back();
+        EXPECT_EQ(last.title, jv_localized("mobile_binding"));
+        EXPECT_FALSE(last.withSuccessBlock);
+        return true;
+    };
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_account"));
+    settle();
+    EXPECT_TRUE(bound(1)) << "the unbound phone row opens binding";
+
+    // Changing the password needs a phone or an e-mail: the alert offers binding.
+    struct Case {
+        const char* button;
+        std::size_t bindings;
+    };
+    const Case cases[] = { { "action_cancel", 1 }, { "jv_bind_phone_num_now", 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_changepw"));
+        ASSERT_TRUE(untilMovingClock([&] { return UITestDriver::findViewWithText(jv_localized("jv_not_bind_phone_num")) != nullptr; }));
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(c.button)));
+        settle(1);
+        EXPECT_TRUE(bound(c.bindings));
+        EXPECT_TRUE(untilMovingClock([&] { return !UITestDriver::findViewWithText(jv_localized("jv_not_bind_phone_num")); }));
+    }
+}
+
+TEST_F(MeTabScreens, ClosingTheAccountPresentsTheRegionsPageInTheUsersLanguageAndCancelLeadsBack)
 {
     constexpr const char* kLookup = "jarvo.m.app.domain.query";
-    CloudSettingsCalls::publishPages(*cloud, JarvoSmartUser::sharedInstance()->regionCode().value_or(""));
+    const std::string region = JarvoSmartUser::sharedInstance()->regionCode().value_or("");
+    CloudSettingsCalls::publishPages(*cloud, region);
     JVLogLibraryHost::install(std::make_shared<MeTabLookupHost>());
     // The region's list as the cloud answers it now, not as an earlier test kept it.
     JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
     JVModule::registService(JVDomainQueryProtocolImpl::kClassName, JVDomainQueryProtocol::kProtocolName);
-    auto browser = std::make_shared<MeTabBrowser>();
-    JVModuleManager::sharedInstance()->registRouteForImpl(browser);
-    MeTabBrowser::opened.clear();
     struct Restore {
         ~Restore()
         {
@@ -636,27 +788,63 @@ TEST_F(MeTabScreens, ClosingTheAccountOpensTheRegionsPageInTheUsersLanguage)
             JVLogLibraryHost::install(nullptr);
         }
     } restore;
-    showMeTab();
+    auto nav = showMeTab();
     module->handleRouteWithScheme(std::nullopt, "account_and_safety", "", Value::dict());
     settle();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("center_blockup") != nullptr; }));
-
+    auto securityPage = JV_TopViewController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<JVAccountSecurityViewController>(securityPage));
     ASSERT_TRUE(JVModule::serviceOfProtocol<JVDomainQueryProtocol>());
+    // The web container the row presented, once the lookup has answered.
+    auto presentedPage = [&]() -> std::shared_ptr<JVHybridContainerVC> {
+        auto shown = std::dynamic_pointer_cast<JVNavigationController>(securityPage->presentedViewController());
+        if (!shown || shown->viewControllers().size() != 1)
+            return nullptr;
+        return std::dynamic_pointer_cast<JVHybridContainerVC>(shown->viewControllers()[0]);
+    };
+
     // A failed lookup: the spinner goes and nothing opens.
     cloud->injectFault(CloudFault::serverError(kLookup, "SYSTEM_BUSY", "Lookups are resting"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
     EXPECT_TRUE(JVProgressHUD::HUDForView(JV_MainWindow())) << "a spinner while the page is looked up";
     ASSERT_TRUE(until([&] { return cloud->receivedCount(kLookup) == 1 && !JVProgressHUD::HUDForView(JV_MainWindow()); }));
     settle();
-    EXPECT_TRUE(MeTabBrowser::opened.empty());
+    EXPECT_FALSE(securityPage->presentedViewController());
 
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
-    ASSERT_TRUE(until([&] { return !MeTabBrowser::opened.empty(); }));
-    settle();
-    EXPECT_FALSE(JVProgressHUD::HUDForView(JV_MainWindow()));
-    ASSERT_EQ(MeTabBrowser::opened.size(), 1u);
-    EXPECT_NE(MeTabBrowser::opened[0].find("pages/logoff"), std::string::npos) << MeTabBrowser::opened[0];
-    EXPECT_NE(MeTabBrowser::opened[0].find("lang=en"), std::string::npos) << MeTabBrowser::opened[0];
+    struct Case {
+        const char* what;
+        bool listsThePage;
+        std::vector<std::string> addressHolds;
+    };
+    const Case cases[] = {
+        { "the region's page", true, { "pages/logoff", "lang=en" } },
+        // The container still opens: it says the page did not load, and cancel leads back.
+        { "a region without the page", false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.listsThePage)
+            CloudDomainCalls::setDomains(*cloud, region, Value::dict({ { "faq", Value::array() } }));
+        JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
+        ASSERT_TRUE(until([&] { return presentedPage() != nullptr; }));
+        settle();
+        EXPECT_FALSE(JVProgressHUD::HUDForView(JV_MainWindow()));
+        auto page = presentedPage();
+        EXPECT_EQ(page->url().empty(), c.addressHolds.empty()) << page->url();
+        for (const auto& part : c.addressHolds)
+            EXPECT_NE(page->url().find(part), std::string::npos) << page->url();
+        EXPECT_EQ(JV_TopViewController(), page);
+        if (c.addressHolds.empty())
+            EXPECT_TRUE(untilMovingClock([&] { return page->loadFailedView()->superview() != nullptr; }))
+                << "the page says it did not load";
+
+        // The presented page's own way back: the bar's cancel item.
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+        ASSERT_TRUE(untilMovingClock([&] { return !securityPage->presentedViewController(); }));
+        EXPECT_EQ(JV_TopViewController(), securityPage);
+        EXPECT_EQ(nav->topViewController(), securityPage);
+    }
 }
 
 TEST_F(MeTabScreens, ABrandsRowSwitchesHideTheirRowsOnTheSecurityPage)
@@ -692,6 +880,88 @@ TEST(AccountSecurityLockRow, TheSwitchRowHasTheListsLook)
     ASSERT_TRUE(selected && selected->backgroundColor());
     EXPECT_EQ(selected->backgroundColor()->argb(), 0xFFF8F8F8u);
     EXPECT_EQ(cell->contentView()->backgroundColor()->alpha(), 0);
+    cell->setFrame({ 0, 0, 375, 56 });
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->titleLabel()->frame(), (CGRect { 15, 16, 275, 20 }));
+    EXPECT_EQ(cell->gestureSwitch()->frame(), (CGRect { 375 - 15 - 51, 9.5, 51, 31 })) << "its right edge 15 from the row's";
+    EXPECT_EQ(cell->gestureSwitch()->accessibilityIdentifier(), "gesture_password_open");
+}
+
+TEST(AccountSecurityRows, EachRowMadeByItsNameFillsItsOwnTexts)
+{
+    testsupport::ScopedAppTexts texts;
+    // The brand's theme, whose grey for secondary texts is not the gesture rows' grey.
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    JVTheme::resetSharedTheme();
+    struct Restore {
+        ~Restore()
+        {
+            NSBundle::setMainBundle(nullptr);
+            JVTheme::resetSharedTheme();
+        }
+    } restore;
+    ASSERT_TRUE(JVTheme::theme());
+    struct Case {
+        const char* cls;
+        Value data;
+        const char* titleKey;
+        std::string value;
+        bool arrow;
+        const char* identifier;
+        bool greyValue;
+    };
+    const Case cases[] = {
+        { "JVAccountInfoRegionViewCell", Value::dict({ { "region", "Germany / Deutschland" } }), "set_center_account",
+            "Germany / Deutschland", false, "me_area", false },
+        { "JVAccountInfoPwdViewCell", Value::dict(), "jv_change_login_keyword", "", true, "center_changepw", false },
+        { "JVAccountInfoGestureViewCell", Value::dict({ { "type", "change" } }), "jv_change_gesture", "", true,
+            "center_gesture", true },
+        { "JVAccountInfoGestureViewCell", Value::dict({ { "type", "setting" } }), "jv_profile_gesture",
+            jv_localized("jv_gesture_not_set"), true, "center_gesture", true },
+        { "JVAccountInfoCloseViewCell", Value::dict(), "terminate_account", "", true, "center_blockup", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + c.data.toJSON());
+        auto cell = std::dynamic_pointer_cast<JVAccountInfoViewCell>(ClassRegistry::shared().create(c.cls));
+        ASSERT_TRUE(cell);
+        cell->jv_initViewIfNeeded();
+        auto item = std::make_shared<JVTableViewCellItem>();
+        item->setCustomData(c.data);
+        cell->setItem(item);
+        cell->cellWillAppear();
+        EXPECT_EQ(cell->titleLabel()->text(), jv_localized(c.titleKey));
+        EXPECT_NE(cell->titleLabel()->text(), c.titleKey) << "a text of the tables";
+        EXPECT_EQ(cell->rightLabel()->text(), c.value);
+        EXPECT_EQ(!cell->arrowImageView()->isHidden(), c.arrow);
+        EXPECT_EQ(cell->accessibilityIdentifier(), c.identifier);
+        EXPECT_EQ(cell->contentView()->accessibilityIdentifier(), c.identifier);
+        if (c.greyValue)
+            EXPECT_EQ(cell->rightLabel()->textColor()->argb(), 0xFF999999u);
+    }
+}
+
+TEST(AccountSecurityRows, TheRegionRowsTitleKeepsItsWidthAndTheRegionGivesWay)
+{
+    testsupport::ScopedAppTexts texts;
+    auto cell = std::make_shared<JVAccountInfoRegionViewCell>();
+    cell->jv_initViewIfNeeded();
+    auto item = std::make_shared<JVTableViewCellItem>();
+    item->setCustomData(Value::dict({ { "region", "Germany / Deutschland / Allemagne" } }));
+    cell->setItem(item);
+    cell->cellWillAppear();
+    // A brand's long title, longer than the plain rows let a title be.
+    cell->titleLabel()->setText("Where this account and all of its homes are kept");
+    cell->setFrame({ 0, 0, 375, 56 });
+    cell->layoutIfNeeded();
+    double wanted = cell->titleLabel()->sizeThatFits({ 375, 22 }).width;
+    ASSERT_GT(wanted, 375 * 0.6);
+    CGRect title = cell->titleLabel()->frame();
+    CGRect value = cell->rightLabel()->frame();
+    EXPECT_DOUBLE_EQ(title.origin.x, 16);
+    EXPECT_DOUBLE_EQ(title.size.width, std::min(wanted, 375.0 - 42));
+    EXPECT_DOUBLE_EQ(value.origin.x, title.origin.x + title.size.width + 10);
+    EXPECT_DOUBLE_EQ(value.origin.x + value.size.width, 375 - 16) << "16 from the right, no arrow";
+    EXPECT_TRUE(cell->arrowImageView()->isHidden());
 }
 
 TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)

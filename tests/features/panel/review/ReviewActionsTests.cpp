@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "features/account/login/JVLoginProtocol.h"
+#include "features/account/login/JVLoginProtocolImpl.h"
 #include "features/panel/review/JVRCTReviewAccountManagers.h"
 #include "features/panel/review/JVRCTReviewHomeManager.h"
 #include "features/panel/review/JVRCTReviewManager.h"
@@ -29,6 +31,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudVerificationCodes.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/sdk/base/account/AccountCloudFixture.h"
@@ -174,10 +177,30 @@ protected:
 
 class ReviewActionsTest : public ReviewActionsOver<::testing::Test> {};
 class ReviewActionsCloudTest : public ReviewActionsOver<ApiCloudFixture> {};
-class ReviewLoginCloudTest : public ReviewActionsOver<AccountCloudFixture> {};
+class ReviewLoginCloudTest : public ReviewActionsOver<AccountCloudFixture> {
+protected:
+    // One request, and what the script heard once the cloud answered.
+    Value settledAnswer(const std::string& request)
+    {
+        Value answer = answerTo(request);
+        EXPECT_TRUE(NSRunLoop::runUntil([&] {
+            answer = answer.count() ? answer : heard();
+            return answer.count() > 0;
+        }, 20.0)) << request;
+        return answer;
+    }
+    static std::string country() { return std::string("countryCode: '") + kCountry + "'"; }
+    Value signInByPassword(const std::string& account, const std::string& password)
+    {
+        return settledAnswer("{target: 'login', action: 'loginByAccount', payload: {" + country() + ", account: '" + account
+            + "', password: '" + password + "'}}");
+    }
+};
 
 TEST_F(ReviewActionsTest, EachActionSettlesOnceWithItsFirstFailingCheck)
 {
+    // The app's login module is there; "logout" still finds nobody to sign out.
+    JVModuleManager::sharedInstance()->registService(JVLoginProtocolImpl::kClassName, JVLoginProtocol::kProtocolName);
     struct Case {
         const char* request;
         const char* answer;
@@ -194,6 +217,8 @@ TEST_F(ReviewActionsTest, EachActionSettlesOnceWithItsFirstFailingCheck)
         { R"({target: 'login', action: 'resetPassword', payload: {countryCode: '1', account: 'a@b.c', code: '1234'}})",
             R"([["err", "", "wrong newPassword"]])" },
         { R"({target: 'login', action: 'isLogin'})", R"([["ok", {"result": false}]])" },
+        // Nobody to sign out: no sign-out and no event, one answer.
+        { R"({target: 'login', action: 'logout'})", R"([["ok", {"result": false}]])" },
         { R"({target: 'home', action: 'getHomeList'})", R"([["err", "-1", "please login"]])" },
         { R"({target: 'home', action: 'switchDevice', payload: {devId: ''}})", R"([["err", "-1", "please login"]])" },
         { R"({target: 'scene', action: 'getSceneList', payload: {homeId: 0}})", R"([["err", "", "wrong homeId"]])" },
@@ -369,6 +394,92 @@ TEST_F(ReviewLoginCloudTest, TheScriptSignsInAndChecksASentCodeThroughTheAccount
     };
     EXPECT_EQ(check(wrong).toJSON(), Value::fromJSON(R"([["err", "", ""]])")->toJSON()) << "the cloud's refusal, as it came";
     EXPECT_EQ(check(code).toJSON(), Value::fromJSON(R"([["ok", {"result": true}]])")->toJSON());
+}
+
+// The code roads over the account kit and the local cloud: a code the cloud
+// sent signs in, resets the password or registers; a wrong one is the
+// cloud's refusal and leaves no session.
+TEST_F(ReviewLoginCloudTest, CodeSignInsResetsAndRegistrationReachTheCloudThroughTheAccountKit)
+{
+    makeAccount();
+    const Value ok = *Value::fromJSON(R"([["ok", null]])");
+    const Value refused = *Value::fromJSON(R"([["err", "", ""]])");
+    struct Case {
+        const char* what;
+        std::string account;
+        int codeType;
+        const char* action;
+        std::string fields;
+        const char* cloudCall;
+        bool signsIn;
+        std::string passwordAfter;
+    };
+    const Case cases[] = {
+        { "code sign-in by phone", kMobile, 2, "loginByVerifyCode", "type: 2", "jarvo.m.user.mobile.code.login", true, "" },
+        { "code sign-in by e-mail", kEmail, 2, "loginByVerifyCode", "type: 2", "jarvo.m.user.email.code.login", true, "" },
+        { "reset by phone", kMobile, 3, "resetPassword", "newPassword: 'Second-Pw-Xq'", "jarvo.m.user.mobile.passwd.reset",
+            false, "Second-Pw-Xq" },
+        { "reset by e-mail", kEmail, 3, "resetPassword", "newPassword: 'Third-Pw-Zk'", "jarvo.m.user.email.password.reset",
+            false, "Third-Pw-Zk" },
+        { "registration of a newcomer", "15199990001", 1, "registerAccount", "password: 'New-Pw-Rq7'",
+            "jarvo.m.user.username.register", true, "New-Pw-Rq7" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoUser::clearUserInfo();
+        // Past the cloud's pause between two codes for one name.
+        clock->advance(CloudVerificationCodes::kResendInterval + 1);
+        cloud->clearReceived();
+        const std::string account = "account: '" + c.account + "'";
+        ASSERT_EQ(settledAnswer("{target: 'login', action: 'getVerifyCode', payload: {" + country() + ", " + account
+                      + ", type: " + std::to_string(c.codeType) + "}}"),
+            ok);
+        std::string code = sentCode(c.account);
+        ASSERT_FALSE(code.empty());
+        auto send = [&](const std::string& tried) {
+            return settledAnswer(std::string("{target: 'login', action: '") + c.action + "', payload: {" + country() + ", "
+                + account + ", code: '" + tried + "', " + c.fields + "}}");
+        };
+        EXPECT_EQ(send(code == "000000" ? "111111" : "000000"), refused);
+        EXPECT_FALSE(JarvoUser::isLogin());
+        EXPECT_EQ(send(code), ok);
+        EXPECT_EQ(cloud->receivedCount(c.cloudCall), 2u) << "the wrong code and the right one";
+        EXPECT_EQ(JarvoUser::isLogin(), c.signsIn);
+        if (c.signsIn)
+            EXPECT_EQ(answerTo("{target: 'login', action: 'isLogin'}"), *Value::fromJSON(R"([["ok", {"result": true}]])"));
+        if (!c.passwordAfter.empty()) {
+            JarvoUser::clearUserInfo();
+            EXPECT_EQ(signInByPassword(c.account, c.passwordAfter), ok) << "the password the road set";
+            EXPECT_TRUE(JarvoUser::isLogin());
+        }
+    }
+    EXPECT_EQ(signInByPassword(kMobile, kPassword), refused) << "the reset password replaced the old one";
+}
+
+// "logout" signs the user out through the login module; the script learns
+// it from the event the sign-out posts.
+TEST_F(ReviewLoginCloudTest, LogoutWhileSignedInSignsOutThroughTheLoginModuleAndTheScriptHearsIt)
+{
+    makeAccount();
+    JVModuleManager::sharedInstance()->registService(JVLoginProtocolImpl::kClassName, JVLoginProtocol::kProtocolName);
+    ASSERT_EQ(signInByPassword(kEmail, kPassword), *Value::fromJSON(R"([["ok", null]])"));
+    ASSERT_TRUE(JarvoUser::isLogin());
+    cloud->clearReceived();
+
+    Value log = answerTo("{target: 'login', action: 'logout'}");
+    const Value signedOut = Value::dict({ { "target", "login" }, { "event", "logoutNotification" }, { "payload", Value::dict() } });
+    auto heardEvent = [&] {
+        for (const auto& entry : log.arrayValue())
+            if (entry[0] == Value("event") && entry[1] == signedOut)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(NSRunLoop::runUntil([&] {
+        log = heard();
+        return heardEvent() && !JarvoUser::isLogin();
+    }, 20.0)) << log.toJSON();
+    EXPECT_FALSE(JarvoUser::isLogin());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.user.loginout"), 1u) << "the session ends in the cloud too";
 }
 
 // The scene and weather actions over the real kits and the local cloud: a
