@@ -70,7 +70,10 @@ void JVTSTableViewController::viewDidLoad()
 
 void JVTSTableViewController::loadData()
 {
+    // Without a fetcher there is nothing new to show: the rows stay.
     auto request = m_requestDelegate.lock();
+    if (!request)
+        return;
     std::weak_ptr<JVTSTableViewController> weak = weakFromThis<JVTSTableViewController>();
     auto finish = [weak] {
         auto self = weak.lock();
@@ -81,8 +84,6 @@ void JVTSTableViewController::loadData()
         self->forceReload();
         self->afterRequestFinshed();
     };
-    if (!request)
-        return finish();
     request->onRequestbefore();
     request->fetchDataByType(0, finish, finish);
 }

@@ -60,6 +60,7 @@ public:
     std::shared_ptr<UITableView> tableView();
 
     // Asks the request delegate, then rebuilds (on success and failure).
+    // With no request delegate (or one gone) nothing starts and the rows stay.
     void loadData();
     // Rebuilds the rows and reloads without a request.
     void forceReload();

@@ -97,6 +97,16 @@ struct Screen : JVTSViewCallbackProtocol, RowCallback {
     void rowTapped(const std::string& title) override { heard.push_back("tapped " + title); }
 };
 
+// A fetch that answers at once, for the cases about something else.
+struct AnsweringRequest : JVTSViewRequestProtocol {
+    void fetchDataByType(std::int64_t, std::function<void()> success, std::function<void()>) override
+    {
+        ++fetches;
+        success();
+    }
+    int fetches { 0 };
+};
+
 class ComponentTable : public ::testing::Test {
 protected:
     void SetUp() override
@@ -115,6 +125,7 @@ protected:
         provider = std::make_shared<Provider>();
         config = std::make_shared<Config>();
         screen = std::make_shared<Screen>();
+        request = std::make_shared<AnsweringRequest>();
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
     }
@@ -132,6 +143,7 @@ protected:
         auto table = std::make_shared<Table>();
         table->setConfigDelegate(config);
         table->setDataProviderDelegate(provider);
+        table->setRequestDelegate(request);
         table->setCallbackDelegate(screen);
         table->setDisableFirstAutoRequst(!autoLoad);
         window->setRootViewController(table);
@@ -155,6 +167,7 @@ protected:
     std::shared_ptr<Provider> provider;
     std::shared_ptr<Config> config;
     std::shared_ptr<Screen> screen;
+    std::shared_ptr<AnsweringRequest> request;
     std::shared_ptr<UIWindow> window;
 };
 
@@ -241,6 +254,39 @@ TEST_F(ComponentTable, AFetchShowsTheProvidersRowsOnlyOnceItIsAnsweredEitherWay)
     request->log.clear();
     late();
     EXPECT_TRUE(request->log.empty());
+}
+
+TEST_F(ComponentTable, WithoutARequestDelegateNoFetchStartsAndTheRowsStay)
+{
+    struct Case {
+        const char* name;
+        bool setThenGone;
+    };
+    for (const Case& c : { Case { "never given", false }, Case { "given, then gone", true } }) {
+        SCOPED_TRACE(c.name);
+        rows({ "Lamp", "Plug" });
+        auto table = std::make_shared<HookedTable>();
+        table->request = std::make_shared<HeldRequest>();
+        table->setConfigDelegate(config);
+        table->setDataProviderDelegate(provider);
+        auto gone = std::make_shared<HeldRequest>();
+        if (c.setThenGone) {
+            table->setRequestDelegate(gone);
+            gone.reset();
+        }
+        window->setRootViewController(table);
+        window->layoutIfNeeded();
+        EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 0) << "the view's load shows nothing";
+        EXPECT_TRUE(table->request->log.empty()) << "and finishes nothing";
+
+        table->forceReload();
+        rows({ "Fan" });
+        table->loadData();
+        window->layoutIfNeeded();
+        EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 2) << "the rows shown stay";
+        EXPECT_TRUE(table->request->log.empty());
+        window->setRootViewController(nullptr);
+    }
 }
 
 TEST_F(ComponentTable, RowsFollowTheDataThatAnswersTheProtocol)
@@ -378,6 +424,7 @@ TEST_F(ComponentTable, TheStaticTableIsAsHighAsItsRows)
     auto table = std::make_shared<JVTSStaticTableViewController>();
     table->setConfigDelegate(config);
     table->setDataProviderDelegate(provider);
+    table->setRequestDelegate(request);
     table->setViewSizeUpate([&](double height) { reported.push_back(height); });
     window->setRootViewController(table);
     window->layoutIfNeeded();
