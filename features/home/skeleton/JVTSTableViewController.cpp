@@ -65,27 +65,39 @@ void JVTSTableViewController::viewDidLoad()
     table->setDelegate(weakFromThis<JVTSTableViewController>());
     view()->addSubview(table);
     if (!m_disableFirstAutoRequst)
-        loadData();
+        startLoadData();
+    afterViewDidLoad();
 }
 
-void JVTSTableViewController::loadData()
+void JVTSTableViewController::startLoadData()
 {
     // Without a fetcher there is nothing new to show: the rows stay.
     auto request = m_requestDelegate.lock();
     if (!request)
         return;
+    request->onRequestbefore();
+    doRequestByType(0);
+}
+
+void JVTSTableViewController::doRequestByType(std::int64_t type)
+{
+    auto request = m_requestDelegate.lock();
+    if (!request)
+        return;
     std::weak_ptr<JVTSTableViewController> weak = weakFromThis<JVTSTableViewController>();
     auto finish = [weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (auto delegate = self->m_requestDelegate.lock())
-            delegate->onRequestAfter();
-        self->forceReload();
-        self->afterRequestFinshed();
+        if (auto self = weak.lock())
+            self->requestFinish();
     };
-    request->onRequestbefore();
-    request->fetchDataByType(0, finish, finish);
+    request->fetchDataByType(type, finish, finish);
+}
+
+void JVTSTableViewController::requestFinish()
+{
+    if (auto delegate = m_requestDelegate.lock())
+        delegate->onRequestAfter();
+    forceReload();
+    afterRequestFinshed();
 }
 
 void JVTSTableViewController::rebuildRows()

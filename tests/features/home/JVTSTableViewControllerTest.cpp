@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "features/home/skeleton/JVTSBaseCallbackHandler.h"
@@ -201,6 +202,7 @@ struct HeldRequest : JVTSViewRequestProtocol {
 };
 
 struct HookedTable : JVTSTableViewController {
+    void afterViewDidLoad() override { request->log.push_back("view loaded"); }
     void afterRequestFinshed() override { request->log.push_back("finished " + std::to_string(tableView()->numberOfRowsInSection(0))); }
     std::shared_ptr<HeldRequest> request;
 };
@@ -216,7 +218,7 @@ TEST_F(ComponentTable, AFetchShowsTheProvidersRowsOnlyOnceItIsAnsweredEitherWay)
     table->setRequestDelegate(request);
     window->setRootViewController(table);
     window->layoutIfNeeded();
-    EXPECT_EQ(request->log, (std::vector<std::string> { "before", "fetch 0" })) << "the view's load starts the fetch";
+    EXPECT_EQ(request->log, (std::vector<std::string> { "before", "fetch 0", "view loaded" })) << "the view's load starts the fetch";
     EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 0) << "nothing before the answer";
 
     struct Answer {
@@ -231,7 +233,7 @@ TEST_F(ComponentTable, AFetchShowsTheProvidersRowsOnlyOnceItIsAnsweredEitherWay)
             provider->list.push_back(std::make_shared<RowData>(title, 44));
         if (a.good == false) {
             request->log.clear();
-            table->loadData();
+            table->forceReloadData();
             EXPECT_EQ(request->log, (std::vector<std::string> { "before", "fetch 0" }));
         }
         ASSERT_EQ(request->answers.size(), 1u);
@@ -244,8 +246,16 @@ TEST_F(ComponentTable, AFetchShowsTheProvidersRowsOnlyOnceItIsAnsweredEitherWay)
         EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), long(a.rows.size()));
     }
 
+    // A fetch of another type skips the before hook and ends the same way.
+    request->log.clear();
+    table->doRequestByType(3);
+    EXPECT_EQ(request->log, (std::vector<std::string> { "fetch 3" }));
+    ASSERT_EQ(request->answers.size(), 1u);
+    std::exchange(request->answers, {}).back().first();
+    EXPECT_EQ(request->log, (std::vector<std::string> { "fetch 3", "after", "finished 1" }));
+
     // An answer for a screen already gone does nothing.
-    table->loadData();
+    table->startLoadData();
     ASSERT_EQ(request->answers.size(), 1u);
     auto late = request->answers.back().first;
     window->setRootViewController(nullptr);
@@ -277,14 +287,15 @@ TEST_F(ComponentTable, WithoutARequestDelegateNoFetchStartsAndTheRowsStay)
         window->setRootViewController(table);
         window->layoutIfNeeded();
         EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 0) << "the view's load shows nothing";
-        EXPECT_TRUE(table->request->log.empty()) << "and finishes nothing";
+        EXPECT_EQ(table->request->log, (std::vector<std::string> { "view loaded" })) << "and finishes nothing";
 
         table->forceReload();
         rows({ "Fan" });
-        table->loadData();
+        table->startLoadData();
+        table->doRequestByType(2);
         window->layoutIfNeeded();
         EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 2) << "the rows shown stay";
-        EXPECT_TRUE(table->request->log.empty());
+        EXPECT_EQ(table->request->log, (std::vector<std::string> { "view loaded" }));
         window->setRootViewController(nullptr);
     }
 }
@@ -437,7 +448,7 @@ TEST_F(ComponentTable, TheStaticTableIsAsHighAsItsRows)
     EXPECT_EQ(root->sizeThatFits({ 10, 10 }), root->intrinsicContentSize());
 
     rows({ "Lamp" }, 50);
-    table->loadData();
+    table->startLoadData();
     window->layoutIfNeeded();
     EXPECT_EQ(root->contentHeight(), 50);
     EXPECT_EQ(reported.back(), 50);
