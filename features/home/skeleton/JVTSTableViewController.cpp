@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "features/home/skeleton/JVSTDataSource.h"
 #include "features/home/skeleton/JVTSIViewComponentCell.h"
 
 JV_REGISTER_CLASS(JVTSTableViewController);
@@ -105,20 +106,10 @@ void JVTSTableViewController::rebuildRows()
     m_rows.clear();
     m_rowOfData.clear();
     auto configDelegate = m_configDelegate.lock();
-    auto config = configDelegate ? configDelegate->getViewConfig() : nullptr;
-    if (!config || !m_dataProviderDelegate)
-        return;
-    for (const auto& item : config->cfgs()) {
-        if (item->isMultipleInstance) {
-            for (const auto& data : m_dataProviderDelegate->getGroupViewData(item->dataProtocol, item->viewIndentify))
-                if (JVTSComponentClasses::dataAdopts(data, item->dataProtocol))
-                    m_rows.push_back({ item, data });
-        } else {
-            auto data = m_dataProviderDelegate->getViewData(item->dataProtocol, item->viewIndentify);
-            if (JVTSComponentClasses::dataAdopts(data, item->dataProtocol))
-                m_rows.push_back({ item, data });
-        }
-    }
+    m_ds = JVSTDataSource::initWithEntity_andConfig(m_dataProviderDelegate,
+        configDelegate ? configDelegate->getViewConfig() : nullptr);
+    for (const auto& cell : m_ds->cellItems())
+        m_rows.push_back({ cell->cfgItem, cell->entity });
     indexRows();
 }
 

@@ -32,6 +32,8 @@
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
+class JVSTDataSource;
+
 class JVTSTableViewController : public JXBaseViewController,
                                 public UITableViewDataSource,
                                 public UITableViewDelegate {
@@ -68,6 +70,8 @@ public:
     void doRequestByType(std::int64_t type);
     // Rebuilds the rows and reloads without a request.
     void forceReload();
+    // The rows of the last load; nothing before the first.
+    std::shared_ptr<JVSTDataSource> ds() const { return m_ds; }
     // Asks the data again and reloads only the rows whose data changed, as
     // long as none of them changes height and the rows stay the same
     // kinds in the same order; otherwise reloads the whole list.
@@ -108,6 +112,7 @@ private:
     // A fetch's answer, either way: the after hook, the rows, the finished hook.
     void requestFinish();
 
+    std::shared_ptr<JVSTDataSource> m_ds;
     std::weak_ptr<JVTSViewConfigProtocol> m_configDelegate;
     std::weak_ptr<JVTSViewRequestProtocol> m_requestDelegate;
     std::shared_ptr<JVTSIViewDataProvider> m_dataProviderDelegate;

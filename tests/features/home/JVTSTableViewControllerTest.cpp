@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "features/home/skeleton/JVSTDataSource.h"
 #include "features/home/skeleton/JVTSBaseCallbackHandler.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/skeleton/JVTSProtocolTable.h"
@@ -298,6 +299,71 @@ TEST_F(ComponentTable, WithoutARequestDelegateNoFetchStartsAndTheRowsStay)
         EXPECT_EQ(table->request->log, (std::vector<std::string> { "view loaded" }));
         window->setRootViewController(nullptr);
     }
+}
+
+TEST_F(ComponentTable, TheRowSourceKeepsAnsweringDataInOrderAndMeasuresEachRow)
+{
+    auto item = [](const char* identifier, const char* viewClass, bool multiple) {
+        return JVTSViewConfigItem::configInstance()
+            ->setViewIndentify()(identifier)
+            ->setViewClass()(viewClass)
+            ->setDataProtocol()(kRowData)
+            ->setIsMultipleInstance()(multiple);
+    };
+    auto cfg = JVTSViewConfig::configInstance();
+    cfg->addNextConfigItem(item("rows", kRowView, true));
+    cfg->addNextConfigItem(item("single", kRowView, false));
+    provider->list = { std::make_shared<RowData>("Lamp", 44), std::make_shared<StrangerData>(), std::make_shared<RowData>("Fan", 0) };
+    provider->single = std::make_shared<RowData>("Plug", 60);
+    auto ds = JVSTDataSource::initWithEntity_andConfig(provider, cfg);
+    auto titles = [&] {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < ds->getCellItemCount(); ++i)
+            out.push_back(std::static_pointer_cast<RowData>(ds->getCellDataSourceAtRowIndex(long(i))->entity)->title);
+        return out;
+    };
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Lamp", "Fan", "Plug" })) << "the stranger gives no row";
+    EXPECT_EQ(ds->getCellDataSourceAtRowIndex(2)->cfgItem->viewIndentify, "single");
+
+    struct Height {
+        long row;
+        double height;
+    };
+    for (const Height& h : { Height { 0, 44 }, Height { 1, 0 }, Height { 2, 60 }, Height { 3, 0 }, Height { -1, 0 } }) {
+        SCOPED_TRACE(h.row);
+        EXPECT_EQ(ds->getCellHeightAtRowIndex(h.row), h.height);
+    }
+    EXPECT_FALSE(ds->getCellDataSourceAtRowIndex(3));
+    EXPECT_FALSE(ds->getCellDataSourceAtRowIndex(-1));
+
+    // A row of an item without a view class is kept but has no height.
+    ds->addCellItemLegal_configItem(std::make_shared<RowData>("Odd", 50), item("odd", "", false));
+    ds->addCellItemLegal_configItem(std::make_shared<StrangerData>(), item("odd", kRowView, false));
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Lamp", "Fan", "Plug", "Odd" }));
+    EXPECT_EQ(ds->getCellHeightAtRowIndex(3), 0);
+
+    ds->addCellDataSource({});
+    EXPECT_EQ(ds->getCellItemCount(), 4u) << "an empty list changes nothing";
+    ds->addCellDataSource({ JVSTCellDataSource::initWithEntity_andConfigItem(std::make_shared<RowData>("Heater", 40), item("x", kRowView, false)) });
+    EXPECT_EQ(titles().back(), "Heater") << "added after the rows";
+
+    auto other = std::make_shared<Provider>();
+    other->list = { std::make_shared<RowData>("Kettle", 30) };
+    ds->reBuildCellDataSource(other);
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Kettle" }));
+    EXPECT_EQ(ds->entity(), other);
+    auto empty = JVSTDataSource::initWithEntity_andConfig(std::make_shared<Provider>(), cfg);
+    empty->addCellDataSource(ds->cellItems());
+    EXPECT_EQ(empty->cellItems(), ds->cellItems()) << "rows given to an empty source are its rows";
+
+    // The screen keeps the source of its last load.
+    auto table = show(false);
+    EXPECT_FALSE(table->ds()) << "nothing before the first load";
+    rows({ "Lamp", "Plug" });
+    table->forceReload();
+    ASSERT_TRUE(table->ds());
+    EXPECT_EQ(table->ds()->getCellItemCount(), 2u);
+    EXPECT_EQ(table->ds()->entity(), provider);
 }
 
 TEST_F(ComponentTable, RowsFollowTheDataThatAnswersTheProtocol)
