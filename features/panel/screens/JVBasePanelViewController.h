@@ -30,6 +30,9 @@ inline constexpr const char* kNotificationPanelDidRemoveDevice = "kNotificationP
 inline constexpr const char* kNotificationPanelLoadError = "kNotificationPanelLoadError";
 inline constexpr const char* kJVAPPCommentCheckNotification = "JVAPPCommentCheckNotification";
 
+class JarvoSmartDevice;
+class JarvoSmartGroup;
+
 class JVBasePanelViewController : public JXBaseViewController, public JVPanelScreenSetters {
     JV_CLASS(JVBasePanelViewController, JXBaseViewController)
 public:
@@ -84,6 +87,12 @@ public:
 
     // Made on first read for the current device.
     std::shared_ptr<JVPanelService> panelService();
+    // The live device and group objects, looked up anew on every read.
+    std::shared_ptr<JarvoSmartDevice> smartDevice() const;
+    std::shared_ptr<JarvoSmartGroup> smartGroup() const;
+    // The device and group models again from the live objects (a model no
+    // live object has is kept), with a new panel service for the device.
+    void updateDeviceEntities();
 
     // Hooks; the payload is the notification's JVNotificationPayload value.
     virtual void reloadDevicePanel(const Value&) { }

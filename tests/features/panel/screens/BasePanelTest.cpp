@@ -194,6 +194,29 @@ TEST_F(BasePanelTest, TheTopBarKeepsACentreItemForTheNameAndOffersMore)
     EXPECT_EQ(JVBasePanelViewController::errorMsg(NSError("jv", 7, "The lamp did not answer")), "The lamp did not answer");
 }
 
+TEST_F(BasePanelTest, TheModelsComeAgainFromTheLiveObjects)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->reset();
+    cache->drain();
+    cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 4 }, { "name", "Home" } })) });
+    cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "dev1" }, { "name", "Desk lamp" } })) }, 4);
+    cache->drain();
+    auto panel = open("dev1", "dev1", "g9");
+    auto service = panel->panelService();
+    auto group = panel->group();
+    ASSERT_TRUE(panel->smartDevice());
+    EXPECT_FALSE(panel->smartGroup()) << "no group g9 in the cache";
+    EXPECT_EQ(panel->device()->name(), "Lamp");
+
+    panel->updateDeviceEntities();
+    EXPECT_EQ(panel->device()->name(), "Desk lamp");
+    EXPECT_NE(panel->panelService(), service) << "a new service for the new model";
+    EXPECT_EQ(panel->group(), group) << "a group no live object has is kept";
+    cache->reset();
+    cache->drain();
+}
+
 // Counts the Bluetooth kit's listening the panels ask for.
 class ListeningKit : public JVRCTBridgeKit {
 public:
