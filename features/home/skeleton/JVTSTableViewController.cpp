@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "features/home/skeleton/JVSTDataSource.h"
 #include "features/home/skeleton/JVTSIViewComponentCell.h"
 
 JV_REGISTER_CLASS(JVTSTableViewController);
@@ -65,26 +66,39 @@ void JVTSTableViewController::viewDidLoad()
     table->setDelegate(weakFromThis<JVTSTableViewController>());
     view()->addSubview(table);
     if (!m_disableFirstAutoRequst)
-        loadData();
+        startLoadData();
+    afterViewDidLoad();
 }
 
-void JVTSTableViewController::loadData()
+void JVTSTableViewController::startLoadData()
+{
+    // Without a fetcher there is nothing new to show: the rows stay.
+    auto request = m_requestDelegate.lock();
+    if (!request)
+        return;
+    request->onRequestbefore();
+    doRequestByType(0);
+}
+
+void JVTSTableViewController::doRequestByType(std::int64_t type)
 {
     auto request = m_requestDelegate.lock();
+    if (!request)
+        return;
     std::weak_ptr<JVTSTableViewController> weak = weakFromThis<JVTSTableViewController>();
     auto finish = [weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (auto delegate = self->m_requestDelegate.lock())
-            delegate->onRequestAfter();
-        self->forceReload();
-        self->afterRequestFinshed();
+        if (auto self = weak.lock())
+            self->requestFinish();
     };
-    if (!request)
-        return finish();
-    request->onRequestbefore();
-    request->fetchDataByType(0, finish, finish);
+    request->fetchDataByType(type, finish, finish);
+}
+
+void JVTSTableViewController::requestFinish()
+{
+    if (auto delegate = m_requestDelegate.lock())
+        delegate->onRequestAfter();
+    forceReload();
+    afterRequestFinshed();
 }
 
 void JVTSTableViewController::rebuildRows()
@@ -92,20 +106,10 @@ void JVTSTableViewController::rebuildRows()
     m_rows.clear();
     m_rowOfData.clear();
     auto configDelegate = m_configDelegate.lock();
-    auto config = configDelegate ? configDelegate->getViewConfig() : nullptr;
-    if (!config || !m_dataProviderDelegate)
-        return;
-    for (const auto& item : config->cfgs()) {
-        if (item->isMultipleInstance) {
-            for (const auto& data : m_dataProviderDelegate->getGroupViewData(item->dataProtocol, item->viewIndentify))
-                if (JVTSComponentClasses::dataAdopts(data, item->dataProtocol))
-                    m_rows.push_back({ item, data });
-        } else {
-            auto data = m_dataProviderDelegate->getViewData(item->dataProtocol, item->viewIndentify);
-            if (JVTSComponentClasses::dataAdopts(data, item->dataProtocol))
-                m_rows.push_back({ item, data });
-        }
-    }
+    m_ds = JVSTDataSource::initWithEntity_andConfig(m_dataProviderDelegate,
+        configDelegate ? configDelegate->getViewConfig() : nullptr);
+    for (const auto& cell : m_ds->cellItems())
+        m_rows.push_back({ cell->cfgItem, cell->entity });
     indexRows();
 }
 

@@ -32,6 +32,8 @@
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
+class JVSTDataSource;
+
 class JVTSTableViewController : public JXBaseViewController,
                                 public UITableViewDataSource,
                                 public UITableViewDelegate {
@@ -59,10 +61,17 @@ public:
     static std::optional<double> stackDepthOfCell(const UITableViewCell& cell);
     std::shared_ptr<UITableView> tableView();
 
-    // Asks the request delegate, then rebuilds (on success and failure).
-    void loadData();
+    // Asks the request delegate (its before hook, then a fetch of type 0),
+    // then rebuilds on success and failure alike. With no request delegate
+    // (or one gone) nothing starts and the rows stay.
+    void startLoadData();
+    void forceReloadData() { startLoadData(); }
+    // A fetch of that type, without the before hook.
+    void doRequestByType(std::int64_t type);
     // Rebuilds the rows and reloads without a request.
     void forceReload();
+    // The rows of the last load; nothing before the first.
+    std::shared_ptr<JVSTDataSource> ds() const { return m_ds; }
     // Asks the data again and reloads only the rows whose data changed, as
     // long as none of them changes height and the rows stay the same
     // kinds in the same order; otherwise reloads the whole list.
@@ -92,12 +101,18 @@ public:
 
 protected:
     virtual void beforeViewDidLoad() { }
+    // After the first load has started (unless it is disabled).
+    virtual void afterViewDidLoad() { }
     virtual void afterRequestFinshed() { }
     void rebuildRows();
     // Rebuilds m_rowOfData from m_rows.
     void indexRows();
 
 private:
+    // A fetch's answer, either way: the after hook, the rows, the finished hook.
+    void requestFinish();
+
+    std::shared_ptr<JVSTDataSource> m_ds;
     std::weak_ptr<JVTSViewConfigProtocol> m_configDelegate;
     std::weak_ptr<JVTSViewRequestProtocol> m_requestDelegate;
     std::shared_ptr<JVTSIViewDataProvider> m_dataProviderDelegate;

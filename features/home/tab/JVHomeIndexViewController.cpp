@@ -296,6 +296,8 @@ void JVHomeIndexViewController::viewDidLoad()
     m_reachability->startNotifier();
     m_headerRequest->didBecomeActive(m_reachability->isReachable());
 
+    m_window = std::make_shared<UIWindow>(CGRectMake(0, 0, JV_ScreenWidth(), JV_ScreenHeight()));
+
     auto configs = JVTSUISkinManager::sharedInstance()->skinUIConfigs();
     std::string background = "#F8F8F8";
     if (auto it = configs.find(JVSHUIConfigContentBackgroundColorKey); it != configs.end())
@@ -764,13 +766,21 @@ void JVHomeIndexViewController::fitColorWithOffset(double offset)
 void JVHomeIndexViewController::showLoading()
 {
     m_loading = true;
-    JXProgressUtils::showMessag("", view());
+    // Over the whole screen, tab bar included, until the load answers (a
+    // request that hangs ends at its time-out).
+    if (!m_window)
+        return;
+    m_window->setHidden(false);
+    JXProgressUtils::showMessag("", m_window);
 }
 
 void JVHomeIndexViewController::hideLoading()
 {
     m_loading = false;
-    JXProgressUtils::hideHUDForView(view(), true);
+    if (!m_window)
+        return;
+    JXProgressUtils::hideHUDForView(m_window, true);
+    m_window->setHidden(true);
 }
 
 void JVHomeIndexViewController::showErrorView()

@@ -161,6 +161,8 @@ public:
     void fitColorWithOffset(double offset);
     std::shared_ptr<JVHomeIndexContentViewController> currentPage() const;
     bool isLoading() const { return m_loading; }
+    // Hidden, as large as the screen; it carries the loading indicator.
+    std::shared_ptr<UIWindow> loadingWindow() const { return m_window; }
     std::shared_ptr<JVSHDefaultTabHoverView> tabStrip() const;
 
 private:
@@ -208,6 +210,7 @@ private:
     std::shared_ptr<UIViewController> m_homeEmptyView;
     UIColorPtr m_contentBgColor;
     bool m_loading { false };
+    std::shared_ptr<UIWindow> m_window;
     // The voice-assistant tip is owed to the next appearance.
     bool m_needCheckAlexa { false };
     bool m_assistantTipAsked { false };

@@ -10,6 +10,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/JVNavigationBarRefresh.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -31,7 +32,6 @@ JVBasePanelViewController::~JVBasePanelViewController()
 void JVBasePanelViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    setUpRightButton();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<JVBasePanelViewController> weak = weakFromThis<JVBasePanelViewController>();
     auto& center = NSNotificationCenter::defaultCenter();
@@ -56,6 +56,7 @@ void JVBasePanelViewController::viewDidLoad()
         s.sharedListUpdate(deviceIds, groupIds);
     });
     m_watchingRemovals = true;
+    initTopBarView();
     for (const char* name : { kNotificationGatewayListRefreshed, kNotificationDeviceInfoUpdate, "RefreshSmartHouseListForWatch" })
         on(m_observerOwner, name, [](auto& s, const Value& p) { s.reloadDevicePanel(p); });
     on(m_observerOwner, kNotificationGatewayInfoUpdate, [](auto& s, const Value& p) {
@@ -83,6 +84,40 @@ void JVBasePanelViewController::viewDidLoad()
         JVRCTBridgeKit::shared()->startBleListening();
 }
 
+void JVBasePanelViewController::initTopBarView()
+{
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(panelName()));
+    setUpRightButton();
+    setJv_topBarBackgroundColor(*this, UIColor::whiteColor());
+    setJv_topBarSeparatorAlpha(*this, 0);
+    setStatusBarHidden(false);
+}
+
+std::string JVBasePanelViewController::panelName() const
+{
+    return m_group ? m_group->name() : m_device ? m_device->name() : std::string();
+}
+
+void JVBasePanelViewController::setGatewayName(const std::string& name)
+{
+    setTitle(name);
+    auto centre = jv_topBarCenterItem(*this);
+    if (!centre)
+        centre = JVNavigationBarItem::centerItem(name);
+    centre->setNormalTitle(name);
+    setJv_topBarCenterItem(*this, centre);
+}
+
+void JVBasePanelViewController::setGatewayLogo(const UIImagePtr& image)
+{
+    auto centre = jv_topBarCenterItem(*this);
+    if (!centre)
+        centre = JVNavigationBarItem::centerItem(std::nullopt);
+    centre->setNormalTitle(std::nullopt);
+    centre->setNormalImage(image);
+    setJv_topBarCenterItem(*this, centre);
+}
+
 void JVBasePanelViewController::setUpRightButton()
 {
     auto item = JVNavigationBarItem::itemWithImage(UIImage::imageNamed("jv_panel_more"));
@@ -91,6 +126,8 @@ void JVBasePanelViewController::setUpRightButton()
     item->setTarget(shared_from_this());
     item->setAction([](NSObject& self, JVNavigationBarItem&) { static_cast<JVBasePanelViewController&>(self).rightBtnAction(); });
     setJv_topBarRightItem(*this, item);
+    if (auto nav = navigationController())
+        jv_refreshRightItem(*nav);
 }
 
 bool JVBasePanelViewController::rightBtnAction()
@@ -104,10 +141,8 @@ bool JVBasePanelViewController::rightBtnAction()
 void JVBasePanelViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
-    if (m_group)
-        setTitle(m_group->name());
-    else if (m_device)
-        setTitle(m_device->name());
+    if (m_group || m_device)
+        setGatewayName(panelName());
 }
 
 void JVBasePanelViewController::viewDidAppearAtFirstTime(bool animated)

@@ -19,6 +19,8 @@
 #include <string>
 
 #include "features/panel/screens/JVPanelScreenSetters.h"
+#include "platform/foundation/NSError.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVPanelService;
@@ -27,6 +29,9 @@ inline constexpr const char* kNotificationGatewayListRefreshed = "kNotificationG
 inline constexpr const char* kNotificationPanelDidRemoveDevice = "kNotificationPanelDidRemoveDevice";
 inline constexpr const char* kNotificationPanelLoadError = "kNotificationPanelLoadError";
 inline constexpr const char* kJVAPPCommentCheckNotification = "JVAPPCommentCheckNotification";
+
+class JarvoSmartDevice;
+class JarvoSmartGroup;
 
 class JVBasePanelViewController : public JXBaseViewController, public JVPanelScreenSetters {
     JV_CLASS(JVBasePanelViewController, JXBaseViewController)
@@ -63,15 +68,31 @@ public:
     // their own (a camera's theme) replace it.
     virtual void upgradeFirmwareCheckAuto();
 
+    // The top bar as the panel's own: a centre item kept for the name (a
+    // script's top bar element styles it), the "more" item, a white bar
+    // without a separator, the status bar shown. The list panel has its own.
+    virtual void initTopBarView();
     // The top bar's "more" item ("panel_more"); subclasses with a bar of
     // their own replace it.
     virtual void setUpRightButton();
+    // The centre item shows the name (made when there is none, then set again).
+    void setGatewayName(const std::string& name);
+    // The centre item shows the picture instead.
+    void setGatewayLogo(const UIImagePtr& image);
+    // What an error tells the user.
+    static std::string errorMsg(const NSError& error) { return error.localizedDescription(); }
     // Opens the settings page of the panel's device or group through the
     // device-detail service; false when none opened.
     bool rightBtnAction();
 
     // Made on first read for the current device.
     std::shared_ptr<JVPanelService> panelService();
+    // The live device and group objects, looked up anew on every read.
+    std::shared_ptr<JarvoSmartDevice> smartDevice() const;
+    std::shared_ptr<JarvoSmartGroup> smartGroup() const;
+    // The device and group models again from the live objects (a model no
+    // live object has is kept), with a new panel service for the device.
+    void updateDeviceEntities();
 
     // Hooks; the payload is the notification's JVNotificationPayload value.
     virtual void reloadDevicePanel(const Value&) { }
@@ -95,6 +116,8 @@ public:
 
 private:
     void leaveWithAlert(const std::string& key);
+    // The group's name for a group panel, else the device's.
+    std::string panelName() const;
 
     std::string m_gwId, m_devId, m_groupId, m_url;
     std::shared_ptr<JarvoSmartDeviceModel> m_device;

@@ -6,6 +6,8 @@
 #include "features/panel/screens/JVPanelDpRow.h"
 #include "features/panel/screens/JVPanelOfflineCover.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -67,6 +69,17 @@ void JVCommonPanelViewController::viewDidLoad()
     view()->setBackgroundColor(pageBackground());
     view()->addSubview(tableView());
     updateOfflineView();
+}
+
+void JVCommonPanelViewController::initTopBarView()
+{
+    // A host without the app's colour table keeps the kit's white.
+    auto theme = JVTheme::theme();
+    auto colour = theme ? theme->status_bg_color() : nullptr;
+    setJv_topBarBackgroundColor(*this, colour ? colour : UIColor::whiteColor());
+    setJv_topBarSeparatorAlpha(*this, 0);
+    setUpRightButton();
+    setStatusBarHidden(false);
 }
 
 std::shared_ptr<UITableView> JVCommonPanelViewController::tableView()

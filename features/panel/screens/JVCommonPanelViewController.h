@@ -42,6 +42,8 @@ public:
     static constexpr double kRowHeight = 74;
 
     void viewDidLoad() override;
+    // The theme's status colour behind the bar, no separator, the "more" item.
+    void initTopBarView() override;
 
     std::shared_ptr<UITableView> tableView();
     std::shared_ptr<UILabel> offlineLabel();

@@ -335,6 +335,7 @@ void JVRCTPanelViewController::event_dpDataChange(const Value& dps)
 
 void JVRCTPanelViewController::deviceDpsUpdate(const Value& report)
 {
+    updateDeviceEntities();
     auto kit = JVRCTPanelDeviceKit::shared();
     auto live = liveDevice();
     const std::string myId = live ? live->devId() : devId();
@@ -357,11 +358,15 @@ void JVRCTPanelViewController::deviceDpsUpdate(const Value& report)
 
 void JVRCTPanelViewController::reloadDevicePanel(const Value& target)
 {
-    auto live = liveDevice();
     std::string gw = target["gwId"].stringValue(), dev = target["devId"].stringValue();
-    if ((gw.empty() && dev.empty()) || gw == gwId() || dev == devId())
+    bool ours = (gw.empty() && dev.empty()) || gw == gwId() || dev == devId();
+    bool itself = !devId().empty() && (gw == devId() || dev == devId());
+    if (ours || itself)
+        updateDeviceEntities();
+    auto live = liveDevice();
+    if (ours)
         event_dpDataChange(live ? live->dps() : Value());
-    if (!devId().empty() && (gw == devId() || dev == devId())) {
+    if (itself) {
         reportDeviceState();
         auto weak = weakFromThis<JVRCTPanelViewController>();
         DispatchQueue::main()->after(kStatusQueryDelay, [weak] {

@@ -168,13 +168,9 @@ void JVH5PanelViewController::registerScreenCommands()
         if (auto color = colorFromRgbaArray(parameters["backgroundColor"]))
             setJv_topBarBackgroundColor(screen, color);
         if (auto color = colorFromRgbaArray(parameters["textColor"])) {
+            if (!jv_topBarCenterItem(screen))
+                screen.setGatewayName(screen.title());
             auto centre = jv_topBarCenterItem(screen);
-            if (!centre) {
-                // The bar's title item becomes the screen's own to tint; later titles go into it.
-                centre = JVNavigationBarItem::centerItem(screen.title());
-                setJv_topBarCenterItem(screen, centre);
-                screen.m_titleItem = centre;
-            }
             centre->setNormalTintColor(color);
             if (auto nav = screen.navigationController())
                 jv_refreshCenterItem(*nav);
@@ -187,13 +183,7 @@ void JVH5PanelViewController::registerScreenCommands()
     };
     m_commands["setWebViewTitle"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
         if (parameters["titleName"].isString()) {
-            std::string title = parameters["titleName"].stringValue();
-            screen.setTitle(title);
-            if (screen.m_titleItem && jv_topBarCenterItem(screen) == screen.m_titleItem) {
-                screen.m_titleItem->setNormalTitle(title);
-                if (auto nav = screen.navigationController())
-                    jv_refreshCenterItem(*nav);
-            }
+            screen.setGatewayName(parameters["titleName"].stringValue());
         }
         h5screen::done(answer);
     };
@@ -206,7 +196,7 @@ void JVH5PanelViewController::registerScreenCommands()
             answer(std::nullopt, "logoName is not a picture of the panel");
             return;
         }
-        setJv_topBarCenterItem(screen, JVNavigationBarItem::itemWithImage(image));
+        screen.setGatewayLogo(image);
         h5screen::done(answer);
     };
     m_commands["setFullScreen"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {

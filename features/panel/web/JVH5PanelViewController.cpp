@@ -350,6 +350,7 @@ void JVH5PanelViewController::registerDeviceCommands()
         answer(info, std::nullopt);
     };
     m_commands["getDpData"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        screen.updateDeviceEntities();
         auto model = screen.liveDevice();
         const Value& dpId = parameters["dpId"];
         if (!model || !dpId.isString() || !model->dps().contains(dpId.stringValue())) {

@@ -137,8 +137,6 @@ private:
     // The callback id of the command running now.
     std::int64_t m_commandId { 0 };
     bool m_fullScreen { false };
-    // The title item the page's text colour made; titles set later go into it.
-    JVNavigationBarItemPtr m_titleItem;
     // The bundle folder the page and its files come from.
     std::filesystem::path m_bundleRoot;
 };

@@ -79,6 +79,9 @@ void UIWindow::setHidden(bool hidden)
 {
     bool changed = hidden != isHidden();
     UIView::setHidden(hidden);
+    // A window that shows comes to the front of its level.
+    if (changed && !hidden)
+        m_order = registry().nextOrder++;
     // Nothing is posted while the window is still being made.
     if (!changed || weak_from_this().expired())
         return;

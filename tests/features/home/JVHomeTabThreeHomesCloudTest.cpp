@@ -144,7 +144,8 @@ public:
         auto dropDown = JVHomeDataManager::sharedInstance()->homeManageView();
         ASSERT_TRUE(dropDown && dropDown->window());
         ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(name) != nullptr; }));
-        ASSERT_TRUE(UITestDriver::tapViewWithText(name));
+        auto tapped = UITestDriver::tapViewWithText(name);
+        ASSERT_TRUE(tapped) << (tapped ? "" : tapped.error().localizedDescription());
         settle(0.5);
         ASSERT_FALSE(dropDown->window()) << "the switcher closes on a choice";
     }
@@ -257,14 +258,38 @@ TEST_F(HomeTabThreeHomes, TheThirdHomeChosenStaysNamedAndADevicePairedIntoItGets
     }
 }
 
-TEST_F(HomeTabThreeHomes, ADetailAnswerOfTheHomeLeftBehindLandsAfterTheSwitchAndChangesNothing)
+// The loading cover takes every touch, tab bar included, until the load
+// answers; a load that hangs ends at its time-out, and only then can the
+// user choose another home. The hung answer, released later, shows nothing.
+TEST_F(HomeTabThreeHomes, AHungDetailLoadCoversTheScreenUntilItsTimeOutAndItsLateAnswerChangesNothing)
 {
     auto home = showTab();
     ASSERT_TRUE(home);
+    auto cover = home->loadingWindow();
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(cover->isHidden()) << "no cover once the home has loaded";
     // The flat's detail (one batch call) stays in flight.
     cloud->injectFault(CloudFault::make("jarvo.m.api.batch.invoke", CloudFault::Kind::Hold));
     ASSERT_NO_FATAL_FAILURE(choose(kFlat));
     ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+
+    EXPECT_TRUE(home->isLoading());
+    EXPECT_FALSE(cover->isHidden());
+    EXPECT_EQ(cover->frame(), UIScreen::mainScreen()->bounds());
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    EXPECT_EQ(UIWindow::windowAtPoint({ screen.midX(), screen.maxY() - 10 }), cover) << "down to where the tab bar sits";
+    EXPECT_FALSE(UITestDriver::tapView(*home->actionTopBarView())) << "the home switcher cannot be reached";
+
+    // The platform clock passes the request's time-out: the load fails and the cover goes.
+    settle(JarvoApi::kAttemptTimeout + 1);
+    ASSERT_TRUE(until([&] { return !home->isLoading(); })) << UITestDriver::viewDump();
+    EXPECT_TRUE(cover->isHidden());
+    EXPECT_TRUE(until([&] { return names(*home, demoHome, kDemoHome); })) << "back to the home that loaded last: " << seen(*home);
+    // The failure is told in an alert, which the user closes.
+    const std::string confirm = jv_localized("jv_alert_confirm");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(confirm) != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(confirm));
+    settle(1);
 
     ASSERT_NO_FATAL_FAILURE(choose(kGarden));
     ASSERT_TRUE(until([&] { return tileNamed(*home, "Hall light") && !home->isLoading(); })) << UITestDriver::viewDump();
@@ -278,6 +303,7 @@ TEST_F(HomeTabThreeHomes, ADetailAnswerOfTheHomeLeftBehindLandsAfterTheSwitchAnd
     EXPECT_FALSE(tileNamed(*home, "Flat heater")) << "the flat's late answer shows none of its tiles";
     EXPECT_TRUE(names(*home, garden, kGarden)) << seen(*home);
     EXPECT_FALSE(home->isLoading());
+    EXPECT_TRUE(cover->isHidden());
 
     // The flat, chosen again, shows itself.
     ASSERT_NO_FATAL_FAILURE(choose(kFlat));

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "features/home/skeleton/JVSTDataSource.h"
 #include "features/home/skeleton/JVTSBaseCallbackHandler.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/skeleton/JVTSProtocolTable.h"
@@ -97,6 +99,16 @@ struct Screen : JVTSViewCallbackProtocol, RowCallback {
     void rowTapped(const std::string& title) override { heard.push_back("tapped " + title); }
 };
 
+// A fetch that answers at once, for the cases about something else.
+struct AnsweringRequest : JVTSViewRequestProtocol {
+    void fetchDataByType(std::int64_t, std::function<void()> success, std::function<void()>) override
+    {
+        ++fetches;
+        success();
+    }
+    int fetches { 0 };
+};
+
 class ComponentTable : public ::testing::Test {
 protected:
     void SetUp() override
@@ -115,6 +127,7 @@ protected:
         provider = std::make_shared<Provider>();
         config = std::make_shared<Config>();
         screen = std::make_shared<Screen>();
+        request = std::make_shared<AnsweringRequest>();
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
     }
@@ -132,6 +145,7 @@ protected:
         auto table = std::make_shared<Table>();
         table->setConfigDelegate(config);
         table->setDataProviderDelegate(provider);
+        table->setRequestDelegate(request);
         table->setCallbackDelegate(screen);
         table->setDisableFirstAutoRequst(!autoLoad);
         window->setRootViewController(table);
@@ -155,6 +169,7 @@ protected:
     std::shared_ptr<Provider> provider;
     std::shared_ptr<Config> config;
     std::shared_ptr<Screen> screen;
+    std::shared_ptr<AnsweringRequest> request;
     std::shared_ptr<UIWindow> window;
 };
 
@@ -188,6 +203,7 @@ struct HeldRequest : JVTSViewRequestProtocol {
 };
 
 struct HookedTable : JVTSTableViewController {
+    void afterViewDidLoad() override { request->log.push_back("view loaded"); }
     void afterRequestFinshed() override { request->log.push_back("finished " + std::to_string(tableView()->numberOfRowsInSection(0))); }
     std::shared_ptr<HeldRequest> request;
 };
@@ -203,7 +219,7 @@ TEST_F(ComponentTable, AFetchShowsTheProvidersRowsOnlyOnceItIsAnsweredEitherWay)
     table->setRequestDelegate(request);
     window->setRootViewController(table);
     window->layoutIfNeeded();
-    EXPECT_EQ(request->log, (std::vector<std::string> { "before", "fetch 0" })) << "the view's load starts the fetch";
+    EXPECT_EQ(request->log, (std::vector<std::string> { "before", "fetch 0", "view loaded" })) << "the view's load starts the fetch";
     EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 0) << "nothing before the answer";
 
     struct Answer {
@@ -218,7 +234,7 @@ TEST_F(ComponentTable, AFetchShowsTheProvidersRowsOnlyOnceItIsAnsweredEitherWay)
             provider->list.push_back(std::make_shared<RowData>(title, 44));
         if (a.good == false) {
             request->log.clear();
-            table->loadData();
+            table->forceReloadData();
             EXPECT_EQ(request->log, (std::vector<std::string> { "before", "fetch 0" }));
         }
         ASSERT_EQ(request->answers.size(), 1u);
@@ -231,8 +247,16 @@ TEST_F(ComponentTable, AFetchShowsTheProvidersRowsOnlyOnceItIsAnsweredEitherWay)
         EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), long(a.rows.size()));
     }
 
+    // A fetch of another type skips the before hook and ends the same way.
+    request->log.clear();
+    table->doRequestByType(3);
+    EXPECT_EQ(request->log, (std::vector<std::string> { "fetch 3" }));
+    ASSERT_EQ(request->answers.size(), 1u);
+    std::exchange(request->answers, {}).back().first();
+    EXPECT_EQ(request->log, (std::vector<std::string> { "fetch 3", "after", "finished 1" }));
+
     // An answer for a screen already gone does nothing.
-    table->loadData();
+    table->startLoadData();
     ASSERT_EQ(request->answers.size(), 1u);
     auto late = request->answers.back().first;
     window->setRootViewController(nullptr);
@@ -241,6 +265,105 @@ TEST_F(ComponentTable, AFetchShowsTheProvidersRowsOnlyOnceItIsAnsweredEitherWay)
     request->log.clear();
     late();
     EXPECT_TRUE(request->log.empty());
+}
+
+TEST_F(ComponentTable, WithoutARequestDelegateNoFetchStartsAndTheRowsStay)
+{
+    struct Case {
+        const char* name;
+        bool setThenGone;
+    };
+    for (const Case& c : { Case { "never given", false }, Case { "given, then gone", true } }) {
+        SCOPED_TRACE(c.name);
+        rows({ "Lamp", "Plug" });
+        auto table = std::make_shared<HookedTable>();
+        table->request = std::make_shared<HeldRequest>();
+        table->setConfigDelegate(config);
+        table->setDataProviderDelegate(provider);
+        auto gone = std::make_shared<HeldRequest>();
+        if (c.setThenGone) {
+            table->setRequestDelegate(gone);
+            gone.reset();
+        }
+        window->setRootViewController(table);
+        window->layoutIfNeeded();
+        EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 0) << "the view's load shows nothing";
+        EXPECT_EQ(table->request->log, (std::vector<std::string> { "view loaded" })) << "and finishes nothing";
+
+        table->forceReload();
+        rows({ "Fan" });
+        table->startLoadData();
+        table->doRequestByType(2);
+        window->layoutIfNeeded();
+        EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), 2) << "the rows shown stay";
+        EXPECT_EQ(table->request->log, (std::vector<std::string> { "view loaded" }));
+        window->setRootViewController(nullptr);
+    }
+}
+
+TEST_F(ComponentTable, TheRowSourceKeepsAnsweringDataInOrderAndMeasuresEachRow)
+{
+    auto item = [](const char* identifier, const char* viewClass, bool multiple) {
+        return JVTSViewConfigItem::configInstance()
+            ->setViewIndentify()(identifier)
+            ->setViewClass()(viewClass)
+            ->setDataProtocol()(kRowData)
+            ->setIsMultipleInstance()(multiple);
+    };
+    auto cfg = JVTSViewConfig::configInstance();
+    cfg->addNextConfigItem(item("rows", kRowView, true));
+    cfg->addNextConfigItem(item("single", kRowView, false));
+    provider->list = { std::make_shared<RowData>("Lamp", 44), std::make_shared<StrangerData>(), std::make_shared<RowData>("Fan", 0) };
+    provider->single = std::make_shared<RowData>("Plug", 60);
+    auto ds = JVSTDataSource::initWithEntity_andConfig(provider, cfg);
+    auto titles = [&] {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < ds->getCellItemCount(); ++i)
+            out.push_back(std::static_pointer_cast<RowData>(ds->getCellDataSourceAtRowIndex(long(i))->entity)->title);
+        return out;
+    };
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Lamp", "Fan", "Plug" })) << "the stranger gives no row";
+    EXPECT_EQ(ds->getCellDataSourceAtRowIndex(2)->cfgItem->viewIndentify, "single");
+
+    struct Height {
+        long row;
+        double height;
+    };
+    for (const Height& h : { Height { 0, 44 }, Height { 1, 0 }, Height { 2, 60 }, Height { 3, 0 }, Height { -1, 0 } }) {
+        SCOPED_TRACE(h.row);
+        EXPECT_EQ(ds->getCellHeightAtRowIndex(h.row), h.height);
+    }
+    EXPECT_FALSE(ds->getCellDataSourceAtRowIndex(3));
+    EXPECT_FALSE(ds->getCellDataSourceAtRowIndex(-1));
+
+    // A row of an item without a view class is kept but has no height.
+    ds->addCellItemLegal_configItem(std::make_shared<RowData>("Odd", 50), item("odd", "", false));
+    ds->addCellItemLegal_configItem(std::make_shared<StrangerData>(), item("odd", kRowView, false));
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Lamp", "Fan", "Plug", "Odd" }));
+    EXPECT_EQ(ds->getCellHeightAtRowIndex(3), 0);
+
+    ds->addCellDataSource({});
+    EXPECT_EQ(ds->getCellItemCount(), 4u) << "an empty list changes nothing";
+    ds->addCellDataSource({ JVSTCellDataSource::initWithEntity_andConfigItem(std::make_shared<RowData>("Heater", 40), item("x", kRowView, false)) });
+    EXPECT_EQ(titles().back(), "Heater") << "added after the rows";
+
+    auto other = std::make_shared<Provider>();
+    other->list = { std::make_shared<RowData>("Kettle", 30) };
+    ds->reBuildCellDataSource(other);
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Kettle" }));
+    EXPECT_EQ(ds->entity(), other);
+    auto empty = JVSTDataSource::initWithEntity_andConfig(std::make_shared<Provider>(), cfg);
+    empty->addCellDataSource(ds->cellItems());
+    EXPECT_EQ(empty->cellItems(), ds->cellItems()) << "rows given to an empty source are its rows";
+
+    // The screen keeps the source of its last load.
+    auto table = show(false);
+    EXPECT_FALSE(table->ds()) << "nothing before the first load";
+    rows({ "Lamp", "Plug" });
+    table->forceReload();
+    ASSERT_TRUE(table->ds());
+    EXPECT_EQ(table->ds()->getCellItemCount(), 2u);
+    EXPECT_EQ(table->ds()->entity(), provider);
 }
 
 TEST_F(ComponentTable, RowsFollowTheDataThatAnswersTheProtocol)
@@ -378,6 +501,7 @@ TEST_F(ComponentTable, TheStaticTableIsAsHighAsItsRows)
     auto table = std::make_shared<JVTSStaticTableViewController>();
     table->setConfigDelegate(config);
     table->setDataProviderDelegate(provider);
+    table->setRequestDelegate(request);
     table->setViewSizeUpate([&](double height) { reported.push_back(height); });
     window->setRootViewController(table);
     window->layoutIfNeeded();
@@ -390,7 +514,7 @@ TEST_F(ComponentTable, TheStaticTableIsAsHighAsItsRows)
     EXPECT_EQ(root->sizeThatFits({ 10, 10 }), root->intrinsicContentSize());
 
     rows({ "Lamp" }, 50);
-    table->loadData();
+    table->startLoadData();
     window->layoutIfNeeded();
     EXPECT_EQ(root->contentHeight(), 50);
     EXPECT_EQ(reported.back(), 50);

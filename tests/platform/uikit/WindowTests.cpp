@@ -45,6 +45,17 @@ TEST(UIWindow, LevelsOrderWindowsAndTheKeyWindowHoldsTheFocus)
     alert->setUserInteractionEnabled(false);
     EXPECT_EQ(UIWindow::windowAtPoint({ 100, 350 }), main) << "touches pass a window that takes none";
 
+    // One made before the key window showed, shown now, comes in front of its level.
+    hiddenWindow->setHidden(false);
+    windows = UIWindow::windows();
+    ASSERT_EQ(windows.size(), 3u);
+    EXPECT_EQ(windows[1], hiddenWindow);
+    EXPECT_EQ(windows[2], alert);
+    EXPECT_EQ(UIWindow::windowAtPoint({ 10, 10 }), hiddenWindow);
+    EXPECT_EQ(UIWindow::keyWindow(), main) << "showing a window leaves the key window as it is";
+    hiddenWindow->setHidden(true);
+    EXPECT_EQ(UIWindow::windowAtPoint({ 10, 10 }), main);
+
     // The first responder lives in its window; typing goes to the key window's.
     auto field = std::make_shared<UITextField>(CGRectMake(0, 0, 100, 30));
     main->addSubview(field);

@@ -7,6 +7,8 @@
 #include "features/panel/screens/JVBasePanelViewController.h"
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -156,6 +158,63 @@ TEST_F(BasePanelTest, DeviceKitNotificationsReachTheHooksAndTheTitleIsTheDevices
 
     auto groupPanel = open("dev1", "dev1", "g1");
     EXPECT_EQ(groupPanel->title(), "Lights");
+}
+
+// The bar is the panel's own: a kept centre item that names the device (so
+// a script's top bar element can restyle it), the "more" item, no separator.
+TEST_F(BasePanelTest, TheTopBarKeepsACentreItemForTheNameAndOffersMore)
+{
+    auto panel = open("dev1", "dev1");
+    auto centre = jv_topBarCenterItem(*panel);
+    ASSERT_TRUE(centre) << "a stored centre item, not one made from the title";
+    EXPECT_EQ(centre->normalTitle(), std::optional<std::string>("Lamp"));
+    auto more = jv_topBarRightItem(*panel);
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->accessibilityIdentifier(), "panel_more");
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("panel_more")) << UITestDriver::viewDump();
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*panel), 0);
+    ASSERT_TRUE(jv_topBarBackgroundColor(*panel));
+    EXPECT_TRUE(jv_topBarBackgroundColor(*panel)->isEqual(*UIColor::whiteColor()));
+    EXPECT_FALSE(panel->prefersStatusBarHidden());
+
+    // A new name goes into the same item; a picture takes the name's place.
+    panel->setGatewayName("Desk lamp");
+    EXPECT_EQ(jv_topBarCenterItem(*panel), centre);
+    EXPECT_EQ(centre->normalTitle(), std::optional<std::string>("Desk lamp"));
+    EXPECT_EQ(panel->title(), "Desk lamp");
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Desk lamp")) << UITestDriver::viewDump();
+    auto logo = UIImage::imageNamed("jv_panel_more");
+    ASSERT_TRUE(logo);
+    panel->setGatewayLogo(logo);
+    EXPECT_EQ(jv_topBarCenterItem(*panel), centre);
+    EXPECT_EQ(centre->normalImage(), logo);
+    EXPECT_FALSE(centre->normalTitle());
+
+    EXPECT_EQ(JVBasePanelViewController::errorMsg(NSError("jv", 7, "The lamp did not answer")), "The lamp did not answer");
+}
+
+TEST_F(BasePanelTest, TheModelsComeAgainFromTheLiveObjects)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->reset();
+    cache->drain();
+    cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 4 }, { "name", "Home" } })) });
+    cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "dev1" }, { "name", "Desk lamp" } })) }, 4);
+    cache->drain();
+    auto panel = open("dev1", "dev1", "g9");
+    auto service = panel->panelService();
+    auto group = panel->group();
+    ASSERT_TRUE(panel->smartDevice());
+    EXPECT_FALSE(panel->smartGroup()) << "no group g9 in the cache";
+    EXPECT_EQ(panel->device()->name(), "Lamp");
+
+    panel->updateDeviceEntities();
+    EXPECT_EQ(panel->device()->name(), "Desk lamp");
+    EXPECT_NE(panel->panelService(), service) << "a new service for the new model";
+    EXPECT_EQ(panel->group(), group) << "a group no live object has is kept";
+    cache->reset();
+    cache->drain();
 }
 
 // Counts the Bluetooth kit's listening the panels ask for.

@@ -15,6 +15,9 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UISwitch.h"
@@ -143,6 +146,21 @@ TEST_F(ListPanelTest, OneRowPerDataPointWithItsValue)
     auto fresh = JVPanelBaseViewCell::make(JVPanelDpRow::Kind::Enum, "CellEnum", 375);
     ASSERT_TRUE(fresh->switchLabel);
     EXPECT_EQ(fresh->switchLabel->text(), "high-grade");
+}
+
+TEST_F(ListPanelTest, ItsBarTakesTheThemesStatusColourWithoutASeparatorAndOffersMore)
+{
+    auto colour = jv_topBarBackgroundColor(*panel);
+    auto theme = JVTheme::theme();
+    auto expected = theme && theme->status_bg_color() ? theme->status_bg_color() : UIColor::whiteColor();
+    ASSERT_TRUE(colour);
+    EXPECT_TRUE(colour->isEqual(*expected));
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*panel), 0);
+    auto more = jv_topBarRightItem(*panel);
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->accessibilityIdentifier(), "panel_more");
+    EXPECT_FALSE(jv_topBarHidden(*panel)) << "its bar holds the way back and to the settings";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Living room lamp")) << UITestDriver::viewDump();
 }
 
 TEST_F(ListPanelTest, ControlsPublishTheirDataPointAndReportsReload)

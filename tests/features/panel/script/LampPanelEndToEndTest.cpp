@@ -7,6 +7,7 @@
 
 #include "features/home/actions/JVDeviceAnswerWatch.h"
 #include "features/panel/screens/JVPanelLogHelper.h"
+#include "features/panel/screens/JVPanelService.h"
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
 #include "features/panel/script/JVRCTPanelViewController.h"
@@ -14,6 +15,7 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -21,6 +23,8 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/panel/script/CloudLampPanelFixture.h"
 #include "tests/features/panel/script/PanelTestSettings.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -113,6 +117,30 @@ TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsRepor
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power"));
     ASSERT_TRUE(eventually([&] { return lamp->commands().size() == 2; }));
     EXPECT_EQ(host.clicks->size(), 1u);
+}
+
+// The cache took a new record of the lamp (a rename elsewhere): the next
+// notice about the lamp gives the panel that record, and its settings page
+// opens with it.
+TEST_F(LampPanelEndToEndTest, ANoticeAboutTheLampGivesThePanelTheCachesNewRecord)
+{
+    auto panel = openPanel();
+    ASSERT_TRUE(panel);
+    auto before = panel->device();
+    ASSERT_TRUE(before);
+    auto renamed = before->copy();
+    renamed->setName("Reading lamp");
+    cache->updateDeviceList({ renamed }, homeId);
+    cache->drain();
+    ASSERT_EQ(cache->getDeviceInfoWithDevId("lamp1"), renamed);
+    EXPECT_EQ(panel->device(), before) << "nothing told the panel yet";
+
+    NSNotificationCenter::defaultCenter().post(kNotificationDeviceInfoUpdate,
+        JVNotificationPayload::make(Value::dict({ { "devId", "lamp1" } })));
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(panel->device());
+    EXPECT_EQ(panel->device()->name(), "Reading lamp");
+    EXPECT_EQ(panel->panelService()->deviceModel(), panel->device()) << "a service for the new record";
 }
 
 // A lamp that said it went offline: its panel opens under the offline

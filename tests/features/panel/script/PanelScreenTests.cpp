@@ -10,6 +10,8 @@
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "foundation/runtime/JarvoSmartAPMECrashProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -20,7 +22,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
-#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/UIColorJVHex.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -636,6 +638,39 @@ TEST_F(PanelScreenTest, APanelsStatusBarRequestsReachTheScreenThatHostsIt)
         screen.reset();
         NSRunLoop::runUntilIdle();
     }
+}
+
+// The panel gives itself a centre and a "more" item, so a script's top bar
+// element names and tints them.
+TEST_F(PanelScreenTest, AScriptsTopBarNamesAndTintsThePanelsOwnItems)
+{
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    auto nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(nav);
+    openScreen(store("AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) { "
+                     "setTimeout(function () { root.render(h('JVRCTTopBar', { centerText: 'Hall lamp', "
+                     "centerTextColor: '#FF0000', rightTextColor: '#0000FF' })); }, 100); }; });"));
+    nav->pushViewController(screen, false);
+    NSRunLoop::runUntilIdle();
+    clock->advance(0.2);
+    screen->bridge()->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    auto centre = jv_topBarCenterItem(*screen);
+    ASSERT_TRUE(centre) << "the script's centre text reaches an item";
+    EXPECT_EQ(centre->normalTitle(), std::optional<std::string>("Hall lamp"));
+    ASSERT_TRUE(centre->normalTintColor());
+    EXPECT_EQ(jv_RGBHexString(*centre->normalTintColor()), "#ff0000");
+    auto more = jv_topBarRightItem(*screen);
+    ASSERT_TRUE(more && more->normalTintColor());
+    EXPECT_EQ(more->accessibilityIdentifier(), "panel_more");
+    EXPECT_EQ(jv_RGBHexString(*more->normalTintColor()), "#0000ff");
+    window->layoutIfNeeded();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Hall lamp")) << UITestDriver::viewDump();
+    nav->popToRootViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    screen.reset();
+    NSRunLoop::runUntilIdle();
 }
 
 TEST_F(PanelScreenTest, AStatusBarRequestFromABridgeOfNoPanelChangesNoScreen)
