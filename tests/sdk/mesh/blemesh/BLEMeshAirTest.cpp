@@ -40,6 +40,7 @@ public:
         wifiDevices.push_back(mac);
     }
     void didDisconnect() override { disconnects++; }
+    void didLogin(std::uint32_t address) override { logins.push_back(address); }
     void deviceAddGroupAddress(std::uint32_t node, const std::optional<NSError>& error) override
     {
         groupAnswers.push_back({ node, error.has_value() });
@@ -52,6 +53,7 @@ public:
     int finished { 0 };
     std::vector<std::uint32_t> wifiDevices;
     int disconnects { 0 };
+    std::vector<std::uint32_t> logins;
     std::vector<std::pair<std::uint32_t, bool>> groupAnswers;
     std::vector<std::optional<NSError>> groupErrors;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> members;
@@ -633,6 +635,75 @@ TEST_F(BLEMeshAir, AStoppedScanIsNotRestartedByItsRescan)
     // Left alone, the scan finds the node and logs in; no rescan meanwhile.
     manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
     EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return manager->isLogin(); }, 0.25, 20));
+}
+
+// Only a login aimed at an upgrade's node tells the delegate which node it
+// got; an ordinary login to the home's mesh tells it nothing.
+TEST_F(BLEMeshAir, OnlyALoginForAnUpgradeTellsWhichNodeItGot)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->reset();
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(events->logins.empty()) << "an ordinary login";
+    std::uint32_t address = manager->selectedPeripheral()->address;
+    ASSERT_NE(address, 0u);
+
+    manager->reset();
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, address);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(events->logins, std::vector<std::uint32_t> { address });
+}
+
+// Bluetooth turned on opens the 120 s window of rescans even when its own
+// rescan declines (a gateway is sought): a scan started later in it ends
+// with that window, not with one of its own.
+TEST_F(BLEMeshAir, PowerOnOpensTheScanWindowEvenWhenItsRescanDeclines)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->reset();
+    ASSERT_TRUE(world->outOfRange("lamp-a"));
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
+    JarvoSmartSDK::sharedInstance()->setValue(Value(true), "bleMeshEnable");
+    struct Undo {
+        ~Undo()
+        {
+            CBRadioSettings::setPoweredOn(true);
+            JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
+        }
+    } undo;
+
+    // A gateway that is not there: the scan's own window runs out.
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0x00C0FFEE, 0);
+    ASSERT_TRUE(manager->isScanning());
+    testsupport::advanceInSteps(*clock, 121, 0.5);
+    NSRunLoop::runUntilIdle();
+    ASSERT_FALSE(manager->isScanning()) << "the gateway scan's window ended";
+
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(bleairtest::until([&] { return !agent->isPoweredOn(); }));
+    NSRunLoop::runUntilIdle();
+    CBRadioSettings::setPoweredOn(true);
+    ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isScanning()) << "the rescan declined: a gateway is still sought";
+
+    // A minute on, the gateway run ends and the home's mesh is scanned for.
+    testsupport::advanceInSteps(*clock, 60, 0.5);
+    manager->endWifiRun();
+    ASSERT_TRUE(manager->isScanning());
+    testsupport::advanceInSteps(*clock, 59, 0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(manager->isScanning()) << "rescanned within the window";
+    testsupport::advanceInSteps(*clock, 1.5, 0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isScanning()) << "the window opened at power-on has ended";
 }
 
 // A home shown while the phone's Bluetooth is still off gets its scan once
