@@ -268,3 +268,89 @@ TEST_F(SigMeshProxyChoiceAirTest, AProxyLostWhileNewDevicesAreSoughtIsLeftUntilT
     logIn();
     EXPECT_TRUE(light->isMeshBleOnline());
 }
+
+namespace {
+
+std::shared_ptr<JarvoSmartBleMeshModel> otherMeshRecord(const std::string& meshId, std::int64_t homeId)
+{
+    auto mesh = airMeshRecord();
+    mesh->setMeshId(meshId);
+    mesh->setHomeId(homeId);
+    return mesh;
+}
+
+} // namespace
+
+// The mesh worked on, written from outside: a record of the same network
+// takes the old one's place and leaves the link; another mesh (another
+// mesh id, or the same id in another home) ends the old one's link and
+// nothing of the old mesh comes back; no mesh is set while an activation
+// waits for its address.
+TEST_F(SigMeshProxyChoiceAirTest, TheMeshWrittenFromOutsideKeepsOnlyItsOwnNetworksLink)
+{
+    world->addMesh({ provisioned(0) });
+    startManager(1);
+    logIn();
+    auto proxy = manager->proxyNode();
+    auto same = otherMeshRecord("sigmesh1", 7);
+    EXPECT_TRUE(manager->setSigMesh(same));
+    EXPECT_EQ(manager->sigMesh(), same);
+    EXPECT_TRUE(manager->isLogin()) << "the same network: the link stays";
+    EXPECT_EQ(manager->proxyNode(), proxy);
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<JarvoSmartBleMeshModel> mesh;
+    };
+    for (const Case& c : { Case { "another mesh id", otherMeshRecord("sigmesh2", 7) },
+             Case { "the same id in another home", otherMeshRecord("sigmesh1", 8) }, Case { "no mesh", nullptr } }) {
+        SCOPED_TRACE(c.name);
+        manager->setSigMesh(airMeshRecord());
+        logIn();
+        proxy = manager->proxyNode();
+        ASSERT_TRUE(proxy);
+        EXPECT_TRUE(manager->setSigMesh(c.mesh));
+        EXPECT_EQ(manager->sigMesh(), c.mesh);
+        EXPECT_FALSE(manager->isLogin());
+        EXPECT_FALSE(manager->proxyNode());
+        EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("light0")->isMeshBleOnline());
+        ASSERT_TRUE(world->until([&] { return !proxy->isConnected(); })) << "the old mesh's link ends";
+        world->clock->advance(2 * JarvoSmartSIGMeshManager::kLongestBackoff);
+        world->settle();
+        EXPECT_FALSE(manager->isLogin() || manager->isConnecting()) << "the old mesh is not sought again";
+    }
+
+    // The source address asked for a scan: answered for the same network
+    // the scan goes on, answered after another mesh was written it starts nothing.
+    std::vector<JarvoSmartSIGMeshManager::SourceAddressAnswer> held;
+    manager->setSourceAddressProvider(
+        [&held](const JarvoSmartBleMeshModel&, JarvoSmartSIGMeshManager::SourceAddressAnswer answer) {
+            held.push_back(std::move(answer));
+        });
+    for (bool sameNetwork : { true, false }) {
+        SCOPED_TRACE(sameNetwork ? "same network while asking" : "another mesh while asking");
+        manager->setSigMesh(nullptr);
+        held.clear();
+        manager->startScanWithScanType(1, airMeshRecord());
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_TRUE(manager->setSigMesh(sameNetwork ? otherMeshRecord("sigmesh1", 7) : otherMeshRecord("sigmesh2", 7)));
+        held[0](std::uint16_t(0x7ff0));
+        bool in = world->until([&] { return manager->isLogin(); }, 5.0);
+        EXPECT_EQ(in, sameNetwork);
+    }
+
+    // An activation waiting for its address keeps its mesh.
+    manager->setSigMesh(nullptr);
+    held.clear();
+    JarvoSmartSIGMeshDiscoverDeviceInfo device;
+    device.mac = "dc234d0000f1";
+    manager->startActive({ device }, airMeshRecord());
+    ASSERT_EQ(held.size(), 1u);
+    auto mesh = manager->sigMesh();
+    EXPECT_FALSE(manager->setSigMesh(otherMeshRecord("sigmesh2", 7)));
+    EXPECT_FALSE(manager->setSigMesh(nullptr));
+    EXPECT_EQ(manager->sigMesh(), mesh);
+    manager->stopActiveDevice();
+    EXPECT_TRUE(manager->setSigMesh(nullptr));
+    manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+}
