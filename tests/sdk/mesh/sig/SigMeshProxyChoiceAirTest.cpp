@@ -2,8 +2,10 @@
 // the simulated mesh on the air: a home without SIG nodes gets no link, a
 // scan for the mesh already logged in changes nothing, one candidate at a
 // time is connected, a firmware run waits for its target node, a scan
-// type of the caller's own hands every record to the delegate, and a proxy
-// lost during a search for new devices is not sought again.
+// type of the caller's own hands every record to the delegate, a proxy
+// lost during a search for new devices is not sought again, the mesh
+// written from outside keeps only its own network's link, and after an
+// activation run the proxy is chosen afresh.
 
 #include <gtest/gtest.h>
 
@@ -28,8 +30,10 @@ public:
         byName[info.peripheral->cbPeripheral()->identifier()] = info;
         ++reports;
     }
+    void didFinishToActiveDevList() override { ++runsEnded; }
     std::map<std::string, JarvoSmartSIGMeshDiscoverDeviceInfo> byName;
     int reports { 0 };
+    int runsEnded { 0 };
 };
 
 class HeardNodes : public JarvoSmartSIGMeshSearchDelegate {
@@ -353,4 +357,26 @@ TEST_F(SigMeshProxyChoiceAirTest, TheMeshWrittenFromOutsideKeepsOnlyItsOwnNetwor
     manager->stopActiveDevice();
     EXPECT_TRUE(manager->setSigMesh(nullptr));
     manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+}
+
+// A run given no devices ends at once, starts no activator, and the home's
+// proxy is then chosen by a scan: without a link the first found is taken,
+// and a link held before the run ends for a fresh choice.
+TEST_F(SigMeshProxyChoiceAirTest, AnEmptyRunEndsAtOnceAndTheProxyIsChosenAfresh)
+{
+    world->addMesh({ provisioned(0) });
+    startManager(1);
+    for (bool linked : { false, true }) {
+        SCOPED_TRACE(linked ? "a proxy linked before the run" : "no proxy before the run");
+        auto before = manager->proxyNode();
+        int ended = scanned->runsEnded;
+        manager->startActive({}, airMeshRecord());
+        ASSERT_TRUE(world->until([&] { return scanned->runsEnded == ended + 1; }));
+        EXPECT_FALSE(manager->sigActivator()) << "no activator for no devices";
+        ASSERT_TRUE(world->until([&] { return manager->isLogin() && manager->proxyNode() != before; }, 30.0))
+            << "a proxy chosen by the scan after the run";
+        EXPECT_EQ(manager->scanType(), 1u);
+        world->settle();
+        EXPECT_EQ(scanned->runsEnded, ended + 1) << "the end is told once";
+    }
 }
