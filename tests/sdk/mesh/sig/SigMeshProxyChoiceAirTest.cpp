@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Hex.h"
@@ -378,5 +380,29 @@ TEST_F(SigMeshProxyChoiceAirTest, AnEmptyRunEndsAtOnceAndTheProxyIsChosenAfresh)
         EXPECT_EQ(manager->scanType(), 1u);
         world->settle();
         EXPECT_EQ(scanned->runsEnded, ended + 1) << "the end is told once";
+    }
+}
+
+// Threads asking for the shared manager at one moment all get the one
+// made, and so does the main queue afterwards.
+TEST_F(SigMeshProxyChoiceAirTest, ThreadsAskingAtOnceGetTheOneSharedManager)
+{
+    for (int round = 0; round < 10; ++round) {
+        JarvoSmartSIGMeshManager::resetShared();
+        constexpr int kThreads = 4;
+        std::vector<std::shared_ptr<JarvoSmartSIGMeshManager>> got(kThreads);
+        std::latch start(kThreads);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                got[std::size_t(i)] = JarvoSmartSIGMeshManager::sharedInstance();
+            });
+        for (auto& t : threads)
+            t.join();
+        auto shared = JarvoSmartSIGMeshManager::sharedInstance();
+        ASSERT_TRUE(shared);
+        for (const auto& each : got)
+            ASSERT_EQ(each, shared) << "round " << round;
     }
 }
