@@ -17,6 +17,7 @@
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
+#include "tests/sdk/mesh/MeshTestSupport.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/support/ClockWaits.h"
 
@@ -635,6 +636,41 @@ TEST_F(BLEMeshAir, AStoppedScanIsNotRestartedByItsRescan)
     // Left alone, the scan finds the node and logs in; no rescan meanwhile.
     manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
     EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return manager->isLogin(); }, 0.25, 20));
+}
+
+// The link's sealed traffic is logged as it leaves and as it is opened,
+// never its plain bytes.
+TEST_F(BLEMeshAir, SealedCommandsAndOpenedReportsAreLogged)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    std::string lamp = events->registered[0];
+    manager->reset();
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    clock->advance(0.5);
+    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); }));
+    NSRunLoop::runUntilIdle();
+
+    meshtest::MeshLogCapture logs;
+    auto device = JarvoSmartDevice::deviceWithDeviceId(lamp);
+    auto sent = waitFor<bool>([&](auto done, auto failed) {
+        device->publishDps(Value::dict({ { "1", true } }), 0, [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(sent.value) << (sent.error ? sent.error->message() : "");
+    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->dps()["1"] == Value(true); }));
+    NSRunLoop::runUntilIdle();
+    std::size_t sealed = 0, opened = 0;
+    for (const auto& line : logs.lines()) {
+        if (line.rfind("encrypt result ", 0) == 0) {
+            ++sealed;
+            EXPECT_EQ(line.size(), std::string("encrypt result ").size() + 40) << "the 20 sealed bytes: " << line;
+        }
+        opened += line == "decrypt successed";
+    }
+    EXPECT_GE(sealed, 1u) << "the command left sealed";
+    EXPECT_GE(opened, 1u) << "the node's report was opened";
 }
 
 // Only a login aimed at an upgrade's node tells the delegate which node it
