@@ -7,7 +7,12 @@
 #include <cstdlib>
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
+#include "sdk/base/log/JVSDKLog.h"
 #include "sdk/ble/codec/JVBLECrc.h"
+
+// Debug lines (level 0) of the kit's module: the texts converted are
+// versions, never secrets.
+#define CODEC_DEBUG_LOG(...) JVSDKLog(0, "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, __VA_ARGS__)
 
 namespace {
 
@@ -34,6 +39,7 @@ std::string JVBLEUtils::hexStrToBCDCode(const std::string& hex)
             out += ".";
         out += std::to_string(std::atoi(hex.substr(i, 2).c_str()));
     }
+    CODEC_DEBUG_LOG("hexStrToBCDCode: %s -> %s", hex.c_str(), out.c_str());
     return out;
 }
 
@@ -51,9 +57,13 @@ std::optional<std::string> JVBLEUtils::versionStringToHexString(const std::strin
             break;
         at = dot + 1;
     }
-    if (out.size() > 8)
+    if (out.size() > 8) {
+        CODEC_DEBUG_LOG("versionStringToHexString: %s -> nil", version.c_str());
         return std::nullopt;
-    return std::string(8 - out.size(), '0') + out;
+    }
+    out = std::string(8 - out.size(), '0') + out;
+    CODEC_DEBUG_LOG("versionStringToHexString: %s -> %s", version.c_str(), out.c_str());
+    return out;
 }
 
 std::string JVBLEUtils::hexStringFromString(const std::string& text)

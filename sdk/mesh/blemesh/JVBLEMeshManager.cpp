@@ -212,13 +212,14 @@ void JVBLEMeshManager::startBackgroundScan()
     }
 }
 
-void JVBLEMeshManager::rescan()
+bool JVBLEMeshManager::rescan()
 {
     JV_BLEMESH_LOG_INFO("Scan mesh device timeout ...");
     auto mesh = JVCurrentMesh::meshModel();
     if (m_isLogin || m_isActive || m_wifiAddress || !mesh || !m_search->agent()->isPoweredOn())
-        return;
+        return false;
     startScanWithName(mesh->code(), mesh->password(), false, 0, m_otaAddress);
+    return true;
 }
 
 void JVBLEMeshManager::stopScan()
@@ -312,8 +313,10 @@ void JVBLEMeshManager::activatorDidReceiveMessage(unsigned message)
                 self->setNotifyOpenPro();
         });
     }
-    if (auto d = delegate())
-        d->didLogin(m_selected ? m_selected->address : 0);
+    // Only an upgrade waits to hear which node it got.
+    if (m_otaAddress)
+        if (auto d = delegate())
+            d->didLogin(m_selected ? m_selected->address : 0);
 }
 
 void JVBLEMeshManager::activatorDidFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node,
@@ -380,10 +383,15 @@ void JVBLEMeshManager::onCentralDidUpdateState(bool poweredOn)
     if (poweredOn) {
         bool resumePairing = m_isActive && m_pairingPending;
         stopScan();
-        if (resumePairing)
+        if (resumePairing) {
             startScanWithName(m_userName, m_userPassword, true, 0, 0);
-        else
-            rescan();
+        } else {
+            // The window opens even when the rescan declined (a gateway
+            // target, say), so a later scan is rescanned within it. Not for
+            // an idle pairing: its end would stop the pairing scan to come.
+            if (!rescan() && !m_isActive)
+                startBackgroundScan();
+        }
     } else {
         bool pairing = m_isActive && (m_pairingPending || m_search->isSearching());
         m_isLogin = false;

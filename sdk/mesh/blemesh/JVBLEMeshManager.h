@@ -49,6 +49,7 @@ public:
     virtual void didActiveSubDevice(const std::shared_ptr<JVBleMeshDeviceModel>&, const std::string& /*devId*/) { }
     virtual void didFinishToActiveDevList() { }
     virtual void didScanDevice(const std::shared_ptr<JVBleMeshDeviceModel>&) { }
+    // A login while an upgrade target is set: the logged-in node's address.
     virtual void didLogin(std::uint32_t /*address*/) { }
     virtual void didDisconnect() { }
     virtual void deviceAddGroupAddress(std::uint32_t /*node*/, const std::optional<NSError>&) { }
@@ -228,7 +229,8 @@ private:
     bool otaTargetLoggedIn() const;
     void waitForOtaLogin(std::uint64_t upgrade, double waited);
     void endOta(std::optional<NSError> error);
-    void rescan();
+    // False when it declined to scan.
+    bool rescan();
     std::shared_ptr<JVBLEMeshManagerDelegate> delegate() const { return m_delegate.lock(); }
     JarvoSmartBleMeshActivatorModel modelFor(bool pairing) const;
     bool hasMeshDeviceInCurrentHome() const;

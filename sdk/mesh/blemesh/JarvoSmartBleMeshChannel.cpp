@@ -144,6 +144,7 @@ void JarvoSmartBleMeshChannel::received(const Bytes& value)
             JV_BLEMESH_LOG_ERROR("decrypt failed, notification dropped");
             return;
         }
+        JV_BLEMESH_LOG_DEBUG("decrypt successed");
         std::uint32_t id = (std::uint32_t(frame[0]) << 24) | (std::uint32_t(frame[1]) << 16) | (std::uint32_t(frame[2]) << 8) | frame[3];
         if (std::find(m_seen.begin(), m_seen.end(), id) != m_seen.end()) {
             JV_BLEMESH_LOG_ERROR("repeated notification dropped");
@@ -180,6 +181,8 @@ void JarvoSmartBleMeshChannel::write(const Bytes& data, bool encrypt, int writeT
             return;
         }
         out = *sealed;
+        // Sealed bytes only: the plain ones may carry a network's password.
+        JV_BLEMESH_LOG_DEBUG("encrypt result " + jvsdk_hexString(out));
     }
     if (out.empty()) {
         if (completion)

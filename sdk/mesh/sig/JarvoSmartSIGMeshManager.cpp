@@ -309,27 +309,70 @@ void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std
             MANAGER_LOG(1, "- Already Login, return");
             return;
         }
-        // The old mesh's nodes are out of reach once its proxy goes. The
-        // search waits for the old link to end, so it cannot meet it.
+        // The old mesh's nodes are out of reach once its proxy goes.
         markMeshOffline();
         m_mesh = mesh;
-        m_backoff = kFirstBackoff;
-        m_isLogin = false;
-        m_searchAfterDisconnect = true;
-        m_agent->disconnectPeripheral(m_proxyNode->peripheral());
-        std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
-        std::uint64_t generation = m_generation;
-        m_scheduler(kSwitchDisconnectWait, [weak, generation] {
-            auto self = weak.lock();
-            if (self && self->m_generation == generation && std::exchange(self->m_searchAfterDisconnect, false))
-                self->startProxySearch();
-        });
+        leaveProxyThenSearch();
         return;
     }
     m_searchAfterDisconnect = false;
     m_mesh = mesh;
     m_backoff = kFirstBackoff;
     startProxySearch();
+}
+
+void JarvoSmartSIGMeshManager::leaveProxyThenSearch()
+{
+    // The search waits for the link to end, so it cannot meet the node
+    // still connected.
+    m_backoff = kFirstBackoff;
+    m_isLogin = false;
+    m_searchAfterDisconnect = true;
+    m_agent->disconnectPeripheral(m_proxyNode->peripheral());
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    std::uint64_t generation = m_generation;
+    m_scheduler(kSwitchDisconnectWait, [weak, generation] {
+        auto self = weak.lock();
+        if (self && self->m_generation == generation && std::exchange(self->m_searchAfterDisconnect, false))
+            self->startProxySearch();
+    });
+}
+
+bool JarvoSmartSIGMeshManager::sameNetwork(const std::shared_ptr<JarvoSmartBleMeshModel>& a,
+    const std::shared_ptr<JarvoSmartBleMeshModel>& b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->meshId() == b->meshId() && a->homeId() == b->homeId();
+}
+
+bool JarvoSmartSIGMeshManager::setSigMesh(std::shared_ptr<JarvoSmartBleMeshModel> mesh)
+{
+    if (isActivating() || m_startingActivation)
+        return false;
+    if (sameNetwork(m_mesh, mesh)) {
+        m_mesh = std::move(mesh);
+        return true;
+    }
+    ++m_generation;
+    m_searchAfterDisconnect = false;
+    m_hasSourceAddress = false;
+    if (m_search)
+        m_search->stopSearch();
+    if (m_onlineManager)
+        m_onlineManager->invalidateAllTimers();
+    if (m_proxyNode) {
+        // The old mesh's nodes are out of reach once its proxy goes.
+        if (m_proxyNode->isConnected())
+            markMeshOffline();
+        m_agent->disconnectPeripheral(m_proxyNode->peripheral());
+        m_proxyNode.reset();
+    }
+    m_proxyNodeId.clear();
+    m_isLogin = false;
+    m_isConnecting = false;
+    m_mesh = std::move(mesh);
+    return true;
 }
 
 bool JarvoSmartSIGMeshManager::homeHasMeshDeviceWithHomeId(std::int64_t homeId)
@@ -361,7 +404,7 @@ void JarvoSmartSIGMeshManager::startProxySearch()
         if (!self)
             return;
         self->m_askingSourceAddress = false;
-        if (self->m_generation != generation || self->m_mesh != mesh)
+        if (self->m_generation != generation || !sameNetwork(self->m_mesh, mesh))
             return;
         // Without the app's own address nothing goes into the mesh; the next scan asks again.
         self->m_hasSourceAddress = address && *address != 0 && *address < 0x8000;
@@ -404,7 +447,7 @@ void JarvoSmartSIGMeshManager::recheckSourceAddress(const std::shared_ptr<JarvoS
         if (!self)
             return;
         self->m_recheckingSource = false;
-        if (self->m_mesh != mesh || !self->m_hasSourceAddress)
+        if (!sameNetwork(self->m_mesh, mesh) || !self->m_hasSourceAddress)
             return;
         if (!self->m_sourceRecheckPending)
             self->m_sourceRecheck = kFirstSourceRecheck;
@@ -733,9 +776,18 @@ void JarvoSmartSIGMeshManager::activatorDidFinish()
     m_isConnecting = false;
     if (auto delegate = m_delegate.lock())
         delegate->didFinishToActiveDevList();
-    // The home's proxy: the run's last node when it kept one, else sought afresh.
-    if (m_mesh)
-        startScanWithScanType(1, m_mesh);
+    if (!m_mesh)
+        return;
+    m_scanType = 1;
+    // Whichever node the run ended on, the home's proxy is chosen afresh
+    // by a scan, as at any other login.
+    if (m_proxyNode && m_proxyNode->isConnected()) {
+        ++m_generation;
+        markMeshOffline();
+        leaveProxyThenSearch();
+        return;
+    }
+    startScanWithScanType(1, m_mesh);
 }
 
 void JarvoSmartSIGMeshManager::subDeviceActive(const std::string& gatewayId)

@@ -147,6 +147,15 @@ public:
     // The mesh worked on: set by a scan or an activation for a mesh, gone
     // at sign-out; none before the first.
     const std::shared_ptr<JarvoSmartBleMeshModel>& sigMesh() const { return m_mesh; }
+    // Sets it as a scan would: a record of the same network (mesh id and
+    // home id) takes the old one's place; another mesh, or none, ends the
+    // proxy's link and drops what was under way for the old one (an answer
+    // of its source address, a rescan), and the next scan asks afresh.
+    // Refused (false) while an activation runs or waits for its address:
+    // its devices are the old mesh's.
+    bool setSigMesh(std::shared_ptr<JarvoSmartBleMeshModel> mesh);
+    static bool sameNetwork(const std::shared_ptr<JarvoSmartBleMeshModel>& a,
+        const std::shared_ptr<JarvoSmartBleMeshModel>& b);
     // The proxy's node id when it showed its node identity, else empty.
     const std::string& proxyNodeId() const { return m_proxyNodeId; }
     const std::shared_ptr<JarvoSmartSIGMeshSearch>& sigSearch() const { return m_search; }
@@ -181,7 +190,8 @@ public:
         const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const Bytes& deviceKey, SpecialAnswer answer) override;
     void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) override;
     void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) override;
-    // The run's last node becomes the proxy at once: no scan after a run that kept one.
+    // The run's last node is the proxy while the run's end is told; then its
+    // link ends and the home's proxy is chosen afresh by a scan.
     bool activatorHandsOverProxy(const std::shared_ptr<ProvisionedMeshNode>& node) override;
     void activatorDidFinish() override;
     // Sign-out: the proxy link ends and the account's mesh keys (network,
@@ -270,6 +280,8 @@ private:
     // The home has SIG nodes: in the cache, among the known nodes or the devices given.
     bool meshHasNodes(const JarvoSmartBleMeshModel& mesh) const;
     void startProxySearch();
+    // Ends the proxy's link, then looks for a proxy of m_mesh.
+    void leaveProxyThenSearch();
     // The source address went unchecked: its check runs again later.
     void sourceAddressUnchecked();
     void recheckSourceAddress(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/codec/JVBLEUtils.h"
 
 TEST(BLEUtilsTest, ConversionsReadAsTheNotesSay)
@@ -65,4 +72,31 @@ TEST(BLEUtilsTest, HexOfATextGoesByItsUtf16Units)
     };
     for (const auto& c : cases)
         EXPECT_EQ(JVBLEUtils::jvHexString(c.text), c.hex) << c.hex;
+}
+
+// The version conversions write what they read and what they give to the
+// debug log, the refused version too.
+TEST(BLEUtilsTest, VersionConversionsLogWhatTheyReadAndGive)
+{
+    struct Case {
+        std::function<void()> convert;
+        const char* line;
+    };
+    const Case cases[] = {
+        { [] { JVBLEUtils::hexStrToBCDCode("0203"); }, "hexStrToBCDCode: 0203 -> 2.3" },
+        { [] { JVBLEUtils::versionStringToHexString("1.300"); }, "versionStringToHexString: 1.300 -> 0000112c" },
+        { [] { JVBLEUtils::versionStringToHexString("1.2.3.4.5"); }, "versionStringToHexString: 1.2.3.4.5 -> nil" },
+    };
+    for (const auto& c : cases) {
+        std::vector<Value> lines;
+        auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
+            [&lines](const NSNotification& n) { lines.push_back(n.userInfo); });
+        c.convert();
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+        ASSERT_EQ(lines.size(), 1u) << c.line;
+        EXPECT_EQ(lines[0]["message"].stringValue(), c.line);
+        EXPECT_EQ(lines[0]["level"].intValue(), 0) << "a debug line";
+        EXPECT_EQ(lines[0]["module"].stringValue(), "JarvoSmartHomeKit");
+    }
 }

@@ -226,11 +226,13 @@ public:
         auto manager = JarvoSmartSIGMeshManager::sharedInstance();
         loggedInAtFinish = manager->isLogin();
         proxyAtFinish = manager->proxyNodeId();
+        proxyNodeAtFinish = manager->proxyNode();
         inner->didFinishToActiveDevList();
     }
     std::shared_ptr<JarvoSmartSIGMeshManagerDelegate> inner;
     std::optional<bool> loggedInAtFinish;
     std::string proxyAtFinish;
+    std::shared_ptr<ProvisionedMeshNode> proxyNodeAtFinish;
 };
 
 } // namespace
@@ -238,7 +240,8 @@ public:
 // A light whose type has 0 and 5 in its middle hears the mesh's local group
 // (the cloud's free slot 8001 + 0x4000) before it counts as added, and the
 // group is saved as its "local_group_id"; a plain light beside it gets
-// neither, and stays connected as the home's proxy when the run ends.
+// neither, and is the home's proxy as the run's end is told. Its link then
+// ends and the home's proxy is chosen afresh by a scan.
 TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
 {
     Value special = sigSearchLight("siglamp05", "dc234d0000b5", "sigl0001");
@@ -288,7 +291,9 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     // After the run the home's proxy is sought; a switch to the local
     // group is answered by the special light alone.
     auto manager = JarvoSmartSIGMeshManager::sharedInstance();
-    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }, 30.0));
+    ASSERT_TRUE(watch->proxyNodeAtFinish);
+    ASSERT_TRUE(world->until([&] { return manager->isLogin() && manager->proxyNode() != watch->proxyNodeAtFinish; }, 30.0))
+        << "the run's last node is let go and a proxy found by a scan";
     auto heard = std::make_shared<OnOffHeard>();
     manager->proxyNode()->setReponseHandler(heard);
     manager->proxyNode()->createSessionWithDestinationAddress(Bytes { 0xc0, 0x01 },
@@ -299,7 +304,7 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     auto plainNode = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devIdByMac["dc234d0000a1"]);
     ASSERT_TRUE(specialNode && plainNode);
     EXPECT_EQ(heard->from, (std::set<std::string> { specialNode->nodeId() }));
-    // The run's last plain node was the proxy when the run ended: no scan, and never the special one.
+    // The run's last plain node was the proxy when the run ended, never the special one.
     EXPECT_TRUE(*watch->loggedInAtFinish);
     EXPECT_EQ(watch->proxyAtFinish, plainNode->nodeId());
 }

@@ -17,6 +17,7 @@
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
+#include "tests/sdk/mesh/MeshTestSupport.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/support/ClockWaits.h"
 
@@ -40,6 +41,7 @@ public:
         wifiDevices.push_back(mac);
     }
     void didDisconnect() override { disconnects++; }
+    void didLogin(std::uint32_t address) override { logins.push_back(address); }
     void deviceAddGroupAddress(std::uint32_t node, const std::optional<NSError>& error) override
     {
         groupAnswers.push_back({ node, error.has_value() });
@@ -52,6 +54,7 @@ public:
     int finished { 0 };
     std::vector<std::uint32_t> wifiDevices;
     int disconnects { 0 };
+    std::vector<std::uint32_t> logins;
     std::vector<std::pair<std::uint32_t, bool>> groupAnswers;
     std::vector<std::optional<NSError>> groupErrors;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> members;
@@ -633,6 +636,110 @@ TEST_F(BLEMeshAir, AStoppedScanIsNotRestartedByItsRescan)
     // Left alone, the scan finds the node and logs in; no rescan meanwhile.
     manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
     EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return manager->isLogin(); }, 0.25, 20));
+}
+
+// The link's sealed traffic is logged as it leaves and as it is opened,
+// never its plain bytes.
+TEST_F(BLEMeshAir, SealedCommandsAndOpenedReportsAreLogged)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    std::string lamp = events->registered[0];
+    manager->reset();
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    clock->advance(0.5);
+    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); }));
+    NSRunLoop::runUntilIdle();
+
+    meshtest::MeshLogCapture logs;
+    auto device = JarvoSmartDevice::deviceWithDeviceId(lamp);
+    auto sent = waitFor<bool>([&](auto done, auto failed) {
+        device->publishDps(Value::dict({ { "1", true } }), 0, [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(sent.value) << (sent.error ? sent.error->message() : "");
+    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->dps()["1"] == Value(true); }));
+    NSRunLoop::runUntilIdle();
+    std::size_t sealed = 0, opened = 0;
+    for (const auto& line : logs.lines()) {
+        if (line.rfind("encrypt result ", 0) == 0) {
+            ++sealed;
+            EXPECT_EQ(line.size(), std::string("encrypt result ").size() + 40) << "the 20 sealed bytes: " << line;
+        }
+        opened += line == "decrypt successed";
+    }
+    EXPECT_GE(sealed, 1u) << "the command left sealed";
+    EXPECT_GE(opened, 1u) << "the node's report was opened";
+}
+
+// Only a login aimed at an upgrade's node tells the delegate which node it
+// got; an ordinary login to the home's mesh tells it nothing.
+TEST_F(BLEMeshAir, OnlyALoginForAnUpgradeTellsWhichNodeItGot)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->reset();
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(events->logins.empty()) << "an ordinary login";
+    std::uint32_t address = manager->selectedPeripheral()->address;
+    ASSERT_NE(address, 0u);
+
+    manager->reset();
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, address);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(events->logins, std::vector<std::uint32_t> { address });
+}
+
+// Bluetooth turned on opens the 120 s window of rescans even when its own
+// rescan declines (a gateway is sought): a scan started later in it ends
+// with that window, not with one of its own.
+TEST_F(BLEMeshAir, PowerOnOpensTheScanWindowEvenWhenItsRescanDeclines)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->reset();
+    ASSERT_TRUE(world->outOfRange("lamp-a"));
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
+    JarvoSmartSDK::sharedInstance()->setValue(Value(true), "bleMeshEnable");
+    struct Undo {
+        ~Undo()
+        {
+            CBRadioSettings::setPoweredOn(true);
+            JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
+        }
+    } undo;
+
+    // A gateway that is not there: the scan's own window runs out.
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0x00C0FFEE, 0);
+    ASSERT_TRUE(manager->isScanning());
+    testsupport::advanceInSteps(*clock, 121, 0.5);
+    NSRunLoop::runUntilIdle();
+    ASSERT_FALSE(manager->isScanning()) << "the gateway scan's window ended";
+
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(bleairtest::until([&] { return !agent->isPoweredOn(); }));
+    NSRunLoop::runUntilIdle();
+    CBRadioSettings::setPoweredOn(true);
+    ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isScanning()) << "the rescan declined: a gateway is still sought";
+
+    // A minute on, the gateway run ends and the home's mesh is scanned for.
+    testsupport::advanceInSteps(*clock, 60, 0.5);
+    manager->endWifiRun();
+    ASSERT_TRUE(manager->isScanning());
+    testsupport::advanceInSteps(*clock, 59, 0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(manager->isScanning()) << "rescanned within the window";
+    testsupport::advanceInSteps(*clock, 1.5, 0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isScanning()) << "the window opened at power-on has ended";
 }
 
 // A home shown while the phone's Bluetooth is still off gets its scan once

@@ -12,6 +12,7 @@
 #include "sdk/mesh/blemesh/JVMeshLogEventService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMeshActivator.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMeshSearch.h"
+#include "tests/sdk/ble/BLEAirBystander.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/support/ClockWaits.h"
 
@@ -131,6 +132,32 @@ protected:
 };
 
 } // namespace
+
+// What the search found is its own to remember: its time-out stops only the
+// agent's scan, and a fresh scan of the agent, which hears the node anew,
+// reports nothing until the search forgets what it found.
+TEST_F(BLEMeshPairingRun, AFreshScanOfTheAgentReportsNoNodeTheSearchStillRemembers)
+{
+    world->addNodes({ meshairtest::node("lamp-t", 0xAA000031) });
+    search->setMeshName("");
+    search->setTimeout(3);
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::until([&] { return !finder->found.empty(); }));
+    testsupport::advanceInSteps(*clock, 3.5, 0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(search->isSearching()) << "the time-out stopped the agent's scan";
+    EXPECT_EQ(search->foundCount(), 1u) << "and kept what was found";
+
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::Bystander().heardEachAtLeast(1, 3)) << "the node advertised during the fresh scan";
+    EXPECT_EQ(finder->found.size(), 1u) << "remembered, so not reported again";
+
+    search->cleanSearchDevice();
+    search->agent()->stopDiscovering();
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::until([&] { return finder->found.size() == 2; })) << "forgotten, so reported again";
+    EXPECT_EQ(finder->found[1]->mac, finder->found[0]->mac);
+}
 
 // A node that cannot be connected fails at the connection step; the next
 // node of the list is paired all the same, with its four steps in order.

@@ -123,6 +123,9 @@ TEST(SigMeshActivatorProxyAirTest, TheManagerLendsItsProxyOnlyWhileLoggedIn)
 
     auto heard = std::make_shared<ProxyRunHeard>();
     auto search = JarvoSmartSIGMeshSearch::create();
+    // Its own keys: a manager an earlier test left shared took the state's
+    // keys with it when freshAirManager signed it out.
+    search->configSIGMesh(hexEncode(kNetKey), hexEncode(kAppKey), {});
     search->setDelegate(heard);
     search->setIsActive(true);
     search->startSearch();

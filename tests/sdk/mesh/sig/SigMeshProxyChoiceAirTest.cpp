@@ -2,13 +2,17 @@
 // the simulated mesh on the air: a home without SIG nodes gets no link, a
 // scan for the mesh already logged in changes nothing, one candidate at a
 // time is connected, a firmware run waits for its target node, a scan
-// type of the caller's own hands every record to the delegate, and a proxy
-// lost during a search for new devices is not sought again.
+// type of the caller's own hands every record to the delegate, a proxy
+// lost during a search for new devices is not sought again, the mesh
+// written from outside keeps only its own network's link, and after an
+// activation run the proxy is chosen afresh.
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Hex.h"
@@ -28,8 +32,10 @@ public:
         byName[info.peripheral->cbPeripheral()->identifier()] = info;
         ++reports;
     }
+    void didFinishToActiveDevList() override { ++runsEnded; }
     std::map<std::string, JarvoSmartSIGMeshDiscoverDeviceInfo> byName;
     int reports { 0 };
+    int runsEnded { 0 };
 };
 
 class HeardNodes : public JarvoSmartSIGMeshSearchDelegate {
@@ -267,4 +273,136 @@ TEST_F(SigMeshProxyChoiceAirTest, AProxyLostWhileNewDevicesAreSoughtIsLeftUntilT
     EXPECT_EQ(manager->scanType(), 0u);
     logIn();
     EXPECT_TRUE(light->isMeshBleOnline());
+}
+
+namespace {
+
+std::shared_ptr<JarvoSmartBleMeshModel> otherMeshRecord(const std::string& meshId, std::int64_t homeId)
+{
+    auto mesh = airMeshRecord();
+    mesh->setMeshId(meshId);
+    mesh->setHomeId(homeId);
+    return mesh;
+}
+
+} // namespace
+
+// The mesh worked on, written from outside: a record of the same network
+// takes the old one's place and leaves the link; another mesh (another
+// mesh id, or the same id in another home) ends the old one's link and
+// nothing of the old mesh comes back; no mesh is set while an activation
+// waits for its address.
+TEST_F(SigMeshProxyChoiceAirTest, TheMeshWrittenFromOutsideKeepsOnlyItsOwnNetworksLink)
+{
+    world->addMesh({ provisioned(0) });
+    startManager(1);
+    logIn();
+    auto proxy = manager->proxyNode();
+    auto same = otherMeshRecord("sigmesh1", 7);
+    EXPECT_TRUE(manager->setSigMesh(same));
+    EXPECT_EQ(manager->sigMesh(), same);
+    EXPECT_TRUE(manager->isLogin()) << "the same network: the link stays";
+    EXPECT_EQ(manager->proxyNode(), proxy);
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<JarvoSmartBleMeshModel> mesh;
+    };
+    for (const Case& c : { Case { "another mesh id", otherMeshRecord("sigmesh2", 7) },
+             Case { "the same id in another home", otherMeshRecord("sigmesh1", 8) }, Case { "no mesh", nullptr } }) {
+        SCOPED_TRACE(c.name);
+        manager->setSigMesh(airMeshRecord());
+        logIn();
+        proxy = manager->proxyNode();
+        ASSERT_TRUE(proxy);
+        EXPECT_TRUE(manager->setSigMesh(c.mesh));
+        EXPECT_EQ(manager->sigMesh(), c.mesh);
+        EXPECT_FALSE(manager->isLogin());
+        EXPECT_FALSE(manager->proxyNode());
+        EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("light0")->isMeshBleOnline());
+        ASSERT_TRUE(world->until([&] { return !proxy->isConnected(); })) << "the old mesh's link ends";
+        world->clock->advance(2 * JarvoSmartSIGMeshManager::kLongestBackoff);
+        world->settle();
+        EXPECT_FALSE(manager->isLogin() || manager->isConnecting()) << "the old mesh is not sought again";
+    }
+
+    // The source address asked for a scan: answered for the same network
+    // the scan goes on, answered after another mesh was written it starts nothing.
+    std::vector<JarvoSmartSIGMeshManager::SourceAddressAnswer> held;
+    manager->setSourceAddressProvider(
+        [&held](const JarvoSmartBleMeshModel&, JarvoSmartSIGMeshManager::SourceAddressAnswer answer) {
+            held.push_back(std::move(answer));
+        });
+    for (bool sameNetwork : { true, false }) {
+        SCOPED_TRACE(sameNetwork ? "same network while asking" : "another mesh while asking");
+        manager->setSigMesh(nullptr);
+        held.clear();
+        manager->startScanWithScanType(1, airMeshRecord());
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_TRUE(manager->setSigMesh(sameNetwork ? otherMeshRecord("sigmesh1", 7) : otherMeshRecord("sigmesh2", 7)));
+        held[0](std::uint16_t(0x7ff0));
+        bool in = world->until([&] { return manager->isLogin(); }, 5.0);
+        EXPECT_EQ(in, sameNetwork);
+    }
+
+    // An activation waiting for its address keeps its mesh.
+    manager->setSigMesh(nullptr);
+    held.clear();
+    JarvoSmartSIGMeshDiscoverDeviceInfo device;
+    device.mac = "dc234d0000f1";
+    manager->startActive({ device }, airMeshRecord());
+    ASSERT_EQ(held.size(), 1u);
+    auto mesh = manager->sigMesh();
+    EXPECT_FALSE(manager->setSigMesh(otherMeshRecord("sigmesh2", 7)));
+    EXPECT_FALSE(manager->setSigMesh(nullptr));
+    EXPECT_EQ(manager->sigMesh(), mesh);
+    manager->stopActiveDevice();
+    EXPECT_TRUE(manager->setSigMesh(nullptr));
+    manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+}
+
+// A run given no devices ends at once, starts no activator, and the home's
+// proxy is then chosen by a scan: without a link the first found is taken,
+// and a link held before the run ends for a fresh choice.
+TEST_F(SigMeshProxyChoiceAirTest, AnEmptyRunEndsAtOnceAndTheProxyIsChosenAfresh)
+{
+    world->addMesh({ provisioned(0) });
+    startManager(1);
+    for (bool linked : { false, true }) {
+        SCOPED_TRACE(linked ? "a proxy linked before the run" : "no proxy before the run");
+        auto before = manager->proxyNode();
+        int ended = scanned->runsEnded;
+        manager->startActive({}, airMeshRecord());
+        ASSERT_TRUE(world->until([&] { return scanned->runsEnded == ended + 1; }));
+        EXPECT_FALSE(manager->sigActivator()) << "no activator for no devices";
+        ASSERT_TRUE(world->until([&] { return manager->isLogin() && manager->proxyNode() != before; }, 30.0))
+            << "a proxy chosen by the scan after the run";
+        EXPECT_EQ(manager->scanType(), 1u);
+        world->settle();
+        EXPECT_EQ(scanned->runsEnded, ended + 1) << "the end is told once";
+    }
+}
+
+// Threads asking for the shared manager at one moment all get the one
+// made, and so does the main queue afterwards.
+TEST_F(SigMeshProxyChoiceAirTest, ThreadsAskingAtOnceGetTheOneSharedManager)
+{
+    for (int round = 0; round < 10; ++round) {
+        JarvoSmartSIGMeshManager::resetShared();
+        constexpr int kThreads = 4;
+        std::vector<std::shared_ptr<JarvoSmartSIGMeshManager>> got(kThreads);
+        std::latch start(kThreads);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                got[std::size_t(i)] = JarvoSmartSIGMeshManager::sharedInstance();
+            });
+        for (auto& t : threads)
+            t.join();
+        auto shared = JarvoSmartSIGMeshManager::sharedInstance();
+        ASSERT_TRUE(shared);
+        for (const auto& each : got)
+            ASSERT_EQ(each, shared) << "round " << round;
+    }
 }
