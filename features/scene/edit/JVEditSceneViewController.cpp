@@ -857,9 +857,10 @@ Value JVEditSceneViewController::addActionData(const std::string& titleKey) cons
     return data;
 }
 
-// The cell of a condition's or an action's row, filled from the row's
-// entry as a table would fill it; null for the other rows. It takes no
-// touches: the row under it does, and the editor's buttons over it.
+// The cell of a condition's or an action's row, made by its item's class
+// and handed that item as a table would; null for the other rows. It takes
+// no touches: the row under it does (its swipe, its taps), and the reorder
+// handle over it.
 std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::entryCell(const JVSceneEditRow& row, double width)
 {
     if (!row.item || (!row.condition && !(row.action && row.kind != JVSceneEditRow::Kind::NotSupported)))

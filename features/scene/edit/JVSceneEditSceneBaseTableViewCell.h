@@ -63,7 +63,8 @@ public:
     // before the arrow, the arrow and its inset.
     static double defaultTextWidth();
 
-    // The room the editor's own buttons take between the text and the arrow.
+    // The room the reorder handle takes between the text and the arrow
+    // while the actions are reordered.
     void setEditingRoom(double room);
     double editingRoom() const { return m_editingRoom; }
 
