@@ -101,8 +101,9 @@ bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
         && a.iconUrl == b.iconUrl && a.alpha == b.alpha && a.badge == b.badge && a.swatch == b.swatch && a.cover == b.cover
         && a.condition == b.condition && a.action == b.action && a.actionShowKey == b.actionShowKey && a.index == b.index
         && a.deletable == b.deletable && a.movable == b.movable && a.identifier == b.identifier
-        && a.buttonHidden == b.buttonHidden && a.localScene == b.localScene
-        && firstShowKey(a) == firstShowKey(b);
+        && a.buttonHidden == b.buttonHidden && a.localScene == b.localScene && a.bottomLine == b.bottomLine
+        && a.addRefused == b.addRefused && a.arrow == b.arrow && a.detailWarns == b.detailWarns
+        && a.elementIdentifier == b.elementIdentifier && firstShowKey(a) == firstShowKey(b);
 }
 
 // The end rows have no identifier; their kinds tell them apart.

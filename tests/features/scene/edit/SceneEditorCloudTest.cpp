@@ -988,6 +988,33 @@ TEST_F(SceneEditorCloud, EachCardRowsCellIsMadeByItsItemsClassAndShowsThatItem)
         EXPECT_TRUE(classes.count(cls)) << cls;
 }
 
+TEST_F(SceneEditorCloud, ACardsHeadRedrawsItsLineWhenItsFirstEntryArrivesOrItsLastGoes)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto session = JVSceneEditManager::sharedInstance();
+    auto line = [](const char* head) {
+        return UITestDriver::findViewWithAccessibilityIdentifier(std::string(head) + "_line") != nullptr;
+    };
+    ASSERT_FALSE(line("scene_condition_add"));
+    ASSERT_FALSE(line("scene_action_add"));
+    auto timer = JarvoSmartSceneConditionModel::fromJSON(Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+        { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }));
+    ASSERT_TRUE(timer);
+    session->addCondition(timer, -1);
+    session->addAction(JarvoSmartSceneActionModel::fromJSON(switchAction(kLamp, true)), -1);
+    settle();
+    EXPECT_TRUE(line("scene_condition_add")) << "the timer stands under the condition head";
+    EXPECT_TRUE(line("scene_action_add")) << "the lamp stands under the action head";
+    auto rule = session->currentSceneModel();
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(rule->conditions.size(), 1u);
+    session->removeCondition(rule->conditions.front());
+    settle();
+    EXPECT_FALSE(line("scene_condition_add")) << "nothing under it again";
+    EXPECT_TRUE(line("scene_action_add"));
+}
+
 TEST_F(SceneEditorCloud, AGroupWithoutDevicesSaysSoAndAGoneDeviceOpensNothing)
 {
     auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-targets" }, { "name", "Targets" },
