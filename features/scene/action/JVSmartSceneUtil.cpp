@@ -190,10 +190,11 @@ void JVSmartSceneUtil::gotoSelectNotifyAction()
 
 void JVSmartSceneUtil::gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo)
 {
+    // Remembered first: the action saved later carries its panel.
+    JVSceneDevicePanelManager::sharedInstance()->setUiid_forDevId(uiid, devId);
     auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
     if (!panels)
         return;
-    JVSceneDevicePanelManager::sharedInstance()->setUiid_forDevId(uiid, devId);
     auto device = devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(devId);
     auto model = device ? device->deviceModel() : nullptr;
     // The panel that picks scene actions, which may not be the device's own.

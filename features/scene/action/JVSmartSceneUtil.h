@@ -13,10 +13,11 @@
 // Device kinds of the device picker: 0 device actions, 1 a gateway's local
 // scene, 2 data-point conditions, 3 face conditions, 4 door-lock members.
 //
-// The item builders make the editor's rows (JVSceneEditRows orders them):
-// one row for a condition, a section's head, placeholder or end, or an
-// action (a device or group action gives one row per point it shows).
-// Condition and action rows are deleted in their swipe; action rows move.
+// The item builders describe the editor's rows as the table kit's items
+// (JVSceneEditRows orders them): one row for a condition, a section's
+// head, placeholder or end, or an action (a device or group action gives
+// one row per point it shows). Condition and action rows are deleted in
+// their swipe; action rows move.
 //
 // Thread-safety: main thread only.
 
@@ -28,6 +29,7 @@
 
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "platform/foundation/Value.h"
+#include "uikit/table/JVTableViewCellItem.h"
 
 class UINavigationController;
 class UIViewController;
@@ -97,32 +99,36 @@ public:
     static constexpr const char* kSectionZigbee = "action_zigbee";
     static const char* actionSectionType(std::uint64_t sceneType) { return sceneType == 1 ? kSectionZigbee : kSectionAction; }
 
-    // The condition card's head: its add button and the match text ("all"
-    // or "any"), none and a refused add for a scene run by a tap.
-    static JVSceneEditRow conditionHeaderItem(const JarvoSmartSceneModel& model);
+    // The row builders: each describes one row of the editor as the table
+    // kit's item (its cell class, height, background, edit and swipe flags,
+    // its condition or action as rawModel, its texts as customData).
+    using Item = std::shared_ptr<JVTableViewCellItem>;
+    // The condition card's head: its add button and the match text
+    // ("add_title", "all" or "any"; none and a refused add for a scene run by a tap).
+    static Item conditionHeaderItem(const JarvoSmartSceneModel& model);
     // The action card's head; its line under it once the rule has actions.
-    static JVSceneEditRow actionHeaderItem(const std::string& sectionType, const JarvoSmartSceneModel& model);
+    static Item actionHeaderItem(const std::string& sectionType, const JarvoSmartSceneModel& model);
     // The placeholder of a section with nothing in it.
-    static JVSceneEditRow actionEmptyItem(const std::string& sectionType);
+    static Item actionEmptyItem(const std::string& sectionType);
     // The foot that closes a section's card.
-    static JVSceneEditRow actionEndItem(const std::string& sectionType = kSectionAction);
-    // The row of the rule's condition number `index`, by its kind.
-    static JVSceneEditRow getWeatherConditionItem(const std::shared_ptr<JarvoSmartSceneConditionModel>& condition,
-        std::int64_t index);
-    // Action rows of the rule's action number `index`. A device or group
-    // action gives one row per shown entry; without texts, one per point
-    // the product's schema names; else one for its stored text.
-    static std::vector<JVSceneEditRow> getDeviceActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action,
-        std::int64_t index);
-    static std::vector<JVSceneEditRow> getGroupActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action,
-        std::int64_t index);
-    static JVSceneEditRow getSceneOrAutoActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
-    static JVSceneEditRow getNotifyActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
-    static JVSceneEditRow getCallActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
-    static JVSceneEditRow getSmsActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
-    static JVSceneEditRow getDelayActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static Item actionEndItem(const std::string& sectionType = kSectionAction);
+    // The row of the rule's condition number `index`, by its kind: deleted
+    // from its swipe, never moved.
+    static Item getWeatherConditionItem(const std::shared_ptr<JarvoSmartSceneConditionModel>& condition, std::int64_t index);
+    // Action rows of the rule's action number `index`, each deleted or
+    // reordered from its swipe. A device or group action gives one row per
+    // shown entry; without texts, one per point the product's schema names;
+    // else one for its stored text.
+    static std::vector<Item> getDeviceActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static std::vector<Item> getGroupActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    // Its rawModel also holds the target rule, when the cache has it.
+    static Item getSceneOrAutoActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static Item getNotifyActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static Item getCallActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static Item getSmsActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static Item getDelayActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
     // An action of an executor the app cannot show: a blank row.
-    static JVSceneEditRow getEmptyActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
+    static Item getEmptyActionItem(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t index);
     // The warning above the actions that the rule holds one the app cannot show.
-    static JVSceneEditRow getUnknownActionItem();
+    static Item getUnknownActionItem();
 };

@@ -101,8 +101,9 @@ bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
         && a.iconUrl == b.iconUrl && a.alpha == b.alpha && a.badge == b.badge && a.swatch == b.swatch && a.cover == b.cover
         && a.condition == b.condition && a.action == b.action && a.actionShowKey == b.actionShowKey && a.index == b.index
         && a.deletable == b.deletable && a.movable == b.movable && a.identifier == b.identifier
-        && a.buttonHidden == b.buttonHidden && a.localScene == b.localScene
-        && firstShowKey(a) == firstShowKey(b);
+        && a.buttonHidden == b.buttonHidden && a.localScene == b.localScene && a.bottomLine == b.bottomLine
+        && a.addRefused == b.addRefused && a.arrow == b.arrow && a.detailWarns == b.detailWarns
+        && a.elementIdentifier == b.elementIdentifier && firstShowKey(a) == firstShowKey(b);
 }
 
 // The end rows have no identifier; their kinds tell them apart.
@@ -118,6 +119,54 @@ public:
         return std::dynamic_pointer_cast<UIControl>(hit) ? hit : nullptr;
     }
 };
+
+// A cell filled as a table would fill it, at the row's size.
+template<class Cell>
+std::shared_ptr<Cell> hosted(std::shared_ptr<Cell> cell, std::shared_ptr<JVTableViewCellItem> item,
+    const JVSceneEditRow& row, double width)
+{
+    item->setHeight(row.height);
+    cell->setFrame(CGRect::make(0, 0, width, row.height));
+    cell->setItem(item);
+    item->setTableViewCell(cell);
+    cell->jv_initViewIfNeeded();
+    cell->cellWillAppear();
+    return cell;
+}
+
+template<class Cell> std::shared_ptr<JVTableViewCell> makeHosted() { return std::make_shared<HostedCell<Cell>>(); }
+
+// The hosted cell of a built item's cell class, as a table makes a cell
+// by its registered name; null for a name no row of the cards uses.
+std::shared_ptr<JVTableViewCell> hostedCellOfClass(const std::string& cellClass)
+{
+    using Make = std::shared_ptr<JVTableViewCell> (*)();
+    struct Entry {
+        const char* cellClass;
+        Make make;
+    };
+    static const Entry kCells[] = {
+        { JVSceneAddConditionTableViewCell::kClassName, &makeHosted<JVSceneAddConditionTableViewCell> },
+        { JVSceneAddActionTableViewCell::kClassName, &makeHosted<JVSceneAddActionTableViewCell> },
+        { JVSceneEmptyActionTableViewCell::kClassName, &makeHosted<JVSceneEmptyActionTableViewCell> },
+        { JVSceneEndActionTableViewCell::kClassName, &makeHosted<JVSceneEndActionTableViewCell> },
+        { JVSceneUnknownActionTableViewCell::kClassName, &makeHosted<JVSceneUnknownActionTableViewCell> },
+        { JVSceneNotSupportActionTableViewCell::kClassName, &makeHosted<JVSceneNotSupportActionTableViewCell> },
+        { JVSceneManualConditionTableViewCell::kClassName, &makeHosted<JVSceneManualConditionTableViewCell> },
+        { JVSceneTimerConditionTableViewCell::kClassName, &makeHosted<JVSceneTimerConditionTableViewCell> },
+        { JVSceneConditionGeofenceCell::kClassName, &makeHosted<JVSceneConditionGeofenceCell> },
+        { JVSceneDefaultConditionTableViewCell::kClassName, &makeHosted<JVSceneDefaultConditionTableViewCell> },
+        { JVSceneActionDeviceTableViewCell::kClassName, &makeHosted<JVSceneActionDeviceTableViewCell> },
+        { JVSceneNotifyActionTableViewCell::kClassName, &makeHosted<JVSceneNotifyActionTableViewCell> },
+        { JVSceneCallActionTableViewCell::kClassName, &makeHosted<JVSceneCallActionTableViewCell> },
+        { JVSceneDelayActionTableViewCell::kClassName, &makeHosted<JVSceneDelayActionTableViewCell> },
+        { JVSceneSceneActionTableViewCell::kClassName, &makeHosted<JVSceneSceneActionTableViewCell> },
+    };
+    for (const Entry& e : kCells)
+        if (cellClass == e.cellClass)
+            return e.make();
+    return nullptr;
+}
 
 } // namespace
 
@@ -649,11 +698,11 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         }
     } else if (row.kind == Kind::NotSupported) {
         // Shown blank: it can only be deleted.
-        auto blank = std::make_shared<HostedCell<JVSceneNotSupportActionTableViewCell>>();
-        blank->setFrame(CGRect::make(0, 0, width, row.height));
-        blank->jv_initViewIfNeeded();
-        control->setBackgroundColor(UIColor::clearColor());
-        control->insertSubviewAtIndex(blank, 0);
+        if (auto blank = row.item ? hostedCellOfClass(row.item->cellClass()) : nullptr) {
+            hosted(blank, row.item, row, width);
+            control->setBackgroundColor(UIColor::clearColor());
+            control->insertSubviewAtIndex(blank, 0);
+        }
     } else if (row.kind == Kind::Style) {
         // A half-clear rounded band, its title bold and further in.
         auto title = std::make_shared<UILabel>();
@@ -691,7 +740,8 @@ void JVEditSceneViewController::addRowSwipe(const std::shared_ptr<UIControl>& co
                            if (auto self = weak.lock())
                                self->deleteRow(id);
                        } });
-    if (row.movable)
+    // The item's second swipe action starts the reorder of the table.
+    if (row.item && row.item->multiSwipeAction() && row.item->moreForTableOrder())
         buttons.push_back({ jv_localized("scene_reorder"), UIColor::colorWithHex(0xC7C7CC), id + "_reorder", [weak] {
                                if (auto self = weak.lock())
                                    self->beginReorder();
@@ -720,58 +770,38 @@ bool JVEditSceneViewController::closeOpenSwipe()
     return true;
 }
 
-namespace {
-// A cell filled as a table would fill it, at the row's size.
-template<class Cell>
-std::shared_ptr<Cell> hosted(std::shared_ptr<Cell> cell, std::shared_ptr<JVTableViewCellItem> item,
-    const JVSceneEditRow& row, double width)
-{
-    item->setHeight(row.height);
-    cell->setFrame(CGRect::make(0, 0, width, row.height));
-    cell->setItem(item);
-    cell->jv_initViewIfNeeded();
-    cell->cellWillAppear();
-    return cell;
-}
-} // namespace
-
 // The cell of a card's head, placeholder, end or warning row, or of a band
 // under the cards, filled as a table would fill it; null for the others.
 std::shared_ptr<JVTableViewCell> JVEditSceneViewController::frameCell(const JVSceneEditRow& row, double width)
 {
     using Kind = JVSceneEditRow::Kind;
-    auto model = editorSession()->currentSceneModel();
     std::shared_ptr<JVTableViewCell> cell;
     std::shared_ptr<JVTableViewCellItem> item = std::make_shared<JVTableViewCellItem>();
     switch (row.kind) {
     case Kind::ConditionHead:
-        cell = std::make_shared<HostedCell<JVSceneAddConditionTableViewCell>>();
-        item->setCustomData(Value::dict({ { "add_title", row.detail },
-            { "matchType", model ? Value(std::int64_t(model->matchType)) : Value() }, { "type", "auto_condition" } }));
+    case Kind::ConditionEmpty:
+    case Kind::ConditionEnd:
+    case Kind::ActionEnd:
+    case Kind::UnknownExecutor:
+        if (!row.item)
+            return nullptr;
+        item = row.item;
+        cell = hostedCellOfClass(item->cellClass());
         break;
     case Kind::ActionHead:
-        cell = std::make_shared<HostedCell<JVSceneAddActionTableViewCell>>();
-        item->setCustomData(addActionData("jv_execute_action"));
-        break;
-    case Kind::ConditionEmpty:
-        cell = std::make_shared<HostedCell<JVSceneEmptyActionTableViewCell>>();
-        item->setCustomData(Value::dict({ { "type", "auto_condition" }, { "empty_text", row.title } }));
-        break;
     case Kind::ActionEmpty: {
-        cell = std::make_shared<HostedCell<JVSceneEmptyActionTableViewCell>>();
-        Value data = addActionData("");
-        data.remove("add_title");
-        data.set("empty_text", row.title);
+        if (!row.item)
+            return nullptr;
+        item = row.item;
+        cell = hostedCellOfClass(item->cellClass());
+        // The head and placeholder add by the editor's own gateway.
+        Value data = item->customData();
+        const Value gateway = addActionData("");
+        for (const auto& [key, value] : gateway.dictionaryValue())
+            data.set(key, value);
         item->setCustomData(data);
         break;
     }
-    case Kind::ConditionEnd:
-    case Kind::ActionEnd:
-        cell = std::make_shared<HostedCell<JVSceneEndActionTableViewCell>>();
-        break;
-    case Kind::UnknownExecutor:
-        cell = std::make_shared<HostedCell<JVSceneUnknownActionTableViewCell>>();
-        break;
     case Kind::Name:
         cell = std::make_shared<HostedCell<JVSceneNameTableViewCell>>();
         break;
@@ -828,41 +858,16 @@ Value JVEditSceneViewController::addActionData(const std::string& titleKey) cons
     return data;
 }
 
-// The cell of a condition's or an action's row, filled from the row's
-// entry as a table would fill it; null for the other rows. It takes no
-// touches: the row under it does, and the editor's buttons over it.
+// The cell of a condition's or an action's row, made by its item's class
+// and handed that item as a table would; null for the other rows. It takes
+// no touches: the row under it does (its swipe, its taps), and the reorder
+// handle over it.
 std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::entryCell(const JVSceneEditRow& row, double width)
 {
-    std::shared_ptr<JVSceneEditSceneBaseTableViewCell> cell;
-    std::shared_ptr<JVTableViewCellItem> item;
-    if (row.kind == JVSceneEditRow::Kind::Condition && row.condition) {
-        if (row.key == "condition_manual")
-            cell = std::make_shared<HostedCell<JVSceneManualConditionTableViewCell>>();
-        else if (row.key == "condition_timer")
-            cell = std::make_shared<HostedCell<JVSceneTimerConditionTableViewCell>>();
-        else if (row.key == "condition_geofence")
-            cell = std::make_shared<HostedCell<JVSceneConditionGeofenceCell>>();
-        else
-            cell = std::make_shared<HostedCell<JVSceneDefaultConditionTableViewCell>>();
-        item = std::make_shared<JVTableViewCellItem>();
-        item->setRawModel(JVSceneEditConditionEntry { row.condition });
-    } else if (row.action && row.arrow) {
-        if (row.key == "action_device") {
-            cell = std::make_shared<HostedCell<JVSceneActionDeviceTableViewCell>>();
-            item = std::make_shared<JVSceneActionDeviceTableViewCellItem>();
-        } else {
-            if (row.key == "action_notify")
-                cell = std::make_shared<HostedCell<JVSceneNotifyActionTableViewCell>>();
-            else if (row.key == "action_call")
-                cell = std::make_shared<HostedCell<JVSceneCallActionTableViewCell>>();
-            else if (row.key == "action_delay")
-                cell = std::make_shared<HostedCell<JVSceneDelayActionTableViewCell>>();
-            else if (row.key == "action_scene")
-                cell = std::make_shared<HostedCell<JVSceneSceneActionTableViewCell>>();
-            item = std::make_shared<JVTableViewCellItem>();
-        }
-        item->setRawModel(JVSceneEditActionEntry { row.action, row.actionShowKey });
-    }
+    if (!row.item || (!row.condition && !(row.action && row.kind != JVSceneEditRow::Kind::NotSupported)))
+        return nullptr;
+    auto cell = std::dynamic_pointer_cast<JVSceneEditSceneBaseTableViewCell>(hostedCellOfClass(row.item->cellClass()));
+    auto item = row.item;
     if (!cell)
         return nullptr;
     return hosted(std::move(cell), std::move(item), row, width);

@@ -4,7 +4,11 @@
 
 #include "features/scene/edit/JVSceneActionDeviceTableViewCell.h"
 #include "features/scene/edit/JVSceneActionTableViewCells.h"
+#include "features/scene/edit/JVSceneConditionTableViewCells.h"
+#include "features/scene/edit/JVSceneSectionFrameCells.h"
+#include "features/scene/edit/JVSceneSectionHeadCells.h"
 #include "features/scene/edit/JVSceneSettingCells.h"
+#include "uikit/table/JVTableViewCellItem.h"
 
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "foundation/date/NSDateJVHelpers.h"
@@ -16,6 +20,7 @@
 #include <array>
 #include <cstdlib>
 #include <string_view>
+#include <tuple>
 
 #include "foundation/localization/NSStringJVLocalized.h"
 
@@ -27,7 +32,77 @@ using Kind = JVSceneEditRow::Kind;
 
 bool isDeviceExecutor(const std::string& e) { return e == "dpIssue" || e == "irIssue" || e == "irIssueVii"; }
 
+// The kind and table key of a row by its item's cell class; a card's
+// placeholder and end by their section type too.
+std::pair<Kind, std::string> kindOfCellClass(const std::string& cls, const std::string& sectionType)
+{
+    struct Entry {
+        const char* cellClass;
+        Kind kind;
+        const char* key;
+    };
+    static const Entry kEntries[] = {
+        { JVSceneAddConditionTableViewCell::kClassName, Kind::ConditionHead, "condition_head" },
+        { JVSceneAddActionTableViewCell::kClassName, Kind::ActionHead, "action_head" },
+        { JVSceneManualConditionTableViewCell::kClassName, Kind::Condition, "condition_manual" },
+        { JVSceneTimerConditionTableViewCell::kClassName, Kind::Condition, "condition_timer" },
+        { JVSceneConditionGeofenceCell::kClassName, Kind::Condition, "condition_geofence" },
+        { JVSceneDefaultConditionTableViewCell::kClassName, Kind::Condition, "condition_item" },
+        { JVSceneActionDeviceTableViewCell::kClassName, Kind::DeviceAction, "action_device" },
+        { JVSceneNotifyActionTableViewCell::kClassName, Kind::NoticeAction, "action_notify" },
+        { JVSceneCallActionTableViewCell::kClassName, Kind::NoticeAction, "action_call" },
+        { JVSceneDelayActionTableViewCell::kClassName, Kind::DelayAction, "action_delay" },
+        { JVSceneSceneActionTableViewCell::kClassName, Kind::SceneAction, "action_scene" },
+        { JVSceneNotSupportActionTableViewCell::kClassName, Kind::NotSupported, "action_not_support" },
+        { JVSceneUnknownActionTableViewCell::kClassName, Kind::UnknownExecutor, "action_unknown" },
+    };
+    bool condition = sectionType == JVSmartSceneUtil::kSectionCondition;
+    if (cls == JVSceneEmptyActionTableViewCell::kClassName)
+        return { condition ? Kind::ConditionEmpty : Kind::ActionEmpty, "action_empty" };
+    if (cls == JVSceneEndActionTableViewCell::kClassName)
+        return { condition ? Kind::ConditionEnd : Kind::ActionEnd, "action_foot" };
+    for (const Entry& e : kEntries)
+        if (cls == e.cellClass)
+            return { e.kind, e.key };
+    return { Kind::NotSupported, "" };
+}
+
 } // namespace
+
+JVSceneEditRow JVSceneEditRow::ofItem(const std::shared_ptr<JVTableViewCellItem>& item)
+{
+    JVSceneEditRow r;
+    if (!item)
+        return r;
+    r.item = item;
+    const Value& data = item->customData();
+    std::tie(r.kind, r.key) = kindOfCellClass(item->cellClass(), data["type"].stringValue());
+    r.height = item->height();
+    r.deletable = item->isEditable() && item->editStyle() == 1;
+    r.movable = item->isMoveable();
+    if (const auto* c = std::any_cast<JVSceneEditConditionEntry>(&item->rawModel())) {
+        r.condition = c->conditionModel;
+        r.index = c->index;
+    } else if (const auto* a = std::any_cast<JVSceneEditActionEntry>(&item->rawModel())) {
+        r.action = a->actionModel;
+        r.actionShowKey = a->actionShowKey;
+        r.index = a->index;
+    }
+    r.identifier = data["identifier"].stringValue();
+    r.elementIdentifier = data["elementIdentifier"].stringValue();
+    r.title = data["title"].stringValue();
+    // A condition head's second line is its match text.
+    r.detail = data[r.kind == Kind::ConditionHead ? "add_title" : "detail"].stringValue();
+    r.iconUrl = data["icon"].stringValue();
+    r.alpha = data.contains("alpha") ? data["alpha"].doubleValue() : 1.0;
+    r.badge = data["badge"].stringValue();
+    r.swatch = data["swatch"].stringValue();
+    r.detailWarns = data["detailWarns"].boolValue();
+    r.addRefused = data["addRefused"].boolValue();
+    r.arrow = data["arrow"].boolValue();
+    r.bottomLine = data["bottomLine"].boolValue();
+    return r;
+}
 
 namespace JVSceneEditRows {
 
@@ -127,13 +202,13 @@ std::string validTimeText(const JarvoSmartSceneModel& model)
 
 std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
 {
-    std::vector<Row> rows { JVSmartSceneUtil::conditionHeaderItem(model) };
+    std::vector<Row> rows { Row::ofItem(JVSmartSceneUtil::conditionHeaderItem(model)) };
     for (std::size_t i = 0; i < model.conditions.size(); ++i)
         if (const auto& c = model.conditions[i])
-            rows.push_back(JVSmartSceneUtil::getWeatherConditionItem(c, std::int64_t(i)));
+            rows.push_back(Row::ofItem(JVSmartSceneUtil::getWeatherConditionItem(c, std::int64_t(i))));
     if (model.conditions.empty())
-        rows.push_back(JVSmartSceneUtil::actionEmptyItem(JVSmartSceneUtil::kSectionCondition));
-    rows.push_back(JVSmartSceneUtil::actionEndItem(JVSmartSceneUtil::kSectionCondition));
+        rows.push_back(Row::ofItem(JVSmartSceneUtil::actionEmptyItem(JVSmartSceneUtil::kSectionCondition)));
+    rows.push_back(Row::ofItem(JVSmartSceneUtil::actionEndItem(JVSmartSceneUtil::kSectionCondition)));
     return rows;
 }
 
@@ -143,7 +218,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t sce
     bool unknown = std::any_of(model.actions.begin(), model.actions.end(),
         [](const auto& a) { return a && !isKnownExecutor(a->actionExecutor); });
     if (unknown)
-        rows.push_back(JVSmartSceneUtil::getUnknownActionItem());
+        rows.push_back(Row::ofItem(JVSmartSceneUtil::getUnknownActionItem()));
     for (std::size_t i = 0; i < model.actions.size(); ++i) {
         const auto& a = model.actions[i];
         if (!a)
@@ -153,23 +228,24 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t sce
         if (isDeviceExecutor(e) || e == "deviceGroupDpIssue") {
             auto parts = isDeviceExecutor(e) ? JVSmartSceneUtil::getDeviceActionItem(a, index)
                                              : JVSmartSceneUtil::getGroupActionItem(a, index);
-            rows.insert(rows.end(), parts.begin(), parts.end());
+            for (const auto& part : parts)
+                rows.push_back(Row::ofItem(part));
         } else if (e == "appPushTrigger") {
-            rows.push_back(JVSmartSceneUtil::getNotifyActionItem(a, index));
+            rows.push_back(Row::ofItem(JVSmartSceneUtil::getNotifyActionItem(a, index)));
         } else if (e == "mobileVoiceSend") {
-            rows.push_back(JVSmartSceneUtil::getCallActionItem(a, index));
+            rows.push_back(Row::ofItem(JVSmartSceneUtil::getCallActionItem(a, index)));
         } else if (e == "smsSend") {
-            rows.push_back(JVSmartSceneUtil::getSmsActionItem(a, index));
+            rows.push_back(Row::ofItem(JVSmartSceneUtil::getSmsActionItem(a, index)));
         } else if (e == "delay") {
-            rows.push_back(JVSmartSceneUtil::getDelayActionItem(a, index));
+            rows.push_back(Row::ofItem(JVSmartSceneUtil::getDelayActionItem(a, index)));
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
-            rows.push_back(JVSmartSceneUtil::getSceneOrAutoActionItem(a, index));
+            rows.push_back(Row::ofItem(JVSmartSceneUtil::getSceneOrAutoActionItem(a, index)));
         } else {
-            rows.push_back(JVSmartSceneUtil::getEmptyActionItem(a, index));
+            rows.push_back(Row::ofItem(JVSmartSceneUtil::getEmptyActionItem(a, index)));
         }
     }
     if (model.actions.empty())
-        rows.push_back(JVSmartSceneUtil::actionEmptyItem(JVSmartSceneUtil::actionSectionType(sceneType)));
+        rows.push_back(Row::ofItem(JVSmartSceneUtil::actionEmptyItem(JVSmartSceneUtil::actionSectionType(sceneType))));
     return rows;
 }
 
@@ -191,9 +267,9 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
         // Closer under the local note.
         sections.push_back({ "conditions", localLinkage ? 8.0 : 20.0, conditionRows(model) });
     const char* actionSection = JVSmartSceneUtil::actionSectionType(sceneType);
-    sections.push_back({ "action_head", localScene ? 8.0 : 16.0, { JVSmartSceneUtil::actionHeaderItem(actionSection, model) } });
+    sections.push_back({ "action_head", localScene ? 8.0 : 16.0, { Row::ofItem(JVSmartSceneUtil::actionHeaderItem(actionSection, model)) } });
     sections.push_back({ "actions", 0, actionRows(model, sceneType) });
-    sections.push_back({ "action_end", 0, { JVSmartSceneUtil::actionEndItem(actionSection) } });
+    sections.push_back({ "action_end", 0, { Row::ofItem(JVSmartSceneUtil::actionEndItem(actionSection)) } });
     Row name = JVSceneEditRow::make(Kind::Name, "scene_name", 72, "scene_name_row");
     name.title = jv_localized("scene_name");
     // A rule without a name asks for one.

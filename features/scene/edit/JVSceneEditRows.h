@@ -19,6 +19,12 @@
 
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
+class JVTableViewCellItem;
+
+// One row of the plan. A condition's or action's row, and a card's head,
+// placeholder, end or warning, is a view of the table item its builder
+// made (JVSmartSceneUtil): the kind and key follow the item's cell class,
+// the height, delete and move follow its flags, the texts its customData.
 struct JVSceneEditRow {
     enum class Kind {
         ConditionHead,
@@ -52,6 +58,12 @@ struct JVSceneEditRow {
         r.identifier = std::move(identifier);
         return r;
     }
+    // The row of a built item: its kind by the item's cell class, its
+    // height, whether it is deleted (editable, editStyle 1) or moved,
+    // its entry from rawModel, its texts from customData.
+    static JVSceneEditRow ofItem(const std::shared_ptr<JVTableViewCellItem>& item);
+    // The item this row shows; null for the settings rows under the cards.
+    std::shared_ptr<JVTableViewCellItem> item;
     Kind kind { Kind::Name };
     // The table key of the row ("condition_item", "action_device", ...).
     std::string key;

@@ -12,6 +12,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,15 +23,21 @@ class UILabel;
 struct JarvoSmartSceneActionModel;
 struct JarvoSmartSceneConditionModel;
 
+struct JarvoSmartSceneModel;
+
 // What the item of a condition or an action row carries as its rawModel:
-// the entry, and for a device action the actionDisplayNew key its row
-// stands for ("" for the action as a whole).
+// the entry and its place in the rule (-1: none); for a device action the
+// actionDisplayNew key its row stands for ("" for the action as a whole),
+// for a run-scene action the target rule when the cache holds it.
 struct JVSceneEditConditionEntry {
     std::shared_ptr<JarvoSmartSceneConditionModel> conditionModel;
+    std::int64_t index { -1 };
 };
 struct JVSceneEditActionEntry {
     std::shared_ptr<JarvoSmartSceneActionModel> actionModel;
     std::string actionShowKey;
+    std::int64_t index { -1 };
+    std::shared_ptr<JarvoSmartSceneModel> sceneModel;
 };
 
 class JVSceneEditSceneBaseTableViewCell : public JVTableViewCell {
@@ -56,7 +63,8 @@ public:
     // before the arrow, the arrow and its inset.
     static double defaultTextWidth();
 
-    // The room the editor's own buttons take between the text and the arrow.
+    // The room the reorder handle takes between the text and the arrow
+    // while the actions are reordered.
     void setEditingRoom(double room);
     double editingRoom() const { return m_editingRoom; }
 

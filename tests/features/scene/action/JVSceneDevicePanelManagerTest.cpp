@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "features/panel/JVPanelProtocol.h"
 #include "features/scene/action/JVSceneDevicePanelManager.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
+#include "modulekit/JVModule.h"
 
 namespace {
 
@@ -47,4 +50,12 @@ TEST_F(PanelIds, OnlyADictionaryReplacesTheCloudsListAndEmptyIdsAreNotRecorded)
     EXPECT_EQ(manager->getUiidByDevId("lamp"), std::nullopt);
     manager->clear();
     EXPECT_EQ(manager->getUiidByDevId("plug"), std::nullopt) << "signed out, nothing is left";
+}
+
+TEST_F(PanelIds, OpeningAPanelPickerRemembersItsPanelEvenWithoutAPanelService)
+{
+    // The action saved later carries the panel, whether or not a panel opened.
+    ASSERT_FALSE(JVModule::serviceOfProtocol<JVPanelProtocol>());
+    JVSmartSceneUtil::gotoSelectActionWithUiid("ui-9", "plug-9", Value::dict({ { "taskPosition", -1 } }));
+    EXPECT_EQ(manager->getUiidByDevId("plug-9"), "ui-9");
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <functional>
 
 #include "platform/uikit/layer/CAGradientLayer.h"
@@ -943,6 +945,76 @@ TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
 // A tapped device or group action whose target cannot be edited: a group
 // without devices says so and opens nothing; a device gone from the home
 // opens nothing and says nothing.
+TEST_F(SceneEditorCloud, EachCardRowsCellIsMadeByItsItemsClassAndShowsThatItem)
+{
+    auto notice = Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityId", "" }, { "executorProperty", Value::dict() } });
+    auto unknown = Value::dict({ { "actionExecutor", "someFutureKind" }, { "entityId", "x" }, { "executorProperty", Value::dict() } });
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-items" }, { "name", "Items" }, { "matchType", 2 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true), notice, unknown }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    // The hosted cell under a row's view, if any.
+    auto cellIn = [](const std::shared_ptr<UIView>& v) {
+        for (const auto& sub : v->subviews())
+            if (auto cell = std::dynamic_pointer_cast<JVTableViewCell>(sub))
+                return cell;
+        return std::shared_ptr<JVTableViewCell>();
+    };
+    std::set<std::string> classes;
+    std::size_t built = 0;
+    for (const auto& section : page->sections())
+        for (const auto& row : section.rows) {
+            if (!row.item || row.identifier.empty())
+                continue;
+            SCOPED_TRACE(row.identifier);
+            ++built;
+            auto view = UITestDriver::findViewWithAccessibilityIdentifier(row.identifier);
+            ASSERT_TRUE(view) << UITestDriver::viewDump();
+            auto cell = cellIn(view);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->item(), row.item) << "the cell shows the item its builder made";
+            EXPECT_EQ(std::string(cell->className()), row.item->cellClass());
+            classes.insert(row.item->cellClass());
+        }
+    EXPECT_GE(built, 6u) << "heads, the timer, the lamp, the notice, the warning and the blank row";
+    for (const char* cls : { "JVSceneAddConditionTableViewCell", "JVSceneTimerConditionTableViewCell", "JVSceneAddActionTableViewCell",
+             "JVSceneUnknownActionTableViewCell", "JVSceneActionDeviceTableViewCell", "JVSceneNotifyActionTableViewCell",
+             "JVSceneNotSupportActionTableViewCell" })
+        EXPECT_TRUE(classes.count(cls)) << cls;
+}
+
+TEST_F(SceneEditorCloud, ACardsHeadRedrawsItsLineWhenItsFirstEntryArrivesOrItsLastGoes)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto session = JVSceneEditManager::sharedInstance();
+    auto line = [](const char* head) {
+        return UITestDriver::findViewWithAccessibilityIdentifier(std::string(head) + "_line") != nullptr;
+    };
+    ASSERT_FALSE(line("scene_condition_add"));
+    ASSERT_FALSE(line("scene_action_add"));
+    auto timer = JarvoSmartSceneConditionModel::fromJSON(Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+        { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }));
+    ASSERT_TRUE(timer);
+    session->addCondition(timer, -1);
+    session->addAction(JarvoSmartSceneActionModel::fromJSON(switchAction(kLamp, true)), -1);
+    settle();
+    EXPECT_TRUE(line("scene_condition_add")) << "the timer stands under the condition head";
+    EXPECT_TRUE(line("scene_action_add")) << "the lamp stands under the action head";
+    auto rule = session->currentSceneModel();
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(rule->conditions.size(), 1u);
+    session->removeCondition(rule->conditions.front());
+    settle();
+    EXPECT_FALSE(line("scene_condition_add")) << "nothing under it again";
+    EXPECT_TRUE(line("scene_action_add"));
+}
+
 TEST_F(SceneEditorCloud, AGroupWithoutDevicesSaysSoAndAGoneDeviceOpensNothing)
 {
     auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-targets" }, { "name", "Targets" },
