@@ -36,6 +36,7 @@
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraMessages.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/CloudStore.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -306,6 +307,46 @@ TEST_F(Doorbell, APlainRingShowsWhoRangFromThePictureTheBellHandedTheCloud)
     EXPECT_EQ(picture->pixelHeight(), 360);
     EXPECT_FALSE(overlay->thumbView()->imageView()->isHidden());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "doorbell_overlay_visitor", testsupport::kVideoPictureLevels));
+}
+
+TEST_F(Doorbell, EveryRingLeavesADoorbellMessageInTheCloud)
+{
+    // camsim signs its upload with the real time, which the cloud checks.
+    clock->setWallTime(double(std::time(nullptr)));
+    auto messages = [] {
+        std::vector<Value> found;
+        for (const auto& key : s_cloud->store().documentIdsWithPrefix(CloudCameraMessages::kIndex, "bell_front/"))
+            if (auto message = s_cloud->store().document(CloudCameraMessages::kMessages, key.substr(key.rfind('/') + 1)))
+                found.push_back(*message);
+        return found;
+    };
+    struct Case {
+        const char* what;
+        Value ring;
+        std::size_t uploads; // the picture of who rang, then the ring's event
+    } cases[] = {
+        { "a plain ring with its picture", Value::dict({ { "ring", "doorbell" } }), 2 },
+        { "a plain ring whose picture is named", plainRing(), 1 },
+        { "an AC bell's ring", Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }), 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t before = messages().size();
+        std::size_t uploads = s_camsim->reports("upload").size();
+        ASSERT_TRUE(ring(c.ring, [] { return true; }));
+        ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("upload").size() >= uploads + c.uploads; }, 30));
+        auto reports = s_camsim->reports("upload");
+        const Value& event = reports.back();
+        EXPECT_EQ(event["event"].stringValue(), "doorbell");
+        EXPECT_EQ(event["status"].intValue(), 200) << event.toJSON();
+        auto after = messages();
+        ASSERT_EQ(after.size(), before + 1);
+        auto added = std::find_if(after.begin(), after.end(),
+            [&](const Value& m) { return m["id"].stringValue() == event["id"].stringValue(); });
+        ASSERT_NE(added, after.end());
+        EXPECT_EQ((*added)["msgCode"].stringValue(), CloudCameraMessages::codeOf("doorbell"));
+        EXPECT_FALSE((*added)["attachPics"].stringValue().empty()) << "with the picture of the door";
+    }
 }
 
 // How much wider than tall the white handset on a call button is: a
