@@ -87,7 +87,8 @@ public:
     // to "/ipc/device/ring-picture" (docs/protocols.md 63.13; its report
     // carries the address the cloud answered, "url", which the bell then
     // reports as its snapshot), then the ring's door-bell event (65.6, the
-    // message of the ring), both showing the same visitor.
+    // message of the ring), both showing the same visitor. The picture goes
+    // ahead of uploads still waiting.
     void postRing(const CamSimProfile& profile, std::uint8_t cameraIndex, std::uint64_t timeMs, bool withPicture);
     std::vector<Value> takeFinished();
 

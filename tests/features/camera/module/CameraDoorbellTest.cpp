@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -313,39 +315,37 @@ TEST_F(Doorbell, EveryRingLeavesADoorbellMessageInTheCloud)
 {
     // camsim signs its upload with the real time, which the cloud checks.
     clock->setWallTime(double(std::time(nullptr)));
-    auto messages = [] {
-        std::vector<Value> found;
-        for (const auto& key : s_cloud->store().documentIdsWithPrefix(CloudCameraMessages::kIndex, "bell_front/"))
-            if (auto message = s_cloud->store().document(CloudCameraMessages::kMessages, key.substr(key.rfind('/') + 1)))
-                found.push_back(*message);
-        return found;
+    // The ring's own message: rings of earlier tests may still be on
+    // their way, stamped before this one; those already told are not it.
+    std::set<std::string> told;
+    auto messageOfRing = [&](std::int64_t rangAt) -> std::optional<Value> {
+        for (const auto& r : s_camsim->reports("upload"))
+            if (r["event"].stringValue() == "doorbell" && r["status"].intValue() == 200 && !told.contains(r["id"].stringValue()))
+                if (auto m = s_cloud->store().document(CloudCameraMessages::kMessages, r["id"].stringValue());
+                    m && (*m)["msgSrcId"].stringValue() == "bell_front" && (*m)["time"].intValue() >= rangAt)
+                    return m;
+        return std::nullopt;
     };
     struct Case {
         const char* what;
         Value ring;
-        std::size_t uploads; // the picture of who rang, then the ring's event
     } cases[] = {
-        { "a plain ring with its picture", Value::dict({ { "ring", "doorbell" } }), 2 },
-        { "a plain ring whose picture is named", plainRing(), 1 },
-        { "an AC bell's ring", Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }), 1 },
+        // (A ring that brings its own picture would take the visitors'
+        // turn that the picture test above pins.)
+        { "a plain ring", plainRing() },
+        { "an AC bell's ring", Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::size_t before = messages().size();
-        std::size_t uploads = s_camsim->reports("upload").size();
+        for (const auto& r : s_camsim->reports("upload"))
+            told.insert(r["id"].stringValue());
+        std::int64_t rangAt = std::int64_t(std::time(nullptr));
         ASSERT_TRUE(ring(c.ring, [] { return true; }));
-        ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("upload").size() >= uploads + c.uploads; }, 30));
-        auto reports = s_camsim->reports("upload");
-        const Value& event = reports.back();
-        EXPECT_EQ(event["event"].stringValue(), "doorbell");
-        EXPECT_EQ(event["status"].intValue(), 200) << event.toJSON();
-        auto after = messages();
-        ASSERT_EQ(after.size(), before + 1);
-        auto added = std::find_if(after.begin(), after.end(),
-            [&](const Value& m) { return m["id"].stringValue() == event["id"].stringValue(); });
-        ASSERT_NE(added, after.end());
-        EXPECT_EQ((*added)["msgCode"].stringValue(), CloudCameraMessages::codeOf("doorbell"));
-        EXPECT_FALSE((*added)["attachPics"].stringValue().empty()) << "with the picture of the door";
+        std::optional<Value> message;
+        ASSERT_TRUE(s_camsim->pump([&] { return (message = messageOfRing(rangAt)).has_value(); }, 120));
+        told.insert((*message)["id"].stringValue());
+        EXPECT_EQ((*message)["msgCode"].stringValue(), CloudCameraMessages::codeOf("doorbell"));
+        EXPECT_FALSE((*message)["attachPics"].stringValue().empty()) << "with the picture of the door";
     }
 }
 
