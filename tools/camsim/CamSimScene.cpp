@@ -84,6 +84,9 @@ void CamSimScene::draw(const CamSimSceneState& state)
         cairo_fill(cr);
         cairo_pattern_destroy(light);
     }
+    // The caption is the camera's own overlay, laid over the picture after
+    // the sensor's flip: it stays upright.
+    cairo_restore(cr);
     // Clock of the frame's time as the camera's clock reads it: the local
     // zone (the home's in a world run for one), as its recordings' days.
     std::time_t seconds = std::time_t(state.timeMs / 1000);
@@ -104,7 +107,6 @@ void CamSimScene::draw(const CamSimSceneState& state)
         cairo_move_to(cr, w * 0.03, h * 0.53);
         cairo_show_text(cr, text);
     }
-    cairo_restore(cr);
     // Time-code band.
     auto bytes = bandBytes(state);
     for (int row = 0; row < (timeCodeBand() ? 2 : 0); ++row) {

@@ -560,11 +560,13 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
         }
         if (auto bell = m_doorbells.find(id); bell != m_doorbells.end()) {
             bell->second->control(*command, nowMs() / 1000, answer);
-            // A plain bell's ring brings its picture of the visitor, unless
+            // Every ring is a door-bell event the cloud keeps as a message;
+            // a plain bell's also brings its picture of the visitor, unless
             // the command names one.
-            if (m_uploads && answer["rang"].boolValue() && (*command)["ring"].stringValue() == "doorbell"
-                && !(*command).contains("snapshot"))
-                m_uploads->postRingPicture((*it)->profile(), std::uint8_t(it - m_cameras.begin()), std::uint64_t(nowMs()));
+            const std::string kind = (*command)["ring"].stringValue();
+            if (m_uploads && answer["rang"].boolValue() && (kind == "doorbell" || kind == "ac_doorbell"))
+                m_uploads->postRing((*it)->profile(), std::uint8_t(it - m_cameras.begin()), std::uint64_t(nowMs()),
+                    kind == "doorbell" && !(*command).contains("snapshot"));
         }
         if (auto sleeper = m_sleepers.find(id); sleeper != m_sleepers.end() && answer["error"].isNil())
             sleeper->second->control(*command, nowMs(), answer);

@@ -67,13 +67,20 @@ void CamSimUploads::post(const CamSimProfile& profile, std::uint8_t cameraIndex,
     m_wake.notify_all();
 }
 
-void CamSimUploads::postRingPicture(const CamSimProfile& profile, std::uint8_t cameraIndex, std::uint64_t timeMs)
+void CamSimUploads::postRing(const CamSimProfile& profile, std::uint8_t cameraIndex, std::uint64_t timeMs, bool withPicture)
 {
     if (!enabled())
         return;
     {
         std::lock_guard guard(m_lock);
-        m_pending.push_back({ profile.devId, profile.localKey, profile.name, cameraIndex, kRingPicture, timeMs, m_doorbells++ });
+        // Only a picture of who rang takes the next visitor's turn: a ring
+        // without one leaves the turns of the bell's pictures as they were.
+        std::uint64_t visitor = withPicture ? m_doorbells++ : m_doorbells;
+        // The bell shows who rang only once the cloud holds the picture: it
+        // goes before events still waiting (a clip each, slow to film).
+        if (withPicture)
+            m_pending.push_front({ profile.devId, profile.localKey, profile.name, cameraIndex, kRingPicture, timeMs, visitor });
+        m_pending.push_back({ profile.devId, profile.localKey, profile.name, cameraIndex, "doorbell", timeMs, visitor });
     }
     m_wake.notify_all();
 }

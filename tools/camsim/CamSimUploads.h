@@ -83,10 +83,13 @@ public:
     // The points a delete just forgot, to "/ipc/device/memory-point/forget",
     // sent before the camera answers the delete.
     void postForgottenPoints(const CamSimProfile& profile, const std::vector<std::string>& mpIds, std::uint64_t timeMs);
-    // A plain bell's picture of who rang, to "/ipc/device/ring-picture"
-    // (docs/protocols.md 63.13); its report carries the address the cloud
-    // answered ("url"), which the bell then reports as its snapshot.
-    void postRingPicture(const CamSimProfile& profile, std::uint8_t cameraIndex, std::uint64_t timeMs);
+    // A ring: with `withPicture` first a plain bell's picture of who rang,
+    // to "/ipc/device/ring-picture" (docs/protocols.md 63.13; its report
+    // carries the address the cloud answered, "url", which the bell then
+    // reports as its snapshot), then the ring's door-bell event (65.6, the
+    // message of the ring), both showing the same visitor. The picture goes
+    // ahead of uploads still waiting.
+    void postRing(const CamSimProfile& profile, std::uint8_t cameraIndex, std::uint64_t timeMs, bool withPicture);
     std::vector<Value> takeFinished();
 
     // The body and its headers, for the format's own tests.

@@ -5,6 +5,10 @@
 //   GET /?deviceId=<uuid>&homeId=<id>        the device's plans: what it
 //       has (a station's cloud disk: name, state, end) and what it may buy
 //   GET /order?deviceId=<uuid>&homeId=<id>   the device's orders
+//   POST /renew?deviceId=<uuid>&homeId=<id>  a station's cloud disk a year
+//       longer (or bought), by the home's owner or an administrator, with
+//       the one-time order ticket ("order") of the form the plans page gave
+//       them (a posted form carries no token); then the plans page again
 //
 // Only a member of the device's home sees them: the app opens them as
 // trusted pages, which carry the account's short-lived web token
@@ -15,6 +19,10 @@
 //
 // Thread-safety: handlers run on server threads; the store locks.
 
+#include <cstdint>
+#include <optional>
+
+#include "platform/foundation/Value.h"
 #include "tools/cloud/CloudHttpReply.h"
 #include "tools/cloud/CloudHttpRequest.h"
 
@@ -22,6 +30,14 @@ class LocalCloud;
 
 class CloudStorePages {
 public:
+    static constexpr const char* kRenewPath = "/renew";
+    // One-time tickets of the renewal forms the plans page shows.
+    static constexpr const char* kOrderTickets = "storeOrderTicket";
+    static constexpr std::int64_t kOrderTicketSeconds = 900;
+
     static bool handles(const CloudHttpRequest& request);
     static CloudHttpReply handle(const LocalCloud& cloud, const CloudHttpRequest& request);
+    // A cloud-disk plan after a year's renewal at `now` (seconds); a new one
+    // when there was none.
+    static Value renewed(const std::optional<Value>& plan, double now);
 };

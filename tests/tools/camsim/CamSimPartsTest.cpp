@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -183,7 +184,8 @@ TEST(CamSimPartsTest, TheBandCarriesTimeAndPoseWithItsSum)
 }
 
 // A flipped camera films the other way up: the scene above the band is
-// turned half round (the sky below, the ground above), the band as before.
+// turned half round (the sky below, the ground above), the band as before,
+// and the caption the camera lays over its picture stays upright.
 TEST(CamSimPartsTest, AFlippedCameraTurnsThePictureAboveTheBandHalfRound)
 {
     const int w = 128, h = 96, band = h / 12 / 2 * 2, scene = h - band;
@@ -197,11 +199,28 @@ TEST(CamSimPartsTest, AFlippedCameraTurnsThePictureAboveTheBandHalfRound)
     // one holds at (w - 1 - x, scene - 1 - y).
     auto luma = [&](const CamSimScene& s, int x, int y) { return int(s.plane(0)[y * w + x]); };
     int brightSky = scene / 2, ground = scene - 3;
-    EXPECT_GT(luma(a, w / 2, brightSky), luma(a, w / 2, ground) + 40) << "upright: the sky above the ground";
-    for (int y : { 2, brightSky, ground })
+    EXPECT_GT(luma(a, w - 10, brightSky), luma(a, w - 10, ground) + 40) << "upright: the sky above the ground";
+    // Rows clear of the caption (midway down) and of its mirror image.
+    for (int y : { 2, scene / 5, ground })
         for (int x : { 10, w / 2, w - 10 }) {
             EXPECT_NEAR(luma(b, x, y), luma(a, w - 1 - x, scene - 1 - y), 8) << x << "," << y;
         }
+    // The caption's white letters cover the same box in both pictures: on
+    // the left, not mirrored to the right.
+    auto captionBox = [&](const CamSimScene& s) {
+        std::array<int, 4> box { w, scene, -1, -1 }; // left, top, right, bottom
+        for (int y = 0; y < scene; ++y)
+            for (int x = 0; x < w; ++x)
+                if (luma(s, x, y) > 225)
+                    box = { std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y) };
+        return box;
+    };
+    auto straight = captionBox(a), turned = captionBox(b);
+    ASSERT_GE(straight[2], 0) << "the caption is drawn";
+    EXPECT_LT(straight[0], w / 4);
+    // The letters' soft edges meet a different sky: a pixel either way.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(turned[i], straight[i], 2) << i;
     for (int y = scene; y < h; ++y)
         for (int x = 0; x < w; ++x)
             ASSERT_EQ(a.plane(0)[y * w + x], b.plane(0)[y * w + x]) << "the band stays: " << x << "," << y;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/cloud/CloudCloudDiskCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStorePages.h"
 #include "tools/cloud/CloudWebContainerCalls.h"
 
 namespace {
@@ -201,6 +204,138 @@ TEST_F(CloudCloudDiskCallsTest, TheStorePagesShowTheStationsPlanAndOrders)
     EXPECT_EQ(client->raw("GET", cloud.url("/order?deviceId=nobody&homeId=" + std::to_string(homeId)), "",
                   { { "jarvo-token", ticket } }).status,
         404);
+}
+
+// The plans page's button renews the station's cloud disk for a year (or
+// buys one): a running plan from its end, a run-out one from now; only the
+// home's owner or an administrator pays, and a camera has nothing to renew
+// there.
+TEST_F(CloudCloudDiskCallsTest, TheStorePageRenewsTheStationsPlanForAYear)
+{
+    const std::int64_t year = 365LL * 86400 * 1000, nowMs = std::int64_t(cloud.now() * 1000);
+    std::string ticket = webToken();
+    auto renew = [&](const std::string& devId, const std::string& token) {
+        return client->raw("POST", cloud.url("/renew?deviceId=" + devId + "&homeId=" + std::to_string(homeId)), "",
+            { { "jarvo-token", token } });
+    };
+    auto expiry = [&] { return (*cloud.store().document(CloudCloudDiskCalls::kPlans, "station"))["expire"].intValue(); };
+    auto shown = client->raw("GET", cloud.url("/?deviceId=station&homeId=" + std::to_string(homeId)), "", { { "jarvo-token", ticket } });
+    EXPECT_NE(shown.body.find("Buy for one year"), std::string::npos) << shown.body;
+    EXPECT_NE(shown.body.find("action=\"/renew?deviceId=station&amp;homeId=" + std::to_string(homeId) + "\""), std::string::npos)
+        << shown.body;
+
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::int64_t expire;
+    } cases[] = {
+        { "no plan: bought", [] {}, nowMs + year },
+        { "a running plan: from its end", [&] { plan("activated", 1, Value::array()); }, 1830000000000 + year },
+        { "a plan that ran out: from now", [&] {
+             plan("nonactivated", 1, Value::array());
+             Value p = *cloud.store().document(CloudCloudDiskCalls::kPlans, "station");
+             p.set("expire", nowMs - 86400000);
+             ASSERT_TRUE(CloudCloudDiskCalls::putPlan(cloud.store(), "station", p));
+         },
+            nowMs + year },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)cloud.store().removeDocument(CloudCloudDiskCalls::kPlans, "station");
+        c.before();
+        std::int64_t asked = std::int64_t(cloud.now() * 1000);
+        auto answer = renew("station", ticket);
+        std::int64_t answered = std::int64_t(cloud.now() * 1000);
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        if (c.expire == nowMs + year) {
+            // The cloud's clock runs: a year from the moment it renewed.
+            EXPECT_GE(expiry(), asked + year);
+            EXPECT_LE(expiry(), answered + year);
+        } else {
+            EXPECT_EQ(expiry(), c.expire);
+        }
+        auto plan = *cloud.store().document(CloudCloudDiskCalls::kPlans, "station");
+        EXPECT_EQ(plan["status"].stringValue(), "activated");
+        EXPECT_EQ(plan["name"].stringValue(), "Cloud disk 100 GB");
+        EXPECT_NE(answer.body.find("Thank you: renewed for one year."), std::string::npos) << answer.body;
+        EXPECT_NE(answer.body.find("Cloud disk 100 GB: active until"), std::string::npos) << answer.body;
+        EXPECT_NE(answer.body.find("Renew for one year"), std::string::npos) << "the page shows the plan again";
+    }
+
+    // An ordinary member sees the page but pays nothing; a camera has no
+    // cloud disk here.
+    CloudAccount account;
+    account.username = account.email = "member@kalvor.test";
+    auto member = cloud.createAccount(account, "pw-123456");
+    ASSERT_TRUE(member);
+    ASSERT_TRUE(CloudHomeStore(cloud.store()).putMember(homeId, member->uid, CloudHomeStore::Role::Member));
+    auto memberSession = cloud.openSession(member->uid, app.appKey);
+    client->setSession(memberSession->sid, memberSession->ecode);
+    std::string memberTicket = webToken();
+    client->setSession(session.sid, session.ecode);
+    std::int64_t before = expiry();
+    EXPECT_EQ(renew("station", memberTicket).status, 403);
+    EXPECT_EQ(expiry(), before);
+    auto seenByMember = client->raw("GET", cloud.url("/?deviceId=station&homeId=" + std::to_string(homeId)), "",
+        { { "jarvo-token", memberTicket } });
+    EXPECT_EQ(seenByMember.body.find("<form"), std::string::npos) << "no button for who may not pay";
+    EXPECT_NE(seenByMember.body.find("Only the home's owner or an administrator can renew its plans."), std::string::npos);
+    put("cam", "Barn camera", "");
+    EXPECT_EQ(renew("cam", ticket).status, 404);
+    EXPECT_FALSE(cloud.store().document(CloudCloudDiskCalls::kPlans, "cam"));
+    EXPECT_EQ(renew("station", "").status, 401);
+}
+
+// The web container posts the form without the page's token: the form's
+// one-time order ticket stands for the account it was shown to, once, for
+// that station only.
+TEST_F(CloudCloudDiskCallsTest, TheRenewalFormsTicketPaysOnceForItsStation)
+{
+    plan("activated", 1, Value::array());
+    std::string ticket = webToken();
+    const std::string query = "?deviceId=station&homeId=" + std::to_string(homeId);
+    auto orderOf = [&] {
+        auto page = client->raw("GET", cloud.url("/" + query), "", { { "jarvo-token", ticket } });
+        const std::string mark = "name=\"order\" value=\"";
+        auto at = page.body.find(mark);
+        EXPECT_NE(at, std::string::npos) << page.body;
+        return at == std::string::npos ? std::string() : page.body.substr(at + mark.size(), page.body.find('"', at + mark.size()) - at - mark.size());
+    };
+    auto post = [&](const std::string& target, const std::string& order) {
+        return client->raw("POST", cloud.url(target), "order=" + order, { { "Content-Type", "application/x-www-form-urlencoded" } });
+    };
+    auto expiry = [&] { return (*cloud.store().document(CloudCloudDiskCalls::kPlans, "station"))["expire"].intValue(); };
+    const std::int64_t year = 365LL * 86400 * 1000;
+
+    std::string order = orderOf();
+    ASSERT_GE(order.size(), 32u) << "unguessable";
+    EXPECT_NE(orderOf(), order) << "a new ticket each time the page shows";
+    auto paid = post("/renew" + query, order);
+    ASSERT_EQ(paid.status, 200) << paid.body;
+    EXPECT_EQ(expiry(), 1830000000000 + year);
+    EXPECT_EQ(post("/renew" + query, order).status, 401) << "used up";
+    EXPECT_EQ(expiry(), 1830000000000 + year);
+
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string order;
+    } cases[] = {
+        { "another home's query", "/renew?deviceId=station&homeId=" + std::to_string(homeId + 1), orderOf() },
+        { "an unknown ticket", "/renew" + query, std::string(32, 'a') },
+        { "no ticket", "/renew" + query, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(post(c.target, c.order).status, 401);
+        EXPECT_EQ(expiry(), 1830000000000 + year);
+    }
+    // A ticket shown 15 minutes ago has run out.
+    order = orderOf();
+    cloud.setClockSkew(double(CloudStorePages::kOrderTicketSeconds) + 1);
+    EXPECT_EQ(post("/renew" + query, order).status, 401);
+    cloud.setClockSkew(0);
+    EXPECT_EQ(expiry(), 1830000000000 + year);
 }
 
 // Home ids are row numbers: the pages answer only a member of the device's

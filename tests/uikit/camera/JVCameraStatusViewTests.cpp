@@ -90,6 +90,57 @@ TEST_F(StatusTest, EachStatusShowsItsOwnPartsOnly)
     EXPECT_EQ(overlay->button()->accessibilityIdentifier(), "jarvo_ipc_retry");
 }
 
+// The text may take 30 % of the overlay's height: a short one keeps the
+// overlay's 13 points; a longer one on a grid's small tile takes a smaller
+// font; one shown alone that still does not fit (a tile's camera, why it
+// cannot join and the reason) may use the tile's height, never cut.
+TEST_F(StatusTest, ATextShowsWholeWithinItsShareOfTheOverlay)
+{
+    const std::string hint = "This camera cannot play in the multi-camera view";
+    const std::string withReason = "Camera old\n" + hint + "\nIts connection is too old to stream beside other cameras.";
+    const CGSize tile { 187.5, 187.5 * 9 / 16 };
+    enum Font { Normal, Smaller, Smallest };
+    struct Case {
+        const char* what;
+        CGSize size;
+        std::uint64_t status;
+        std::string text;
+        Font font;
+        bool withinShare;
+    } cases[] = {
+        { "a tile, the hint alone", tile, 4, hint, Normal, true },
+        { "a tile, a short text", tile, 4, "Offline", Normal, true },
+        { "a tile, the hint and its reason", tile, 4, withReason, Smallest, false },
+        { "a tile, a long text over a button", tile, 5, withReason, Smaller, true },
+        { "the live picture, the hint", { 375, 211 }, 4, hint, Normal, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        overlay->setFrame({ 0, 0, c.size.width, c.size.height });
+        overlay->setStatus_text(c.status, c.text);
+        overlay->setNeedsLayout();
+        overlay->layoutIfNeeded();
+        const UILabel& label = c.status == 4 ? *overlay->errorLabel() : *overlay->textLabel();
+        CGRect frame = label.frame();
+        double points = label.font()->pointSize();
+        if (c.withinShare) {
+            EXPECT_LE(frame.size.height, c.size.height * 0.3 + 1e-9);
+        } else {
+            EXPECT_GE(frame.minY(), 8 - 1e-9);
+            EXPECT_LE(frame.maxY(), c.size.height - 8 + 1e-9);
+            EXPECT_LE(label.sizeThatFits({ frame.size.width, 1e6 }).height, frame.size.height + 0.5) << "the whole text";
+        }
+        switch (c.font) {
+        case Normal: EXPECT_EQ(points, 13); break;
+        case Smaller: EXPECT_EQ(points, 11); break;
+        case Smallest: EXPECT_TRUE(points >= 9 && points <= 11) << points; break;
+        }
+        if (c.font != Smaller) {
+            EXPECT_LE(label.sizeThatFits({ frame.size.width, 1e6 }).height, frame.size.height + 0.5) << "the whole text";
+        }
+    }
+}
+
 TEST_F(StatusTest, LoadingWithoutTextShowsTheAnimationAlone)
 {
     overlay->setStatus_text(1, std::nullopt);

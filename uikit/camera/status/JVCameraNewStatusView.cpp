@@ -10,11 +10,16 @@ JV_REGISTER_CLASS(JVCameraNewStatusView);
 
 namespace {
 
+constexpr double kTextFontSize = 13;
+constexpr double kSmallerFontSize = 11;
+constexpr double kSmallestFontSize = 9;
+constexpr double kAloneMargin = 8;
+
 std::shared_ptr<UILabel> statusLabel()
 {
     auto label = std::make_shared<UILabel>();
     label->setTextColor(UIColor::colorWithWhite(1, 0.5));
-    label->setFont(UIFont::systemFontOfSize(13));
+    label->setFont(UIFont::systemFontOfSize(kTextFontSize));
     label->setNumberOfLines(0);
     label->setTextAlignment(NSTextAlignment::Center);
     return label;
@@ -118,14 +123,33 @@ void JVCameraNewStatusView::layoutSubviews()
     UIView::layoutSubviews();
     const CGSize size = bounds().size;
     const CGSize limit { size.width, size.height * 0.3 };
-    auto place = [&](UILabel& label, double centreY) {
+    // The text may take 30 % of the overlay's height. A longer one first
+    // takes a smaller font; a text shown alone (nothing under it) that still
+    // does not fit may then use the overlay's height rather than lose its
+    // end, as a grid tile's reason why its camera cannot join would.
+    auto fitsWithin = [&](UILabel& label, double height, double smallest) {
+        for (double points = label.font()->pointSize();; points -= 0.5) {
+            label.setFont(UIFont::systemFontOfSize(points));
+            if (label.sizeThatFits({ limit.width, 1e6 }).height <= height)
+                return true;
+            if (points - 0.5 < smallest)
+                return false;
+        }
+    };
+    auto place = [&](UILabel& label, double centreY, double roomAlone) {
+        label.setFont(UIFont::systemFontOfSize(kTextFontSize));
+        double cap = limit.height;
+        if (!label.text().empty() && !fitsWithin(label, cap, kSmallerFontSize) && roomAlone > cap) {
+            cap = roomAlone;
+            fitsWithin(label, cap, kSmallestFontSize);
+        }
         CGSize fit = label.text().empty() ? CGSize {} : label.sizeThatFits({ limit.width, 1e6 });
         fit.width = std::min(fit.width, limit.width);
-        fit.height = std::min(fit.height, limit.height);
+        fit.height = std::min(fit.height, cap);
         label.setFrame(CGRect::make(size.width / 2 - fit.width / 2, centreY - fit.height / 2, fit.width, fit.height));
     };
-    place(*m_textLabel, size.height / 2 - 18);
-    place(*m_errorLabel, size.height / 2);
+    place(*m_textLabel, size.height / 2 - 18, 0);
+    place(*m_errorLabel, size.height / 2, std::max(0.0, size.height - 2 * kAloneMargin));
     CGSize button = m_button->sizeThatFits(size);
     m_button->setFrame(CGRect::make(size.width / 2 - button.width / 2, m_textLabel->frame().maxY() + 8, button.width, button.height));
     m_loadingView->setCenter({ size.width / 2, size.height / 2 });

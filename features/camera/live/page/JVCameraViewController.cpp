@@ -329,10 +329,12 @@ void JVCameraViewController::layoutViews()
         m_entryBar->setHidden(false);
         // The entries to recordings, alarms and album ride on the video
         // area's bottom edge,
-        // right of the definition button and left of the signal.
+        // right of the definition button and left of the signal, on the
+        // same line as both.
         double entryLeft = 60;
         double entryWidth = w - entryLeft - 15 - signalWidth - (signalWidth > 0 ? kSignalGap : 0);
-        m_entryBar->setFrame({ entryLeft, top + host.height - kEntryBarHeight - 4, entryWidth, kEntryBarHeight });
+        double line = m_hdButton->frame().midY();
+        m_entryBar->setFrame({ entryLeft, line - kEntryBarHeight / 2, entryWidth, kEntryBarHeight });
         // Each entry as wide as its title, the room left shared as gaps.
         const auto& entries = m_entryBar->subviews();
         double titles = 0;

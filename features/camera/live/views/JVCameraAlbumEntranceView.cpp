@@ -27,6 +27,9 @@ JVCameraAlbumEntranceView::JVCameraAlbumEntranceView(const CGRect& frame)
     m_title = std::make_shared<UILabel>();
     m_title->setTextColor(UIColor::whiteColor());
     m_title->setFont(UIFont::systemFontOfSize(14));
+    // A phone's width leaves too little room between the thumbnail and the
+    // button for "saved to the album" on one line: it wraps, never cut.
+    m_title->setNumberOfLines(2);
     m_title->setText(jv_localized("ipc_panel_v3_screenshot_saved"));
     addSubview(m_image);
     addSubview(m_title);

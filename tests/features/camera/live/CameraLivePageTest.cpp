@@ -933,6 +933,10 @@ TEST_F(CameraLivePage, TheSignalReadsInDecibelsOrPercentAndNotAtAHundred)
     EXPECT_EQ(label.maxX(), 375 - 15) << "at the video's lower right";
     EXPECT_EQ(label.maxY(), video.maxY());
     EXPECT_LE(page->entryBar()->frame().maxX() + 12, label.origin.x) << "the entries stay left of it, with a gap";
+    // One line along the video's foot: the definition button, the entries
+    // and the signal share their middle.
+    EXPECT_NEAR(page->entryBar()->frame().midY(), page->hdButton()->frame().midY(), 0.5);
+    EXPECT_NEAR(page->entryBar()->frame().midY(), label.midY(), 1);
     EXPECT_GE(label.size.width, page->wifiSignalLabel()->sizeThatFits({ 1000, 46 }).width) << "the whole text shows";
 }
 

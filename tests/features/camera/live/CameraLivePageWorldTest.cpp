@@ -398,6 +398,17 @@ TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAl
     CGRect video = page->videoArea()->frame();
     EXPECT_EQ(entrance->frame().maxY(), video.maxY()) << "over the video's lower edge";
     EXPECT_EQ(entrance->frame().size.height, 64);
+    {
+        // The whole sentence shows between the thumbnail and the button.
+        entrance->layoutIfNeeded();
+        const auto& title = *entrance->titleLabel();
+        CGSize room = title.bounds().size, line = title.sizeThatFits({ 10000, 100 });
+        ASSERT_GT(room.width, 0);
+        int needed = int(std::ceil(line.width / room.width));
+        EXPECT_TRUE(title.numberOfLines() == 0 || title.numberOfLines() >= needed)
+            << needed << " lines needed, " << title.numberOfLines() << " shown";
+        EXPECT_GE(room.height, needed * line.height);
+    }
 
     // A second snapshot replaces the first entrance at once.
     ASSERT_TRUE(until([&] { return page->snapButton()->isEnabled(); }));

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraMessages.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/CloudStore.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -306,6 +309,44 @@ TEST_F(Doorbell, APlainRingShowsWhoRangFromThePictureTheBellHandedTheCloud)
     EXPECT_EQ(picture->pixelHeight(), 360);
     EXPECT_FALSE(overlay->thumbView()->imageView()->isHidden());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "doorbell_overlay_visitor", testsupport::kVideoPictureLevels));
+}
+
+TEST_F(Doorbell, EveryRingLeavesADoorbellMessageInTheCloud)
+{
+    // camsim signs its upload with the real time, which the cloud checks.
+    clock->setWallTime(double(std::time(nullptr)));
+    // The ring's own message: rings of earlier tests may still be on
+    // their way, stamped before this one; those already told are not it.
+    std::set<std::string> told;
+    auto messageOfRing = [&](std::int64_t rangAt) -> std::optional<Value> {
+        for (const auto& r : s_camsim->reports("upload"))
+            if (r["event"].stringValue() == "doorbell" && r["status"].intValue() == 200 && !told.contains(r["id"].stringValue()))
+                if (auto m = s_cloud->store().document(CloudCameraMessages::kMessages, r["id"].stringValue());
+                    m && (*m)["msgSrcId"].stringValue() == "bell_front" && (*m)["time"].intValue() >= rangAt)
+                    return m;
+        return std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        Value ring;
+    } cases[] = {
+        // (A ring that brings its own picture would take the visitors'
+        // turn that the picture test above pins.)
+        { "a plain ring", plainRing() },
+        { "an AC bell's ring", Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& r : s_camsim->reports("upload"))
+            told.insert(r["id"].stringValue());
+        std::int64_t rangAt = std::int64_t(std::time(nullptr));
+        ASSERT_TRUE(ring(c.ring, [] { return true; }));
+        std::optional<Value> message;
+        ASSERT_TRUE(s_camsim->pump([&] { return (message = messageOfRing(rangAt)).has_value(); }, 120));
+        told.insert((*message)["id"].stringValue());
+        EXPECT_EQ((*message)["msgCode"].stringValue(), CloudCameraMessages::codeOf("doorbell"));
+        EXPECT_FALSE((*message)["attachPics"].stringValue().empty()) << "with the picture of the door";
+    }
 }
 
 // How much wider than tall the white handset on a call button is: a
