@@ -196,6 +196,7 @@ protected:
     void TearDown() override
     {
         app->setURLOpener(nullptr);
+        app->registerURLSchemeHandler("instagram", nullptr);
         std::filesystem::remove_all(folder);
     }
 
@@ -304,7 +305,10 @@ TEST_F(ShareHandOver, AnInstagramHandOverFailsOnceWhateverStopsIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(file);
-        app->setURLOpener(c.instagramAnswers ? UIApplication::URLOpener([](const std::string&) { return true; }) : nullptr);
+        // Only a program that takes Instagram's own addresses answers yes.
+        app->setURLOpener([](const std::string&) { return true; });
+        app->registerURLSchemeHandler("instagram",
+            c.instagramAnswers ? UIApplication::URLOpener([](const std::string&) { return true; }) : nullptr);
         int successes = 0;
         std::vector<NSError> failures;
         JVSocialPlatformService::shareToInstagram(c.model, [&] { ++successes; },

@@ -70,8 +70,22 @@ protected:
     bool playing() { return page->camera()->isPlaybacking() && page->statusView()->isHidden(); }
     // The camera falls asleep while the page is away, then the page is
     // pushed again and starts waking it; gives the wakes camsim had heard.
+    // Wake commands the panel sent may still be on their way to camsim; one
+    // landing after the camera fell asleep would wake it. A marker that
+    // camsim refuses, sent on the same link after them, arrives after them.
+    void waitForTheWakesOnTheirWay()
+    {
+        auto before = camsim->reports("wake").size();
+        jvDeviceKitChannel()->publishMessage(Bytes { 0, 0, 0, 0 }, std::string("m/w/") + kCamera, [] {}, [](const NSError&) {});
+        EXPECT_TRUE(until([&] {
+            auto heard = camsim->reports("wake");
+            return std::any_of(heard.begin() + std::ptrdiff_t(std::min(before, heard.size())), heard.end(),
+                [](const Value& wake) { return !wake["valid"].boolValue(); });
+        })) << "the marker reached camsim";
+    }
     std::size_t sleepAndPushAgain()
     {
+        waitForTheWakesOnTheirWay();
         control(Value::dict({ { "sleep", true } }));
         auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
         EXPECT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
@@ -206,6 +220,7 @@ TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatN
     settle();
 
     // Asleep again, and its wake takes longer than the page waits.
+    waitForTheWakesOnTheirWay();
     control(Value::dict({ { "sleep", true }, { "wakeDelay", 40 } }));
     auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
     ASSERT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));

@@ -126,7 +126,15 @@ struct ManualClockRig {
     std::shared_ptr<ManualClock> clock = ManualClock::install();
 };
 
-class MqttChannelTest : public ::testing::Test, protected ManualClockRig, protected ChannelRig {
+// The phone stays on Wi-Fi: a change of this machine's routes would make
+// the channel try again at once, outside the waits a test counts.
+struct FixedNetworkRig {
+    FixedNetworkRig() { Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi())); }
+    ~FixedNetworkRig() { Reachability::setSource(previous); }
+    std::shared_ptr<ReachabilitySource> previous = Reachability::source();
+};
+
+class MqttChannelTest : public ::testing::Test, protected ManualClockRig, protected FixedNetworkRig, protected ChannelRig {
 };
 
 } // namespace
