@@ -215,8 +215,10 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
                 return fail("the upgrade was stopped");
             std::size_t n = std::min(size, image.size() - offset);
             Bytes data(image.begin() + std::ptrdiff_t(offset), image.begin() + std::ptrdiff_t(offset + n));
-            auto answer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaData,
-                JVBLESecureUpgradeRecords::packet(otaType, number, data), kUpgradePacketWait);
+            Bytes packet = JVBLESecureUpgradeRecords::packet(otaType, number, data);
+            // Debug level: the image's bytes stay out of the log file.
+            JVBLE_LOG(0, "BLE SECRET ==>pack: %d -- %s", int(number) + 1, hexEncode(packet).c_str());
+            auto answer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaData, packet, kUpgradePacketWait);
             if (!answer || !JVBLESecureUpgradeRecords::packetTaken(*answer))
                 return fail("the device did not take a packet");
             int percent = int(std::min<double>(100.0, double(held + number) * 100.0 / double(total)));

@@ -112,6 +112,8 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
         std::size_t n = std::min(size, image.size() - offset);
         Bytes packet = R::packet(number, Bytes(image.begin() + std::ptrdiff_t(offset),
                                              image.begin() + std::ptrdiff_t(offset + n)));
+        // Debug level, as the writes: the image's bytes stay out of the log file.
+        JVBLE_LOG(0, "pack: %d -- %s", int(number) + 1, hexEncode(packet).c_str());
         if (R::sealsPackets(start)) {
             auto sealed = R::seal(packet, key);
             if (!sealed)

@@ -219,8 +219,12 @@ void JVBLEWifiActivatorService::startConfigBLEWifiDeviceWithUUID(const std::stri
                             auto frame = JVBLEWifiConfigFrame::credentialsFrame(ssid, password, token, session);
                             if (!frame)
                                 return self->finish(run, jvsdk_BLEErrorWithErrorCode(107));
-                            // Its size only: even sealed, the credentials stay out of the log.
-                            JVBLE_LOG(1, "encryptedData %zu bytes", frame->size());
+                            // Debug level, so never in the log file: with the query's
+                            // answer there and the app's built-in pairing key, only the
+                            // app's six characters would stand between a reader of the
+                            // file and the password.
+                            if (auto sealed = JVBLEWifiConfigFrame::decode(*frame))
+                                JVBLE_LOG(0, "encryptedData %s", hexEncode(sealed->payload).c_str());
                             self->exchange(run, *frame, [weak, weakRun, session](const Bytes& verdict) {
                                 auto self = weak.lock();
                                 auto run = weakRun.lock();
@@ -228,8 +232,13 @@ void JVBLEWifiActivatorService::startConfigBLEWifiDeviceWithUUID(const std::stri
                                     return;
                                 JVBLE_LOG(1, "wifi command return data %s", hexEncode(verdict).c_str());
                                 auto record = JVBLEWifiConfigFrame::decode(verdict);
+                                // The device's verdict: a status, nothing of the credentials.
+                                auto opened = record ? JVBLEWifiConfigFrame::open(record->payload, session) : std::nullopt;
+                                std::string result = opened ? hexEncode(*opened) : std::string();
+                                if (opened)
+                                    JVBLE_LOG(1, "decryptedData %s", result.c_str());
                                 bool taken = record && JVBLEWifiConfigFrame::verdictAccepted(*record, session);
-                                JVBLE_LOG(1, "wifi command result %s", taken ? "00" : "refused");
+                                JVBLE_LOG(1, "wifi command result %s", result.c_str());
                                 // A refusal is told, not left without an answer.
                                 self->finish(run, taken ? std::nullopt
                                                         : std::optional<NSError>(jvsdk_BLEErrorWithErrorCode(107)));

@@ -121,7 +121,8 @@ private:
     // Upgrade frames ride outside the command frames (frame types 14 and
     // 15); their requests are matched under these codes.
     static constexpr int kUpgradeFrameBase = 0x100;
-    void queuePlus(const std::shared_ptr<JVBLERequest>& request);
+    // `logWrites` logs each subpackage as it goes (upgrade frames).
+    void queuePlus(const std::shared_ptr<JVBLERequest>& request, bool logWrites = false);
     std::shared_ptr<JVBLERequest> takeOpen(std::uint16_t command);
     void settle(std::uint16_t command, const Bytes& data);
     std::shared_ptr<JVBLERequest> makeSecureRequest(std::uint16_t command, const Bytes& data, Success success,

@@ -4,6 +4,8 @@
 // reports (command 7) to the report handler. docs/protocols.md 54.
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "sdk/base/log/JVSDKLog.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEPlusFrame.h"
 #include "sdk/ble/transport/JVBLEWriteNotifyService.h"
@@ -97,10 +99,10 @@ void JVBLEWriteNotifyService::publishUpgradeFrame(std::uint8_t frameType, const 
     request->time = Clock::current().wallNow();
     request->success = std::move(success);
     request->failure = std::move(failure);
-    queuePlus(request);
+    queuePlus(request, true);
 }
 
-void JVBLEWriteNotifyService::queuePlus(const std::shared_ptr<JVBLERequest>& request)
+void JVBLEWriteNotifyService::queuePlus(const std::shared_ptr<JVBLERequest>& request, bool logWrites)
 {
     std::shared_ptr<JVBLECharacteristic> write;
     {
@@ -108,7 +110,12 @@ void JVBLEWriteNotifyService::queuePlus(const std::shared_ptr<JVBLERequest>& req
         write = m_write;
     }
     std::weak_ptr<JVBLECharacteristic> weakWrite = write;
-    request->write = [weakWrite](const Bytes& sub, std::function<void(const std::optional<NSError>&)> done) {
+    request->write = [weakWrite, logWrites](const Bytes& sub, std::function<void(const std::optional<NSError>&)> done) {
+        // At the debug level: an image's thousands of writes reach a
+        // console in debug mode and never the log file, which takes info
+        // and above, so they cannot push the file's other lines out.
+        if (logWrites)
+            JVSDKLog(0, "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, "OTA writeData %s", hexEncode(sub).c_str());
         auto c = weakWrite.lock();
         if (!c) {
             done(jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is gone"));

@@ -240,6 +240,7 @@ public:
             [lines](const NSNotification& n) {
                 std::lock_guard hold(lines->lock);
                 lines->all.push_back(n.userInfo["message"].stringValue());
+                lines->levels.push_back(n.userInfo["level"].intValue());
             });
     }
     ~KitLogLines() { NSNotificationCenter::defaultCenter().removeObserver(m_owner.get()); }
@@ -253,6 +254,16 @@ public:
         auto all = lines();
         return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.starts_with(start); });
     }
+    // The lines that begin with `start`, with their levels.
+    std::vector<std::pair<std::string, std::int64_t>> starting(const std::string& start) const
+    {
+        std::lock_guard hold(m_lines->lock);
+        std::vector<std::pair<std::string, std::int64_t>> out;
+        for (std::size_t i = 0; i < m_lines->all.size(); ++i)
+            if (m_lines->all[i].starts_with(start))
+                out.emplace_back(m_lines->all[i], m_lines->levels[i]);
+        return out;
+    }
     // No line holds `secret`.
     bool keeps(const std::string& secret) const
     {
@@ -264,6 +275,7 @@ private:
     struct Lines {
         mutable std::mutex lock;
         std::vector<std::string> all;
+        std::vector<std::int64_t> levels;
     };
     std::shared_ptr<Lines> m_lines { std::make_shared<Lines>() };
     std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
@@ -747,6 +759,22 @@ private:
     std::shared_ptr<int> m_owner = std::make_shared<int>(0);
 };
 
+// A transfer from the start logs its packets in order at the debug level,
+// which the log file does not take; the first one carries the image's
+// first 64 bytes.
+void expectPacketLines(const KitLogLines& logged, const std::string& start, const Bytes& image)
+{
+    auto packets = logged.starting(start);
+    ASSERT_FALSE(packets.empty()) << start;
+    const std::string& first = packets.front().first;
+    EXPECT_TRUE(first.starts_with(start + "1 -- ")) << first;
+    EXPECT_NE(first.find(hexEncode(Bytes(image.begin(), image.begin() + 64))), std::string::npos) << first;
+    if (packets.size() > 1)
+        EXPECT_TRUE(packets[1].first.starts_with(start + "2 -- ")) << packets[1].first;
+    for (const auto& [line, level] : packets)
+        EXPECT_EQ(level, 0) << line;
+}
+
 Bytes upgradeImage(std::size_t size)
 {
     Bytes image(size);
@@ -798,6 +826,7 @@ TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNo
         };
         // The link is cut a third of the way.
         bool cut = false;
+        KitLogLines firstRun;
         auto [broken, before] = run([&](const std::vector<int>& values) {
             if (!cut && !values.empty() && values.back() >= 30) {
                 cut = true;
@@ -805,6 +834,9 @@ TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNo
             }
         });
         EXPECT_EQ(broken.failures, 1);
+        // A lying node is refused before any packet.
+        if (!c.lies)
+            expectPacketLines(firstRun, "BLE SECRET ==>pack: ", image);
         EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA(c.uuid));
         EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
         // The device comes back by itself, paired again.
@@ -912,6 +944,17 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
         EXPECT_EQ(broken.failures, 1);
         if (cut && c.protocol >= 3)
             EXPECT_TRUE(cutLog.has("【=====》 BLE OTA 2.0 upgrade :disconnect"));
+        // A lying node is refused before any packet.
+        if (c.protocol >= 3 && !c.lies) {
+            expectPacketLines(cutLog, "pack: ", image);
+            // Every write of a subpackage, of at most 20 bytes, more of them than packets.
+            auto writes = cutLog.starting("OTA writeData ");
+            EXPECT_GT(writes.size(), cutLog.starting("pack: ").size());
+            for (const auto& [line, level] : writes) {
+                EXPECT_LE(line.size() - std::string("OTA writeData ").size(), 40u) << line;
+                EXPECT_EQ(level, 0) << "at the debug level, which the log file does not take";
+            }
+        }
         EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA(c.uuid));
         EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
         // The device comes back by itself, paired again.

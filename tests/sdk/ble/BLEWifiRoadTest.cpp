@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "foundation/log/JVLogger.h"
@@ -130,12 +131,14 @@ TEST_F(BLEWifiRoadTest, TheWifiReachesTheNodeAndThePollFindsTheDeviceOrTimesOut)
         auto log = std::make_shared<WifiDelegateLog>();
         activator->setBleWifiDelegate(log);
         auto lines = std::make_shared<std::vector<std::string>>();
+        auto levels = std::make_shared<std::vector<std::int64_t>>();
         auto lineLock = std::make_shared<std::mutex>();
         auto logOwner = std::make_shared<int>(0);
         NSNotificationCenter::defaultCenter().addObserver(logOwner, JarvoSmartLogNotification,
-            [lines, lineLock](const NSNotification& n) {
+            [lines, levels, lineLock](const NSNotification& n) {
                 std::lock_guard hold(*lineLock);
                 lines->push_back(n.userInfo["message"].stringValue());
+                levels->push_back(n.userInfo["level"].intValue());
             });
         auto started = std::make_shared<int>(0);
         auto refused = std::make_shared<std::optional<NSError>>();
@@ -202,11 +205,25 @@ TEST_F(BLEWifiRoadTest, TheWifiReachesTheNodeAndThePollFindsTheDeviceOrTimesOut)
         if (c.then != Then::Refused) {
             EXPECT_TRUE(logged("connectPeripheral success"));
             EXPECT_TRUE(logged("discoverServicesWithCompletion success"));
+            EXPECT_TRUE(logged("decryptedData 00"));
             EXPECT_TRUE(logged("wifi command result 00"));
+            // The sealed credentials: whole cipher blocks, at the debug level the log file does not take.
+            const std::string sealedStart = "encryptedData ";
+            auto sealed = std::find_if(lines->begin(), lines->end(), [&](const auto& l) { return l.starts_with(sealedStart); });
+            ASSERT_NE(sealed, lines->end());
+            std::string cipher = sealed->substr(sealedStart.size());
+            auto cipherBytes = hexDecode(cipher);
+            ASSERT_TRUE(cipherBytes) << *sealed;
+            EXPECT_FALSE(cipherBytes->empty());
+            EXPECT_EQ(cipherBytes->size() % 16, 0u) << *sealed;
+            EXPECT_EQ((*levels)[std::size_t(sealed - lines->begin())], 0);
         }
+        const std::string passwordHex = hexEncode(Bytes(c.password, c.password + std::strlen(c.password)));
         if (*c.password)
-            for (const auto& line : *lines)
+            for (const auto& line : *lines) {
                 EXPECT_EQ(line.find(c.password), std::string::npos) << line;
+                EXPECT_EQ(line.find(passwordHex), std::string::npos) << line;
+            }
     }
 }
 
