@@ -19,10 +19,6 @@ JVSelectBellTypeView::JVSelectBellTypeView(const CGRect& frame)
     : UIVisualEffectView(UIBlurEffect::effectWithStyle(UIBlurEffectStyle::ExtraLight))
 {
     setFrame(frame);
-    // This platform's blur only tints: the panel's bar, picture and texts
-    // would read through the rows, where a real blur smears them away. A
-    // sheet that hides them says the same: the question is all there is.
-    contentView()->setBackgroundColor(UIColor::colorWithWhite(0.98, 1));
     double w = frame.size.width, h = frame.size.height;
     m_table = std::make_shared<UITableView>(CGRect { 0, 0, w, h }, UITableViewStyle::Plain);
     m_table->setBackgroundColor(UIColor::clearColor());

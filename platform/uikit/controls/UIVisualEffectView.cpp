@@ -1,6 +1,12 @@
 #include "platform/uikit/controls/UIVisualEffectView.h"
 
 #include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/layer/CALayerEffects.h"
+
+namespace {
+// How far, in points, a blur effect smears the backdrop.
+constexpr double kBlurRadius = 20;
+}
 
 JV_REGISTER_CLASS(UIVisualEffectView);
 
@@ -13,12 +19,13 @@ UIVisualEffectView::UIVisualEffectView() : m_content(std::make_shared<UIView>())
 
 UIVisualEffectView::UIVisualEffectView(std::shared_ptr<UIVisualEffect> effect) : UIVisualEffectView()
 {
-    m_effect = std::move(effect);
+    setEffect(std::move(effect));
 }
 
 void UIVisualEffectView::setEffect(std::shared_ptr<UIVisualEffect> effect)
 {
     m_effect = std::move(effect);
+    CALayerSetBackdropBlurRadius(*layer(), dynamic_cast<UIBlurEffect*>(m_effect.get()) ? kBlurRadius : 0);
     setNeedsDisplay();
 }
 

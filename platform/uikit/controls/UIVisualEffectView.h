@@ -1,7 +1,8 @@
 #pragma once
 // UIVisualEffectView: a view that shows an effect over what is behind it
-// and holds its own subviews in contentView. The blur is a plain stand-in
-// (a translucent tint), enough for layout, hit testing and pictures.
+// and holds its own subviews in contentView. A blur effect smears what lies
+// behind the view (its layer blurs the backdrop) and lays the style's tint
+// over it.
 
 #include "platform/uikit/controls/UIBlurEffect.h"
 #include "platform/uikit/view/UIView.h"

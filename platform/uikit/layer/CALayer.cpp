@@ -1,4 +1,6 @@
 #include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/layer/CALayerEffects.h"
+#include "platform/uikit/layer/CAPathShadowLayer.h"
 #include "platform/uikit/layer/CALayerActivity.h"
 #include "platform/uikit/layer/CALayerKeptBitmap.h"
 #include "platform/uikit/layer/CALayerLiveMotion.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -22,6 +25,8 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/graphics/CairoGeometry.h"
 #include "platform/uikit/graphics/OpaqueFill.h"
+#include "platform/uikit/graphics/PixelBlur.h"
+#include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/graphics/RecordingPixels.h"
 
 namespace {
@@ -677,6 +682,163 @@ void CALayer::drawInContext(CGContext& context)
     m_needsDisplay = false;
 }
 
+namespace {
+
+const char kShadowPathKey = 0;
+const char kBackdropBlurKey = 0;
+
+double pixelsPerPoint(const cairo_matrix_t& m) { return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx)); }
+
+// Paints the shadow of what `paintCast` paints (by its alpha), blurred, in
+// the shadow's colour, within the context's clip. `castBox` bounds what
+// can cast, in device pixels, when known.
+void drawCastShadow(CGContext& ctx, const CALayer::State& s, const CGRect* castBox,
+    const std::function<void(CGContext&)>& paintCast)
+{
+    cairo_t* cr = ctx.cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Offset and radius are the layer's points, carried to device pixels.
+    const double dx = m.xx * s.shadowOffset.width + m.xy * s.shadowOffset.height;
+    const double dy = m.yx * s.shadowOffset.width + m.yy * s.shadowOffset.height;
+    const int box = pixelBlurBoxFor(std::max(0.0, s.shadowRadius) * pixelsPerPoint(m));
+    double x0, y0, x1, y1;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_restore(cr);
+    // What casts onto the clip: the clip moved back by the offset and grown
+    // by the blur's reach.
+    CGRect source = CGRect::make(x0 - dx, y0 - dy, x1 - x0, y1 - y0).insetBy(-3 * box - 1, -3 * box - 1);
+    if (castBox)
+        source = source.intersection(*castBox);
+    if (source.isEmpty() || source.size.width < 1 || source.size.height < 1)
+        return;
+    const int sx = int(std::floor(source.minX())), sy = int(std::floor(source.minY()));
+    const int w = int(std::ceil(source.maxX())) - sx, h = int(std::ceil(source.maxY())) - sy;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_surface_set_device_offset(mask, -sx, -sy);
+    {
+        cairo_t* cast = cairo_create(mask);
+        cairo_set_matrix(cast, &m);
+        CGContext castCtx(cast, ctx.size(), ctx.scale());
+        paintCast(castCtx);
+        cairo_destroy(cast);
+    }
+    cairo_surface_flush(mask);
+    blurAlphaPlane(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask), box);
+    cairo_surface_mark_dirty(mask);
+    cairo_surface_set_device_offset(mask, 0, 0);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    const auto& c = *s.shadowColor;
+    cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha() * s.shadowOpacity * ctx.alpha());
+    cairo_mask_surface(cr, mask, sx + dx, sy + dy);
+    cairo_restore(cr);
+    cairo_surface_destroy(mask);
+}
+
+// Blurs the pixels already painted under the shape `addShape` adds (the
+// layer's bounds).
+void blurBackdropUnder(CGContext& ctx, const CALayer::State& s, double radius,
+    const std::function<void(CGContext&)>& addShape)
+{
+    cairo_t* cr = ctx.cairo();
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    const auto format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+        return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const int box = pixelBlurBoxFor(radius * pixelsPerPoint(m));
+    if (box <= 0)
+        return;
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    // Only the backdrop under the bounds, in the target's pixels: what lies
+    // beside the layer does not bleed into its edges.
+    CGRect shown = mapBox(m, s.bounds).offsetBy(ox, oy);
+    shown = shown.intersection(CGRect::make(0, 0, tw, th));
+    if (shown.isEmpty())
+        return;
+    const int px = int(std::floor(shown.minX())), py = int(std::floor(shown.minY()));
+    const int pw = std::min(tw, int(std::ceil(shown.maxX()))) - px, ph = std::min(th, int(std::ceil(shown.maxY()))) - py;
+    if (pw <= 0 || ph <= 0)
+        return;
+    cairo_surface_t* copy = cairo_image_surface_create(format, pw, ph);
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return;
+    }
+    cairo_surface_flush(target);
+    const int ts = cairo_image_surface_get_stride(target), cs = cairo_image_surface_get_stride(copy);
+    const std::uint8_t* from = cairo_image_surface_get_data(target);
+    std::uint8_t* to = cairo_image_surface_get_data(copy);
+    for (int y = 0; y < ph; ++y)
+        std::memcpy(to + std::ptrdiff_t(y) * cs, from + std::ptrdiff_t(py + y) * ts + std::ptrdiff_t(px) * 4,
+            std::size_t(pw) * 4);
+    blurColourPixels(to, pw, ph, cs, box);
+    cairo_surface_mark_dirty(copy);
+    // Back over the bounds' shape only, in place of what was there.
+    cairo_save(cr);
+    ctx.beginPath();
+    addShape(ctx);
+    cairo_identity_matrix(cr);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, copy, px - ox, py - oy);
+    // A layer fading in or out blurs its backdrop as far as it shows.
+    cairo_paint_with_alpha(cr, std::clamp(s.opacity, 0.0, 1.0));
+    cairo_restore(cr);
+    cairo_surface_destroy(copy);
+}
+
+} // namespace
+
+void CALayerSetShadowPath(CALayer& layer, std::shared_ptr<UIBezierPath> path)
+{
+    layer.setAttached(&kShadowPathKey, path ? std::any(std::move(path)) : std::any());
+    layer.markChanged();
+}
+
+std::shared_ptr<UIBezierPath> CALayerShadowPath(const CALayer& layer)
+{
+    return layer.attached<std::shared_ptr<UIBezierPath>>(&kShadowPathKey).value_or(nullptr);
+}
+
+void CALayerSetBackdropBlurRadius(CALayer& layer, double radius)
+{
+    layer.setAttached(&kBackdropBlurKey, radius > 0 ? std::any(radius) : std::any());
+    layer.markChanged();
+}
+
+double CALayerBackdropBlurRadius(const CALayer& layer) { return layer.attached<double>(&kBackdropBlurKey).value_or(0); }
+
+bool CALayerCastsCompositeShadow(const CALayer& layer, const CALayer::State& s)
+{
+    if (s.shadowOpacity <= 0 || !s.shadowColor || s.shadowColor->alpha() <= 0)
+        return false;
+    // These draw their shadow with their own drawing.
+    if (dynamic_cast<const CAPathShadowLayer*>(&layer))
+        return false;
+    if (auto* shape = dynamic_cast<const CAShapeLayer*>(&layer)) {
+        const bool filled = shape->path() && !shape->path()->isEmpty() && shape->fillColor()
+            && shape->fillColor()->alpha() > 0;
+        if (filled && !(s.backgroundColor && s.backgroundColor->alpha() > 0))
+            return false;
+    }
+    return CALayerShadowPath(layer) || !(s.backgroundColor && s.backgroundColor->alpha() >= 1);
+}
+
 void CALayer::roundedPath(CGContext& ctx, const State& s, CGRect rect, double radius) const
 {
     auto r = [&](unsigned bit) { return (m_maskedCorners & bit) ? radius : 0.0; };
@@ -862,6 +1024,7 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating,
     if (culled && !damage->intersects(m_passTreeBox))
         return;
     bool drawSelf = !culled || damage->intersects(m_passBox);
+    bool coveredByFloor = false;
     if (culled && damage->floor && !damage->floorReached) {
         // A border is painted after the sublayers, so it may lie over the
         // floor; such a layer paints as usual.
@@ -869,6 +1032,7 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating,
             damage->floorReached = true;
         } else if (drawSelf && !(s.borderWidth > 0 && s.borderColor && s.borderColor->alpha() > 0)) {
             drawSelf = false;
+            coveredByFloor = true;
             ++damage->covered;
         }
     }
@@ -881,6 +1045,10 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating,
     ctx.translateCTM(-s.anchorPoint.x * s.bounds.size.width - s.bounds.origin.x,
         -s.anchorPoint.y * s.bounds.size.height - s.bounds.origin.y);
 
+    // Before any group of its own: the backdrop is what lies below.
+    if (drawSelf)
+        if (double blur = CALayerBackdropBlurRadius(*this); blur > 0)
+            blurBackdropUnder(ctx, s, blur, [&](CGContext& c) { roundedPath(c, s, s.bounds, s.cornerRadius); });
     const bool group = s.opacity < 0.999 || m_mask;
     if (group)
         cairo_push_group(cr);
@@ -896,7 +1064,38 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating,
         OpaqueFill fill = OpaqueFill::of(m, s.bounds, s.cornerRadius, mapBox(m, s.bounds));
         return std::all_of(damage->rects.begin(), damage->rects.end(), [&](const CGRect& r) { return fill.hides(r); });
     }();
-    if (drawSelf && s.shadowOpacity > 0 && s.shadowColor && s.backgroundColor && s.backgroundColor->alpha() > 0
+    if (!coveredByFloor && CALayerCastsCompositeShadow(*this, s)) {
+        // Cast from the whole subtree, not just what the damage lets draw.
+        auto path = CALayerShadowPath(*this);
+        const CGRect* castBox = culled && !path ? &m_passTreeBox : nullptr;
+        drawCastShadow(ctx, s, castBox, [&](CGContext& c) {
+            if (path) {
+                if (!path->isEmpty()) {
+                    c.beginPath();
+                    c.addPath(*path);
+                    c.setFillColor(UIColor::blackColor());
+                    c.fillPath();
+                }
+                return;
+            }
+            drawBackgroundAndBorder(c, s, false);
+            c.saveGState();
+            if (m_masksToBounds) {
+                c.beginPath();
+                roundedPath(c, s, s.bounds, s.cornerRadius);
+                c.clip();
+            }
+            cairo_matrix_t cm;
+            cairo_get_matrix(c.cairo(), &cm);
+            const double castMatrix[6] = { cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0 };
+            ensureContent(castMatrix, s, animating, c.size(), c.scale());
+            replayContent(c, animating);
+            for (const auto& child : std::vector(m_sublayers))
+                child->render(c, nullptr, animating);
+            c.restoreGState();
+            drawBackgroundAndBorder(c, s, true);
+        });
+    } else if (drawSelf && s.shadowOpacity > 0 && s.shadowColor && s.backgroundColor && s.backgroundColor->alpha() > 0
         && !fillsDamage) {
         // A soft shadow from a few widening, fading copies of the shape.
         const int steps = s.shadowRadius > 0 ? 4 : 1;

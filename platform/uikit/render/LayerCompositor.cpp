@@ -11,6 +11,9 @@
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/CairoGeometry.h"
 #include "platform/uikit/graphics/OpaqueFill.h"
+#include "platform/uikit/graphics/PixelBlur.h"
+#include "platform/uikit/graphics/UIBezierPath.h"
+#include "platform/uikit/layer/CALayerEffects.h"
 #include "platform/uikit/layer/CALayerLiveMotion.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 
@@ -97,6 +100,8 @@ void LayerCompositor::addDamage(const CGRect& box)
     if (x1 <= x0 || y1 <= y0)
         return;
     CGRect r = CGRect::make(x0, y0, x1 - x0, y1 - y0);
+    for (auto* listener : m_damageListeners)
+        listener->push_back(r);
     for (auto& d : m_damage.rects)
         if (d.minX() <= r.minX() && d.minY() <= r.minY() && d.maxX() >= r.maxX() && d.maxY() >= r.maxY())
             return;
@@ -116,6 +121,7 @@ void LayerCompositor::forget(std::uint64_t layerId)
     if (it == m_records.end() || it->second.pass == m_pass)
         return;
     addDamage(it->second.box);
+    addDamage(it->second.shadowBox);
     auto children = std::move(it->second.children);
     m_records.erase(it);
     for (auto id : children)
@@ -217,7 +223,14 @@ LayerCompositor::Visit LayerCompositor::visit(CALayer& layer, const double paren
     bool paintsShape = (s.backgroundColor && s.backgroundColor->alpha() > 0)
         || (s.borderWidth > 0 && s.borderColor && s.borderColor->alpha() > 0);
     CGRect box = paintsShape ? mapBox(m, shape) : CGRect {};
+    const double pixelsPerPoint = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+    const double backdropReach = 3 * pixelBlurBoxFor(CALayerBackdropBlurRadius(layer) * pixelsPerPoint);
+    const auto shadowPath = s.shadowOpacity > 0 ? CALayerShadowPath(layer) : nullptr;
+    if (backdropReach > 0)
+        box = unite(box, mapBox(m, s.bounds));
     box = pixelBox(unite(box, layer.contentBox(matrix)));
+    if (backdropReach > 0)
+        m_backdrops.push_back(box);
 
     Hash f;
     f.add(inherited);
@@ -228,6 +241,7 @@ LayerCompositor::Visit LayerCompositor::visit(CALayer& layer, const double paren
     f.add(s.strokeStart).add(s.strokeEnd);
     f.add(std::uint64_t(layer.masksToBounds())).add(std::uint64_t(layer.maskedCorners()));
     f.add(layer.contentIdentity());
+    f.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(shadowPath.get()))).add(backdropReach);
     if (auto mask = layer.mask()) {
         CALayer::State ms = mask->presentationState();
         f.add(mask->layerId()).add(mask->contentVersion()).add(mask->m_treeVersion).add(ms.bounds).add(ms.position.x)
@@ -235,6 +249,7 @@ LayerCompositor::Visit LayerCompositor::visit(CALayer& layer, const double paren
     }
 
     Record& record = found != m_records.end() ? found->second : m_records[layer.layerId()];
+    const bool selfChanged = record.pass == 0 || record.fingerprint != f.h || record.box != box;
     if (record.pass == 0) {
         addDamage(box);
     } else if (record.fingerprint != f.h || record.box != box) {
@@ -279,10 +294,16 @@ LayerCompositor::Visit LayerCompositor::visit(CALayer& layer, const double paren
         }
     }
     CGRect tree = box;
-    bool live = moving || layer.mask();
+    // A blur changes with what lies below it, so it is walked every frame.
+    bool live = moving || layer.mask() || backdropReach > 0;
     std::vector<std::uint64_t> children;
     children.reserve(layer.sublayers().size());
     std::uint64_t index = 0;
+    // What the subtree damages, as it is added, for the shadow it casts.
+    std::vector<CGRect> heard;
+    const bool listens = CALayerCastsCompositeShadow(layer, s);
+    if (listens)
+        m_damageListeners.push_back(&heard);
     for (const auto& child : layer.sublayers()) {
         Visit v = visit(*child, matrix, Hash(inherit).add(++index).h, animating, inner);
         tree = unite(tree, v.tree);
@@ -297,12 +318,55 @@ LayerCompositor::Visit LayerCompositor::visit(CALayer& layer, const double paren
             if (std::find(record.children.begin(), record.children.end(), id) == record.children.end())
                 forget(id);
     }
+    if (listens)
+        m_damageListeners.pop_back();
+    // A shadow cast from the subtree changes where any of it changed, moved
+    // by the offset and spread by the blur.
+    CGRect shadow;
+    const bool casts = CALayerCastsCompositeShadow(layer, s) && (tree.size.width > 0 || shadowPath);
+    if (casts) {
+        const double dx = m.xx * s.shadowOffset.width + m.xy * s.shadowOffset.height;
+        const double dy = m.yx * s.shadowOffset.width + m.yy * s.shadowOffset.height;
+        const double reach = 3 * pixelBlurBoxFor(std::max(0.0, s.shadowRadius) * pixelsPerPoint) + 1;
+        // A shadow path casts in place of the content.
+        const CGRect cast = shadowPath ? mapBox(m, shadowPath->bounds()) : tree;
+        shadow = pixelBox(unite(tree, cast.offsetBy(dx, dy).insetBy(-reach, -reach)));
+        if (selfChanged || shadow != record.shadowBox || shadowPath) {
+            if (selfChanged || shadow != record.shadowBox) {
+                addDamage(record.shadowBox);
+                addDamage(shadow);
+            }
+        } else {
+            for (const auto& r : heard)
+                addDamage(pixelBox(r.offsetBy(dx, dy).insetBy(-reach, -reach)).intersection(shadow));
+        }
+    } else if (record.shadowBox.size.width > 0) {
+        addDamage(record.shadowBox);
+    }
+    record.shadowBox = shadow;
+    tree = unite(tree, shadow);
     record.treeBox = tree;
     record.live = live;
     layer.m_passBox = box;
     layer.m_passTreeBox = tree;
     layer.m_pass = m_pass;
     return { tree, true, live };
+}
+
+void LayerCompositor::widenDamageForBackdrops()
+{
+    std::vector<bool> widened(m_backdrops.size(), false);
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t i = 0; i < m_backdrops.size(); ++i) {
+            const CGRect& box = m_backdrops[i];
+            if (widened[i] || !m_damage.intersects(box))
+                continue;
+            widened[i] = true;
+            more = true;
+            addDamage(box);
+        }
+    }
 }
 
 bool LayerCompositor::prepareSurface(int width, int height)
@@ -363,6 +427,7 @@ UIImagePtr LayerCompositor::compose(const std::vector<Root>& roots, CGSize size,
         m_damage.rects.push_back(CGRect::make(0, 0, pw, ph));
     std::uint64_t index = 0;
     m_lastWalked = 0;
+    m_backdrops.clear();
     const Cover whole { CGRect::make(0, 0, pw, ph), true, CGRect::make(0, 0, pw, ph) };
     for (const auto& root : roots) {
         const auto& t = root.matrix;
@@ -371,6 +436,7 @@ UIImagePtr LayerCompositor::compose(const std::vector<Root>& roots, CGSize size,
             forget(root.layer->layerId());
     }
 
+    widenDamageForBackdrops();
     m_lastDamagedArea = 0;
     for (const auto& r : m_damage.rects)
         m_lastDamagedArea += r.size.width * r.size.height;

@@ -79,6 +79,8 @@ private:
     struct Record {
         CGRect box;
         CGRect treeBox;
+        // Where a shadow cast from the subtree falls; empty for most layers.
+        CGRect shadowBox;
         std::uint64_t fingerprint { 0 };
         std::uint64_t pass { 0 };
         // What the walk came in with: the subtree is kept only under the same.
@@ -107,6 +109,9 @@ private:
     // The last background that hides every damage rectangle, if any.
     const CALayer* coverFloor() const;
     void addDamage(const CGRect& box);
+    // Damage that touches a blurring layer takes in all of it: the blur
+    // reads every pixel under it.
+    void widenDamageForBackdrops();
     bool prepareSurface(int width, int height);
 
     cairo_surface_t* m_surface { nullptr };
@@ -115,6 +120,11 @@ private:
     std::vector<Root> m_roots;
     std::unordered_map<std::uint64_t, Record> m_records;
     CALayer::DamageRegion m_damage;
+    // Device boxes of the layers that blur their backdrop, this pass.
+    std::vector<CGRect> m_backdrops;
+    // Walks of shadow-casting layers under way, each hearing the damage its
+    // subtree adds.
+    std::vector<std::vector<CGRect>*> m_damageListeners;
     std::uint64_t m_pass { 0 };
     double m_lastDamagedArea { 0 };
     std::size_t m_lastCoveredLayers { 0 };

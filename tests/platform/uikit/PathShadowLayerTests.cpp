@@ -141,9 +141,11 @@ TEST(PathShadowLayer, AFilledShapeCastsItsShadowFromItsOutline)
     EXPECT_EQ(red(60, 17), 255) << "a changed shadow is drawn again";
     shape->setShadowOpacity(0.2f);
     ASSERT_LT(red(60, 17), 250);
+    const int underTheFill = red(60, 17);
     shape->setFillColor(nullptr);
     shape->setStrokeColor(UIColor::whiteColor());
-    EXPECT_EQ(red(60, 17), 255) << "a stroke alone casts nothing";
+    EXPECT_LT(red(60, 17), 255) << "a stroke alone casts from its thin line, as anything a layer draws";
+    EXPECT_GT(red(60, 17), underTheFill) << "fainter than the fill's";
     shape->setFillColor(UIColor::whiteColor());
     shape->setBackgroundColor(UIColor::whiteColor());
     EXPECT_EQ(red(60, 17), 255) << "with a background the bounds cast, not the outline";

@@ -157,3 +157,20 @@ TEST_F(MenuTest, TheMenuFloatsRoundedOverADimmedScreen)
     EXPECT_EQ(taps->background, 1) << "a tap on the arrow is a tap outside the menu";
     EXPECT_TRUE(taps->rows.empty());
 }
+
+TEST_F(MenuTest, TheMenuCastsASoftShadowBelowItOntoTheDimmedScreen)
+{
+    show();
+    NSRunLoop::runUntilIdle();
+    auto shot = ViewRenderer::snapshot(*window, 1);
+    ASSERT_TRUE(shot);
+    auto grey = [&](int x, int y) { return int(shot->pixelAt(x, y) & 0xFF); };
+    const int dim = grey(40, 500);
+    const CGRect m = menu->menuView()->frame();
+    const int x = int(m.midX());
+    EXPECT_LT(grey(x, int(m.maxY()) + 2), dim - 8) << "black at 0.1 just under the menu";
+    EXPECT_LT(grey(x, int(m.maxY()) + 2), grey(x, int(m.minY()) - 2)) << "pushed 4 points down";
+    EXPECT_LT(grey(int(m.maxX()) + 2, int(m.midY())), dim) << "and soft at its sides";
+    EXPECT_EQ(grey(x, int(m.maxY()) + 20), dim) << "gone 8 points past its fall";
+    EXPECT_EQ(grey(x, int(m.midY())), 255) << "the rows lie over it";
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "features/camera/classic/JVCameraBellService.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -228,25 +230,44 @@ TEST(ClassicBellPopUp, SlidesUpBlurredAndDownAndAway)
 
 // The platform's blur only tints: whatever lies under the pop-up must not
 // read through its sheet, dark panel or light.
-TEST(ClassicBellPopUp, NothingBehindReadsThroughTheSheet)
+TEST(ClassicBellPopUp, TheSheetBlursWhatLiesBehindIt)
 {
     NSRunLoop::adoptCurrentThreadAsMain();
     testsupport::ScopedAppResources resources;
     auto clock = ManualClock::install();
-    std::vector<std::uint32_t> seen;
-    for (unsigned behind : { 0x000000u, 0xFFFFFFu }) {
+    // Behind the sheet: black, white, or 4-point black stripes on white.
+    enum class Behind { Black, White, Stripes };
+    auto sheetOver = [&](Behind behind) {
         auto host = std::make_shared<UIView>(CGRect { 0, 0, 375, 667 });
-        host->setBackgroundColor(JV_HexColor(behind));
+        host->setBackgroundColor(behind == Behind::Black ? UIColor::blackColor() : UIColor::whiteColor());
+        if (behind == Behind::Stripes)
+            for (int x = 0; x < 375; x += 8) {
+                auto stripe = std::make_shared<UIView>(CGRect { double(x), 0, 4, 667 });
+                stripe->setBackgroundColor(UIColor::blackColor());
+                host->addSubview(stripe);
+            }
         auto bell = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, 375, 667 });
         host->addSubview(bell);
         bell->show();
         clock->advance(0.5);
         NSRunLoop::runUntilIdle();
         host->layoutIfNeeded();
-        auto picture = ViewRenderer::snapshot(*host, 1);
-        ASSERT_TRUE(picture);
-        // Below the rows, where only the sheet lies.
-        seen.push_back(picture->pixelAt(20, 600));
+        return ViewRenderer::snapshot(*host, 1);
+    };
+    auto red = [](const UIImagePtr& p, int x, int y) { return int((p->pixelAt(x, y) >> 16) & 0xFF); };
+    // Below the rows, where only the sheet lies.
+    const int y = 600;
+    auto overBlack = sheetOver(Behind::Black), overWhite = sheetOver(Behind::White);
+    ASSERT_TRUE(overBlack && overWhite);
+    EXPECT_GT(red(overBlack, 20, y), 150) << "the extra-light sheet lightens even black";
+    EXPECT_LT(red(overBlack, 20, y), red(overWhite, 20, y)) << "what lies behind still tells through, softly";
+    auto overStripes = sheetOver(Behind::Stripes);
+    ASSERT_TRUE(overStripes);
+    int lightest = 0, darkest = 255;
+    for (int x = 100; x < 116; ++x) {
+        lightest = std::max(lightest, red(overStripes, x, y));
+        darkest = std::min(darkest, red(overStripes, x, y));
     }
-    EXPECT_EQ(seen[0], seen[1]) << std::hex << seen[0] << " over black, " << seen[1] << " over white";
+    EXPECT_LT(lightest - darkest, 12) << "the stripes are smeared into an even grey";
+    EXPECT_LT(lightest, red(overWhite, 20, y)) << "of their mixed colour";
 }
