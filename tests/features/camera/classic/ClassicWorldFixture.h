@@ -27,6 +27,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/camera/CamSimProcess.h"
@@ -80,6 +81,9 @@ protected:
 
     void TearDown() override
     {
+        // An alert still closing keeps its window up until its animation
+        // ends, which a later test's held clock may never let happen.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         if (window)
             window->setRootViewController(nullptr);
         window.reset();
