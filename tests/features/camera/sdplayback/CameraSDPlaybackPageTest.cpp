@@ -28,6 +28,8 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "platform/foundation/Dispatch.h"
 #include "tests/features/camera/ScopedCameraAlbum.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
@@ -321,15 +323,24 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
 }
 
 // An asleep camera is not linked: its cover's button wakes it and the
-// card plays; a shared camera is not the user's to wake and stays asleep.
+// card plays; a shared camera is not the user's to wake and stays asleep;
+// a wake the camera never takes leaves it asleep and says why in the
+// page's middle.
 TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOneRefusesIt)
 {
     struct Case {
         const char* what;
         bool shared;
-    } cases[] = { { "shared camera", true }, { "own camera", false } };
+        bool wakeTaken;
+    } cases[] = { { "shared camera", true, true }, { "own camera", false, true }, { "own camera deaf to the wake", false, false } };
+    struct Restore {
+        ~Restore() { camsim.control(kCamera, Value::dict({ { "ignorePoints", Value::array() } })); }
+        CamSimProcess& camsim;
+    } restore { *camsim };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        camsim->control(kCamera, Value::dict({ { "ignorePoints", c.wakeTaken ? Value::array() : Value::array({ "105" }) } }));
+        std::shared_ptr<ManualClock> clock;
         auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
         ASSERT_TRUE(device);
         Value dps = device->deviceModel()->dps();
@@ -342,6 +353,8 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         EXPECT_EQ(status->textLabel()->text(), "The camera is in privacy mode");
         EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "asleep: no link";
         ASSERT_TRUE(status->button());
+        if (!c.wakeTaken)
+            clock = ManualClock::install();
         // Pressed with no settle after it: the camera's answer to the wake
         // cannot have reached the page before it is looked at.
         auto at = UITestDriver::tapPointOfView(*status->button());
@@ -349,7 +362,26 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         auto finger = UITestDriver::touchDown(*at);
         ASSERT_TRUE(finger) << finger.error().message();
         UITestDriver::touchUp(*finger);
-        if (c.shared) {
+        if (!c.wakeTaken) {
+            auto toast = JVCameraToastView::sharedToastView();
+            toast->hide();
+            EXPECT_EQ(status->loadingView()->text(), "Waking the camera");
+            // Sent and taken by the broker before the camera's time runs out.
+            ASSERT_TRUE(until([&] { return channel->unansweredPublishCount() == 0; }, 20));
+            clock->advance(JarvoSmartCameraDPManager::timeOutFor("105") + 1);
+            settle();
+            EXPECT_EQ(status->status(), JVCameraStatusViewStatusClosed) << "asleep again, its button there";
+            EXPECT_EQ(status->textLabel()->text(), "The camera is in privacy mode");
+            EXPECT_TRUE(page->presenter()->isSleep());
+            ASSERT_TRUE(toast->superview()) << "the failure is said";
+            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_dp_save_fail")));
+            EXPECT_EQ(toast->center(), (CGPoint { window->bounds().size.width / 2, window->bounds().size.height / 2 }))
+                << "in the page's middle";
+            EXPECT_NE(toast->center(), page->videoViewCenterPoint());
+            toast->hide();
+            clock->advance(3);
+            clock.reset();
+        } else if (c.shared) {
             NSRunLoop::runUntilIdle();
             EXPECT_TRUE(shows("Only the camera's owner can wake it"));
             EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was written";
