@@ -848,6 +848,17 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
         }
         EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty()) << "gone after its two seconds";
     }
+    // Refused by the cloud: its reason in the settings toast, the old name kept.
+    cloud->injectFault(CloudFault::serverError("s.m.gw.name.update", "SERVER_ERROR", "Names are resting"));
+    info->rename("Garden camera");
+    ASSERT_TRUE(until([&] { return settingstoast::plainToastSays("Names are resting"); })) << UITestDriver::viewDump(false);
+    cloud->clearFaults();
+    EXPECT_FALSE(warned(info->view())) << "not the cover's warning mark";
+    EXPECT_FALSE(coveredByLoading(info->view())) << "the spinner is gone";
+    EXPECT_EQ(rows()[1], "Name and icon=Hall camera");
+    EXPECT_EQ(cloud->store().device(kLamp)->name, before);
+    clock->advance(3);
+    NSRunLoop::runUntilIdle();
     info->rename(fifty);
     ASSERT_TRUE(until([&] { return rows()[1] == "Name and icon=" + fifty; }));
     EXPECT_EQ(cloud->store().device(kLamp)->name, fifty);
