@@ -1,8 +1,9 @@
 // The SD-card playback page against camsim's card: today's slices play
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
-// nothing (its reference picture), an abnormal card asks twice before it is formatted and shows
-// the card's progress, full screen plays under the landscape controls, a recording of the card
+// nothing (its reference picture), an asleep camera wakes by its cover's button and a wake it
+// never takes is said in the page's middle, an abnormal card asks once before it is formatted and
+// shows the card's progress, full screen plays under the landscape controls, a recording of the card
 // lands in the album, where it plays and goes, and the sound and record buttons spin until the
 // camera (held by camsim) or the recording answers.
 
