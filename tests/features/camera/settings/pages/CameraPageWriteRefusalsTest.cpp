@@ -4,8 +4,9 @@
 // with the settings toast (the text alone, no warning mark on the page),
 // and the control stays where each page leaves it: a slider where the
 // finger let it go (an adjustment slider in the whole steps its number
-// follows while dragged), with its number; the alarm row on the level the
-// camera holds.
+// follows while dragged), with its number; a wheel's row (ringing time,
+// low-battery level) on what the camera holds, the wheel put away; a
+// chime whose removal failed keeps its rows and its button.
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,10 @@ protected:
         auto value = [](int low, int high) { return Value::dict({ { "type", "value" }, { "min", low }, { "max", high } }); };
         point(165, "chime_type", Value::dict({ { "type", "enum" }, { "range", Value::array({ "1", "2", "3" }) } }));
         point(155, "ring_exist", Value::dict({ { "type", "string" }, { "maxlen", 2 } }));
+        point(166, "chime_time", value(1, 60));
         point(157, "ring_volume", value(1, 100));
         point(193, "basic_bright", value(0, 255));
+        point(200, "ipc_sharp", value(0, 10));
         point(195, "siren_volume", value(1, 10));
         point(194, "siren_duration", value(10, 600));
         point(145, "wireless_electricity", value(0, 100));
@@ -48,7 +51,7 @@ protected:
     }
     Value extraPoints() override
     {
-        return Value::dict({ { "165", "2" }, { "155", "1" }, { "157", 20 }, { "193", 128 }, { "195", 5 }, { "194", 300 },
+        return Value::dict({ { "165", "2" }, { "155", "1" }, { "166", 45 }, { "157", 20 }, { "193", 128 }, { "200", 5 }, { "195", 5 }, { "194", 300 },
             { "145", 47 }, { "146", "0" }, { "147", 20 } });
     }
     void TearDown() override
@@ -112,6 +115,44 @@ TEST_F(CameraPageWriteRefusals, AWriteTheCameraNeverTakesIsSaidByTheToastAndTheC
                     auto shown = sliderCell(*page, "Volume");
                     ASSERT_TRUE(shown);
                     EXPECT_FLOAT_EQ(shown->slider()->value(), 37.8f) << "where it was let go";
+                };
+            } },
+        { "ringing time", "166", Value(45),
+            [&]() -> std::function<void()> {
+                auto page = open<BellPage>();
+                page->bellTimeAction(*row(*page, "Ring duration"));
+                page->pickerView_didSelectRow_inComponent(*page->alertPickerView()->pickerView(), 7, 0);
+                page->confirmButtonTap();
+                return [this, page] {
+                    EXPECT_FALSE(page->isPickerShow());
+                    EXPECT_TRUE(UITestDriver::findViewWithText("30 s")) << "the time the camera holds, kept to 30";
+                    EXPECT_FALSE(UITestDriver::findViewWithText("12 s"));
+                };
+            } },
+        { "removing the chime", "155", Value("1"),
+            [&]() -> std::function<void()> {
+                auto page = open<BellPage>();
+                auto removed = UITestDriver::tapViewWithText("Remove the chime");
+                EXPECT_TRUE(removed) << removed.error().description();
+                return [this, page] {
+                    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Chime=Digital chime", "Ring duration=30 s", "Volume" }))
+                        << "the chime's rows stay";
+                    EXPECT_TRUE(page->tableView()->tableFooterView()) << "and so does the button";
+                };
+            } },
+        { "sharpness, written by its code", "200", Value(5),
+            [&]() -> std::function<void()> {
+                auto page = openAdjust<AdjustPage>(AdjustPage::kDisplay);
+                auto cell = sliderCell(*page, "Sharpness");
+                EXPECT_TRUE(cell) << testing::PrintToString(texts(*page));
+                if (!cell)
+                    return [] { };
+                letGo(*cell, 8.7f);
+                return [this, page] {
+                    auto shown = sliderCell(*page, "Sharpness");
+                    ASSERT_TRUE(shown);
+                    EXPECT_FLOAT_EQ(shown->slider()->value(), 8.f) << "where it was let go";
+                    EXPECT_EQ(shown->rightTitleLabel()->text(), "8%") << "with its number";
                 };
             } },
         { "display slider", "193", Value(128),
