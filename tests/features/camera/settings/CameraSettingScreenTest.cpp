@@ -1173,6 +1173,17 @@ TEST_F(CameraSettingScreen, AnAdministratorChangesTheCamerasPictureFromTheAlbumA
     EXPECT_EQ(picture->pixelWidth(), 200);
     EXPECT_EQ(picture->pixelHeight(), 200);
     EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
+
+    // Refused by the cloud: the spinner goes, the error's alert says why,
+    // and the camera keeps the picture it had.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.update", "SERVER_ERROR", "Pictures are resting"));
+    info->uploadImage(bandedPicture(300, 300));
+    EXPECT_TRUE(coveredByLoading(info->view())) << "the upload runs under the spinner";
+    ASSERT_TRUE(until([] { return !JXProgressUtils::shownErrorText().empty(); })) << UITestDriver::viewDump(false);
+    cloud->clearFaults();
+    EXPECT_NE(JXProgressUtils::shownErrorText().find("Pictures are resting"), std::string::npos) << JXProgressUtils::shownErrorText();
+    EXPECT_FALSE(coveredByLoading(info->view()));
+    EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl(), url);
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
 }
 
