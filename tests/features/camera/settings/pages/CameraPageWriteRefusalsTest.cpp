@@ -4,7 +4,8 @@
 // with the settings toast (the text alone, no warning mark on the page),
 // and the control stays where each page leaves it: a slider where the
 // finger let it go (an adjustment slider in the whole steps its number
-// follows while dragged), with its number; a wheel's row (ringing time,
+// follows while dragged), with its number; the chime's options stay open
+// and its row keeps the camera's type; a wheel's row (ringing time,
 // low-battery level) on what the camera holds, the wheel put away; a
 // chime whose removal failed keeps its rows and its button.
 
@@ -14,6 +15,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraAlertPickerView.h"
 #include "features/camera/settings/pages/JarvoSmartCameraBellSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraElectricitySettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "features/camera/settings/pages/JarvoSmartVolumeTableViewCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
@@ -115,6 +117,21 @@ TEST_F(CameraPageWriteRefusals, AWriteTheCameraNeverTakesIsSaidByTheToastAndTheC
                     auto shown = sliderCell(*page, "Volume");
                     ASSERT_TRUE(shown);
                     EXPECT_FLOAT_EQ(shown->slider()->value(), 37.8f) << "where it was let go";
+                };
+            } },
+        { "chime type, picked on its own page", "165", Value("2"),
+            [&]() -> std::function<void()> {
+                auto page = open<BellPage>();
+                row(*page, "Chime")->performAction();
+                NSRunLoop::runUntilIdle();
+                auto picker = top<JarvoSmartSelectorViewController>();
+                EXPECT_TRUE(picker) << "the chime's options";
+                if (!picker)
+                    return [] { };
+                picker->selectionAction(*picker->datas().front()->rowModels[0]);
+                return [this, page, picker] {
+                    EXPECT_EQ(nav->viewControllers().back(), picker) << "the options stay open";
+                    EXPECT_EQ(row(*page, "Chime")->rightText(), std::optional<std::string>("Digital chime"));
                 };
             } },
         { "ringing time", "166", Value(45),
