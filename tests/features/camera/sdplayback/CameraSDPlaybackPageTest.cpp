@@ -1,7 +1,9 @@
 // The SD-card playback page against camsim's card: today's slices play
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
-// nothing (its reference picture), an asleep camera wakes by its cover's button and a wake it
+// nothing (its reference picture), an offline camera, a card being formatted and a day without
+// recordings say why over the video with the tools off, an asleep camera wakes by its cover's
+// button and a wake it
 // never takes is said in the page's middle, an abnormal card asks once before it is formatted and
 // shows the card's progress, full screen plays under the landscape controls, a recording of the card
 // lands in the album, where it plays and goes, and the sound and record buttons spin until the
@@ -400,6 +402,63 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         nav->popToRootViewControllerAnimated(false);
         page.reset();
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
+// Why nothing plays is said over the video, with every tool off: an
+// offline camera (not even linked), a card being formatted, a day without
+// recordings.
+TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOff)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
+    ASSERT_TRUE(device);
+    struct Case {
+        const char* what;
+        const char* key;
+        std::function<void()> before;
+        std::function<void()> after; // once the page is open
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        { "offline", "title_device_offline", [&] { device->deviceModel()->setIsOnline(false); }, nullptr,
+            [&] { device->deviceModel()->setIsOnline(true); } },
+        { "card being formatted", "ipc_status_sdcard_format", [&] { cardState(4); }, nullptr, [&] { cardState(1); } },
+        { "day without recordings", "ipc_playback_no_records_today", nullptr,
+            [&] {
+                ASSERT_TRUE(until([&] {
+                    auto state = page->presenter()->playbackState();
+                    return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+                }));
+                page->presenter()->changeDate(2001, 1, 1);
+            },
+            nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before)
+            c.before();
+        ASSERT_NO_FATAL_FAILURE(open());
+        if (c.after)
+            ASSERT_NO_FATAL_FAILURE(c.after());
+        ASSERT_TRUE(until([&] { return page->statusView()->errorLabel()->text() == jv_localized(c.key); }))
+            << page->statusView()->status() << " " << page->statusView()->errorLabel()->text();
+        settle();
+        EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusError) << "the text alone, no button";
+        EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
+        for (const auto& button : page->controlBar()->itemButtons())
+            EXPECT_FALSE(button->isEnabled()) << button->accessibilityIdentifier();
+        EXPECT_FALSE(page->soundButton()->isEnabled());
+        if (std::string(c.what) == "offline")
+            EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "no link is tried";
+        if (c.undo)
+            c.undo();
+        page->presenter()->setCameraPresenterDelegate(nullptr);
+        page->presenter()->resetPlayback();
+        page->presenter()->disConnect();
+        page->presenter()->destoryCamera();
+        nav->popToRootViewControllerAnimated(false);
+        page.reset();
         settle();
     }
 }
