@@ -1,8 +1,8 @@
 // The SD-card playback page against camsim's card: today's slices play
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
-// nothing (its reference picture), an offline camera, a card being formatted and a day without
-// recordings say why over the video with the tools off, an asleep camera wakes by its cover's
+// nothing (its reference picture), an offline camera, a card being formatted, a day without
+// recordings and a stream the card ended say why over the video with the tools off, an asleep camera wakes by its cover's
 // button and a wake it
 // never takes is said in the page's middle, an abnormal card asks once before it is formatted and
 // shows the card's progress, full screen plays under the landscape controls, a recording of the card
@@ -408,7 +408,7 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
 
 // Why nothing plays is said over the video, with every tool off: an
 // offline camera (not even linked), a card being formatted, a day without
-// recordings.
+// recordings, a stream the card ended.
 TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOff)
 {
     auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
@@ -431,6 +431,20 @@ TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOf
                     return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
                 }));
                 page->presenter()->changeDate(2001, 1, 1);
+            },
+            nullptr },
+        { "stream that ended", "ipc_video_end", nullptr,
+            [&] {
+                ASSERT_TRUE(until([&] {
+                    auto state = page->presenter()->playbackState();
+                    return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+                }));
+                if (page->presenter()->playbackState() == JVCameraPlaybackStateNoData) {
+                    page->presenter()->getPreviousDayTimeSlices();
+                    ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
+                }
+                // The card stops otherwise than at the span's end: the page does not play on.
+                camsim->control(kCamera, Value::dict({ { "event", "playback.finish" }, { "status", 1 } }));
             },
             nullptr },
     };
