@@ -408,9 +408,10 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
 
 // Why nothing plays is said over the video, with every tool off: an
 // offline camera (not even linked), a card being formatted, a day without
-// recordings, a stream the card ended.
+// recordings, a stream the card ended (which stops a recording).
 TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOff)
 {
+    ScopedCameraAlbum ownAlbum;
     auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
     ASSERT_TRUE(device);
     struct Case {
@@ -443,8 +444,13 @@ TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOf
                     page->presenter()->getPreviousDayTimeSlices();
                     ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
                 }
-                // The card stops otherwise than at the span's end: the page does not play on.
+                // Recording when the card stops otherwise than at the span's
+                // end: the page does not play on, and the recording stops.
+                PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+                ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_off").has_value(); }));
+                ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
                 camsim->control(kCamera, Value::dict({ { "event", "playback.finish" }, { "status", 1 } }));
+                ASSERT_TRUE(until([&] { return !page->presenter()->isRecording(); })) << "the recording stops with the stream";
             },
             nullptr },
     };
