@@ -684,10 +684,18 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
     if (command["holdAnswers"].isString())
         m_heldRequests.hold(command["holdAnswers"].stringValue());
     if (command.contains("event")) {
+        Value event = Value::dict({ { "event", command["event"].stringValue() } });
+        // A playback that ends otherwise than at its stop: the card stops
+        // playing and says with what status.
+        bool finish = command["event"].stringValue() == "playback.finish";
+        if (finish)
+            event.set("status", command["status"].isNumber() ? command["status"].intValue() : 0);
         for (auto& [id, s] : m_sessions)
-            if (s->up)
-                sendControl(*s, s->nextEventId++, kEvent, Value::dict({ { "event", command["event"].stringValue() } }),
-                    nowMs);
+            if (s->up) {
+                if (finish)
+                    s->playback = {};
+                sendControl(*s, s->nextEventId++, kEvent, event, nowMs);
+            }
     }
     m_sdPoints.control(command);
     if (m_stationStorage)

@@ -362,9 +362,10 @@ void JVCameraNewPlaybackViewController::activeAction()
              self.m_statusView->setStatus_text(state, jv_localized(key));
          }),
             .start = weakly([](Page& self) { self.startStream(); }),
+            // Said in the page, not over the picture: the cover says the camera sleeps.
             .failed = weakly([](Page& self, const std::optional<NSError>& error) {
                 if (error)
-                    self.toastError(error->localizedDescription());
+                    self.toastPageError(error->localizedDescription());
             }) });
 }
 

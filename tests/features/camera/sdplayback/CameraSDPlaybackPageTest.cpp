@@ -1,8 +1,11 @@
 // The SD-card playback page against camsim's card: today's slices play
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
-// nothing (its reference picture), an abnormal card asks twice before it is formatted and shows
-// the card's progress, full screen plays under the landscape controls, a recording of the card
+// nothing (its reference picture), an offline camera, a card being formatted, a day without
+// recordings and a stream the card ended say why over the video with the tools off, an asleep camera wakes by its cover's
+// button and a wake it
+// never takes is said in the page's middle, an abnormal card asks once before it is formatted and
+// shows the card's progress, full screen plays under the landscape controls, a recording of the card
 // lands in the album, where it plays and goes, and the sound and record buttons spin until the
 // camera (held by camsim) or the recording answers.
 
@@ -28,6 +31,8 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "platform/foundation/Dispatch.h"
 #include "tests/features/camera/ScopedCameraAlbum.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
@@ -321,15 +326,24 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
 }
 
 // An asleep camera is not linked: its cover's button wakes it and the
-// card plays; a shared camera is not the user's to wake and stays asleep.
+// card plays; a shared camera is not the user's to wake and stays asleep;
+// a wake the camera never takes leaves it asleep and says why in the
+// page's middle.
 TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOneRefusesIt)
 {
     struct Case {
         const char* what;
         bool shared;
-    } cases[] = { { "shared camera", true }, { "own camera", false } };
+        bool wakeTaken;
+    } cases[] = { { "shared camera", true, true }, { "own camera", false, true }, { "own camera deaf to the wake", false, false } };
+    struct Restore {
+        ~Restore() { camsim.control(kCamera, Value::dict({ { "ignorePoints", Value::array() } })); }
+        CamSimProcess& camsim;
+    } restore { *camsim };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        camsim->control(kCamera, Value::dict({ { "ignorePoints", c.wakeTaken ? Value::array() : Value::array({ "105" }) } }));
+        std::shared_ptr<ManualClock> clock;
         auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
         ASSERT_TRUE(device);
         Value dps = device->deviceModel()->dps();
@@ -342,6 +356,8 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         EXPECT_EQ(status->textLabel()->text(), "The camera is in privacy mode");
         EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "asleep: no link";
         ASSERT_TRUE(status->button());
+        if (!c.wakeTaken)
+            clock = ManualClock::install();
         // Pressed with no settle after it: the camera's answer to the wake
         // cannot have reached the page before it is looked at.
         auto at = UITestDriver::tapPointOfView(*status->button());
@@ -349,7 +365,26 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         auto finger = UITestDriver::touchDown(*at);
         ASSERT_TRUE(finger) << finger.error().message();
         UITestDriver::touchUp(*finger);
-        if (c.shared) {
+        if (!c.wakeTaken) {
+            auto toast = JVCameraToastView::sharedToastView();
+            toast->hide();
+            EXPECT_EQ(status->loadingView()->text(), "Waking the camera");
+            // Sent and taken by the broker before the camera's time runs out.
+            ASSERT_TRUE(until([&] { return channel->unansweredPublishCount() == 0; }, 20));
+            clock->advance(JarvoSmartCameraDPManager::timeOutFor("105") + 1);
+            settle();
+            EXPECT_EQ(status->status(), JVCameraStatusViewStatusClosed) << "asleep again, its button there";
+            EXPECT_EQ(status->textLabel()->text(), "The camera is in privacy mode");
+            EXPECT_TRUE(page->presenter()->isSleep());
+            ASSERT_TRUE(toast->superview()) << "the failure is said";
+            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_dp_save_fail")));
+            EXPECT_EQ(toast->center(), (CGPoint { window->bounds().size.width / 2, window->bounds().size.height / 2 }))
+                << "in the page's middle";
+            EXPECT_NE(toast->center(), page->videoViewCenterPoint());
+            toast->hide();
+            clock->advance(3);
+            clock.reset();
+        } else if (c.shared) {
             NSRunLoop::runUntilIdle();
             EXPECT_TRUE(shows("Only the camera's owner can wake it"));
             EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was written";
@@ -367,6 +402,83 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         nav->popToRootViewControllerAnimated(false);
         page.reset();
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
+// Why nothing plays is said over the video, with every tool off: an
+// offline camera (not even linked), a card being formatted, a day without
+// recordings, a stream the card ended (which stops a recording).
+TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOff)
+{
+    ScopedCameraAlbum ownAlbum;
+    auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
+    ASSERT_TRUE(device);
+    struct Case {
+        const char* what;
+        const char* key;
+        std::function<void()> before;
+        std::function<void()> after; // once the page is open
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        { "offline", "title_device_offline", [&] { device->deviceModel()->setIsOnline(false); }, nullptr,
+            [&] { device->deviceModel()->setIsOnline(true); } },
+        { "card being formatted", "ipc_status_sdcard_format", [&] { cardState(4); }, nullptr, [&] { cardState(1); } },
+        { "day without recordings", "ipc_playback_no_records_today", nullptr,
+            [&] {
+                ASSERT_TRUE(until([&] {
+                    auto state = page->presenter()->playbackState();
+                    return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+                }));
+                page->presenter()->changeDate(2001, 1, 1);
+            },
+            nullptr },
+        { "stream that ended", "ipc_video_end", nullptr,
+            [&] {
+                ASSERT_TRUE(until([&] {
+                    auto state = page->presenter()->playbackState();
+                    return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+                }));
+                if (page->presenter()->playbackState() == JVCameraPlaybackStateNoData) {
+                    page->presenter()->getPreviousDayTimeSlices();
+                    ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
+                }
+                // Recording when the card stops otherwise than at the span's
+                // end: the page does not play on, and the recording stops.
+                PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+                ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_off").has_value(); }));
+                ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
+                camsim->control(kCamera, Value::dict({ { "event", "playback.finish" }, { "status", 1 } }));
+                ASSERT_TRUE(until([&] { return !page->presenter()->isRecording(); })) << "the recording stops with the stream";
+            },
+            nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before)
+            c.before();
+        ASSERT_NO_FATAL_FAILURE(open());
+        if (c.after)
+            ASSERT_NO_FATAL_FAILURE(c.after());
+        ASSERT_TRUE(until([&] { return page->statusView()->errorLabel()->text() == jv_localized(c.key); }))
+            << page->statusView()->status() << " " << page->statusView()->errorLabel()->text();
+        settle();
+        EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusError) << "the text alone, no button";
+        EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
+        for (const auto& button : page->controlBar()->itemButtons())
+            EXPECT_FALSE(button->isEnabled()) << button->accessibilityIdentifier();
+        EXPECT_FALSE(page->soundButton()->isEnabled());
+        if (std::string(c.what) == "offline")
+            EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "no link is tried";
+        if (c.undo)
+            c.undo();
+        page->presenter()->setCameraPresenterDelegate(nullptr);
+        page->presenter()->resetPlayback();
+        page->presenter()->disConnect();
+        page->presenter()->destoryCamera();
+        nav->popToRootViewControllerAnimated(false);
+        page.reset();
         settle();
     }
 }

@@ -848,6 +848,17 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
         }
         EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty()) << "gone after its two seconds";
     }
+    // Refused by the cloud: its reason in the settings toast, the old name kept.
+    cloud->injectFault(CloudFault::serverError("s.m.gw.name.update", "SERVER_ERROR", "Names are resting"));
+    info->rename("Garden camera");
+    ASSERT_TRUE(until([&] { return settingstoast::plainToastSays("Names are resting"); })) << UITestDriver::viewDump(false);
+    cloud->clearFaults();
+    EXPECT_FALSE(warned(info->view())) << "not the cover's warning mark";
+    EXPECT_FALSE(coveredByLoading(info->view())) << "the spinner is gone";
+    EXPECT_EQ(rows()[1], "Name and icon=Hall camera");
+    EXPECT_EQ(cloud->store().device(kLamp)->name, before);
+    clock->advance(3);
+    NSRunLoop::runUntilIdle();
     info->rename(fifty);
     ASSERT_TRUE(until([&] { return rows()[1] == "Name and icon=" + fifty; }));
     EXPECT_EQ(cloud->store().device(kLamp)->name, fifty);
@@ -1162,6 +1173,17 @@ TEST_F(CameraSettingScreen, AnAdministratorChangesTheCamerasPictureFromTheAlbumA
     EXPECT_EQ(picture->pixelWidth(), 200);
     EXPECT_EQ(picture->pixelHeight(), 200);
     EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
+
+    // Refused by the cloud: the spinner goes, the error's alert says why,
+    // and the camera keeps the picture it had.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.update", "SERVER_ERROR", "Pictures are resting"));
+    info->uploadImage(bandedPicture(300, 300));
+    EXPECT_TRUE(coveredByLoading(info->view())) << "the upload runs under the spinner";
+    ASSERT_TRUE(until([] { return !JXProgressUtils::shownErrorText().empty(); })) << UITestDriver::viewDump(false);
+    cloud->clearFaults();
+    EXPECT_NE(JXProgressUtils::shownErrorText().find("Pictures are resting"), std::string::npos) << JXProgressUtils::shownErrorText();
+    EXPECT_FALSE(coveredByLoading(info->view()));
+    EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl(), url);
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
 }
 
