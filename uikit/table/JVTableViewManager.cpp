@@ -231,6 +231,7 @@ std::shared_ptr<UITableViewCell> JVTableViewManager::tableView_cellForRowAtIndex
     cell->setItem(item);
     item->setTableViewCell(cell);
     cell->setManager(weakFromThis<JVTableViewManager>());
+    cell->setReorderControlImage(m_reorderControlImage);
     cell->cellWillAppear();
     return cell;
 }
@@ -381,6 +382,11 @@ std::shared_ptr<UISwipeActionsConfiguration> JVTableViewManager::tableView_trail
             }
             done(true);
         });
+    // A named row's buttons are named after it, so tests and journeys find one row's.
+    if (const auto& id = item->accessibilityIdentifier(); !id.empty()) {
+        remove->setAccessibilityIdentifier(id + "_delete");
+        more->setAccessibilityIdentifier(id + (item->moreForTableOrder() ? "_reorder" : "_more"));
+    }
     return UISwipeActionsConfiguration::configurationWithActions({ remove, more });
 }
 

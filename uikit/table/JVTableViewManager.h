@@ -52,6 +52,9 @@ public:
     bool isLoadTemplate() const { return m_isLoadTemplate; }
     void setIsLoadTemplate(bool v) { m_isLoadTemplate = v; }
     bool isReordering() const { return m_isReordering; }
+    // The picture each movable row's reorder control shows; none: the platform's lines.
+    UIImagePtr reorderControlImage() const { return m_reorderControlImage; }
+    void setReorderControlImage(UIImagePtr image) { m_reorderControlImage = std::move(image); }
 
     std::shared_ptr<JVTableViewSectionItem> sectionAtIndex(long index) const;
     std::shared_ptr<JVTableViewSectionItem> sectionWithName(const std::string& name) const;
@@ -114,4 +117,5 @@ private:
     std::map<std::string, std::shared_ptr<JVTableViewSectionItem>> m_sourceSections;
     bool m_isLoadTemplate { false };
     bool m_isReordering { false };
+    UIImagePtr m_reorderControlImage;
 };

@@ -70,6 +70,8 @@ bool UITableView::openSwipeActions(const NSIndexPath& indexPath, bool trailing)
         button->setTitle(action->title(), UIControlStateNormal);
         button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         button->setBackgroundColor(action->backgroundColor());
+        if (!action->accessibilityIdentifier().empty())
+            button->setAccessibilityIdentifier(action->accessibilityIdentifier());
         double w = std::max(kActionMinWidth, std::ceil(button->sizeThatFits({ 0, 0 }).width + 30));
         button->setFrame(CGRectMake(0, 0, w, cell->bounds().height()));
         button->addTarget(
