@@ -232,6 +232,8 @@ std::shared_ptr<UITableViewCell> JVTableViewManager::tableView_cellForRowAtIndex
     item->setTableViewCell(cell);
     cell->setManager(weakFromThis<JVTableViewManager>());
     cell->setReorderControlImage(m_reorderControlImage);
+    const auto& id = item->accessibilityIdentifier();
+    cell->setReorderControlIdentifier(m_reorderControlSuffix.empty() || id.empty() ? std::string() : id + m_reorderControlSuffix);
     cell->cellWillAppear();
     return cell;
 }
@@ -350,6 +352,15 @@ std::optional<std::string> JVTableViewManager::tableView_titleForDeleteConfirmat
     if (!item)
         return std::nullopt;
     return item->deleteTitle();
+}
+
+std::optional<std::string> JVTableViewManager::tableView_identifierForDeleteConfirmationButtonForRowAtIndexPath(UITableView&,
+    const NSIndexPath& ip)
+{
+    auto item = itemAtIndexPath(ip);
+    if (!item || item->accessibilityIdentifier().empty())
+        return std::nullopt;
+    return item->accessibilityIdentifier() + "_delete";
 }
 
 std::shared_ptr<UISwipeActionsConfiguration> JVTableViewManager::tableView_trailingSwipeActionsConfigurationForRowAtIndexPath(

@@ -55,6 +55,9 @@ public:
     // The picture each movable row's reorder control shows; none: the platform's lines.
     UIImagePtr reorderControlImage() const { return m_reorderControlImage; }
     void setReorderControlImage(UIImagePtr image) { m_reorderControlImage = std::move(image); }
+    // When set, a named row's reorder control is named "<row><suffix>"; else the platform's name.
+    const std::string& reorderControlSuffix() const { return m_reorderControlSuffix; }
+    void setReorderControlSuffix(std::string suffix) { m_reorderControlSuffix = std::move(suffix); }
 
     std::shared_ptr<JVTableViewSectionItem> sectionAtIndex(long index) const;
     std::shared_ptr<JVTableViewSectionItem> sectionWithName(const std::string& name) const;
@@ -101,6 +104,8 @@ public:
     std::optional<bool> tableView_shouldIndentWhileEditingRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     std::optional<std::string> tableView_titleForDeleteConfirmationButtonForRowAtIndexPath(UITableView& tableView,
         const NSIndexPath& indexPath) override;
+    std::optional<std::string> tableView_identifierForDeleteConfirmationButtonForRowAtIndexPath(UITableView& tableView,
+        const NSIndexPath& indexPath) override;
     std::shared_ptr<UISwipeActionsConfiguration> tableView_trailingSwipeActionsConfigurationForRowAtIndexPath(UITableView& tableView,
         const NSIndexPath& indexPath) override;
     void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
@@ -118,4 +123,5 @@ private:
     bool m_isLoadTemplate { false };
     bool m_isReordering { false };
     UIImagePtr m_reorderControlImage;
+    std::string m_reorderControlSuffix;
 };

@@ -425,6 +425,8 @@ void UITableViewCell::setReorderShown(bool shown)
         auto control = std::make_shared<ReorderControl>();
         control->attach();
         control->setImage(m_reorderControlImage);
+        if (!m_reorderControlIdentifier.empty())
+            control->setAccessibilityIdentifier(m_reorderControlIdentifier);
         m_reorderControl = control;
         addSubview(m_reorderControl);
     }
@@ -436,6 +438,13 @@ void UITableViewCell::setReorderControlImage(UIImagePtr image)
     m_reorderControlImage = std::move(image);
     if (auto control = std::dynamic_pointer_cast<ReorderControl>(m_reorderControl))
         control->setImage(m_reorderControlImage);
+}
+
+void UITableViewCell::setReorderControlIdentifier(std::string id)
+{
+    m_reorderControlIdentifier = std::move(id);
+    if (m_reorderControl)
+        m_reorderControl->setAccessibilityIdentifier(m_reorderControlIdentifier.empty() ? "reorder_control" : m_reorderControlIdentifier);
 }
 
 void UITableViewCell::setSeparatorShown(bool shown, UIColorPtr color)

@@ -81,6 +81,9 @@ public:
     // A picture the reorder control shows in place of its three lines.
     UIImagePtr reorderControlImage() const { return m_reorderControlImage; }
     void setReorderControlImage(UIImagePtr image);
+    // The reorder control's accessibility identifier; empty: "reorder_control".
+    const std::string& reorderControlIdentifier() const { return m_reorderControlIdentifier; }
+    void setReorderControlIdentifier(std::string id);
     UIEdgeInsets separatorInset() const { return m_separatorInset; }
     void setSeparatorInset(const UIEdgeInsets& inset);
 
@@ -130,6 +133,7 @@ private:
     std::shared_ptr<UIView> m_editingControl;
     std::shared_ptr<UIView> m_reorderControl;
     UIImagePtr m_reorderControlImage;
+    std::string m_reorderControlIdentifier;
     std::shared_ptr<UIView> m_separator;
     UITableViewCellAccessoryType m_accessoryType { UITableViewCellAccessoryType::None };
     UITableViewCellAccessoryType m_editingAccessoryType { UITableViewCellAccessoryType::None };

@@ -49,6 +49,9 @@ std::shared_ptr<UISwipeActionsConfiguration> UITableView::swipeConfiguration(con
             if (done)
                 done(true);
         });
+    if (d)
+        if (auto id = d->tableView_identifierForDeleteConfirmationButtonForRowAtIndexPath(*this, ip))
+            action->setAccessibilityIdentifier(*id);
     return UISwipeActionsConfiguration::configurationWithActions({ action });
 }
 

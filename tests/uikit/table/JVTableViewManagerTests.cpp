@@ -323,6 +323,16 @@ TEST_F(TableTest, NamedRowsSwipeButtonsAndReorderControlsCarryTheirNamesAndPictu
     clock->advance(1);
     EXPECT_TRUE(m->isReordering());
     m->finishReordering();
+    // A row with only the standard delete has it named too.
+    auto dry = m->sections()[0]->items()[1];
+    dry->setMultiSwipeAction(false);
+    dry->setIsEditable(true);
+    dry->setEditStyle(1);
+    table->reloadData();
+    table->layoutIfNeeded();
+    ASSERT_TRUE(table->openSwipeActions({ 0, 1 }, true));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("dry_delete"));
+    table->closeSwipeActions();
 
     auto picture = UIImage::imageWithColor(UIColor::colorWithHex(0x123456), { 10, 12 });
     m->setReorderControlImage(picture);
@@ -338,6 +348,18 @@ TEST_F(TableTest, NamedRowsSwipeButtonsAndReorderControlsCarryTheirNamesAndPictu
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->image(), picture);
     EXPECT_EQ(shown->frame().size.width, control->bounds().size.width);
+    EXPECT_EQ(control->accessibilityIdentifier(), "reorder_control");
+    m->finishReordering();
+    // Named after their rows once the screen asks; an unnamed row's keeps the platform's name.
+    m->setReorderControlSuffix("_handle");
+    m->sections()[0]->items()[2]->setIsMoveable(true);
+    m->beginReordering();
+    table->layoutIfNeeded();
+    control = table->cellForRowAtIndexPath({ 0, 0 })->reorderControl();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->accessibilityIdentifier(), "wash_handle");
+    ASSERT_TRUE(table->cellForRowAtIndexPath({ 0, 2 })->reorderControl());
+    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 2 })->reorderControl()->accessibilityIdentifier(), "reorder_control");
     // Taken away, the control draws its lines again.
     table->cellForRowAtIndexPath({ 0, 0 })->setReorderControlImage(nullptr);
     for (const auto& sub : control->subviews())
