@@ -658,6 +658,10 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     if (row.kind == Kind::LocalNote) {
         auto note = std::make_shared<JVSceneLocalSceneDescCell>();
         note->setFrame(control->bounds());
+        if (row.item) {
+            note->setItem(row.item);
+            row.item->setTableViewCell(note);
+        }
         note->setIsLocalScene(row.localScene);
         control->addSubview(note);
         return control;
@@ -804,14 +808,16 @@ std::shared_ptr<JVTableViewCell> JVEditSceneViewController::frameCell(const JVSc
     }
     case Kind::Name:
         cell = std::make_shared<HostedCell<JVSceneNameTableViewCell>>();
+        if (row.item)
+            item = row.item;
         break;
     case Kind::HomePageSwitch:
         cell = std::make_shared<HostedCell<JVSceneSwitchTableViewCell>>();
-        item = std::make_shared<JVSceneSwitchTableViewCellItem>();
+        item = row.item ? row.item : std::make_shared<JVSceneSwitchTableViewCellItem>();
         break;
     case Kind::ValidTime:
         cell = std::make_shared<HostedCell<JVSceneValidTimeTableViewCell>>();
-        item = std::make_shared<JVSceneValidTimeTableViewCellItem>();
+        item = row.item ? row.item : std::make_shared<JVSceneValidTimeTableViewCellItem>();
         item->setCustomData(Value::dict({ { "title", row.title }, { "detail", row.detail } }));
         break;
     default:
@@ -878,11 +884,14 @@ std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::en
 void JVEditSceneViewController::addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width)
 {
     auto model = editorSession()->currentSceneModel();
-    auto item = std::make_shared<JVSceneDeleteTableViewCellItem>();
+    std::shared_ptr<JVTableViewCellItem> item = std::dynamic_pointer_cast<JVSceneDeleteTableViewCellItem>(row.item);
+    if (!item)
+        item = std::make_shared<JVSceneDeleteTableViewCellItem>();
     item->setRawModel(model ? model->copyRecord() : std::shared_ptr<JarvoSmartSceneModel>());
     item->setCustomData(Value::dict({ { "buttonHidden", row.buttonHidden || !model || editorSession()->isAddingNewScene() } }));
     auto cell = std::make_shared<JVSceneDeleteTableViewCell>();
     cell->setItem(item);
+    item->setTableViewCell(cell);
     cell->jv_initViewIfNeeded();
     cell->setFrame(CGRect::make(0, 0, width, row.height));
     cell->cellWillAppear();

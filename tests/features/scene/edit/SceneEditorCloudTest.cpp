@@ -945,7 +945,7 @@ TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
 // A tapped device or group action whose target cannot be edited: a group
 // without devices says so and opens nothing; a device gone from the home
 // opens nothing and says nothing.
-TEST_F(SceneEditorCloud, EachCardRowsCellIsMadeByItsItemsClassAndShowsThatItem)
+TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
 {
     auto notice = Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityId", "" }, { "executorProperty", Value::dict() } });
     auto unknown = Value::dict({ { "actionExecutor", "someFutureKind" }, { "entityId", "x" }, { "executorProperty", Value::dict() } });
@@ -981,10 +981,11 @@ TEST_F(SceneEditorCloud, EachCardRowsCellIsMadeByItsItemsClassAndShowsThatItem)
             EXPECT_EQ(std::string(cell->className()), row.item->cellClass());
             classes.insert(row.item->cellClass());
         }
-    EXPECT_GE(built, 6u) << "heads, the timer, the lamp, the notice, the warning and the blank row";
+    EXPECT_GE(built, 9u) << "heads, the timer, the lamp, the notice, the warning, the blank row, the name, the period and the delete row";
     for (const char* cls : { "JVSceneAddConditionTableViewCell", "JVSceneTimerConditionTableViewCell", "JVSceneAddActionTableViewCell",
              "JVSceneUnknownActionTableViewCell", "JVSceneActionDeviceTableViewCell", "JVSceneNotifyActionTableViewCell",
-             "JVSceneNotSupportActionTableViewCell" })
+             "JVSceneNotSupportActionTableViewCell", "JVSceneNameTableViewCell", "JVSceneValidTimeTableViewCell",
+             "JVSceneDeleteTableViewCell" })
         EXPECT_TRUE(classes.count(cls)) << cls;
 }
 
