@@ -8,6 +8,7 @@
 #include "features/scene/edit/JVSceneSectionFrameCells.h"
 #include "features/scene/edit/JVSceneSectionHeadCells.h"
 #include "features/scene/edit/JVSceneSettingCells.h"
+#include "features/scene/edit/JVSceneStyleTableViewCell.h"
 #include "features/scene/edit/JVSceneDeleteTableViewCell.h"
 #include "features/scene/local/JVSceneLocalSceneDescCell.h"
 #include "uikit/table/JVTableViewCellItem.h"
@@ -305,6 +306,8 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     if (model.isManualScene() || sceneType == 1)
         style.iconUrl = model.coverIcon;
     style.cover = model.background;
+    style.item = settingItem<JVTableViewCellItem>(style, JVSceneStyleTableViewCell::kClassName,
+        Value::dict({ { "title", style.title }, { "swatch", style.swatch }, { "iconUrl", style.iconUrl }, { "cover", style.cover } }));
     sections.push_back({ "style", 10, { style } });
     if (showsSceneSwitch(model, sceneType)) {
         Row sw = JVSceneEditRow::make(Kind::HomePageSwitch, "show_home_page", 74, "scene_show_home_page");

@@ -985,7 +985,7 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
     for (const char* cls : { "JVSceneAddConditionTableViewCell", "JVSceneTimerConditionTableViewCell", "JVSceneAddActionTableViewCell",
              "JVSceneUnknownActionTableViewCell", "JVSceneActionDeviceTableViewCell", "JVSceneNotifyActionTableViewCell",
              "JVSceneNotSupportActionTableViewCell", "JVSceneNameTableViewCell", "JVSceneValidTimeTableViewCell",
-             "JVSceneDeleteTableViewCell" })
+             "JVSceneDeleteTableViewCell", "JVSceneStyleTableViewCell" })
         EXPECT_TRUE(classes.count(cls)) << cls;
 }
 
@@ -2090,11 +2090,18 @@ TEST_F(SceneEditorCloud, TheStyleRowIsAHalfClearRoundedBand)
     EXPECT_DOUBLE_EQ(band->alpha(), 0.5);
     EXPECT_DOUBLE_EQ(band->red(), 1.0);
     EXPECT_DOUBLE_EQ(row->layer()->cornerRadius(), 12);
+    // The title is its cell's, laid over the band from the row's left edge.
     std::shared_ptr<UILabel> title;
-    for (const auto& sub : row->subviews())
-        if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == jv_localized("scene_style"))
-            title = label;
+    std::function<void(const UIView&)> find = [&](const UIView& v) {
+        for (const auto& sub : v.subviews()) {
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == jv_localized("scene_style"))
+                title = label;
+            find(*sub);
+        }
+    };
+    find(*row);
     ASSERT_TRUE(title) << "titled with its own key";
+    EXPECT_DOUBLE_EQ(title->convertPoint_toView({ 0, 0 }, row.get()).x, 20);
     EXPECT_EQ(title->font()->pointSize(), 15);
     EXPECT_TRUE(title->font()->isBold());
     EXPECT_DOUBLE_EQ(title->frame().origin.x, 20);
