@@ -231,6 +231,9 @@ std::shared_ptr<UITableViewCell> JVTableViewManager::tableView_cellForRowAtIndex
     cell->setItem(item);
     item->setTableViewCell(cell);
     cell->setManager(weakFromThis<JVTableViewManager>());
+    cell->setReorderControlImage(m_reorderControlImage);
+    const auto& id = item->accessibilityIdentifier();
+    cell->setReorderControlIdentifier(m_reorderControlSuffix.empty() || id.empty() ? std::string() : id + m_reorderControlSuffix);
     cell->cellWillAppear();
     return cell;
 }
@@ -351,6 +354,15 @@ std::optional<std::string> JVTableViewManager::tableView_titleForDeleteConfirmat
     return item->deleteTitle();
 }
 
+std::optional<std::string> JVTableViewManager::tableView_identifierForDeleteConfirmationButtonForRowAtIndexPath(UITableView&,
+    const NSIndexPath& ip)
+{
+    auto item = itemAtIndexPath(ip);
+    if (!item || item->accessibilityIdentifier().empty())
+        return std::nullopt;
+    return item->accessibilityIdentifier() + "_delete";
+}
+
 std::shared_ptr<UISwipeActionsConfiguration> JVTableViewManager::tableView_trailingSwipeActionsConfigurationForRowAtIndexPath(
     UITableView&, const NSIndexPath& ip)
 {
@@ -381,6 +393,11 @@ std::shared_ptr<UISwipeActionsConfiguration> JVTableViewManager::tableView_trail
             }
             done(true);
         });
+    // A named row's buttons are named after it, so tests and journeys find one row's.
+    if (const auto& id = item->accessibilityIdentifier(); !id.empty()) {
+        remove->setAccessibilityIdentifier(id + "_delete");
+        more->setAccessibilityIdentifier(id + (item->moreForTableOrder() ? "_reorder" : "_more"));
+    }
     return UISwipeActionsConfiguration::configurationWithActions({ remove, more });
 }
 

@@ -52,6 +52,12 @@ public:
     bool isLoadTemplate() const { return m_isLoadTemplate; }
     void setIsLoadTemplate(bool v) { m_isLoadTemplate = v; }
     bool isReordering() const { return m_isReordering; }
+    // The picture each movable row's reorder control shows; none: the platform's lines.
+    UIImagePtr reorderControlImage() const { return m_reorderControlImage; }
+    void setReorderControlImage(UIImagePtr image) { m_reorderControlImage = std::move(image); }
+    // When set, a named row's reorder control is named "<row><suffix>"; else the platform's name.
+    const std::string& reorderControlSuffix() const { return m_reorderControlSuffix; }
+    void setReorderControlSuffix(std::string suffix) { m_reorderControlSuffix = std::move(suffix); }
 
     std::shared_ptr<JVTableViewSectionItem> sectionAtIndex(long index) const;
     std::shared_ptr<JVTableViewSectionItem> sectionWithName(const std::string& name) const;
@@ -98,6 +104,8 @@ public:
     std::optional<bool> tableView_shouldIndentWhileEditingRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     std::optional<std::string> tableView_titleForDeleteConfirmationButtonForRowAtIndexPath(UITableView& tableView,
         const NSIndexPath& indexPath) override;
+    std::optional<std::string> tableView_identifierForDeleteConfirmationButtonForRowAtIndexPath(UITableView& tableView,
+        const NSIndexPath& indexPath) override;
     std::shared_ptr<UISwipeActionsConfiguration> tableView_trailingSwipeActionsConfigurationForRowAtIndexPath(UITableView& tableView,
         const NSIndexPath& indexPath) override;
     void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
@@ -114,4 +122,6 @@ private:
     std::map<std::string, std::shared_ptr<JVTableViewSectionItem>> m_sourceSections;
     bool m_isLoadTemplate { false };
     bool m_isReordering { false };
+    UIImagePtr m_reorderControlImage;
+    std::string m_reorderControlSuffix;
 };

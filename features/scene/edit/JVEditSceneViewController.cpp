@@ -7,6 +7,7 @@
 #include "features/scene/edit/JVSceneSectionFrameCells.h"
 #include "features/scene/edit/JVSceneSectionHeadCells.h"
 #include "features/scene/edit/JVSceneSettingCells.h"
+#include "features/scene/edit/JVSceneStyleTableViewCell.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -161,6 +162,7 @@ std::shared_ptr<JVTableViewCell> hostedCellOfClass(const std::string& cellClass)
         { JVSceneCallActionTableViewCell::kClassName, &makeHosted<JVSceneCallActionTableViewCell> },
         { JVSceneDelayActionTableViewCell::kClassName, &makeHosted<JVSceneDelayActionTableViewCell> },
         { JVSceneSceneActionTableViewCell::kClassName, &makeHosted<JVSceneSceneActionTableViewCell> },
+        { JVSceneStyleTableViewCell::kClassName, &makeHosted<JVSceneStyleTableViewCell> },
     };
     for (const Entry& e : kCells)
         if (cellClass == e.cellClass)
@@ -658,6 +660,10 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     if (row.kind == Kind::LocalNote) {
         auto note = std::make_shared<JVSceneLocalSceneDescCell>();
         note->setFrame(control->bounds());
+        if (row.item) {
+            note->setItem(row.item);
+            row.item->setTableViewCell(note);
+        }
         note->setIsLocalScene(row.localScene);
         control->addSubview(note);
         return control;
@@ -704,18 +710,14 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             control->insertSubviewAtIndex(blank, 0);
         }
     } else if (row.kind == Kind::Style) {
-        // A half-clear rounded band, its title bold and further in.
-        auto title = std::make_shared<UILabel>();
-        title->setFrame(CGRect::make(20, 0, std::max(0.0, width - 20 - right), row.height));
-        title->setFont(UIFont::boldSystemFontOfSize(15));
-        title->setTextColor(JV_HexColor(0x22242C));
-        title->setText(row.title);
+        // A half-clear rounded band under its cell: title bold and further in, the preview at the right.
         control->setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
         control->layer()->setCornerRadius(12);
-        control->addSubview(title);
+        if (auto style = row.item ? hostedCellOfClass(row.item->cellClass()) : nullptr) {
+            hosted(style, row.item, row, width);
+            control->addSubview(style);
+        }
     }
-    if (row.kind == Kind::Style)
-        addStylePreview(*control, row, width);
     if (row.deletable && !m_reordering)
         addRowSwipe(control, row);
     auto copy = row;
@@ -804,14 +806,16 @@ std::shared_ptr<JVTableViewCell> JVEditSceneViewController::frameCell(const JVSc
     }
     case Kind::Name:
         cell = std::make_shared<HostedCell<JVSceneNameTableViewCell>>();
+        if (row.item)
+            item = row.item;
         break;
     case Kind::HomePageSwitch:
         cell = std::make_shared<HostedCell<JVSceneSwitchTableViewCell>>();
-        item = std::make_shared<JVSceneSwitchTableViewCellItem>();
+        item = row.item ? row.item : std::make_shared<JVSceneSwitchTableViewCellItem>();
         break;
     case Kind::ValidTime:
         cell = std::make_shared<HostedCell<JVSceneValidTimeTableViewCell>>();
-        item = std::make_shared<JVSceneValidTimeTableViewCellItem>();
+        item = row.item ? row.item : std::make_shared<JVSceneValidTimeTableViewCellItem>();
         item->setCustomData(Value::dict({ { "title", row.title }, { "detail", row.detail } }));
         break;
     default:
@@ -878,11 +882,14 @@ std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::en
 void JVEditSceneViewController::addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width)
 {
     auto model = editorSession()->currentSceneModel();
-    auto item = std::make_shared<JVSceneDeleteTableViewCellItem>();
+    std::shared_ptr<JVTableViewCellItem> item = std::dynamic_pointer_cast<JVSceneDeleteTableViewCellItem>(row.item);
+    if (!item)
+        item = std::make_shared<JVSceneDeleteTableViewCellItem>();
     item->setRawModel(model ? model->copyRecord() : std::shared_ptr<JarvoSmartSceneModel>());
     item->setCustomData(Value::dict({ { "buttonHidden", row.buttonHidden || !model || editorSession()->isAddingNewScene() } }));
     auto cell = std::make_shared<JVSceneDeleteTableViewCell>();
     cell->setItem(item);
+    item->setTableViewCell(cell);
     cell->jv_initViewIfNeeded();
     cell->setFrame(CGRect::make(0, 0, width, row.height));
     cell->cellWillAppear();
@@ -967,48 +974,6 @@ bool JVEditSceneViewController::dropActionRow(const std::string& identifier, dou
             }
     }
     return from && to && *from != *to && moveActionRow(*from, *to);
-}
-
-// The style row's preview, right to left: the arrow, the cover picture
-// (when there is one) and the colour dot carrying the icon.
-void JVEditSceneViewController::addStylePreview(UIView& control, const JVSceneEditRow& row, double width)
-{
-    double mid = row.height / 2;
-    auto arrow = std::make_shared<UIImageView>();
-    arrow->setFrame(CGRect::make(width - 22 - 8, mid - 7, 8, 14));
-    arrow->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
-    control.addSubview(arrow);
-    double dotRight = width - 22 - 8 - 10;
-    if (!row.cover.empty()) {
-        auto cover = std::make_shared<UIImageView>();
-        cover->setFrame(CGRect::make(dotRight - 42, mid - 13, 42, 26));
-        cover->layer()->setCornerRadius(3);
-        cover->setClipsToBounds(true);
-        cover->setContentMode(UIViewContentMode::ScaleAspectFill);
-        cover->setAccessibilityIdentifier("scene_style_cover_preview");
-        jv_setImageWithURL(cover, row.cover);
-        control.addSubview(cover);
-        dotRight -= 42 + 12;
-    }
-    auto dot = std::make_shared<UIView>();
-    dot->setFrame(CGRect::make(dotRight - 26, mid - 13, 26, 26));
-    dot->layer()->setCornerRadius(13);
-    dot->setBackgroundColor(jv_colorWithHexString(Value(row.swatch)));
-    dot->setAccessibilityIdentifier("scene_style_dot");
-    control.addSubview(dot);
-    if (row.iconUrl.empty())
-        return;
-    auto icon = std::make_shared<UIImageView>();
-    icon->setFrame(dot->bounds());
-    icon->setTintColor(JV_HexColor(0xFFFFFF));
-    icon->setAccessibilityIdentifier("scene_style_icon_preview");
-    std::weak_ptr<UIImageView> weak = icon;
-    // White on the dot: drawn as a template.
-    jv_setImageWithURL(icon, row.iconUrl, nullptr, 0, [weak](UIImagePtr image, const std::optional<NSError>&, JVWebImageCacheType) {
-        if (auto view = weak.lock(); view && image)
-            view->setImage(image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate));
-    });
-    dot->addSubview(icon);
 }
 
 void JVEditSceneViewController::showStyleSheet()

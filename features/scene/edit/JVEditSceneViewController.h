@@ -160,7 +160,6 @@ private:
     std::shared_ptr<JVSceneEditSceneBaseTableViewCell> entryCell(const JVSceneEditRow& row, double width);
     void tapRow(const JVSceneEditRow& row);
     void openConditionPicker(const JVSceneEditRow& row);
-    void addStylePreview(UIView& control, const JVSceneEditRow& row, double width);
     void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position);
 
     std::shared_ptr<JarvoSmartSceneModel> m_existing;

@@ -8,6 +8,9 @@
 #include "features/scene/edit/JVSceneSectionFrameCells.h"
 #include "features/scene/edit/JVSceneSectionHeadCells.h"
 #include "features/scene/edit/JVSceneSettingCells.h"
+#include "features/scene/edit/JVSceneStyleTableViewCell.h"
+#include "features/scene/edit/JVSceneDeleteTableViewCell.h"
+#include "features/scene/local/JVSceneLocalSceneDescCell.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
 #include "features/scene/condition/JVSceneTimeText.h"
@@ -249,6 +252,23 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t sce
     return rows;
 }
 
+namespace {
+
+// The item of a row under the cards, of the cell class a table makes it by,
+// named and sized as the row.
+template<class Item>
+std::shared_ptr<JVTableViewCellItem> settingItem(const Row& row, const char* cellClass, Value data = Value::dict())
+{
+    auto item = std::make_shared<Item>();
+    item->setCellClass(cellClass);
+    item->setHeight(row.height);
+    item->setAccessibilityIdentifier(row.identifier);
+    item->setCustomData(std::move(data));
+    return item;
+}
+
+} // namespace
+
 std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uint64_t sceneType, bool adding,
     bool allowAllDevices)
 {
@@ -261,6 +281,8 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
         note.localScene = localScene;
         note.title = jv_localized(localScene ? "scene_local_manual" : "scene_local_smart");
         note.detail = jv_localized(localScene ? "scene_local_manual_info" : "scene_local_smart_info");
+        note.item = settingItem<JVTableViewCellItem>(note, JVSceneLocalSceneDescCell::kClassName,
+            Value::dict({ { "isLocalScene", localScene } }));
         sections.push_back({ "local_note", 10, { note } });
     }
     if (sceneType == 0)
@@ -275,6 +297,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     // A rule without a name asks for one.
     name.detail = JVSceneNameTableViewCell::shownName(model.name);
     name.height = nameRowHeight(model);
+    name.item = settingItem<JVTableViewCellItem>(name, JVSceneNameTableViewCell::kClassName);
     sections.push_back({ "name", 20, { name } });
     Row style = JVSceneEditRow::make(Kind::Style, "scene_style", 72, "scene_style");
     style.title = jv_localized("scene_style");
@@ -283,16 +306,21 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     if (model.isManualScene() || sceneType == 1)
         style.iconUrl = model.coverIcon;
     style.cover = model.background;
+    style.item = settingItem<JVTableViewCellItem>(style, JVSceneStyleTableViewCell::kClassName,
+        Value::dict({ { "title", style.title }, { "swatch", style.swatch }, { "iconUrl", style.iconUrl }, { "cover", style.cover } }));
     sections.push_back({ "style", 10, { style } });
     if (showsSceneSwitch(model, sceneType)) {
         Row sw = JVSceneEditRow::make(Kind::HomePageSwitch, "show_home_page", 74, "scene_show_home_page");
         sw.title = jv_localized("show_first_page");
         sw.detail = model.stickyOnTop ? "1" : "0";
+        sw.item = settingItem<JVSceneSwitchTableViewCellItem>(sw, JVSceneSwitchTableViewCell::kClassName);
         sections.push_back({ "switch_or_valid", 10, { sw } });
     } else {
         Row valid = JVSceneEditRow::make(Kind::ValidTime, "add_valid_time", 74, "scene_valid_time");
         valid.title = jv_localized("scene_valid_time");
         valid.detail = validTimeText(model);
+        valid.item = settingItem<JVSceneValidTimeTableViewCellItem>(valid, JVSceneValidTimeTableViewCell::kClassName,
+            Value::dict({ { "title", valid.title }, { "detail", valid.detail } }));
         sections.push_back({ "switch_or_valid", 10, { valid } });
     }
     // Only a saved rule can be deleted.
@@ -301,6 +329,9 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     Row del = JVSceneEditRow::make(Kind::Delete, "scene_delete", 46, "scene_delete");
     del.title = jv_localized("jv_delete_smart");
     del.buttonHidden = adding;
+    del.item = settingItem<JVSceneDeleteTableViewCellItem>(del, JVSceneDeleteTableViewCell::kClassName,
+        Value::dict({ { "buttonHidden", del.buttonHidden } }));
+    del.item->setRawModel(model.copyRecord());
     sections.push_back({ "delete", 4, { del } });
     return sections;
 }

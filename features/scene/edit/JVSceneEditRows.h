@@ -62,7 +62,7 @@ struct JVSceneEditRow {
     // height, whether it is deleted (editable, editStyle 1) or moved,
     // its entry from rawModel, its texts from customData.
     static JVSceneEditRow ofItem(const std::shared_ptr<JVTableViewCellItem>& item);
-    // The item this row shows; null for the settings rows under the cards.
+    // The item this row shows, of the class of the cell that shows it.
     std::shared_ptr<JVTableViewCellItem> item;
     Kind kind { Kind::Name };
     // The table key of the row ("condition_item", "action_device", ...).

@@ -36,6 +36,9 @@ public:
     void setBackgroundColor(UIColorPtr color) { m_backgroundColor = std::move(color); }
     UIImagePtr image() const { return m_image; }
     void setImage(UIImagePtr image) { m_image = std::move(image); }
+    // Given to the action's button, so one row's button can be told from another's.
+    const std::string& accessibilityIdentifier() const { return m_accessibilityIdentifier; }
+    void setAccessibilityIdentifier(std::string id) { m_accessibilityIdentifier = std::move(id); }
 
 private:
     UIContextualActionStyle m_style { UIContextualActionStyle::Normal };
@@ -43,4 +46,5 @@ private:
     Handler m_handler;
     UIColorPtr m_backgroundColor;
     UIImagePtr m_image;
+    std::string m_accessibilityIdentifier;
 };

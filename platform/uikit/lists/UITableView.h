@@ -201,6 +201,13 @@ public:
         (void)tableView, (void)indexPath;
         return std::nullopt;
     }
+    // The accessibility identifier of a row's standard delete button (none unless answered).
+    virtual std::optional<std::string> tableView_identifierForDeleteConfirmationButtonForRowAtIndexPath(UITableView& tableView,
+        const NSIndexPath& indexPath)
+    {
+        (void)tableView, (void)indexPath;
+        return std::nullopt;
+    }
     virtual std::optional<bool> tableView_shouldIndentWhileEditingRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
     {
         (void)tableView, (void)indexPath;

@@ -164,10 +164,28 @@ public:
         });
         addGestureRecognizer(pan);
     }
+    void setImage(const UIImagePtr& image)
+    {
+        if (!image) {
+            if (m_picture)
+                m_picture->removeFromSuperview(), m_picture.reset();
+        } else {
+            if (!m_picture) {
+                m_picture = std::make_shared<UIImageView>();
+                m_picture->setContentMode(UIViewContentMode::Center);
+                m_picture->setUserInteractionEnabled(false);
+                m_picture->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+                m_picture->setFrame(bounds());
+                addSubview(m_picture);
+            }
+            m_picture->setImage(image);
+        }
+        setNeedsDisplay();
+    }
     void drawRect(const CGRect&) override
     {
         auto* ctx = UIGraphicsGetCurrentContext();
-        if (!ctx)
+        if (!ctx || m_picture)
             return;
         CGRect b = bounds();
         ctx->setStrokeColor(UIColor::colorWithWhite(0.6));
@@ -180,6 +198,9 @@ public:
         ctx->strokePath();
     }
     bool excludesAncestorGesture(const UIGestureRecognizer& g) const override { return g.view() != this; }
+
+private:
+    std::shared_ptr<UIImageView> m_picture;
 };
 
 UITableViewCell::UITableViewCell() { build(); }
@@ -403,10 +424,27 @@ void UITableViewCell::setReorderShown(bool shown)
     if (shown && !m_reorderControl) {
         auto control = std::make_shared<ReorderControl>();
         control->attach();
+        control->setImage(m_reorderControlImage);
+        if (!m_reorderControlIdentifier.empty())
+            control->setAccessibilityIdentifier(m_reorderControlIdentifier);
         m_reorderControl = control;
         addSubview(m_reorderControl);
     }
     updateAccessory();
+}
+
+void UITableViewCell::setReorderControlImage(UIImagePtr image)
+{
+    m_reorderControlImage = std::move(image);
+    if (auto control = std::dynamic_pointer_cast<ReorderControl>(m_reorderControl))
+        control->setImage(m_reorderControlImage);
+}
+
+void UITableViewCell::setReorderControlIdentifier(std::string id)
+{
+    m_reorderControlIdentifier = std::move(id);
+    if (m_reorderControl)
+        m_reorderControl->setAccessibilityIdentifier(m_reorderControlIdentifier.empty() ? "reorder_control" : m_reorderControlIdentifier);
 }
 
 void UITableViewCell::setSeparatorShown(bool shown, UIColorPtr color)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/view/UIView.h"
 
 class UIImageView;
@@ -77,6 +78,12 @@ public:
     void setEditing(bool editing) { setEditing_animated(editing, false); }
     bool showsReorderControl() const { return m_showsReorderControl; }
     void setShowsReorderControl(bool v);
+    // A picture the reorder control shows in place of its three lines.
+    UIImagePtr reorderControlImage() const { return m_reorderControlImage; }
+    void setReorderControlImage(UIImagePtr image);
+    // The reorder control's accessibility identifier; empty: "reorder_control".
+    const std::string& reorderControlIdentifier() const { return m_reorderControlIdentifier; }
+    void setReorderControlIdentifier(std::string id);
     UIEdgeInsets separatorInset() const { return m_separatorInset; }
     void setSeparatorInset(const UIEdgeInsets& inset);
 
@@ -125,6 +132,8 @@ private:
     std::shared_ptr<UIView> m_selectedBackgroundView;
     std::shared_ptr<UIView> m_editingControl;
     std::shared_ptr<UIView> m_reorderControl;
+    UIImagePtr m_reorderControlImage;
+    std::string m_reorderControlIdentifier;
     std::shared_ptr<UIView> m_separator;
     UITableViewCellAccessoryType m_accessoryType { UITableViewCellAccessoryType::None };
     UITableViewCellAccessoryType m_editingAccessoryType { UITableViewCellAccessoryType::None };

@@ -49,6 +49,9 @@ std::shared_ptr<UISwipeActionsConfiguration> UITableView::swipeConfiguration(con
             if (done)
                 done(true);
         });
+    if (d)
+        if (auto id = d->tableView_identifierForDeleteConfirmationButtonForRowAtIndexPath(*this, ip))
+            action->setAccessibilityIdentifier(*id);
     return UISwipeActionsConfiguration::configurationWithActions({ action });
 }
 
@@ -70,6 +73,8 @@ bool UITableView::openSwipeActions(const NSIndexPath& indexPath, bool trailing)
         button->setTitle(action->title(), UIControlStateNormal);
         button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         button->setBackgroundColor(action->backgroundColor());
+        if (!action->accessibilityIdentifier().empty())
+            button->setAccessibilityIdentifier(action->accessibilityIdentifier());
         double w = std::max(kActionMinWidth, std::ceil(button->sizeThatFits({ 0, 0 }).width + 30));
         button->setFrame(CGRectMake(0, 0, w, cell->bounds().height()));
         button->addTarget(

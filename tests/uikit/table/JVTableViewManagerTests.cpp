@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/table/TableTestSupport.h"
@@ -276,6 +279,92 @@ TEST_F(TableTest, ReorderingModeTogglesAndPostsNotifications)
     EXPECT_FALSE(table->isEditing());
     EXPECT_FALSE(m->isReordering());
     EXPECT_EQ(posted, std::vector<std::string>({ JVTableViewBeginReorderNotification, JVTableViewFinishReorderNotification }));
+}
+
+// A named row's swipe buttons are named after it (reorder or more by the
+// row's flag), an unnamed row's stay unnamed; movable rows show the
+// manager's reorder picture instead of the platform's lines.
+TEST_F(TableTest, NamedRowsSwipeButtonsAndReorderControlsCarryTheirNamesAndPicture)
+{
+    describe({ 3 });
+    auto m = table->manager();
+    struct Case {
+        std::string id;
+        bool forOrder;
+        std::string deleteId, moreId;
+    };
+    const Case cases[] = {
+        { "wash", true, "wash_delete", "wash_reorder" },
+        { "dry", false, "dry_delete", "dry_more" },
+        { "", true, "", "" },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        auto row = m->sections()[0]->items()[i];
+        row->setAccessibilityIdentifier(cases[i].id);
+        row->setMultiSwipeAction(true);
+        row->setMoreForTableOrder(cases[i].forOrder);
+        auto swipe = m->tableView_trailingSwipeActionsConfigurationForRowAtIndexPath(*table, { 0, long(i) });
+        ASSERT_TRUE(swipe);
+        ASSERT_EQ(swipe->actions().size(), 2u);
+        EXPECT_EQ(swipe->actions()[0]->accessibilityIdentifier(), cases[i].deleteId);
+        EXPECT_EQ(swipe->actions()[1]->accessibilityIdentifier(), cases[i].moreId);
+    }
+    // The table's own swipe gives each button its action's name.
+    table->reloadData();
+    table->layoutIfNeeded();
+    ASSERT_TRUE(table->openSwipeActions({ 0, 0 }, true));
+    auto remove = UITestDriver::findViewWithAccessibilityIdentifier("wash_delete");
+    auto reorder = UITestDriver::findViewWithAccessibilityIdentifier("wash_reorder");
+    ASSERT_TRUE(remove && reorder);
+    EXPECT_EQ(std::static_pointer_cast<UIButton>(remove)->titleForState(UIControlStateNormal).value_or("?"),
+        m->sections()[0]->items()[0]->deleteTitle());
+    ASSERT_TRUE(UITestDriver::tapView(*reorder));
+    clock->advance(1);
+    EXPECT_TRUE(m->isReordering());
+    m->finishReordering();
+    // A row with only the standard delete has it named too.
+    auto dry = m->sections()[0]->items()[1];
+    dry->setMultiSwipeAction(false);
+    dry->setIsEditable(true);
+    dry->setEditStyle(1);
+    table->reloadData();
+    table->layoutIfNeeded();
+    ASSERT_TRUE(table->openSwipeActions({ 0, 1 }, true));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("dry_delete"));
+    table->closeSwipeActions();
+
+    auto picture = UIImage::imageWithColor(UIColor::colorWithHex(0x123456), { 10, 12 });
+    m->setReorderControlImage(picture);
+    m->sections()[0]->items()[0]->setIsMoveable(true);
+    m->beginReordering();
+    table->layoutIfNeeded();
+    auto control = table->cellForRowAtIndexPath({ 0, 0 })->reorderControl();
+    ASSERT_TRUE(control);
+    std::shared_ptr<UIImageView> shown;
+    for (const auto& sub : control->subviews())
+        if (auto view = std::dynamic_pointer_cast<UIImageView>(sub))
+            shown = view;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->image(), picture);
+    EXPECT_EQ(shown->frame().size.width, control->bounds().size.width);
+    EXPECT_EQ(control->accessibilityIdentifier(), "reorder_control");
+    m->finishReordering();
+    // Named after their rows once the screen asks; an unnamed row's keeps the platform's name.
+    m->setReorderControlSuffix("_handle");
+    m->sections()[0]->items()[2]->setIsMoveable(true);
+    m->beginReordering();
+    table->layoutIfNeeded();
+    control = table->cellForRowAtIndexPath({ 0, 0 })->reorderControl();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->accessibilityIdentifier(), "wash_handle");
+    ASSERT_TRUE(table->cellForRowAtIndexPath({ 0, 2 })->reorderControl());
+    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 2 })->reorderControl()->accessibilityIdentifier(), "reorder_control");
+    // Taken away, the control draws its lines again.
+    table->cellForRowAtIndexPath({ 0, 0 })->setReorderControlImage(nullptr);
+    for (const auto& sub : control->subviews())
+        EXPECT_FALSE(std::dynamic_pointer_cast<UIImageView>(sub));
+    m->finishReordering();
 }
 
 TEST_F(TableTest, MovesStayInTheirSectionAndTellTheScreen)

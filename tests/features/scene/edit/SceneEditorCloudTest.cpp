@@ -945,7 +945,7 @@ TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
 // A tapped device or group action whose target cannot be edited: a group
 // without devices says so and opens nothing; a device gone from the home
 // opens nothing and says nothing.
-TEST_F(SceneEditorCloud, EachCardRowsCellIsMadeByItsItemsClassAndShowsThatItem)
+TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
 {
     auto notice = Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityId", "" }, { "executorProperty", Value::dict() } });
     auto unknown = Value::dict({ { "actionExecutor", "someFutureKind" }, { "entityId", "x" }, { "executorProperty", Value::dict() } });
@@ -981,10 +981,11 @@ TEST_F(SceneEditorCloud, EachCardRowsCellIsMadeByItsItemsClassAndShowsThatItem)
             EXPECT_EQ(std::string(cell->className()), row.item->cellClass());
             classes.insert(row.item->cellClass());
         }
-    EXPECT_GE(built, 6u) << "heads, the timer, the lamp, the notice, the warning and the blank row";
+    EXPECT_GE(built, 9u) << "heads, the timer, the lamp, the notice, the warning, the blank row, the name, the period and the delete row";
     for (const char* cls : { "JVSceneAddConditionTableViewCell", "JVSceneTimerConditionTableViewCell", "JVSceneAddActionTableViewCell",
              "JVSceneUnknownActionTableViewCell", "JVSceneActionDeviceTableViewCell", "JVSceneNotifyActionTableViewCell",
-             "JVSceneNotSupportActionTableViewCell" })
+             "JVSceneNotSupportActionTableViewCell", "JVSceneNameTableViewCell", "JVSceneValidTimeTableViewCell",
+             "JVSceneDeleteTableViewCell", "JVSceneStyleTableViewCell" })
         EXPECT_TRUE(classes.count(cls)) << cls;
 }
 
@@ -2089,11 +2090,18 @@ TEST_F(SceneEditorCloud, TheStyleRowIsAHalfClearRoundedBand)
     EXPECT_DOUBLE_EQ(band->alpha(), 0.5);
     EXPECT_DOUBLE_EQ(band->red(), 1.0);
     EXPECT_DOUBLE_EQ(row->layer()->cornerRadius(), 12);
+    // The title is its cell's, laid over the band from the row's left edge.
     std::shared_ptr<UILabel> title;
-    for (const auto& sub : row->subviews())
-        if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == jv_localized("scene_style"))
-            title = label;
+    std::function<void(const UIView&)> find = [&](const UIView& v) {
+        for (const auto& sub : v.subviews()) {
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == jv_localized("scene_style"))
+                title = label;
+            find(*sub);
+        }
+    };
+    find(*row);
     ASSERT_TRUE(title) << "titled with its own key";
+    EXPECT_DOUBLE_EQ(title->convertPoint_toView({ 0, 0 }, row.get()).x, 20);
     EXPECT_EQ(title->font()->pointSize(), 15);
     EXPECT_TRUE(title->font()->isBold());
     EXPECT_DOUBLE_EQ(title->frame().origin.x, 20);
