@@ -57,7 +57,7 @@ FloatMaps lensMaps(const FisheyeLensTemplate& lens, int frameWidth, int frameHei
     double focal = lens.radius / halfField;
     cv::Matx33d K(focal * sx, 0, lens.centreX * sx, 0, focal * sy, lens.centreY * sy, 0, 0, 1);
     cv::Vec4d D(lens.distortion[0], lens.distortion[1], lens.distortion[2], lens.distortion[3]);
-    double viewFocal = outputWidth / 2.0 / std::tan(radians(FisheyeViewControl::fieldOfViewForZoom(view.zoom)) / 2);
+    double viewFocal = FisheyeViewControl::focalLength(view.zoom, outputWidth, outputHeight);
     cv::Matx33d P(viewFocal, 0, (outputWidth - 1) / 2.0, 0, viewFocal, (outputHeight - 1) / 2.0, 0, 0, 1);
     cv::Matx33d rotation = viewRotation(view);
     FloatMaps maps;

@@ -57,10 +57,19 @@ void FisheyeViewControl::setViewSize(double widthPoints, double heightPoints)
     clampDirection();
 }
 
+double FisheyeViewControl::focalLength(double zoom, double width, double height)
+{
+    return std::min(width, height) / 2 / std::tan(toRadians(fieldOfViewForZoom(zoom)) / 2);
+}
+
+double FisheyeViewControl::horizontalFieldOfViewDegrees() const
+{
+    return 2 * toDegrees(std::atan(m_viewWidth / 2 / focalLength(m_state.zoom, m_viewWidth, m_viewHeight)));
+}
+
 double FisheyeViewControl::verticalFieldOfViewDegrees() const
 {
-    double halfWidthTan = std::tan(toRadians(fieldOfViewDegrees()) / 2);
-    return 2 * toDegrees(std::atan(halfWidthTan * m_viewHeight / m_viewWidth));
+    return 2 * toDegrees(std::atan(m_viewHeight / 2 / focalLength(m_state.zoom, m_viewWidth, m_viewHeight)));
 }
 
 double FisheyeViewControl::fieldOfViewForZoom(double zoom)
@@ -81,7 +90,7 @@ void FisheyeViewControl::touchMove(std::int32_t x, std::int32_t y)
     m_zoomStart = m_state.zoom;
     if (!m_touching)
         return;
-    double rate = fieldOfViewDegrees() / m_viewWidth;
+    double rate = fieldOfViewDegrees() / std::min(m_viewWidth, m_viewHeight);
     double yaw = m_state.yawDegrees - double(x - m_lastX) * rate;
     double pitch = m_state.pitchDegrees + double(y - m_lastY) * rate;
     m_lastX = x;
@@ -132,8 +141,9 @@ void FisheyeViewControl::clampDirection()
 FisheyeViewControl::WallCorner FisheyeViewControl::wallCorner() const
 {
     WallCorner corner;
-    corner.x = std::tan(toRadians(fieldOfViewDegrees()) / 2);
-    corner.y = corner.x * m_viewHeight / m_viewWidth;
+    double focal = focalLength(m_state.zoom, m_viewWidth, m_viewHeight);
+    corner.x = m_viewWidth / 2 / focal;
+    corner.y = m_viewHeight / 2 / focal;
     double length = std::sqrt(corner.x * corner.x + corner.y * corner.y + 1);
     corner.leastAxial = std::cos(toRadians(m_lensHalfField - kCircleMargin)) * length;
     return corner;

@@ -2,8 +2,10 @@
 // FisheyeViewControl: where a de-warped fisheye view looks, driven by
 // touches and zoom steps in points of the video area.
 //
-// The view is a pinhole picture whose horizontal field of view is
-// kBaseFieldOfView / zoom degrees (at most kWidestView). Its direction:
+// The view is a pinhole picture whose field of view across its shorter
+// side is kBaseFieldOfView / zoom degrees (at most kWidestView): turning the
+// phone keeps the picture's scale, and a wide (landscape) view sees further
+// to either side instead of closing in on the middle. Its direction:
 //   wall mount (0): the lens looks straight out; yaw turns the view right
 //     about the picture's vertical axis, then pitch turns it up;
 //   ceiling mount (1): the lens looks down; the view starts kCeilingTilt
@@ -28,7 +30,7 @@
 // wide view's corners reach the rim well before its centre turns that far.
 //
 // Touches: a drag after touchDown moves the picture with the finger (one
-// point is fieldOfView / width-in-points degrees); a touchMove without a
+// point is fieldOfView / shorter-side-in-points degrees); a touchMove without a
 // touch down (a pinch's or a double tap's start) only marks where the
 // next zoom starts from. A zoom value z sets zoom = start · 2^(z / 500),
 // held within the limits: a pinch that sends its total change each time
@@ -62,8 +64,8 @@ public:
     void setLensFieldOfView(double degrees);
     double lensFieldOfViewDegrees() const { return m_lensHalfField * 2; }
     void setMount(int mount);
-    // The video area's size in points: its width sets the drag rate, its
-    // shape the vertical field.
+    // The video area's size in points: its shorter side sets the drag rate,
+    // its shape the field along the longer side.
     void setViewSize(double widthPoints, double heightPoints);
 
     void touchDown(std::int32_t x, std::int32_t y);
@@ -72,11 +74,15 @@ public:
     void zoom(double value);
 
     const FisheyeViewState& state() const { return m_state; }
-    // The view's horizontal field of view in degrees.
+    // The view's field of view across its shorter side, in degrees.
     double fieldOfViewDegrees() const { return fieldOfViewForZoom(m_state.zoom); }
-    // The view's vertical field of view in degrees, from its shape.
+    // Across its width and its height, in degrees, from its shape.
+    double horizontalFieldOfViewDegrees() const;
     double verticalFieldOfViewDegrees() const;
     static double fieldOfViewForZoom(double zoom);
+    // The pinhole's focal length in the units of a view width × height:
+    // the shorter side spans fieldOfViewForZoom(zoom).
+    static double focalLength(double zoom, double width, double height);
 
 private:
     struct WallCorner {

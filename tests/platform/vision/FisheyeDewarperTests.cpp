@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -34,7 +35,8 @@ struct View {
 cv::Vec3d cameraRay(const View& v, double j, double i)
 {
     double fov = std::min(80 / v.view.zoom, 150.0);
-    double f = v.outputWidth / 2.0 / std::tan(rad(fov) / 2);
+    // The field spans the shorter side: a wide view sees further each way.
+    double f = std::min(v.outputWidth, v.outputHeight) / 2.0 / std::tan(rad(fov) / 2);
     cv::Vec3d ray((j - (v.outputWidth - 1) / 2.0) / f, (i - (v.outputHeight - 1) / 2.0) / f, 1);
     cv::Matx33d turn = v.view.mount == 1 ? rz(rad(v.view.yawDegrees)) * rx(rad(v.view.pitchDegrees - 45))
                                          : ry(rad(v.view.yawDegrees)) * rx(rad(v.view.pitchDegrees));
@@ -44,6 +46,7 @@ cv::Vec3d cameraRay(const View& v, double j, double i)
 const View kViews[] = {
     { "straight ahead", "536 536 536 1072 1072 T: 7", 1072, 1072, { 0, 0, 1, 0 }, 320, 180 },
     { "panned right and up", "536 536 536 1072 1072 T: 7", 1072, 1072, { 35, 20, 1, 0 }, 320, 180 },
+    { "tall, panned left", "536 536 536 1072 1072 T: 7", 1072, 1072, { -20, 10, 1, 0 }, 180, 320 },
     { "panned left, down, zoomed in", "536 536 536 1072 1072 T: 7", 1072, 1072, { -50, -30, 3.5, 0 }, 320, 180 },
     { "zoomed out wide", "536 536 536 1072 1072 T: 7", 1072, 1072, { 40, 0, 0.5, 0 }, 300, 200 },
     { "ceiling, turned", "536 536 536 1072 1072 T: 7", 1072, 1072, { 130, 10, 1.5, 1 }, 320, 180 },

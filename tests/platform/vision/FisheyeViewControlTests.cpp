@@ -93,6 +93,43 @@ TEST(FisheyeViewControl, ZoomLimitsSetTheStartAndTheRange)
     EXPECT_DOUBLE_EQ(control.state().zoom, 2.0);
 }
 
+TEST(FisheyeViewControl, TurningThePhoneKeepsTheScaleAndWidensTheView)
+{
+    // The same video area upright and turned, at each end of the zoom: the
+    // shorter side always spans the zoom's field, so full screen neither
+    // closes in nor drags faster, and the longer side sees further.
+    struct ShapeCase {
+        const char* name;
+        double zoom;
+        double shorterField; // degrees across the shorter side
+        bool turns; // a wide view zoomed all the way out fills the circle: it cannot turn
+    };
+    const ShapeCase cases[] = { { "at the start", 1, 80, true }, { "zoomed in", 4, 20, true },
+        { "zoomed out", 0.5, 150, false } };
+    for (const auto& c : cases) {
+        FisheyeViewControl upright, turned;
+        for (auto* control : { &upright, &turned })
+            control->setZoomLimits(0.5, 4.0, c.zoom);
+        upright.setViewSize(375, 530);
+        turned.setViewSize(812, 375);
+        EXPECT_NEAR(upright.horizontalFieldOfViewDegrees(), c.shorterField, 1e-9) << c.name;
+        EXPECT_NEAR(turned.verticalFieldOfViewDegrees(), c.shorterField, 1e-9) << c.name;
+        double longer = 2 * std::atan(std::tan(c.shorterField / 2 * std::numbers::pi / 180) * 812 / 375) * 180
+            / std::numbers::pi;
+        EXPECT_NEAR(turned.horizontalFieldOfViewDegrees(), longer, 1e-9) << c.name;
+        EXPECT_GT(turned.horizontalFieldOfViewDegrees(), upright.verticalFieldOfViewDegrees()) << c.name;
+        if (!c.turns)
+            continue;
+        for (auto* control : { &upright, &turned }) {
+            control->touchDown(0, 0);
+            control->touchMove(-15, 0);
+            control->touchUp();
+        }
+        EXPECT_NEAR(turned.state().yawDegrees, upright.state().yawDegrees, 1e-9) << c.name << ": the same drag";
+        EXPECT_NEAR(upright.state().yawDegrees, 15 * c.shorterField / 375, 1e-9) << c.name;
+    }
+}
+
 namespace {
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
@@ -107,7 +144,7 @@ constexpr double kInside = 90 - FisheyeViewControl::kCircleMargin;
 double bottomEdgeOffAxis(const FisheyeViewControl& control, double width, double height, double across)
 {
     const auto& s = control.state();
-    double focal = width / 2 / std::tan(radians(control.fieldOfViewDegrees()) / 2);
+    double focal = std::min(width, height) / 2 / std::tan(radians(control.fieldOfViewDegrees()) / 2);
     double x = across * width / 2, y = height / 2, z = focal;
     double a = radians(s.pitchDegrees - FisheyeViewControl::kCeilingTilt), yaw = radians(s.yawDegrees);
     double y1 = std::cos(a) * y - std::sin(a) * z, z1 = std::sin(a) * y + std::cos(a) * z;
@@ -172,7 +209,7 @@ namespace {
 double wallCornerOffAxis(const FisheyeViewControl& control, double width, double height)
 {
     const auto& s = control.state();
-    double focal = width / 2 / std::tan(radians(control.fieldOfViewDegrees()) / 2);
+    double focal = std::min(width, height) / 2 / std::tan(radians(control.fieldOfViewDegrees()) / 2);
     double pitch = radians(s.pitchDegrees), yaw = radians(s.yawDegrees);
     double farthest = 0;
     for (double x : { -width / 2, width / 2 })

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "features/camera/fisheye/JVFisheyeFrameConverter.h"
 #include "platform/foundation/Dispatch.h"
@@ -95,10 +97,12 @@ TEST(FisheyeLiveView, TheDewarpedViewMatchesTheCamerasPinholePicture)
 
     const struct {
         const char* name;
-        int dragX, dragY; // points, from (32, 18)
+        int dragX, dragY; // points, from (32, 18); 80° over the 36-point height
         double yaw, pitch;
-    } views[] = { { "straight ahead", 0, 0, 0, 0 }, { "dragged left and down", -16, 8, 20, 10 },
-        { "dragged right and up", 12, -12, -15, -15 } };
+    } views[] = { { "straight ahead", 0, 0, 0, 0 }, { "dragged left and down", -9, 6, 20, 6 * 80.0 / 36 },
+        { "dragged right and up", 9, -6, -20, -6 * 80.0 / 36 } };
+    // The 36 points of the height span 80°: the width sees further each way.
+    double wideField = 2 * std::atan(std::tan(40 * std::numbers::pi / 180) * 64 / 36) * 180 / std::numbers::pi;
     for (const auto& v : views) {
         renderer->epTouchDown_pointY(32, 18);
         renderer->epTouchMove_pointY(32 + v.dragX, 18 + v.dragY);
@@ -110,12 +114,12 @@ TEST(FisheyeLiveView, TheDewarpedViewMatchesTheCamerasPinholePicture)
         ASSERT_TRUE(shown) << v.name;
         ASSERT_EQ(shown->width, 192);
         ASSERT_EQ(shown->height, 108);
-        CamSimPicture pinhole = CamSimFisheyeLens::pinhole(flat, 80, v.yaw, v.pitch, 192, 108);
+        CamSimPicture pinhole = CamSimFisheyeLens::pinhole(flat, wideField, v.yaw, v.pitch, 192, 108);
         double psnr = centrePSNR(*shown, pinhole.planes[0]);
         EXPECT_GE(psnr, 30.0) << v.name;
         // The same picture tilted 25° off is not a match: the check can fail.
         // (A turn sideways can land on as plain a stretch of sky and grass.)
-        CamSimPicture elsewhere = CamSimFisheyeLens::pinhole(flat, 80, v.yaw, v.pitch - 25, 192, 108);
+        CamSimPicture elsewhere = CamSimFisheyeLens::pinhole(flat, wideField, v.yaw, v.pitch - 25, 192, 108);
         EXPECT_LT(centrePSNR(*shown, elsewhere.planes[0]), 25.0) << v.name;
         // Back to straight ahead for the next view.
         renderer->epTouchDown_pointY(32 + v.dragX, 18 + v.dragY);
@@ -175,7 +179,7 @@ TEST(FisheyeLiveView, ACeilingMountSeesTheSceneAllRoundNotBlack)
         renderer->epSingleFishFixType(1);
         view->setFrame({ 0, 0, shape.width, shape.height });
         view->layoutIfNeeded();
-        int quarterTurn = int(std::lround(90 * shape.width / renderer->viewState().zoom / 80));
+        int quarterTurn = int(std::lround(90 * std::min(shape.width, shape.height) / renderer->viewState().zoom / 80));
         for (const char* toward : { "the side", "the top" }) {
             renderer->epTouchDown_pointY(10, 10);
             renderer->epTouchMove_pointY(10 - quarterTurn, 10);

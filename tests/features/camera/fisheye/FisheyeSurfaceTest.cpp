@@ -187,13 +187,13 @@ TEST(FisheyeSurface, FingersOnTheVideoAreaBecomeTheRenderersTouchesAndZoom)
     JVFisheyeSurface::setDoubleTapZoomIn(JVFisheyeSurface::Page::Live, true);
 
     // A pan: down where it was recognised, moves, up where the finger left.
-    ASSERT_TRUE(UITestDriver::drag({ 100, 90 }, { 180, 90 }, 8, 0.2));
+    ASSERT_TRUE(UITestDriver::drag({ 100, 90 }, { 140, 90 }, 8, 0.2));
     EXPECT_EQ(page.surface->startLocation().y, 90);
     EXPECT_GT(page.surface->startLocation().x, 100);
-    EXPECT_LT(page.surface->startLocation().x, 180);
-    EXPECT_EQ(page.surface->endLocation(), (CGPoint { 180, 90 }));
-    // 80° over 320 points: a quarter degree a point, from where the pan began.
-    double turned = (180 - page.surface->startLocation().x) * 80 / 320;
+    EXPECT_LT(page.surface->startLocation().x, 140);
+    EXPECT_EQ(page.surface->endLocation(), (CGPoint { 140, 90 }));
+    // 80° over the 180 points of the shorter side, from where the pan began.
+    double turned = (140 - page.surface->startLocation().x) * 80 / 180;
     EXPECT_NEAR(renderer->viewState().yawDegrees, -turned, 0.26);
     EXPECT_EQ(page.taps, 0) << "a pan is no tap";
 
@@ -215,7 +215,7 @@ TEST(FisheyeSurface, FingersOnTheVideoAreaBecomeTheRenderersTouchesAndZoom)
         UITestDriver::touchMove(*touch, { double(x), 90 });
     window->sendTouches({ *touch }, UITouchPhase::Cancelled);
     EXPECT_EQ(page.surface->movingLocation(), (CGPoint { 150, 90 }));
-    EXPECT_EQ(page.surface->endLocation(), (CGPoint { 180, 90 })) << "no end for a cancelled pan";
+    EXPECT_EQ(page.surface->endLocation(), (CGPoint { 140, 90 })) << "no end for a cancelled pan";
     NSRunLoop::runUntilIdle();
 
     // A double tap zooms in from where it lands and is no single tap; a
