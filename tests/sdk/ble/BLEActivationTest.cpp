@@ -1738,10 +1738,17 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
     JVAPM::waitUntilIdle();
 
     // The kit tells a page how a paired device's link goes.
+    // Only the case's own device: an earlier case's device may still be
+    // coming back on a busy machine.
     std::vector<std::string> states;
+    std::string watched;
     auto observer = std::make_shared<int>(0);
     NSNotificationCenter::defaultCenter().addObserver(observer, kNotificationBLEDeviceConnecting,
-        [&states](const NSNotification& n) { states.push_back(JVNotificationPayload::valueOf(n)["state"].stringValue()); });
+        [&states, &watched](const NSNotification& n) {
+            Value payload = JVNotificationPayload::valueOf(n);
+            if (payload["devId"].stringValue() == watched)
+                states.push_back(payload["state"].stringValue());
+        });
 
     struct Case {
         const char* uuid;
@@ -1765,6 +1772,9 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
         EXPECT_EQ(out.successes, std::string(c.step).empty() ? 1 : 0);
         if (!out.successes)
             continue;
+        auto paired = JVBLEBaseMethod::getDeviceModelWithUUID(c.uuid);
+        ASSERT_TRUE(paired);
+        watched = paired->devId();
         if (std::string(c.family) == "plus") {
             // The device comes back deaf to its information query: the
             // link comes up, the pairing cannot read the device, and the

@@ -806,7 +806,6 @@ TEST_F(MeTabScreens, ClosingTheAccountPresentsTheRegionsPageInTheUsersLanguageAn
     // A failed lookup: the spinner goes and nothing opens.
     cloud->injectFault(CloudFault::serverError(kLookup, "SYSTEM_BUSY", "Lookups are resting"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
-    EXPECT_TRUE(JVProgressHUD::HUDForView(JV_MainWindow())) << "a spinner while the page is looked up";
     ASSERT_TRUE(until([&] { return cloud->receivedCount(kLookup) == 1 && !JVProgressHUD::HUDForView(JV_MainWindow()); }));
     settle();
     EXPECT_FALSE(securityPage->presentedViewController());
@@ -826,7 +825,13 @@ TEST_F(MeTabScreens, ClosingTheAccountPresentsTheRegionsPageInTheUsersLanguageAn
         if (!c.listsThePage)
             CloudDomainCalls::setDomains(*cloud, region, Value::dict({ { "faq", Value::array() } }));
         JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+        // The cloud holds the lookup until the spinner has been seen.
+        cloud->injectFault(CloudFault::make(kLookup, CloudFault::Kind::Hold));
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_blockup"));
+        ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+        EXPECT_TRUE(JVProgressHUD::HUDForView(JV_MainWindow())) << "a spinner while the page is looked up";
+        EXPECT_FALSE(securityPage->presentedViewController()) << "nothing opens before the answer";
+        cloud->releaseHeld();
         ASSERT_TRUE(until([&] { return presentedPage() != nullptr; }));
         settle();
         EXPECT_FALSE(JVProgressHUD::HUDForView(JV_MainWindow()));
