@@ -339,9 +339,15 @@ void JVBLEAgent::didConnect(const std::shared_ptr<JVBLEPeripheral>& p)
             return;
     }
     std::weak_ptr<JVBLEAgent> weak = weak_from_this();
-    p->discover([weak, p](const std::optional<NSError>& error) {
-        if (auto agent = weak.lock())
-            agent->finishConnect(p->UUIDString(), p, error);
+    // The peripheral keeps this block until its services answer, which a
+    // link that ends first never does: holding it strongly here would keep
+    // the peripheral, and all it holds, alive for good.
+    std::weak_ptr<JVBLEPeripheral> weakPeripheral = p;
+    p->discover([weak, weakPeripheral](const std::optional<NSError>& error) {
+        auto agent = weak.lock();
+        auto peripheral = weakPeripheral.lock();
+        if (agent && peripheral)
+            agent->finishConnect(peripheral->UUIDString(), peripheral, error);
     });
 }
 
