@@ -505,7 +505,11 @@ TEST_F(MultiPlaybackWorld, SnapshotAndRecordAskForPhotoAccessFirst)
     chooseDay(kDay);
     ASSERT_TRUE(live([&] { return listed(kDay); }));
     dragTo(kMorning + 180);
-    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning() && slot(2)->isEnabled(); }));
+    // The record button comes back with any channel's start, the snapshot
+    // only with the selected one's: both are tapped below.
+    ASSERT_TRUE(live([&] {
+        return playing(0) && playing(1) && page->isClockRunning() && slot(0)->isEnabled() && slot(2)->isEnabled();
+    }));
     auto selected = page->cameraList()[page->selectedIndex()];
     auto pictures = [] { return PHPhotoLibrary::pictureFiles().size(); };
     struct Case {
