@@ -98,14 +98,32 @@ void CamSimScene::draw(const CamSimSceneState& state)
     {
         FontWorkUnwatched unwatched;
         cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, h / 14);
         cairo_set_source_rgb(cr, 1, 1, 1);
-        // Midway down on the left: the pages lay their recording badge
-        // over the picture's top middle and their tools along its bottom.
-        cairo_move_to(cr, w * 0.03, h * 0.43);
-        cairo_show_text(cr, m_name.c_str());
-        cairo_move_to(cr, w * 0.03, h * 0.53);
-        cairo_show_text(cr, text);
+        if (m_fisheye) {
+            // The lens wraps this picture round its half sphere, and the
+            // app's flat view looks along the lens axis: near the left edge
+            // the caption would sit by the circle's rim, where no flat view
+            // reaches. Centred and small, it spans about 60° of the 80° the
+            // view first shows across its shorter side, in the sky above
+            // the hill.
+            cairo_set_font_size(cr, h / 24);
+            auto centred = [&](const char* line, double y) {
+                cairo_text_extents_t extents;
+                cairo_text_extents(cr, line, &extents);
+                cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, y);
+                cairo_show_text(cr, line);
+            };
+            centred(m_name.c_str(), sceneHeight * 0.38);
+            centred(text, sceneHeight * 0.45);
+        } else {
+            cairo_set_font_size(cr, h / 14);
+            // Midway down on the left: the pages lay their recording badge
+            // over the picture's top middle and their tools along its bottom.
+            cairo_move_to(cr, w * 0.03, h * 0.43);
+            cairo_show_text(cr, m_name.c_str());
+            cairo_move_to(cr, w * 0.03, h * 0.53);
+            cairo_show_text(cr, text);
+        }
     }
     // Time-code band.
     auto bytes = bandBytes(state);
@@ -128,7 +146,9 @@ void CamSimScene::draw(const CamSimSceneState& state)
 
 int CamSimScene::bandRows() const { return timeCodeBand() ? int(std::floor(m_height / 12.0 / 2.0) * 2.0) : 0; }
 
-CamSimPicture CamSimScene::aboveBand() const
+CamSimPicture CamSimScene::aboveBand() const { return m_fisheye ? m_beforeLens : planesAboveBand(); }
+
+CamSimPicture CamSimScene::planesAboveBand() const
 {
     int rows = m_height - bandRows();
     CamSimPicture flat;
@@ -141,7 +161,8 @@ CamSimPicture CamSimScene::aboveBand() const
 
 void CamSimScene::throughLens()
 {
-    CamSimPicture filmed = CamSimFisheyeLens::film(aboveBand(), m_width, m_height);
+    m_beforeLens = planesAboveBand();
+    CamSimPicture filmed = CamSimFisheyeLens::film(m_beforeLens, m_width, m_height);
     int band = bandRows();
     for (int k = 0; k < 3; ++k) {
         const auto& from = filmed.planes[k];

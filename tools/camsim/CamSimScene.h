@@ -16,6 +16,8 @@
 // The picture goes to the encoder as I420 in BT.709 video range. A fisheye
 // camera wraps the picture above the band round its whole lens circle
 // (CamSimFisheyeLens); the band stays flat, so time codes read the same.
+// Its caption is smaller and centred on the lens axis, where the app's flat
+// view shows it whole.
 
 #include "tools/camsim/CamSimFisheyeLens.h"
 
@@ -51,8 +53,8 @@ public:
     int stride(int index) const { return index == 0 ? m_width : m_width / 2; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // The planes' rows above the time-code band: what a fisheye camera
-    // wraps round its lens, taken from a camera without a lens.
+    // The rows above the time-code band as drawn, before any lens: what a
+    // fisheye camera wraps round its lens.
     CamSimPicture aboveBand() const;
 
     // The band's two rows as 16 bytes (row 1 then row 2).
@@ -68,10 +70,13 @@ private:
     void throughLens();
     int bandRows() const;
 
+    CamSimPicture planesAboveBand() const;
+
     int m_width;
     int m_height;
     std::string m_name;
     bool m_fisheye { false };
     struct _cairo_surface* m_surface { nullptr };
     std::vector<std::uint8_t> m_planes[3];
+    CamSimPicture m_beforeLens;
 };

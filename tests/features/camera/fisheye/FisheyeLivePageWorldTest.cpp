@@ -7,6 +7,7 @@
 // camera's entries, and in landscape the control mask stands in for the
 // bars.
 
+#include <array>
 #include <filesystem>
 
 #include "features/camera/album/JVPhotoPickerController.h"
@@ -87,6 +88,54 @@ TEST_F(FisheyeLivePageWorldTest, ShowsTheDewarpedLensAndTurnsWithADrag)
     settle();
     EXPECT_EQ(renderer()->mapBuilds(), later);
     EXPECT_GE(later, builds);
+}
+
+// Where the camera's white caption lies in the picture the view shows: the
+// box of its letters' pixels (x0, y0, x1, y1), all -1 when none shows.
+std::array<int, 4> captionBox(const FisheyePicture& shown)
+{
+    std::array<int, 4> box { -1, -1, -1, -1 };
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            // White letters reach 235; the lightest sky is below 205.
+            if (shown.y[std::size_t(y) * std::size_t(shown.width) + std::size_t(x)] < 222)
+                continue;
+            if (box[0] < 0)
+                box = { x, y, x, y };
+            box = { std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y) };
+        }
+    return box;
+}
+
+// The camera's name and clock show whole where the page first looks, held
+// upright and turned to full screen: none of the caption runs off the view.
+TEST_F(FisheyeLivePageWorldTest, TheCaptionShowsWholeUprightAndInFullScreen)
+{
+    camsim->control(kCamera, Value::dict({ { "hold", std::int64_t(1'700'000'000'000) } }));
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing() && page->statusView()->isHidden(); }));
+    settle();
+    for (bool landscape : { false, true }) {
+        SCOPED_TRACE(landscape ? "full screen" : "upright");
+        if (landscape) {
+            ASSERT_NO_FATAL_FAILURE(turn(true));
+            ASSERT_TRUE(until([&] { return renderer()->lastPicture()->width == 667; }));
+        }
+        auto first = renderer()->lastPicture();
+        ASSERT_TRUE(until([&] { return renderer()->lastPicture() != first; }));
+        auto shown = renderer()->lastPicture();
+        auto box = captionBox(*shown);
+        ASSERT_GE(box[0], 0) << "the caption shows";
+        // A margin all round: letters cut by an edge reach it.
+        int margin = shown->width / 20;
+        EXPECT_GE(box[0], margin);
+        EXPECT_LE(box[2], shown->width - 1 - margin);
+        EXPECT_GE(box[1], margin);
+        EXPECT_LE(box[3], shown->height - 1 - margin);
+        // Two lines, the clock's the longer, across a good part of the view.
+        EXPECT_GT(box[2] - box[0], shown->width / 4) << box[0] << ".." << box[2];
+        EXPECT_GT(box[3] - box[1], shown->height / 20) << box[1] << ".." << box[3];
+    }
 }
 
 TEST_F(FisheyeLivePageWorldTest, TheMountButtonSwitchesWallAndCeiling)

@@ -31,6 +31,7 @@ CamSimSceneState sceneState() { return { 1'700'000'123'456, 0, 0, 1, 3 }; }
 CamSimPicture flatScene()
 {
     CamSimScene scene(kWidth, kHeight, "Hall fisheye camera");
+    scene.setFisheye(true);
     scene.draw(sceneState());
     return scene.aboveBand();
 }
