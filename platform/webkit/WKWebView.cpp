@@ -752,6 +752,50 @@ void WKWebView::loadRequest(const NSURLRequest& request)
     GLibMainContextPump::shared().wake();
 }
 
+void WKWebView::setPageHeaderFields(const std::string& pageURL, HTTPHeaderFields fields)
+{
+    m_pageFieldsOrigin.reset();
+    m_pageFields.clear();
+    auto origin = originOf(pageURL);
+    if (!origin || fields.empty())
+        return;
+    m_pageFieldsOrigin = *origin;
+    m_pageFields = std::move(fields);
+}
+
+bool WKWebView::navigationTakesPageFields(void* engineAction, const WKNavigationAction& info) const
+{
+    if (!m_pageFieldsOrigin || info.opensNewWindow || info.redirect || !info.targetFrameName.empty())
+        return false;
+    auto scheme = schemeOf(info.url);
+    if ((scheme != "https" && scheme != "http") || originOf(info.url) != *m_pageFieldsOrigin
+        || originOf(info.sourcePageURL) != *m_pageFieldsOrigin)
+        return false;
+    auto* action = static_cast<WebKitNavigationAction*>(engineAction);
+    switch (webkit_navigation_action_get_navigation_type(action)) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+    case WEBKIT_NAVIGATION_TYPE_OTHER:
+        break;
+    default:
+        return false;
+    }
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* method = webkit_uri_request_get_http_method(request);
+    if (method && std::string_view(method) != "GET")
+        return false;
+    // The view's own load with the fields comes back here: it has them.
+    if (info.url == m_pageFieldsLoad)
+        return false;
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+    for (const auto& [name, value] : m_pageFields) {
+        const char* carried = headers ? soup_message_headers_get_one(headers, name.c_str()) : nullptr;
+        if (!carried || value != carried)
+            return true;
+    }
+    return false;
+}
+
 void WKWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
     beginLoad();
@@ -1201,7 +1245,13 @@ bool WKWebView::engineDecidePolicy(void* decision, int type)
     info.userGesture = webkit_navigation_action_is_user_gesture(action);
     info.redirect = webkit_navigation_action_is_redirect(action);
     info.sourcePageURL = URL();
-    if (!info.opensNewWindow && engineLoadsScheme(schemeOf(info.url))) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        info.takesPageFields = navigationTakesPageFields(action, info);
+    if (info.url == m_pageFieldsLoad)
+        m_pageFieldsLoad.clear();
+    // A navigation that may take the page's fields needs the frame list
+    // too: only one the main frame alone could have asked for takes them.
+    if (!info.opensNewWindow && !info.takesPageFields && engineLoadsScheme(schemeOf(info.url))) {
         engineFinishDecision(policy, info);
         return true;
     }
@@ -1244,12 +1294,27 @@ void WKWebView::engineFinishDecision(void* decision, const WKNavigationAction& i
     auto* policy = static_cast<WebKitPolicyDecision*>(decision);
     auto answer = m_decide ? m_decide(info) : WKNavigationActionPolicy::Allow;
     bool headersWouldLeave = info.redirect && m_headerOrigin && originOf(info.url) != *m_headerOrigin;
+    bool withPageFields = answer == WKNavigationActionPolicy::Allow && info.takesPageFields
+        && !info.mayComeFromForeignFrame() && info.subframeURLs.empty();
     // The view has no second window to open: a page asking for one gets a
     // no, whatever the answer.
-    if (answer == WKNavigationActionPolicy::Cancel || info.opensNewWindow || headersWouldLeave)
+    if (answer == WKNavigationActionPolicy::Cancel || info.opensNewWindow || headersWouldLeave || withPageFields)
         webkit_policy_decision_ignore(policy);
     else
         webkit_policy_decision_use(policy);
+    if (withPageFields) {
+        // Loaded as one of the view's own, carrying the page's fields.
+        m_pageFieldsLoad = info.url;
+        DispatchQueue::main()->async([weak = weakFromThis<WKWebView>(), url = info.url] {
+            auto self = weak.lock();
+            if (!self || !self->m_pageFieldsOrigin || originOf(url) != *self->m_pageFieldsOrigin)
+                return;
+            NSMutableURLRequest request(url, 0);
+            for (const auto& [name, value] : self->m_pageFields)
+                request.setValue(value, name);
+            self->loadRequest(request);
+        });
+    }
     if (answer == WKNavigationActionPolicy::Allow && headersWouldLeave) {
         // Followed as a load of its own, carrying none of the app's fields.
         DispatchQueue::main()->async([weak = weakFromThis<WKWebView>(), url = info.url, timeout = m_headerTimeout] {

@@ -25,13 +25,14 @@
     X(jsc_value_to_json) X(soup_cookie_free) X(soup_cookie_get_domain) X(soup_cookie_get_http_only) \
     X(soup_cookie_get_name) X(soup_cookie_get_path) X(soup_cookie_get_secure) X(soup_cookie_get_value) \
     X(soup_cookie_new) X(soup_cookie_set_http_only) X(soup_cookie_set_same_site_policy) \
-    X(soup_cookie_set_secure) X(soup_message_headers_replace) X(webkit_back_forward_list_get_nth_item) \
+    X(soup_cookie_set_secure) X(soup_message_headers_get_one) X(soup_message_headers_replace) X(webkit_back_forward_list_get_nth_item) \
     X(webkit_cookie_manager_add_cookie) X(webkit_cookie_manager_add_cookie_finish) \
     X(webkit_cookie_manager_delete_cookie) X(webkit_cookie_manager_delete_cookie_finish) \
     X(webkit_cookie_manager_get_all_cookies) X(webkit_cookie_manager_get_all_cookies_finish) \
     X(webkit_cookie_manager_get_cookies) X(webkit_cookie_manager_get_cookies_finish) \
     X(webkit_cookie_manager_get_type) X(webkit_javascript_result_get_js_value) \
-    X(webkit_navigation_action_get_frame_name) X(webkit_navigation_action_get_request) \
+    X(webkit_navigation_action_get_frame_name) X(webkit_navigation_action_get_navigation_type) \
+    X(webkit_navigation_action_get_request) \
     X(webkit_navigation_action_is_redirect) X(webkit_navigation_action_is_user_gesture) \
     X(webkit_navigation_policy_decision_get_navigation_action) X(webkit_navigation_policy_decision_get_type) \
     X(webkit_network_error_quark) X(webkit_policy_decision_ignore) X(webkit_policy_decision_use) \
@@ -42,7 +43,7 @@
     X(webkit_security_manager_register_uri_scheme_as_secure) X(webkit_settings_get_user_agent) \
     X(webkit_settings_new) X(webkit_settings_set_hardware_acceleration_policy) \
     X(webkit_settings_set_javascript_can_open_windows_automatically) X(webkit_settings_set_user_agent) \
-    X(webkit_uri_request_get_http_headers) X(webkit_uri_request_get_uri) X(webkit_uri_request_new) \
+    X(webkit_uri_request_get_http_headers) X(webkit_uri_request_get_http_method) X(webkit_uri_request_get_uri) X(webkit_uri_request_new) \
     X(webkit_uri_scheme_request_finish) X(webkit_uri_scheme_request_finish_error) \
     X(webkit_uri_scheme_request_get_uri) X(webkit_uri_scheme_request_get_web_view) \
     X(webkit_user_content_manager_add_script) X(webkit_user_content_manager_new) \

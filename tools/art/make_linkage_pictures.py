@@ -114,7 +114,7 @@ def main(root):
     for d in (f"{scene}/images", f"{scene}/scene", sync):
         os.makedirs(d, exist_ok=True)
     draw(f"{scene}/images/jv_scene_action_empty", 343, 70, dashed_card(343), scales=(2,))
-    draw(f"{scene}/scene/jv_scene_action_empty_small", 288, 70, dashed_card(288), scales=(2,))
+    draw(f"{scene}/scene/jv_scene_action_empty_small", 288, 70, dashed_card(288))
     draw(f"{scene}/scene/jv_scene_action_empty_plus", 382, 70, dashed_card(382), scales=(3,))
     draw(f"{scene}/images/jv_scene_empty_item", 48, 48, device_placeholder(48))
     draw(f"{scene}/images/jv_scene_device_empty", 48, 48, device_placeholder(48))

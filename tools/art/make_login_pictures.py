@@ -153,11 +153,11 @@ def main(root):
         os.makedirs(d, exist_ok=True)
     background(f"{root}/jv_login_background_image")
     draw(f"{root}/login_icon", 84, 84, local_logo)
-    draw(f"{login}/images/jv_logo", 260, 207, maker_logo, scales=(2,))
+    draw(f"{login}/images/jv_logo", 260, 207, maker_logo)
     draw(f"{login}/images/jv_text_clean", 16, 16, text_clean)
     draw(f"{login}/images/jv_signin_eye_close", 20, 20, eye_closed)
     draw(f"{login}/images/jv_index_arrow", 8, 14, index_arrow)
-    draw(f"{login}/images/jv_qrlogin_bg", 176, 116, qr_card, scales=(2,))
+    draw(f"{login}/images/jv_qrlogin_bg", 176, 116, qr_card)
     draw(f"{login}/login/jv_reg_ privacy_selected", 16, 16, tick_box(True))
     draw(f"{login}/login/jv_reg_ privacy_unselected", 16, 16, tick_box(False))
     for kind in ("qq", "weixin", "facebook", "twitter"):

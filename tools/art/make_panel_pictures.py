@@ -2,7 +2,8 @@
 """Draws the device panels' small pictures: the data-point list's enum
 chevron, text-field send arrows and value steppers, the bottom list's check
 mark, the action dialog sliders' thumb and tracks and the quick-operation
-slider's tracks, and the loading card's spinner. Run again after changing a shape."""
+slider's tracks, the loading card's spinner and the bar's more item. Run
+again after changing a shape."""
 import os
 import sys
 
@@ -67,6 +68,12 @@ def firmware_loading(c):
     c.fill(polyline(arc(44, 44, 41.8, -90, 180, 48), 4.4), rgba("#FF5800"))
 
 
+def more_dots(c):
+    """The panel bar's more item, 22 points: three dark dots in a row."""
+    for x in (5.5, 11.5, 17.5):
+        c.fill(circle(x, 11, 2), rgba("#22242C"))
+
+
 def main(root):
     dialog = f"{root}/JXViews.bundle/smartActionDialog"
     quick = f"{root}/indexList.bundle"
@@ -77,6 +84,7 @@ def main(root):
     draw(f"{root}/jv_panel_plus", 15, 15, stepper(True))
     draw(f"{root}/jv_panel_minus", 15, 15, stepper(False))
     draw(f"{root}/jv_item_selected", 24, 24, item_selected)
+    draw(f"{root}/jv_panel_more", 22, 22, more_dots)
     draw(f"{root}/jv_firmware_loading", 88, 88, firmware_loading)
     draw(f"{dialog}/jv_smart_action_dialog_dot", 24, 24, thumb)
     # The action dialog's slider: the screen less 150 points of buttons and

@@ -114,15 +114,16 @@ def guidance_close(c):
 def more_services_background(path):
     """The more-services page's background behind a clear bar: a soft
     warm wash fading into the page grey by a third of the way down."""
-    w, h = 375, 812
-    c = ScaledCanvas(w / 2, h / 2, 2)
     top, bottom = rgba("#FFE9DD"), rgba("#F4F5F7")
-    for y in range(h):
-        t = min(1.0, y / (h * 0.35))
-        t = t * t * (3 - 2 * t)
-        col = tuple(int(top[i] * (1 - t) + bottom[i] * t) for i in range(3)) + (255,)
-        c.px[y] = [col] * w
-    c.save(path + "@2x.png")
+    for s in (2, 3):
+        c = ScaledCanvas(375 / 2, 812 / 2, s)
+        w, h = c.w, c.h
+        for y in range(h):
+            t = min(1.0, y / (h * 0.35))
+            t = t * t * (3 - 2 * t)
+            col = tuple(int(top[i] * (1 - t) + bottom[i] * t) for i in range(3)) + (255,)
+            c.px[y] = [col] * w
+        c.save(f"{path}@{s}x.png")
 
 
 def third_party_empty(c):
@@ -223,20 +224,20 @@ def main(root):
     draw(f"{root}/jv_feedback_jvheadicon", 40, 40, service_avatar)
     draw(f"{root}/at_feedback_send_fail", 20, 20, link_failed_small)
     draw(f"{va}/jv_alexa_guidance_icon", 72, 72, guidance_icon)
-    draw(f"{va}/jv_alexa_content_image_source", 249, 72, content_image, scales=(2,))
+    draw(f"{va}/jv_alexa_content_image_source", 249, 72, content_image)
     draw(f"{va}/alexa_link_icon", 54, 54, link_done)
     draw(f"{va}/alexa_link_icon_failure", 54, 54, link_failed)
     draw(f"{va}/jv_alexa_guidance_close", 44, 44, guidance_close)
     more_services_background(f"{va}/jv_more_service_bg")
-    draw(f"{va}/jv_thirdparty_empty", 120, 120, third_party_empty, scales=(2,))
-    draw(f"{speech}/jv_speech_circle", 120, 120, speech_circle, scales=(2,))
-    draw(f"{speech}/jv_speech_touch", 94, 94, speech_touch, scales=(2,))
+    draw(f"{va}/jv_thirdparty_empty", 120, 120, third_party_empty)
+    draw(f"{speech}/jv_speech_circle", 120, 120, speech_circle)
+    draw(f"{speech}/jv_speech_touch", 94, 94, speech_touch)
     draw(f"{speech}/touch_hint_arrow", 14, 8, hint_arrow)
     draw(f"{speech}/jv_hint", 54, 54, hint(False))
     draw(f"{speech}/jv_hint2", 54, 54, hint(True))
     draw(f"{speech}/jv_speech_close", 54, 54, speech_close("#FFFFFF"))
     draw(f"{speech}/jv_speech_close_gray", 54, 54, speech_close("#8A8A99"))
-    draw(f"{speech}/jv_speech_voice_bg", 253, 27, voice_banner, scales=(2,))
+    draw(f"{speech}/jv_speech_voice_bg", 253, 27, voice_banner)
     draw(f"{speech}/jv_speech_voice_icon", 40, 40, voice_icon)
     draw(f"{kit}/jv_device_selection_1", 22, 22, selection_free)
     draw(f"{kit}/jv_switch_close", 44, 44, kit_switch(False))

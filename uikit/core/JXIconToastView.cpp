@@ -103,6 +103,11 @@ void JXIconToastView::hide(bool animated)
     UIView::animateWithDuration_animations_completion(kFade, [self] { self->setAlpha(0); }, [finish](bool) { finish(); });
 }
 
+bool JXIconToastView::pointInside(CGPoint point, const UIEvent* event) const
+{
+    return m_box->frame().contains(point) && UIView::pointInside(point, event);
+}
+
 void JXIconToastView::layoutSubviews()
 {
     CGRect b = bounds();

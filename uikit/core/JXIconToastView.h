@@ -2,7 +2,8 @@
 // JXIconToastView: a short-lived toast of a picture over a text, centred
 // on a dark rounded box in the view it covers (the icon toast of
 // JXProgressUtils). It hides itself after its delay and then runs its
-// block; toasts of a view are found and hidden with toastsForView.
+// block; toasts of a view are found and hidden with toastsForView. Only
+// its box takes touches: the page around it stays usable while it shows.
 //
 // Thread-safety: main thread only.
 
@@ -39,6 +40,7 @@ public:
     std::shared_ptr<UILabel> detailsLabel() const { return m_detailsLabel; }
     std::shared_ptr<UIImageView> customView() const { return m_imageView; }
     void layoutSubviews() override;
+    bool pointInside(CGPoint point, const UIEvent* event) const override;
 
 private:
     std::shared_ptr<UIView> m_box;

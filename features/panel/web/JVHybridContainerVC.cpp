@@ -362,6 +362,8 @@ void JVHybridContainerVC::loadURL()
         return;
     }
     auto request = JVHybridUtil::createURLRequestWithURL(m_url, m_token);
+    // The page's own links and GET forms to its host carry the same fields.
+    m_webView->setPageHeaderFields(m_url, request->allHTTPHeaderFields());
     std::weak_ptr<WKWebView> web = m_webView;
     loadTrustedCookiesThen([web, request] {
         if (auto view = web.lock())

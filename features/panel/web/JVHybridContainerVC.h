@@ -8,7 +8,9 @@
 // Trust (isTrustedPage): the app opened the container (route origin "app")
 // and the page is https on a host the domain rules trust
 // (JVHybridDomainRulesManager::pageIsTrusted). Only a container whose first
-// page is trusted gets the web token in its request headers, the region
+// page is trusted gets the web token in its request headers (and in those
+// of the links, GET forms and script navigations its pages ask for to that
+// same host, WKWebView::setPageHeaderFields), the region
 // cookies (Secure, SameSite=Strict, for that host only) and the bridge
 // plugins. Every bridge message is checked again against the frame that
 // sent it: only the main frame of a trusted page reaches a plugin, so a

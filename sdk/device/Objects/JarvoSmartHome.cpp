@@ -62,8 +62,10 @@ void JarvoSmartHome::getHomeDetailWithSuccess(HomeSuccess success, FailureBlock 
 {
     auto [done, failed] = JVOnceOnMain::wrap<const std::shared_ptr<JarvoSmartHomeModel>&>(success, failure);
     std::weak_ptr<JarvoSmartHome> weak = weak_from_this();
-    // A fresh service per load: a second load never shares the first one's calls.
-    m_homeService = std::make_shared<JVHomeService>();
+    // A fresh service per load unless the caller chose one: a second load
+    // never shares the first one's calls, and a caller's service stays.
+    if (!m_homeServiceSetByCaller)
+        m_homeService = std::make_shared<JVHomeService>();
     m_homeService->loadHomeDataWithHomeId(m_homeId,
         [weak, done] {
             auto self = weak.lock();

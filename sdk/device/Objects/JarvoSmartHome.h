@@ -89,7 +89,12 @@ public:
     void setDelegate(const std::shared_ptr<JarvoSmartHomeDelegate>& delegate);
     std::shared_ptr<JarvoSmartHomeDelegate> delegate() const { return m_delegate.lock(); }
     std::shared_ptr<JVHomeService> homeService();
-    void setHomeService(std::shared_ptr<JVHomeService> service) { m_homeService = std::move(service); }
+    // A service set here carries every later detail load of this home.
+    void setHomeService(std::shared_ptr<JVHomeService> service)
+    {
+        m_homeServiceSetByCaller = service != nullptr;
+        m_homeService = std::move(service);
+    }
 
     // Success gets the home's record now in the cache (nullptr when this
     // object is gone by then).
@@ -162,6 +167,7 @@ private:
     std::weak_ptr<JarvoSmartHomeDelegate> m_delegate;
     std::shared_ptr<JarvoSmartRequest> m_request;
     std::shared_ptr<JVHomeService> m_homeService;
+    bool m_homeServiceSetByCaller { false };
     std::shared_ptr<JVRoomService> m_roomService;
     std::shared_ptr<JVUploadService> m_uploadService;
     std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);

@@ -889,7 +889,7 @@ TEST_F(FamilyScreensCloudTest, AnOverlongHomeNameKeepsTheDialogAndItsText)
     settle();
     ASSERT_TRUE(tapId("familyset_name_confirm"));
     settle();
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), "A name can have at most 25 characters");
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "This name is too long");
     ASSERT_TRUE(JXProgressUtils::lastErrorAlert());
     JXProgressUtils::lastErrorAlert()->dismiss();
     settle();

@@ -25,7 +25,7 @@ struct CountingView : UIView, JVTSIViewComponent {
     int refreshes { 0 };
 };
 
-struct Provider : JVTSIViewDataProvider {
+struct ComponentsProvider : JVTSIViewDataProvider {
     JVTSViewDataPtr getViewData(const std::string&, const std::string& id) override
     {
         auto it = single.find(id);
@@ -79,7 +79,7 @@ protected:
         return JVTSBaseCombineView::create(provider, config, request, {}, width);
     }
 
-    std::shared_ptr<Provider> provider { std::make_shared<Provider>() };
+    std::shared_ptr<ComponentsProvider> provider { std::make_shared<ComponentsProvider>() };
     std::shared_ptr<Request> request { std::make_shared<Request>() };
     CGRect m_screen;
 };

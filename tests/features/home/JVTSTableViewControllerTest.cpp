@@ -69,7 +69,7 @@ public:
 };
 JV_REGISTER_CLASS(JVTSTestRowView);
 
-struct Provider : JVTSIViewDataProvider {
+struct RowsProvider : JVTSIViewDataProvider {
     JVTSViewDataPtr single;
     std::vector<JVTSViewDataPtr> list;
     JVTSViewDataPtr getViewData(const std::string&, const std::string&) override { return single; }
@@ -124,7 +124,7 @@ protected:
                  auto row = std::dynamic_pointer_cast<RowData>(data);
                  return CGSize { prefer.width, row ? row->height : 0 };
              } });
-        provider = std::make_shared<Provider>();
+        provider = std::make_shared<RowsProvider>();
         config = std::make_shared<Config>();
         screen = std::make_shared<Screen>();
         request = std::make_shared<AnsweringRequest>();
@@ -166,7 +166,7 @@ protected:
         return std::dynamic_pointer_cast<JVTSTestRowView>(table.componentViewAtRow(row));
     }
 
-    std::shared_ptr<Provider> provider;
+    std::shared_ptr<RowsProvider> provider;
     std::shared_ptr<Config> config;
     std::shared_ptr<Screen> screen;
     std::shared_ptr<AnsweringRequest> request;
@@ -347,12 +347,12 @@ TEST_F(ComponentTable, TheRowSourceKeepsAnsweringDataInOrderAndMeasuresEachRow)
     ds->addCellDataSource({ JVSTCellDataSource::initWithEntity_andConfigItem(std::make_shared<RowData>("Heater", 40), item("x", kRowView, false)) });
     EXPECT_EQ(titles().back(), "Heater") << "added after the rows";
 
-    auto other = std::make_shared<Provider>();
+    auto other = std::make_shared<RowsProvider>();
     other->list = { std::make_shared<RowData>("Kettle", 30) };
     ds->reBuildCellDataSource(other);
     EXPECT_EQ(titles(), (std::vector<std::string> { "Kettle" }));
     EXPECT_EQ(ds->entity(), other);
-    auto empty = JVSTDataSource::initWithEntity_andConfig(std::make_shared<Provider>(), cfg);
+    auto empty = JVSTDataSource::initWithEntity_andConfig(std::make_shared<RowsProvider>(), cfg);
     empty->addCellDataSource(ds->cellItems());
     EXPECT_EQ(empty->cellItems(), ds->cellItems()) << "rows given to an empty source are its rows";
 

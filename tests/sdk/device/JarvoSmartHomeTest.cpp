@@ -180,6 +180,28 @@ TEST_F(JarvoSmartHomeTest, TheDetailBatchFillsTheCache)
     EXPECT_TRUE(JVHomeCacheArchive::readHomeDetail(devicekit::archiveAccount())->contains(std::to_string(homeId)));
 }
 
+TEST_F(JarvoSmartHomeTest, ADetailLoadKeepsTheHomeServiceTheCallerSet)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    auto chosen = std::make_shared<JVHomeService>();
+    home->setHomeService(chosen);
+    cloud->clearReceived();
+    for (int load = 0; load < 2; ++load) {
+        Answer a = waitValue([&](auto done, auto failed) { home->getHomeDetailWithSuccess(done, failed); });
+        ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+        EXPECT_EQ(home->homeService(), chosen) << "load " << load;
+    }
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.api.batch.invoke"), 2u);
+
+    // Without a service of the caller's, each load has a fresh one.
+    home->setHomeService(nullptr);
+    auto before = home->homeService();
+    Answer a = waitValue([&](auto done, auto failed) { home->getHomeDetailWithSuccess(done, failed); });
+    ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+    EXPECT_NE(home->homeService(), before);
+    EXPECT_NE(home->homeService(), chosen);
+}
+
 TEST_F(JarvoSmartHomeTest, OnlyACustomMembersLoadAsksForRuleDevices)
 {
     struct Case {

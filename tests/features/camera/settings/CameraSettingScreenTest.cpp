@@ -834,7 +834,10 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
         EXPECT_EQ(cloud->store().device(kLamp)->name, before);
         auto toasts = JXIconToastView::toastsForView(*window);
         ASSERT_EQ(toasts.size(), 1u) << UITestDriver::viewDump(false);
-        EXPECT_EQ(toasts[0]->label()->text() + toasts[0]->detailsLabel()->text(), jv_localized(key));
+        std::string text = toasts[0]->label()->text() + toasts[0]->detailsLabel()->text();
+        EXPECT_EQ(text, jv_localized(key));
+        // The same text serves pages of shorter names: it names no length.
+        EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
         ASSERT_TRUE(toasts[0]->customView());
         auto picture = toasts[0]->customView()->image();
         auto warning = ipc_setting_imageNamed("ipc_toast_warning");

@@ -4,6 +4,9 @@
 // answers only the trusted main frame, once per call; app routes open only
 // from trusted pages; banned hosts and outside files never load.
 
+#include <algorithm>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "features/panel/web/JVHybridLoadViews.h"
@@ -30,6 +33,7 @@
 namespace {
 
 using HybridContainerTest = webtest::WebPageTest;
+using webtest::page;
 using webtest::shownAlert;
 
 TEST_F(HybridContainerTest, ATrustedPageGetsTheTokenAndABridgeThatAnswersEachCallOnce)
@@ -130,6 +134,66 @@ TEST_F(HybridContainerTest, OnlyADeveloperBuildWithTheSwitchOnTrustsAPageOfAnyHo
         EXPECT_EQ(request.header("jarvo-custom-header") == "appended", c.trusted) << c.developerBuild << c.switchOn;
         EXPECT_EQ(bridged, c.trusted) << c.developerBuild << c.switchOn;
     }
+}
+
+TEST_F(HybridContainerTest, ATrustedPagesOwnNavigationsToItsHostCarryTheToken)
+{
+    std::string away = server->url("/second?via=away", "127.0.0.1");
+    serve("/links",
+        page("links",
+            "<a id='same' href='/second?via=link'>same</a>"
+            "<form id='get' action='/second' method='get'><input name='via' value='form'></form>"
+            "<form id='post' action='/second?via=post' method='post'><input name='n' value='1'></form>"
+            "<a id='away' href=" + Value(away).toJSON() + ">away</a>"));
+    struct Case {
+        const char* script;
+        const char* target;
+        bool carries;
+    };
+    const Case cases[] = {
+        { "document.getElementById('same').click()", "/second?via=link", true },
+        { "document.getElementById('get').submit()", "/second?via=form", true },
+        { "location.href = '/second?via=script'", "/second?via=script", true },
+        // The engine cannot send a form's body again: a post goes as it is.
+        { "document.getElementById('post').submit()", "/second?via=post", false },
+        { "document.getElementById('away').click()", "/second?via=away", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto container = open(server->url("/links", "localhost"));
+        ASSERT_TRUE(loaded(*container, "links"));
+        std::string token = server->requests().back().header("jarvo-token");
+        ASSERT_FALSE(token.empty());
+        std::size_t before = server->requestCount("/second");
+        run(*container, std::string(c.script) + ", 1");
+        ASSERT_TRUE(loaded(*container, "second"));
+        auto requests = server->requests();
+        ASSERT_EQ(server->requestCount("/second"), before + 1) << "one load, not the engine's and the view's";
+        const auto& landed = *std::find_if(requests.rbegin(), requests.rend(), [](const auto& r) { return r.path == "/second"; });
+        EXPECT_EQ(landed.target, c.target);
+        EXPECT_EQ(landed.hasHeader("jarvo-token"), c.carries);
+        if (c.carries)
+            EXPECT_TRUE(landed.header("jarvo-token") == token) << "the token of the page's own load";
+        EXPECT_EQ(landed.hasHeader("jarvo-custom-header"), c.carries);
+        ASSERT_TRUE(waitFor([&] { return container->webView()->URL().find(c.target) != std::string::npos; }));
+        if (c.carries)
+            EXPECT_TRUE(container->webView()->canGoBack()) << "the page it left stays in the history";
+    }
+
+    // A frame's own load stays in its frame and takes nothing.
+    serve("/framing", page("framing", "<iframe src='/second?via=frame'></iframe>"));
+    auto framing = open(server->url("/framing", "localhost"));
+    ASSERT_TRUE(loaded(*framing, "framing"));
+    auto frameLoad = [&]() -> std::optional<testsupport::HttpTestRequest> {
+        for (const auto& r : server->requests())
+            if (r.target == "/second?via=frame")
+                return r;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&] { return frameLoad().has_value(); }));
+    EXPECT_FALSE(frameLoad()->hasHeader("jarvo-token"));
+    ASSERT_TRUE(waitFor([&] { return run(*framing, "frames.length === 1 && frames[0].document.title === 'second'").boolValue(); }));
+    EXPECT_EQ(framing->webView()->title(), "framing");
 }
 
 TEST_F(HybridContainerTest, APageThatLeavesTheTrustedHostLosesItsBridge)

@@ -138,6 +138,31 @@ TEST_F(ProgressUtilsTest, HUDsGoToThePlainWindowAndHideAtOnce)
     EXPECT_EQ(second->superview(), nullptr) << "animated or not, hiding is at once";
 }
 
+TEST_F(ProgressUtilsTest, AnIconToastLeavesThePageAroundItsBoxTouchable)
+{
+    auto page = std::make_shared<UIView>(window->bounds());
+    window->addSubview(page);
+    JXProgressUtils::show("Saved", "no_such_icon", nullptr, 2, nullptr);
+    auto toasts = JXIconToastView::toastsForView(*window);
+    ASSERT_EQ(toasts.size(), 1u);
+    window->layoutIfNeeded();
+    CGRect box = toasts[0]->label()->superview()->frame();
+    ASSERT_GT(box.width(), 0);
+    struct Case {
+        CGPoint point;
+        bool onToast;
+    };
+    for (const auto& [point, onToast] : { Case { { 2, 2 }, false }, Case { { box.midX(), box.minY() - 1 }, false },
+             Case { { box.midX(), box.midY() }, true } }) {
+        auto hit = window->hitTest(point, nullptr);
+        ASSERT_TRUE(hit) << point.x << "," << point.y;
+        EXPECT_EQ(hit.get() == page.get(), !onToast) << point.x << "," << point.y;
+        EXPECT_EQ(hit->isDescendantOfView(toasts[0].get()), onToast) << point.x << "," << point.y;
+    }
+    JXProgressUtils::hideHUDForView(nullptr, false);
+    page->removeFromSuperview();
+}
+
 TEST_F(ProgressUtilsTest, IconToastsPickTheirLabelByWidthAndRunTheBlockOnce)
 {
     int done = 0;
