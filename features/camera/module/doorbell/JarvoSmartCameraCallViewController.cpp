@@ -275,6 +275,21 @@ void JarvoSmartCameraCallViewController::viewDidLayoutSubviews()
     m_soundButton->setFrame({ (w - sw) / 2, m_hangUpButton->frame().origin.y - 20 - 30, sw, 30 });
 }
 
+void JarvoSmartCameraCallViewController::viewDidDisappear(bool animated)
+{
+    JXBaseViewController::viewDidDisappear(animated);
+    // Closed by another screen (a page leaving to the first page takes
+    // every presented screen with it): the call ends here as a hang-up or
+    // a refusal, or the bell would be kept in a call nobody sees and every
+    // later ring turned away as "in a call".
+    if (!m_isInCall || !isBeingDismissed())
+        return;
+    if (m_isAccepted)
+        hangupAction();
+    else
+        refuseAction();
+}
+
 void JarvoSmartCameraCallViewController::layoutVideo()
 {
     CGRect b = view()->bounds();

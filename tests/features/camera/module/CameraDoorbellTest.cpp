@@ -812,6 +812,48 @@ TEST_F(Doorbell, TheAppTerminatingDuringACallTellsTheBellStop)
     EXPECT_EQ(callEvents(), (std::vector<std::string> { "accept", "stop" }));
 }
 
+// A camera page that leaves to the first page takes the call screen shown
+// over it along: the call ends with it, as a hang-up once taken, and the
+// next ring shows again.
+TEST_F(Doorbell, ACallScreenClosedByAPageLeavingEndsTheCall)
+{
+    for (bool taken : { false, true }) {
+        // A camera the home's lists do not hold: a shared-list update takes it away.
+        auto panel = std::make_shared<JVBaseCameraViewController>();
+        panel->setDevId("camera_gone");
+        nav->pushViewController(panel, false);
+        settle();
+        auto call = ringingCall();
+        ASSERT_NE(call, nullptr) << taken;
+        std::size_t before = callEvents().size();
+        if (taken) {
+            ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
+            ASSERT_TRUE(waitForEvents(before + 1));
+            settle(0.1);
+            ASSERT_TRUE(call->isAccepted());
+        }
+        NSNotificationCenter::defaultCenter().post(kNotificationSharedListUpdate);
+        settle();
+        EXPECT_EQ(nav->viewControllers().size(), 1u) << taken << ": the page left";
+        EXPECT_EQ(nav->presentedViewController(), nullptr) << taken;
+        EXPECT_FALSE(callShowing()) << taken << ": the call ended with its screen";
+        if (taken) {
+            ASSERT_TRUE(waitForEvents(before + 2));
+            EXPECT_EQ(callEvents().back(), "stop");
+        }
+        clock->advance(JarvoSmartCameraCallViewController::kHeartbeat * 2);
+        ASSERT_TRUE(appToBellDrained());
+        EXPECT_EQ(callEvents().size(), before + (taken ? 2 : 0)) << taken << ": no heartbeat after it ended";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        call.reset();
+        auto next = ringingCall();
+        ASSERT_NE(next, nullptr) << taken << ": the next ring shows";
+        next->hide();
+        settle();
+    }
+}
+
 TEST(DoorbellCallDuration, ReadsMinutesAndSecondsThenHours)
 {
     const std::pair<double, const char*> cases[] = {
