@@ -461,18 +461,36 @@ void JarvoSmartCameraCallViewController::acceptAction()
     m_acceptButton->setUserInteractionEnabled(false);
     if (!m_camera)
         return;
+    m_answering = true;
     m_camera->startTalk(
         [weak] {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                self->m_answering = false;
                 self->onInCall();
+            }
         },
         [weak](const NSError&) {
             auto self = weak.lock();
             if (!self)
                 return;
+            self->m_answering = false;
             self->m_acceptButton->setUserInteractionEnabled(true);
             JXProgressUtils::show(jv_localized("ipc_video_call_intercom_failed"), "", nullptr, 2, nullptr);
+            // Its ring ran out while the talk started: nothing left to answer.
+            if (self->m_ringOver)
+                self->hide();
         });
+}
+
+void JarvoSmartCameraCallViewController::ringTimedOut()
+{
+    if (!m_isInCall || m_isAccepted)
+        return;
+    m_ringOver = true;
+    // The user answered in time: the bell's answer to the talk decides.
+    if (m_answering)
+        return;
+    hide();
 }
 
 void JarvoSmartCameraCallViewController::onInCall()
