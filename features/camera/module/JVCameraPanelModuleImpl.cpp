@@ -286,7 +286,7 @@ void JVCameraPanelModuleImpl::acCallTimeOut()
 {
     m_acTimeOut.reset();
     if (auto screen = acCallView())
-        screen->hide();
+        screen->ringTimedOut();
 }
 
 void JVCameraPanelModuleImpl::applicationDidEnterBackground()

@@ -275,6 +275,21 @@ void JarvoSmartCameraCallViewController::viewDidLayoutSubviews()
     m_soundButton->setFrame({ (w - sw) / 2, m_hangUpButton->frame().origin.y - 20 - 30, sw, 30 });
 }
 
+void JarvoSmartCameraCallViewController::viewDidDisappear(bool animated)
+{
+    JXBaseViewController::viewDidDisappear(animated);
+    // Closed by another screen (a page leaving to the first page takes
+    // every presented screen with it): the call ends here as a hang-up or
+    // a refusal, or the bell would be kept in a call nobody sees and every
+    // later ring turned away as "in a call".
+    if (!m_isInCall || !isBeingDismissed())
+        return;
+    if (m_isAccepted)
+        hangupAction();
+    else
+        refuseAction();
+}
+
 void JarvoSmartCameraCallViewController::layoutVideo()
 {
     CGRect b = view()->bounds();
@@ -446,18 +461,36 @@ void JarvoSmartCameraCallViewController::acceptAction()
     m_acceptButton->setUserInteractionEnabled(false);
     if (!m_camera)
         return;
+    m_answering = true;
     m_camera->startTalk(
         [weak] {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                self->m_answering = false;
                 self->onInCall();
+            }
         },
         [weak](const NSError&) {
             auto self = weak.lock();
             if (!self)
                 return;
+            self->m_answering = false;
             self->m_acceptButton->setUserInteractionEnabled(true);
             JXProgressUtils::show(jv_localized("ipc_video_call_intercom_failed"), "", nullptr, 2, nullptr);
+            // Its ring ran out while the talk started: nothing left to answer.
+            if (self->m_ringOver)
+                self->hide();
         });
+}
+
+void JarvoSmartCameraCallViewController::ringTimedOut()
+{
+    if (!m_isInCall || m_isAccepted)
+        return;
+    m_ringOver = true;
+    // The user answered in time: the bell's answer to the talk decides.
+    if (m_answering)
+        return;
+    hide();
 }
 
 void JarvoSmartCameraCallViewController::onInCall()

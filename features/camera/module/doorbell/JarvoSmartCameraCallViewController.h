@@ -7,7 +7,10 @@
 // bell's speaker and the phone's microphone. Hang-up, 5 s in the background during a call, and the app
 // terminating during a call tell it "stop"; refusing tells it nothing. A
 // ring another phone took ("accept" from the doorbell) closes with a notice
-// when the user tries to accept it.
+// when the user tries to accept it. The ring's end closes a ringing screen,
+// not one whose Answer waits for the bell's talk; a screen closed by
+// another (a page leaving to the first page) ends its call as a hang-up or
+// refusal.
 //
 //   auto call = std::make_shared<JarvoSmartCameraCallViewController>(devId, [](bool taken) { ... });
 //   call->show();            // presented over the top-most screen
@@ -51,7 +54,11 @@ public:
 
     void show();
     void hide();
+    // The ring's time is up: a ringing screen closes; one whose Answer
+    // waits for the bell's talk closes only when the talk fails.
+    void ringTimedOut();
     bool isInCall() const { return m_isInCall; }
+    bool isAnswering() const { return m_answering; }
     bool isAccepted() const { return m_isAccepted; }
     bool isAcceptByOther() const { return m_isAcceptByOther; }
     bool isEnlarged() const { return m_enlarged; }
@@ -91,6 +98,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewDidDisappear(bool animated) override;
     UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::LightContent; }
     unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskPortrait; }
     bool shouldAutorotate() const override { return false; }
@@ -118,6 +126,9 @@ private:
     bool m_isInCall { false };
     bool m_isAccepted { false };
     bool m_isAcceptByOther { false };
+    // Answer tapped, the bell's talk not yet answered.
+    bool m_answering { false };
+    bool m_ringOver { false };
     bool m_enlarged { false };
     bool m_observing { false };
     std::shared_ptr<NSTimer> m_timer;

@@ -6,6 +6,8 @@
 // 15 s later on the platform clock; the tabs and the day's SD playback.
 
 #include "features/camera/classic/JVCameraBellService.h"
+#include "features/camera/module/doorbell/JarvoSmartCameraCallViewController.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "features/camera/classic/JVCameraButton.h"
 #include "features/camera/classic/JVCameraPanelViewController.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
@@ -1130,6 +1132,53 @@ TEST_F(ClassicAwakeWorld, AStartWhileTheCameraConnectsLeavesThatAttemptToEndInOn
     settle();
     EXPECT_EQ(sessionsUp(*camsim), 1u) << "one connection";
     EXPECT_EQ(requestsOf(*camsim, "preview.start"), 1u) << "one live picture asked for";
+}
+
+// Left from its playback tab, the panel lets its camera go; the bell's
+// call that rings next over the first page is answered about 10 s later
+// (on the clock, the picture running meanwhile) and runs on its own screen.
+TEST_F(ClassicAwakeWorld, ACallAnsweredAfterThePanelWasLeftFromPlaybackRuns)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    panel->willChangeToIndex(2);
+    ASSERT_TRUE(until([&] { return !panel->isPreivew() && panel->statusView()->style() != JVCameraStatusViewStyleLoading; }))
+        << panel->statusView()->text();
+    std::weak_ptr<JVCameraPanelViewController> left = panel;
+    panel->jv_naviBackItemAction(nullptr);
+    settle();
+    ASSERT_EQ(nav->viewControllers().size(), 1u);
+    panel.reset();
+    EXPECT_TRUE(until([&] { return left.expired(); })) << "the panel left goes";
+
+    int taken = 0;
+    auto call = std::make_shared<JarvoSmartCameraCallViewController>(kCamera, [&](bool yes) { taken += yes ? 1 : 0; });
+    call->show();
+    ASSERT_TRUE(until([&] { return call->acceptButton()->isEnabled(); })) << "the bell's picture runs";
+    auto video = call->camera()->videoView();
+    ASSERT_TRUE(video && !video->subviews().empty());
+    auto renderer = std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front());
+    ASSERT_NE(renderer, nullptr);
+    auto clock = ManualClock::install(1798376709.0);
+    for (int step = 0; step < 40; ++step) {
+        ASSERT_TRUE(until([&] { return renderer->queuedFrameCount() > 1; })) << "at " << step * 0.25 << " s";
+        clock->advance(0.25);
+        NSRunLoop::runUntilIdle();
+    }
+    ASSERT_TRUE(call->isInCall());
+    ASSERT_EQ(nav->presentedViewController(), call);
+    ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
+    ASSERT_TRUE(until([&] { return call->isAccepted(); })) << "the talk starts";
+    EXPECT_EQ(taken, 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(call->isInCall());
+    EXPECT_EQ(nav->presentedViewController(), call) << "the call's screen stays up";
+    EXPECT_FALSE(call->hangUpButton()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapView(*call->hangUpButton()));
+    EXPECT_FALSE(call->isInCall());
+    call.reset();
+    clock.reset();
+    settle();
 }
 
 // A live picture that starts after the user switched to playback is

@@ -4,7 +4,9 @@
 // tells camsim "accept" and then a heartbeat every 10 s on the clock, and
 // 5 s in the background hangs up with "stop". A ring another phone took
 // closes when the user tries to take it; a talk the bell refuses keeps it
-// ringing, a sound it refuses offers a retry.
+// ringing, a sound it refuses offers a retry. An answer tapped before the
+// ring's end waits for the bell's talk; a call screen another page closes
+// ends its call.
 
 #include <algorithm>
 #include <ctime>
@@ -225,6 +227,27 @@ struct Doorbell : CameraModuleTest {
         if (!NSRunLoop::runUntil([&] { return call->acceptButton()->isEnabled(); }, 30))
             return nullptr;
         return call;
+    }
+    // Moves the clock on by `seconds` as a user waits on the call screen:
+    // the bell's picture goes on arriving, each step only once a new frame
+    // came (a clock that ran ahead of the bell would end the link as silent).
+    bool watch(JarvoSmartCameraCallViewController& call, double seconds)
+    {
+        auto video = call.camera() ? call.camera()->videoView() : nullptr;
+        auto renderer = video && !video->subviews().empty()
+            ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
+            : nullptr;
+        if (!renderer)
+            return false;
+        for (double waited = 0; waited < seconds - 1e-9;) {
+            if (!NSRunLoop::runUntil([&] { return renderer->queuedFrameCount() > 1; }, 30))
+                return false;
+            double step = std::min(0.25, seconds - waited);
+            clock->advance(step);
+            waited += step;
+            NSRunLoop::runUntilIdle();
+        }
+        return true;
     }
     UIImagePtr snapshot()
     {
@@ -810,6 +833,139 @@ TEST_F(Doorbell, TheAppTerminatingDuringACallTellsTheBellStop)
     NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(callEvents(), (std::vector<std::string> { "accept", "stop" }));
+}
+
+// A ring over a camera page the user came back to from a page above it:
+// whenever within the ring's time the user answers, the call is taken on
+// its own screen and the page stays under it.
+TEST_F(Doorbell, ARingOverACameraPageCameBackToIsTakenWhenAnsweredLate)
+{
+    auto panel = std::make_shared<JVBaseCameraViewController>();
+    panel->setDevId("bell_front");
+    nav->pushViewController(panel, false);
+    settle();
+    auto above = std::make_shared<JVBaseCameraViewController>();
+    above->setDevId("bell_front");
+    nav->pushViewController(above, false);
+    settle();
+    nav->popViewControllerAnimated(true);
+    settle();
+    ASSERT_EQ(nav->topViewController(), panel);
+    // Around the heartbeat's 10 s and the overlay's 15 s, within the ring's 25 s.
+    std::size_t events = 0;
+    for (double wait : { 0.5, 9.9, 10.0, 10.1, 14.9, 15.1 }) {
+        auto call = ringingCall();
+        ASSERT_NE(call, nullptr) << wait;
+        ASSERT_TRUE(watch(*call, wait)) << wait;
+        ASSERT_TRUE(callShowing()) << wait;
+        EXPECT_TRUE(call->camera()->isConnected()) << wait;
+        ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton())) << wait;
+        ASSERT_TRUE(waitForEvents(++events)) << wait;
+        settle(0.1);
+        EXPECT_TRUE(call->isAccepted()) << wait;
+        EXPECT_TRUE(callShowing()) << wait;
+        EXPECT_EQ(nav->presentedViewController(), call) << wait << ": the call's screen is up";
+        EXPECT_EQ(nav->topViewController(), panel) << wait << ": the page stays under it";
+        ASSERT_TRUE(UITestDriver::tapView(*call->hangUpButton())) << wait;
+        ASSERT_TRUE(waitForEvents(++events)) << wait;
+        settle();
+    }
+    EXPECT_EQ(callEvents().size(), events);
+}
+
+// A ring answered near the end of its 25 s (late to reach the app, or
+// answered late): the talk's start may outlast the ring. The ring's end
+// does not take the screen from a user who answered in time; the bell's
+// answer to the talk decides: the call runs, or a refused talk closes the
+// screen, the ring being over.
+TEST_F(Doorbell, AnAnswerTappedBeforeTheRingsEndIsNotLostToIt)
+{
+    for (bool talks : { true, false }) {
+        std::shared_ptr<JarvoSmartCameraCallViewController> call;
+        auto before = module->acCallView();
+        // Rung 15 s before it reached the app: 10 s are left.
+        ASSERT_TRUE(ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() - 15 } }), [&] {
+            call = module->acCallView();
+            return call != nullptr && call != before;
+        })) << talks;
+        before.reset();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return call->acceptButton()->isEnabled(); }, 30)) << talks;
+        std::size_t events = callEvents().size();
+        ASSERT_TRUE(watch(*call, 8)) << talks;
+        ASSERT_TRUE(callShowing()) << talks;
+        s_camsim->control("bell_front", Value::dict({ { "holdAnswers", "talk.start" } }));
+        ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton())) << talks;
+        ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->control("bell_front", Value::dict())["held"].intValue() > 0; }))
+            << talks;
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(call->isAnswering()) << talks;
+        // Past the ring's end while the bell has not answered the talk.
+        ASSERT_TRUE(watch(*call, 4)) << talks;
+        EXPECT_TRUE(callShowing()) << talks << ": the answered ring is still up";
+        EXPECT_EQ(nav->presentedViewController(), call) << talks;
+
+        s_camsim->control("bell_front", Value::dict({ { "releaseAnswers", talks ? 0 : -7 }, { "holdAnswers", "" } }));
+        if (talks) {
+            ASSERT_TRUE(waitForEvents(events + 1));
+            settle(0.1);
+            EXPECT_EQ(callEvents().back(), "accept");
+            EXPECT_TRUE(call->isAccepted());
+            EXPECT_TRUE(callShowing()) << "the call runs";
+            EXPECT_FALSE(call->hangUpButton()->isHidden());
+            ASSERT_TRUE(UITestDriver::tapView(*call->hangUpButton()));
+            ASSERT_TRUE(waitForEvents(events + 2));
+        } else {
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return !callShowing(); }, 30)) << "a refused talk ends the ring that is over";
+            ASSERT_TRUE(appToBellDrained());
+            EXPECT_EQ(callEvents().size(), events) << "no call to tell of";
+        }
+        settle();
+        EXPECT_EQ(nav->presentedViewController(), nullptr) << talks;
+        call.reset();
+        settle(2.5);
+    }
+}
+
+// A camera page that leaves to the first page takes the call screen shown
+// over it along: the call ends with it, as a hang-up once taken, and the
+// next ring shows again.
+TEST_F(Doorbell, ACallScreenClosedByAPageLeavingEndsTheCall)
+{
+    for (bool taken : { false, true }) {
+        // A camera the home's lists do not hold: a shared-list update takes it away.
+        auto panel = std::make_shared<JVBaseCameraViewController>();
+        panel->setDevId("camera_gone");
+        nav->pushViewController(panel, false);
+        settle();
+        auto call = ringingCall();
+        ASSERT_NE(call, nullptr) << taken;
+        std::size_t before = callEvents().size();
+        if (taken) {
+            ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
+            ASSERT_TRUE(waitForEvents(before + 1));
+            settle(0.1);
+            ASSERT_TRUE(call->isAccepted());
+        }
+        NSNotificationCenter::defaultCenter().post(kNotificationSharedListUpdate);
+        settle();
+        EXPECT_EQ(nav->viewControllers().size(), 1u) << taken << ": the page left";
+        EXPECT_EQ(nav->presentedViewController(), nullptr) << taken;
+        EXPECT_FALSE(callShowing()) << taken << ": the call ended with its screen";
+        if (taken) {
+            ASSERT_TRUE(waitForEvents(before + 2));
+            EXPECT_EQ(callEvents().back(), "stop");
+        }
+        clock->advance(JarvoSmartCameraCallViewController::kHeartbeat * 2);
+        ASSERT_TRUE(appToBellDrained());
+        EXPECT_EQ(callEvents().size(), before + (taken ? 2 : 0)) << taken << ": no heartbeat after it ended";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        call.reset();
+        auto next = ringingCall();
+        ASSERT_NE(next, nullptr) << taken << ": the next ring shows";
+        next->hide();
+        settle();
+    }
 }
 
 TEST(DoorbellCallDuration, ReadsMinutesAndSecondsThenHours)
