@@ -116,6 +116,22 @@ protected:
         return testsupport::waitMovingClock(*clock, over, 0.05, 30);
     }
 
+    // One lamp paired, then a fresh login scan of the home's mesh: the link
+    // is logged in to it and its first report has marked it online.
+    void logInToOnePairedLamp(std::string& lamp)
+    {
+        world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+        pairAll(1);
+        ASSERT_EQ(events->registered.size(), 1u);
+        lamp = events->registered[0];
+        manager->reset();
+        manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+        ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+        clock->advance(0.5);
+        ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); }));
+        NSRunLoop::runUntilIdle();
+    }
+
     std::shared_ptr<JarvoSmartDeviceModel> record(const std::string& devId)
     {
         return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
@@ -559,16 +575,8 @@ TEST_F(BLEMeshAir, TheShownHomesMeshBecomesCurrentAndItsNodesAreLoggedInTo)
 // they are instead of scanning: the link stays and their reports come.
 TEST_F(BLEMeshAir, ALoginScanWhileLoggedInAsksForStatusInsteadOfScanning)
 {
-    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
-    pairAll(1);
-    ASSERT_EQ(events->registered.size(), 1u);
-    std::string lamp = events->registered[0];
-    manager->reset();
-    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
-    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
-    clock->advance(0.5);
-    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); }));
-    NSRunLoop::runUntilIdle();
+    std::string lamp;
+    ASSERT_NO_FATAL_FAILURE(logInToOnePairedLamp(lamp));
 
     JVMeshDeviceCacheService::sharedInstance()->updateMeshSubDeviceOffline(homeId, 6);
     ASSERT_FALSE(record(lamp)->isMeshBleOnline());
@@ -642,16 +650,8 @@ TEST_F(BLEMeshAir, AStoppedScanIsNotRestartedByItsRescan)
 // never its plain bytes.
 TEST_F(BLEMeshAir, SealedCommandsAndOpenedReportsAreLogged)
 {
-    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
-    pairAll(1);
-    ASSERT_EQ(events->registered.size(), 1u);
-    std::string lamp = events->registered[0];
-    manager->reset();
-    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
-    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
-    clock->advance(0.5);
-    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); }));
-    NSRunLoop::runUntilIdle();
+    std::string lamp;
+    ASSERT_NO_FATAL_FAILURE(logInToOnePairedLamp(lamp));
 
     meshtest::MeshLogCapture logs;
     auto device = JarvoSmartDevice::deviceWithDeviceId(lamp);
