@@ -18,6 +18,7 @@
 #include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "tests/sdk/mesh/MeshTestSupport.h"
+#include "tests/sdk/mesh/blemesh/MeshAirCentral.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/support/ClockWaits.h"
 
@@ -66,14 +67,8 @@ protected:
     {
         MeshCloudFixture::SetUp();
         world = std::make_unique<meshairtest::MeshAirWorld>();
-        manager = JVBLEMeshManager::sharedInstance();
-        manager->reset();
-        JVBLEMeshManager::start();
-        JVBLEMeshLink::install(manager);
         events = std::make_shared<ManagerEvents>();
-        manager->setDelegate(events);
-        auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
-        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        ASSERT_NO_FATAL_FAILURE(meshairtest::startCentral(manager, events));
         owner = std::make_shared<int>(0);
         NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification, [this](const NSNotification& n) {
             if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
