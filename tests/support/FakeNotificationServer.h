@@ -7,11 +7,12 @@
 
 #include <dbus/dbus.h>
 
-#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/BusNameOwner.h"
 
 namespace testsupport {
 
@@ -26,32 +27,7 @@ public:
 
     bool start(const std::string& address)
     {
-        dbus_threads_init_default();
-        DBusError error;
-        dbus_error_init(&error);
-        m_connection = dbus_connection_open_private(address.c_str(), &error);
-        bool ok = m_connection && dbus_bus_register(m_connection, &error)
-            && dbus_bus_request_name(m_connection, "org.freedesktop.Notifications", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error)
-                == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
-        dbus_error_free(&error);
-        if (!ok)
-            return false;
-        dbus_connection_add_filter(m_connection, &FakeNotificationServer::handle, this, nullptr);
-        m_thread = std::thread([this] {
-            while (!m_stop && dbus_connection_read_write_dispatch(m_connection, 20)) { }
-        });
-        return true;
-    }
-
-    ~FakeNotificationServer()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_connection) {
-            dbus_connection_close(m_connection);
-            dbus_connection_unref(m_connection);
-        }
+        return m_bus.start(address, "org.freedesktop.Notifications", &FakeNotificationServer::handle, this, 20);
     }
 
     std::vector<Shown> shown() const
@@ -79,8 +55,8 @@ private:
             dbus_message_append_args(s, DBUS_TYPE_UINT32, &value, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
         else
             dbus_message_append_args(s, DBUS_TYPE_UINT32, &value, DBUS_TYPE_UINT32, &reason, DBUS_TYPE_INVALID);
-        dbus_connection_send(m_connection, s, nullptr);
-        dbus_connection_flush(m_connection);
+        dbus_connection_send(m_bus.connection(), s, nullptr);
+        dbus_connection_flush(m_bus.connection());
         dbus_message_unref(s);
     }
 
@@ -136,13 +112,11 @@ private:
         return DBUS_HANDLER_RESULT_HANDLED;
     }
 
-    DBusConnection* m_connection { nullptr };
-    std::atomic<bool> m_stop { false };
-    std::thread m_thread;
     mutable std::mutex m_lock;
     std::vector<Shown> m_shown;
     std::vector<std::uint32_t> m_closed;
     std::uint32_t m_next { 0 };
+    BusNameOwner m_bus;
 };
 
 } // namespace testsupport

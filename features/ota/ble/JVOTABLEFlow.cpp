@@ -99,11 +99,7 @@ void JVOTABLEFlow::send(const JarvoSmartFirmwareUpgradeModel& firmware)
             if (self && self->m_attempt == attempt && self->m_isUpgrading)
                 self->fileReady(image);
         },
-        [weak, attempt](const NSError& error) {
-            auto self = weak.lock();
-            if (self && self->m_attempt == attempt && self->m_isUpgrading)
-                self->fail("bluetooth_firmware_downloadfailure", error);
-        });
+        failsThisAttempt("bluetooth_firmware_downloadfailure"));
 }
 
 void JVOTABLEFlow::fileReady(const Bytes& image)
@@ -113,21 +109,9 @@ void JVOTABLEFlow::fileReady(const Bytes& image)
         listener->transferChanged(true);
         listener->progressChanged(0.0);
     }
-    std::uint64_t attempt = m_attempt;
-    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
-    auto failed = [weak, attempt](const NSError& error) {
-        auto self = weak.lock();
-        if (self && self->m_attempt == attempt && self->m_isUpgrading)
-            self->fail("bluetooth_firmware_upgradefailure", error);
-    };
     if (!isMesh()) {
         m_transport->sendOTAPack(m_uuid, m_productId, image, m_current->type == 9 ? 1u : 0u, m_current->version,
-            [weak, attempt] {
-                auto self = weak.lock();
-                if (self && self->m_attempt == attempt && self->m_isUpgrading)
-                    self->succeeded();
-            },
-            failed);
+            onThisAttempt(&JVOTABLEFlow::succeeded), failsThisAttempt("bluetooth_firmware_upgradefailure"));
         return;
     }
     // A mesh node first logs in; it has kLoginWait seconds.
@@ -137,6 +121,8 @@ void JVOTABLEFlow::fileReady(const Bytes& image)
         m_transport->startMeshScan(meshAddressOf(m_nodeId));
     else
         m_transport->prepareSigMeshOTA(m_nodeId);
+    std::uint64_t attempt = m_attempt;
+    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
     m_countdown = JVOTAHeartBeat::make(kLoginWait, [weak, attempt] {
         auto self = weak.lock();
         if (self && self->m_attempt == attempt && self->m_waitingForLogin)
@@ -152,19 +138,8 @@ void JVOTABLEFlow::meshLoggedIn(std::uint32_t address)
     m_waitingForLogin = false;
     if (m_countdown)
         m_countdown->stop();
-    std::uint64_t attempt = m_attempt;
-    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
-    m_transport->sendMeshOTAPack(address, m_current->version, m_image,
-        [weak, attempt] {
-            auto self = weak.lock();
-            if (self && self->m_attempt == attempt && self->m_isUpgrading)
-                self->meshSent();
-        },
-        [weak, attempt](const NSError& error) {
-            auto self = weak.lock();
-            if (self && self->m_attempt == attempt && self->m_isUpgrading)
-                self->fail("bluetooth_firmware_upgradefailure", error);
-        });
+    m_transport->sendMeshOTAPack(address, m_current->version, m_image, onThisAttempt(&JVOTABLEFlow::meshSent),
+        failsThisAttempt("bluetooth_firmware_upgradefailure"));
 }
 
 void JVOTABLEFlow::sigMeshLoggedIn()
@@ -174,36 +149,34 @@ void JVOTABLEFlow::sigMeshLoggedIn()
     m_waitingForLogin = false;
     if (m_countdown)
         m_countdown->stop();
-    std::uint64_t attempt = m_attempt;
-    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
-    m_transport->sendSigMeshOTAPack(m_image, m_current->version,
-        [weak, attempt] {
-            auto self = weak.lock();
-            if (self && self->m_attempt == attempt && self->m_isUpgrading)
-                self->meshSent();
-        },
-        [weak, attempt](const NSError& error) {
-            auto self = weak.lock();
-            if (self && self->m_attempt == attempt && self->m_isUpgrading)
-                self->fail("bluetooth_firmware_upgradefailure", error);
-        });
+    m_transport->sendSigMeshOTAPack(m_image, m_current->version, onThisAttempt(&JVOTABLEFlow::meshSent),
+        failsThisAttempt("bluetooth_firmware_upgradefailure"));
 }
 
 void JVOTABLEFlow::meshSent()
 {
-    std::uint64_t attempt = m_attempt;
+    m_reportVersion(m_current->version, m_current->type, onThisAttempt(&JVOTABLEFlow::succeeded),
+        failsThisAttempt("bluetooth_firmware_upgradefailure"));
+}
+
+std::function<void()> JVOTABLEFlow::onThisAttempt(void (JVOTABLEFlow::*step)())
+{
     std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
-    m_reportVersion(m_current->version, m_current->type,
-        [weak, attempt] {
-            auto self = weak.lock();
-            if (self && self->m_attempt == attempt && self->m_isUpgrading)
-                self->succeeded();
-        },
-        [weak, attempt](const NSError& error) {
-            auto self = weak.lock();
-            if (self && self->m_attempt == attempt && self->m_isUpgrading)
-                self->fail("bluetooth_firmware_upgradefailure", error);
-        });
+    return [weak, attempt = m_attempt, step] {
+        auto self = weak.lock();
+        if (self && self->m_attempt == attempt && self->m_isUpgrading)
+            ((*self).*step)();
+    };
+}
+
+std::function<void(const NSError&)> JVOTABLEFlow::failsThisAttempt(std::string key)
+{
+    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
+    return [weak, attempt = m_attempt, key = std::move(key)](const NSError& error) {
+        auto self = weak.lock();
+        if (self && self->m_attempt == attempt && self->m_isUpgrading)
+            self->fail(key, error);
+    };
 }
 
 void JVOTABLEFlow::progressReported(const std::string& devId, double percent)

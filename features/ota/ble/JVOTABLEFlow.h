@@ -96,6 +96,11 @@ private:
     void meshSent();
     void succeeded();
     void fail(const std::string& key, const std::optional<NSError>& cause = std::nullopt);
+    // A step's callbacks for the attempt under way: they do nothing once
+    // the flow is gone or has moved on (another attempt, or out of the
+    // upgrade).
+    std::function<void()> onThisAttempt(void (JVOTABLEFlow::*step)());
+    std::function<void(const NSError&)> failsThisAttempt(std::string key);
     void loginTimedOut();
     bool isMesh() const { return m_deviceType == 6 || m_deviceType == 12; }
 

@@ -247,30 +247,26 @@ void JVBLEAgent::didUpdateState(CBManagerState state)
 void JVBLEAgent::finishConnect(const std::string& uuid, const std::shared_ptr<JVBLEPeripheral>& p,
     std::optional<NSError> error)
 {
-    ConnectCompletion completion;
-    {
-        std::lock_guard guard(m_lock);
-        auto it = m_connecting.find(uuid);
-        if (it == m_connecting.end())
-            return;
-        completion = std::move(it->second.completion);
-        m_connecting.erase(it);
-    }
-    if (completion)
-        completion(p, error);
+    finishWaiter(m_connecting, uuid, p, std::move(error));
 }
 
 void JVBLEAgent::finishDisconnect(const std::string& uuid, const std::shared_ptr<JVBLEPeripheral>& p,
     std::optional<NSError> error)
 {
+    finishWaiter(m_disconnecting, uuid, p, std::move(error));
+}
+
+void JVBLEAgent::finishWaiter(std::map<std::string, Waiter>& waiters, const std::string& uuid,
+    const std::shared_ptr<JVBLEPeripheral>& p, std::optional<NSError> error)
+{
     ConnectCompletion completion;
     {
         std::lock_guard guard(m_lock);
-        auto it = m_disconnecting.find(uuid);
-        if (it == m_disconnecting.end())
+        auto it = waiters.find(uuid);
+        if (it == waiters.end())
             return;
         completion = std::move(it->second.completion);
-        m_disconnecting.erase(it);
+        waiters.erase(it);
     }
     if (completion)
         completion(p, error);

@@ -119,6 +119,10 @@ private:
     void didUpdateState(CBManagerState state);
     void finishConnect(const std::string& uuid, const std::shared_ptr<JVBLEPeripheral>& p, std::optional<NSError> error);
     void finishDisconnect(const std::string& uuid, const std::shared_ptr<JVBLEPeripheral>& p, std::optional<NSError> error);
+    // Takes `uuid`'s waiter out of `waiters` (under the lock) and calls it
+    // once; nothing when none waits.
+    void finishWaiter(std::map<std::string, Waiter>& waiters, const std::string& uuid,
+        const std::shared_ptr<JVBLEPeripheral>& p, std::optional<NSError> error);
     std::vector<std::shared_ptr<JVBLEAgentDelegate>> delegates();
 
     std::shared_ptr<JVBLECentralManager> m_central;

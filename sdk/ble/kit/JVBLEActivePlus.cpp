@@ -55,15 +55,11 @@ void JVBLEActiveService::activeBLEPlus(const JVBLEAdvModel& adv, std::int64_t ho
                                     auto self = weak.lock();
                                     if (!self)
                                         return;
-                                    if (run->ended.load())
-                                        return self->dropLate(run, answer);
-                                    if (answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND")
-                                        return self->alreadyBound(run, answer);
-                                    std::string devId = answer["devId"].stringValue();
-                                    std::string localKey = answer["localKey"].stringValue();
-                                    if (!answer["preexisting"].boolValue())
-                                        run->setOwnDevId(devId);
-                                    std::string pwd = localKey.size() >= 6 ? localKey.substr(0, 6) : std::string();
+                                    auto registration = self->takeRegistration(run, answer);
+                                    if (!registration)
+                                        return;
+                                    std::string devId = registration->devId;
+                                    std::string pwd = registration->password;
                                     if (auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(adv.uuid);
                                         wns && wns->plusSession())
                                         wns->plusSession()->setPassword(pwd);

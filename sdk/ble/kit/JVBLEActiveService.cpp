@@ -227,6 +227,24 @@ void JVBLEActiveService::rollBack(const std::shared_ptr<Run>& run)
         nullptr);
 }
 
+std::optional<JVBLEActiveService::Registration> JVBLEActiveService::takeRegistration(const std::shared_ptr<Run>& run,
+    const Value& answer)
+{
+    if (run->ended.load()) {
+        dropLate(run, answer);
+        return std::nullopt;
+    }
+    if (answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND") {
+        alreadyBound(run, answer);
+        return std::nullopt;
+    }
+    std::string devId = answer["devId"].stringValue();
+    std::string localKey = answer["localKey"].stringValue();
+    if (!answer["preexisting"].boolValue())
+        run->setOwnDevId(devId);
+    return Registration { devId, localKey.size() >= 6 ? localKey.substr(0, 6) : std::string() };
+}
+
 void JVBLEActiveService::dropLate(const std::shared_ptr<Run>& run, const Value& answer)
 {
     // The cloud took the device after the run had ended: this run's own
@@ -307,15 +325,11 @@ void JVBLEActiveService::activeBLE(const std::string& uuid, std::int64_t homeId,
                             auto self = weak.lock();
                             if (!self)
                                 return;
-                            if (run->ended.load())
-                                return self->dropLate(run, answer);
-                            if (answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND")
-                                return self->alreadyBound(run, answer);
-                            std::string devId = answer["devId"].stringValue();
-                            std::string localKey = answer["localKey"].stringValue();
-                            if (!answer["preexisting"].boolValue())
-                                run->setOwnDevId(devId);
-                            std::string pwd = localKey.size() >= 6 ? localKey.substr(0, 6) : std::string();
+                            auto registration = self->takeRegistration(run, answer);
+                            if (!registration)
+                                return;
+                            std::string devId = registration->devId;
+                            std::string pwd = registration->password;
                             DispatchQueue::global()->async([weak, run, base, uuid, devId, pwd, homeId] {
                                 auto outcome = base->pairBLE(uuid, devId, pwd, false);
                                 if (auto self = weak.lock())
@@ -381,15 +395,11 @@ void JVBLEActiveService::activeBLESecurity(const JVBLEAdvModel& adv, std::int64_
                                     auto self = weak.lock();
                                     if (!self)
                                         return;
-                                    if (run->ended.load())
-                                        return self->dropLate(run, answer);
-                                    if (answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND")
-                                        return self->alreadyBound(run, answer);
-                                    std::string devId = answer["devId"].stringValue();
-                                    std::string localKey = answer["localKey"].stringValue();
-                                    if (!answer["preexisting"].boolValue())
-                                        run->setOwnDevId(devId);
-                                    std::string pwd = localKey.size() >= 6 ? localKey.substr(0, 6) : std::string();
+                                    auto registration = self->takeRegistration(run, answer);
+                                    if (!registration)
+                                        return;
+                                    std::string devId = registration->devId;
+                                    std::string pwd = registration->password;
                                     DispatchQueue::global()->async([weak, run, sec, adv, devId, pwd, homeId] {
                                         bool accepted = !devId.empty() && !pwd.empty()
                                             && sec->activeBLE(adv.uuid, devId, pwd, false);

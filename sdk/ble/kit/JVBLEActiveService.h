@@ -136,6 +136,14 @@ private:
     void finish(const std::shared_ptr<Run>& run, const std::string& devId);
     void rollBack(const std::shared_ptr<Run>& run);
     void dropLate(const std::shared_ptr<Run>& run, const Value& answer);
+    // The cloud's answer to a registration, for the pairing behind it: the
+    // device's id and the password its local key gives. Nothing when the
+    // answer is late or the device is bound already (the run is dealt with).
+    struct Registration {
+        std::string devId;
+        std::string password;
+    };
+    std::optional<Registration> takeRegistration(const std::shared_ptr<Run>& run, const Value& answer);
     void earlyEnd(long code);
     void disconnect(int family, const std::string& uuid);
     void reconnectDualModuleDevice(const std::string& uuid);

@@ -207,17 +207,8 @@ void JVBLEWriteNotifyService::receive(const Bytes& subpackage)
         return;
     if (record->command == JVBLEBaseCommand::TimeRequest && takeTimeRequest(record->command))
         return;
-    if (record->command == JVBLEBaseCommand::ReportDps) {
-        auto dps = JVBLEKlv::decode(record->data);
-        ReportHandler handler;
-        {
-            std::lock_guard guard(m_lock);
-            handler = m_report;
-        }
-        if (dps && handler)
-            DispatchQueue::main()->async([handler, dps = *dps] { handler(dps); });
-        return;
-    }
+    if (record->command == JVBLEBaseCommand::ReportDps)
+        return reportDps(record->data);
     std::shared_ptr<JVBLERequest> matched;
     {
         std::lock_guard guard(m_lock);
@@ -435,6 +426,18 @@ bool secureAnswerAccepted(std::uint16_t command, const Bytes& data)
 }
 
 } // namespace
+
+void JVBLEWriteNotifyService::reportDps(const Bytes& klv)
+{
+    auto dps = JVBLEKlv::decode(klv);
+    ReportHandler handler;
+    {
+        std::lock_guard guard(m_lock);
+        handler = m_report;
+    }
+    if (dps && handler)
+        DispatchQueue::main()->async([handler, dps = *dps] { handler(dps); });
+}
 
 void JVBLEWriteNotifyService::receiveSecure(const Bytes& frame)
 {

@@ -118,6 +118,9 @@ public:
 private:
     void receiveSecure(const Bytes& frame);
     void receivePlus(const Bytes& frame, int kind);
+    // A plain or plus frame's data points (KLV) to the report handler, on
+    // the main queue; nothing when they do not decode.
+    void reportDps(const Bytes& klv);
     // Upgrade frames ride outside the command frames (frame types 14 and
     // 15); their requests are matched under these codes.
     static constexpr int kUpgradeFrameBase = 0x100;

@@ -151,17 +151,8 @@ void JVBLEWriteNotifyService::receivePlus(const Bytes& frame, int kind)
         return;
     if (record->command == JVBLEPlusCommand::TimeRequest && takeTimeRequest(record->command))
         return;
-    if (record->command == JVBLEPlusCommand::ReportDps) {
-        auto dps = JVBLEKlv::decode(record->data);
-        ReportHandler handler;
-        {
-            std::lock_guard guard(m_lock);
-            handler = m_report;
-        }
-        if (dps && handler)
-            DispatchQueue::main()->async([handler, dps = *dps] { handler(dps); });
-        return;
-    }
+    if (record->command == JVBLEPlusCommand::ReportDps)
+        return reportDps(record->data);
     auto matched = takeOpen(record->command);
     if (!matched) {
         // A frame the device sends on its own (an upgrade's verdict).

@@ -10,13 +10,13 @@
 
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
-#include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceKitCloud.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/features/home/MqttHearing.h"
+#include "tests/sdk/device/DeviceKitBrokerWorld.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tests/tools/cloud/CloudTestClient.h"
 #include "tools/cloud/CloudPublisher.h"
@@ -80,26 +80,10 @@ protected:
     void connectMembersChannel()
     {
         Value user = cloud->loginResult(*cloud->store().account(kMemberUid), member);
-        channel = JarvoSmartMQTTChannel::create();
-        channel->setTrustedCertificatesPEM(cloud->caCertificatePem());
-        std::string address = brokerOptions.address;
-        channel->setHostResolver(
-            { [address](const std::string&) -> std::optional<std::string> { return address; }, [](const std::string&) {} });
-        channel->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
-            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
-        });
-        jvSetDeviceKitChannel(channel);
-        channel->addDelegate(JVMessageHandleService::sharedInstance());
-        channel->addDelegate(JVHomeCacheService::sharedInstance());
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_family_member");
-        auto [name, password] = cloudMqttLogin(*cloud->store().app(kAppKey), user);
-        config.setUserName(name);
-        config.setPassword(password);
-        config.setMbHost(user["domain"]["mobileMqttsUrl"].stringValue());
-        config.setPort(brokerOptions.port);
-        config.setUseSSL(true);
-        channel->startConnectToHostWithMqttConfig(config);
+        channel = devicekit::connectChannel(user,
+            { cloud->caCertificatePem(), brokerOptions.address, brokerOptions.port,
+                cloudMqttLogin(*cloud->store().app(kAppKey), user), "iOS_family_member" },
+            JVHomeCacheService::sharedInstance());
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return channel->isConnected(); }, 60.0)) << broker->log();
         // A protocol the kit does not read, until one arrives.
         ASSERT_TRUE(hometest::waitUntilTheChannelHears(*channel, "/" + std::string(kMemberUid), [&] {

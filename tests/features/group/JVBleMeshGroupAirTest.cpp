@@ -14,22 +14,11 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVBLEMeshNodeId.h"
+#include "tests/sdk/mesh/blemesh/MeshAirCentral.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
 namespace {
-
-class BleMeshAirPairing : public JVBLEMeshManagerDelegate {
-public:
-    void activeDeviceSuccess(const std::string&, const std::string& devId, const std::optional<NSError>& error) override
-    {
-        if (!error)
-            registered.push_back(devId);
-    }
-    void didFinishToActiveDevList() override { finished++; }
-    std::vector<std::string> registered;
-    int finished { 0 };
-};
 
 class BleMeshGroupAirTest : public MeshCloudFixture {
 protected:
@@ -37,14 +26,8 @@ protected:
     {
         MeshCloudFixture::SetUp();
         world = std::make_unique<meshairtest::MeshAirWorld>();
-        manager = JVBLEMeshManager::sharedInstance();
-        manager->reset();
-        JVBLEMeshManager::start();
-        JVBLEMeshLink::install(manager);
-        pairing = std::make_shared<BleMeshAirPairing>();
-        manager->setDelegate(pairing);
-        auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
-        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        pairing = std::make_shared<meshairtest::PairingEvents>();
+        ASSERT_NO_FATAL_FAILURE(meshairtest::startCentral(manager, pairing));
         world->addNodes({ meshairtest::node("lamp-a", 0xAA000001), meshairtest::node("lamp-b", 0xAA000002) });
         manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
         ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == 2; }));
@@ -113,7 +96,7 @@ protected:
 
     std::unique_ptr<meshairtest::MeshAirWorld> world;
     std::shared_ptr<JVBLEMeshManager> manager;
-    std::shared_ptr<BleMeshAirPairing> pairing;
+    std::shared_ptr<meshairtest::PairingEvents> pairing;
     std::shared_ptr<JVBleMeshGroupRoad> road;
     std::shared_ptr<JVMeshGroupRun> run;
     std::vector<std::uint32_t> heardMembers;

@@ -42,6 +42,7 @@
 #include "sdk/mesh/group/JVMeshGroupCloud.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
@@ -111,11 +112,7 @@ protected:
         profile.gwId = kBleMesh;
         profile.localKey = kBleMeshKey;
         profile.pv = 2.2;
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         gateway = std::make_unique<DeviceSimMqttDevice>(profile, options);
         ASSERT_TRUE(gateway->start());
         ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));

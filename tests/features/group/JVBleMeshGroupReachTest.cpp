@@ -20,7 +20,9 @@
 #include "sdk/mesh/blemesh/JVBLEMeshNodeId.h"
 #include "sdk/mesh/blemesh/JVMeshMQTTRoad.h"
 #include "sdk/mesh/group/JVMeshGroupCloud.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/mesh/blemesh/MeshAirCentral.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
@@ -59,22 +61,13 @@ protected:
         profile.gwId = meshModel->meshId();
         profile.localKey = meshModel->localKey();
         profile.pv = 2.2;
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         spy = std::make_unique<DeviceSimMqttDevice>(profile, options);
         ASSERT_TRUE(spy->start());
         ASSERT_TRUE(bleairtest::until([&] { return spy->isReady(); }));
 
         world = std::make_unique<meshairtest::MeshAirWorld>();
-        manager = JVBLEMeshManager::sharedInstance();
-        manager->reset();
-        JVBLEMeshManager::start();
-        JVBLEMeshLink::install(manager);
-        auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
-        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        ASSERT_NO_FATAL_FAILURE(meshairtest::startCentral(manager));
         // As in the demo: the gateway stands between the hall and the garden and hears both.
         Value gateway = nodeRecord("meshgw01", 0xAA0000C1, 1, "garden", false);
         gateway.set("place", Value::array({ "garden", "hall" }));

@@ -10,6 +10,7 @@
 #include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tools/cloud/CloudSigMeshDemo.h"
 #include "tools/devicesim/DeviceSimSigMeshGateway.h"
@@ -61,11 +62,7 @@ protected:
             nodes.push_back({ node["nodeId"].stringValue(), node["dps"], node["schema"], groups });
             nodeIds.push_back(node["nodeId"].stringValue());
         }
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         gateway = std::make_unique<DeviceSimSigMeshGateway>(profile, options, std::move(nodes));
         ASSERT_TRUE(gateway->start());
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return gateway->isReady(); }, 30.0));

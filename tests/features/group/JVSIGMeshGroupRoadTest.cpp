@@ -27,6 +27,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/mesh/group/JVMeshGroupCloud.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/tools/devicesim/Eventually.h"
@@ -84,11 +85,7 @@ protected:
         profile.gwId = kSigGateway;
         profile.localKey = kKey;
         profile.pv = 2.2;
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         gateway = std::make_unique<DeviceSimSigMeshGateway>(profile, options,
             std::vector<DeviceSimSigMeshGateway::Node> { { "0100", Value::dict({ { "1", false } }) },
                 { "0110", Value::dict({ { "1", false } }) }, { "0120", Value::dict({ { "1", false } }) } });

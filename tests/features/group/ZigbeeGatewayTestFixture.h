@@ -16,6 +16,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
@@ -76,11 +77,7 @@ protected:
         profile.pv = 2.2;
         for (const auto& node : nodes)
             profile.subDevices.push_back({ "sub-" + node, node, Value::dict({ { "1", false } }) });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         auto sim = std::make_unique<DeviceSimMqttDevice>(profile, options);
         EXPECT_TRUE(sim->start());
         EXPECT_TRUE(eventually([&] { return sim->isReady(); }));

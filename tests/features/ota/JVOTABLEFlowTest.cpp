@@ -186,6 +186,38 @@ TEST_F(OTABLEFlowTest, FailuresEndTheUpgradeOnce)
     }
 }
 
+// A transfer's answers that come after the upgrade has ended, or from an
+// earlier attempt, change nothing: the flow ended once.
+TEST_F(OTABLEFlowTest, AnswersOfAnEndedAttemptChangeNothing)
+{
+    auto flow = flowFor("ble1", { waiting(1, "2.0.0") });
+    flow->start();
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(transport->sent.size(), 1u);
+    transport->sent[0].failed(NSError("test", 3, "link lost"));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(recorder->failures, std::vector<std::string> { "bluetooth_firmware_upgradefailure" });
+
+    transport->sent[0].failed(NSError("test", 3, "link lost"));
+    transport->sent[0].done();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->ends(), 1) << "the ended attempt's late answers";
+
+    // Started again: the first attempt's answers still change nothing.
+    flow->start();
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(transport->sent.size(), 2u);
+    transport->sent[0].done();
+    transport->sent[0].failed(NSError("test", 3, "link lost"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->ends(), 1) << "the earlier attempt's answers";
+    EXPECT_TRUE(flow->isUpgrading());
+    transport->sent[1].done();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_EQ(recorder->ends(), 2);
+}
+
 TEST_F(OTABLEFlowTest, WithoutTheBluetoothKitsItFailsWithTheirError)
 {
     auto flow = flowFor("ble1", { waiting(1, "2.0.0") }, unavailableTransport());

@@ -34,6 +34,7 @@
 #include "tests/support/ClockWaits.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/tools/cloud/CloudOwnerHome.h"
 #include "tests/tools/cloud/CloudSdkPointing.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -179,17 +180,7 @@ protected:
 private:
     void putAccountAndLamp()
     {
-        CloudAccount account;
-        account.uid = "ota-owner";
-        account.username = "ota-owner@kalvor.test";
-        account.regionCode = "EU";
-        auto created = cloud.createAccount(account, "pw-ota-owner");
-        ASSERT_TRUE(created);
-        owner = *created;
-        CloudHome home;
-        home.ownerUid = owner.uid;
-        home.name = "Workshop";
-        homeId = *cloud.store().createHome(home);
+        ASSERT_NO_FATAL_FAILURE(putOwnerWithHome(cloud, "ota", "Workshop", owner, homeId));
         CloudDevice device;
         device.devId = kOTALamp;
         device.homeId = homeId;

@@ -40,11 +40,15 @@
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "platform/foundation/CLLocationManager.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "tests/features/pairing/PairingRecordingPanels.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCategoryCalls.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/UIScreenJVNotch.h"
 
@@ -216,6 +220,41 @@ protected:
         bool ok = chip && UITestDriver::tapView(*chip);
         settle();
         return ok;
+    }
+
+    // A room of the home, with the home's detail loaded again, so a result
+    // page offers it.
+    void addRoomToTheHome(const std::string& room)
+    {
+        CloudHomeStore homes(cloud->store());
+        ASSERT_TRUE(homes.createRoom(homeId, room));
+        int loaded = 0;
+        JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
+        settle();
+    }
+
+    // The one paired device moved to `room` on the result page, a move the
+    // cloud refuses: Done shows the count of refused moves first, and the
+    // device's panel opens half a second after that dialog closes.
+    void expectPanelAfterARefusedRoomMove(const std::string& devId, const std::string& room)
+    {
+        ASSERT_TRUE(tapRoom(devId, room));
+        cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
+        ASSERT_TRUE(tapId("succeed_confirm"));
+        ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
+        EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "the count of refused moves first";
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_room_failures_close"));
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "not at once";
+        clock->advance(0.4);
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(PairingRecordingPanels::opened().empty());
+        clock->advance(0.2);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
+        EXPECT_EQ(nav->topViewController(), root);
     }
 
     // Taps the field and types into it.

@@ -173,12 +173,7 @@ TEST_F(PairingSubDeviceFlowTest, OneOfSeveralGatewaysIsChosenByTheUserAndOneClea
 // the count of refused moves, back at the root, and half a second later.
 TEST_F(PairingSubDeviceFlowTest, OneNodeOpensItsPanelHalfASecondLaterEvenWhenItsRoomMoveFailed)
 {
-    CloudHomeStore homes(cloud->store());
-    ASSERT_TRUE(homes.createRoom(homeId, "Study"));
-    int loaded = 0;
-    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(addRoomToTheHome("Study"));
     ASSERT_TRUE(CloudPairingCalls::manufacture(*cloud, "zflow0004", kProduct));
     gateway->addWaiting("zflow0004", "4d");
     ASSERT_TRUE(gateway->start());
@@ -189,22 +184,7 @@ TEST_F(PairingSubDeviceFlowTest, OneNodeOpensItsPanelHalfASecondLaterEvenWhenIts
     ASSERT_TRUE(until([&] { return listed().size() == 1; }, 60));
     std::string devId = CloudPairingCalls::deviceIdFor("zflow0004");
     settle();
-    ASSERT_TRUE(tapRoom(devId, "Study"));
-    cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
-    ASSERT_TRUE(tapId("succeed_confirm"));
-    ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
-    EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "the count of refused moves first";
-    settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_room_failures_close"));
-    NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "not at once";
-    clock->advance(0.4);
-    NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(PairingRecordingPanels::opened().empty());
-    clock->advance(0.2);
-    NSRunLoop::runUntilIdle();
-    EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
-    EXPECT_EQ(nav->topViewController(), root);
+    ASSERT_NO_FATAL_FAILURE(expectPanelAfterARefusedRoomMove(devId, "Study"));
     EXPECT_EQ(cloud->store().device(devId)->homeId, homeId) << "the node stays paired";
     EXPECT_TRUE(eventually([&] { return !gateway->isAccepting(); })) << "Done closed the gateway";
 }

@@ -128,12 +128,7 @@ TEST_F(PairingWiredFlowTest, AnnouncedGatewaysAreListedOnceAndTheChosenOneIsPair
 // count of refused moves, back at the root, and half a second later.
 TEST_F(PairingWiredFlowTest, OneGatewayOpensItsPanelHalfASecondLaterEvenWhenItsRoomMoveFailed)
 {
-    CloudHomeStore homes(cloud->store());
-    ASSERT_TRUE(homes.createRoom(homeId, "Study"));
-    int loaded = 0;
-    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(addRoomToTheHome("Study"));
     startGateway("wiredroom");
     // The flow was made before the room: the same product again.
     nav->popToRootViewControllerAnimated(false);
@@ -149,22 +144,7 @@ TEST_F(PairingWiredFlowTest, OneGatewayOpensItsPanelHalfASecondLaterEvenWhenItsR
     ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
     std::string devId = CloudPairingCalls::deviceIdFor("wiredroom");
     settle();
-    ASSERT_TRUE(tapRoom(devId, "Study"));
-    cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
-    ASSERT_TRUE(tapId("succeed_confirm"));
-    ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
-    EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "the count of refused moves first";
-    settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_room_failures_close"));
-    NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "not at once";
-    clock->advance(0.4);
-    NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(PairingRecordingPanels::opened().empty());
-    clock->advance(0.2);
-    NSRunLoop::runUntilIdle();
-    EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
-    EXPECT_EQ(nav->topViewController(), root);
+    ASSERT_NO_FATAL_FAILURE(expectPanelAfterARefusedRoomMove(devId, "Study"));
     EXPECT_EQ(cloud->store().device(devId)->homeId, homeId) << "the gateway stays paired";
 }
 

@@ -26,7 +26,7 @@
 #include "foundation/domains/JVDomainQueryRequest.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/log/JVLogLibraryHost.h"
-#include "sdk/base/api/JarvoSmartRequest.h"
+#include "tests/support/SdkRequestLogHost.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "modulekit/JVCustomConfig.h"
@@ -72,24 +72,13 @@ public:
 
 // The app's side of the log library and domain lookups, as the app's own
 // host answers it: the SDK's request facade and HTTPS settings.
-class SettingsTestHost : public JVLogLibraryHost {
+class SettingsTestHost : public testsupport::SdkRequestLogHost {
 public:
-    void requestWithApiName(const std::string& apiName, const Value& postData, const std::string& version,
-        Success success, Failure failure) override
-    {
-        auto request = std::make_shared<JarvoSmartRequest>();
-        request->requestWithApiName(apiName, postData, version,
-            [request, success](const Value& result) { success(result); },
-            [request, failure](const NSError& error) { failure(error); });
-    }
-    std::string appKey() const override { return "demoappkey"; }
-    std::string gitCommitHash() const override { return "abc1234"; }
     std::optional<std::string> userId() const override
     {
         return JarvoUser::isLogin() ? std::optional<std::string>(JarvoUser::sharedInstance()->uid()) : std::nullopt;
     }
     std::optional<std::string> userName() const override { return std::string("uid-1@example.com"); }
-    void sendEvent(const std::string&, const Value&) override {}
     std::shared_ptr<NSURLSession> uploadSession() const override
     {
         return NSURLSession::sessionWithConfiguration(JarvoSmartSDK::sharedInstance()->sessionConfiguration());

@@ -6,13 +6,12 @@
 
 #include <dbus/dbus.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <map>
-#include <thread>
 
 #include "platform/foundation/NetworkManagerWifi.h"
+#include "tests/support/BusNameOwner.h"
 #include "tests/support/PrivateDBus.h"
 #include "tests/support/TestSupport.h"
 
@@ -35,31 +34,7 @@ public:
 
     bool start(const std::string& address)
     {
-        dbus_threads_init_default();
-        DBusError error;
-        dbus_error_init(&error);
-        m_connection = dbus_connection_open_private(address.c_str(), &error);
-        bool ok = m_connection && dbus_bus_register(m_connection, &error)
-            && dbus_bus_request_name(m_connection, "org.freedesktop.NetworkManager", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error)
-                == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
-        dbus_error_free(&error);
-        if (!ok)
-            return false;
-        dbus_connection_add_filter(m_connection, &FakeNetworkManager::handle, this, nullptr);
-        m_thread = std::thread([this] {
-            while (!m_stop && dbus_connection_read_write_dispatch(m_connection, 50)) { }
-        });
-        return true;
-    }
-    ~FakeNetworkManager()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_connection) {
-            dbus_connection_close(m_connection);
-            dbus_connection_unref(m_connection);
-        }
+        return m_bus.start(address, "org.freedesktop.NetworkManager", &FakeNetworkManager::handle, this, 50);
     }
 
 private:
@@ -131,9 +106,7 @@ private:
         return reply;
     }
 
-    DBusConnection* m_connection { nullptr };
-    std::atomic<bool> m_stop { false };
-    std::thread m_thread;
+    testsupport::BusNameOwner m_bus;
 };
 
 TEST(NetworkManagerWifiTest, TheJoinedNetworkOfAWifiInterface)

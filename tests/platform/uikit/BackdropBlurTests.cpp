@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "platform/uikit/controls/UIVisualEffectView.h"
-#include "platform/uikit/render/LayerCompositor.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIView.h"
+#include "tests/platform/uikit/KeptPictureChecks.h"
 
 namespace {
 
@@ -98,14 +98,6 @@ TEST(BackdropBlur, AKeptPictureBlursWhatChangedBehindOrAboveTheEffect)
         ASSERT_TRUE(ViewRenderer::snapshot(*s.root, 1));
         c.change(s);
         s.root->layoutIfNeeded();
-        auto kept = ViewRenderer::snapshot(*s.root, 1);
-        LayerCompositor fresh;
-        auto drawn = fresh.compose({ { s.root->layer().get(), CGAffineTransform {} } }, s.root->bounds().size, 1);
-        ASSERT_TRUE(kept && drawn);
-        int differing = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 200; ++x)
-                differing += kept->pixelAt(x, y) != drawn->pixelAt(x, y);
-        EXPECT_EQ(differing, 0);
+        uikit_test::expectSamePictures(ViewRenderer::snapshot(*s.root, 1), uikit_test::freshPicture(*s.root));
     }
 }

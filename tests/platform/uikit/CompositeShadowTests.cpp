@@ -4,9 +4,9 @@
 
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/layer/CALayerEffects.h"
-#include "platform/uikit/render/LayerCompositor.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIView.h"
+#include "tests/platform/uikit/KeptPictureChecks.h"
 
 namespace {
 
@@ -43,22 +43,8 @@ HolderScene holderScene()
 
 int shadowRedAt(const UIImagePtr& image, int x, int y) { return int((image->pixelAt(x, y) >> 16) & 0xFF); }
 
-// The same tree drawn from nothing, to hold a kept picture against.
-UIImagePtr freshPicture(UIView& root)
-{
-    LayerCompositor fresh;
-    return fresh.compose({ { root.layer().get(), CGAffineTransform {} } }, root.bounds().size, 1);
-}
-
-void expectSamePictures(const UIImagePtr& kept, const UIImagePtr& fresh)
-{
-    ASSERT_TRUE(kept && fresh);
-    int differing = 0;
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 160; ++x)
-            differing += kept->pixelAt(x, y) != fresh->pixelAt(x, y);
-    EXPECT_EQ(differing, 0) << "pixels the kept picture did not repaint";
-}
+using uikit_test::expectSamePictures;
+using uikit_test::freshPicture;
 
 } // namespace
 

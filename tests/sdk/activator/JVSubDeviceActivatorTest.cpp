@@ -11,6 +11,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "sdk/activator/JVSubDeviceActivator.h"
@@ -71,16 +72,6 @@ protected:
         PairingKitFixture::TearDown();
     }
 
-    DeviceSimMqttDevice::Options deviceMqttOptions()
-    {
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        return options;
-    }
-
     // The gateway played as the home's router, admitting what is near it.
     std::unique_ptr<DeviceSimAssistingDevice> startRouter(const std::vector<DeviceSimPairingDevice*>& nearby)
     {
@@ -88,7 +79,7 @@ protected:
         profile.gwId = kGateway;
         profile.localKey = kGatewayKey;
         profile.pv = 2.2;
-        auto router = std::make_unique<DeviceSimAssistingDevice>(profile, deviceMqttOptions(),
+        auto router = std::make_unique<DeviceSimAssistingDevice>(profile, deviceSimOptions(broker),
             DeviceSimAssistingDevice::Network { kHomeSsid, kHomePassword }, DeviceSimAssistingDevice::Role::Router);
         for (auto* device : nearby)
             router->addNearby(device);
@@ -299,7 +290,7 @@ TEST_F(SubDevicePairing, AHelperBringsNearbyDevicesWhichWaitForTheirBind)
     profile.gwId = kGateway;
     profile.localKey = kGatewayKey;
     profile.pv = 2.2;
-    DeviceSimAssistingDevice helper(profile, deviceMqttOptions(), { kHomeSsid, kHomePassword });
+    DeviceSimAssistingDevice helper(profile, deviceSimOptions(broker), { kHomeSsid, kHomePassword });
     helper.addNearby(&nearby);
     ASSERT_TRUE(helper.start());
     ASSERT_TRUE(eventually([&] { return helper.isReady(); }));

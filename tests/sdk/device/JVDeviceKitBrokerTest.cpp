@@ -18,6 +18,7 @@
 #include "sdk/device/Service/JarvoSmartSingleTransfer.h"
 #include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/tools/devicesim/Eventually.h"
@@ -89,7 +90,7 @@ protected:
         profile.localKey = key;
         profile.pv = 2.2;
         profile.dps = Value::dict({ { "1", false } });
-        devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, deviceOptions()));
+        devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, deviceSimOptions(broker)));
         auto& device = *devices.back();
         EXPECT_TRUE(device.start());
         EXPECT_TRUE(eventually([&] { return device.isReady(); }));
@@ -97,17 +98,6 @@ protected:
     }
 
     Value dpsOf(const std::string& devId) { return cache->getDeviceInfoWithDevId(devId)->dps(); }
-
-    // How a simulated device reaches the test's broker.
-    DeviceSimMqttDevice::Options deviceOptions() const
-    {
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        return options;
-    }
 
     // dev1 is a gateway and dev2 a device of its own; the cache holds
     // dev1's nodes 7 ("sub1") and 9 ("sub2"), and the simulated gateway
@@ -250,7 +240,7 @@ TEST_F(DeviceKitBrokerTest, ASubDeviceIsCommandedAndReportsThroughItsGateway)
     putGatewayAndItsNodes();
     connect();
 
-    DeviceSimMqttDevice gateway(gatewayProfile(), deviceOptions());
+    DeviceSimMqttDevice gateway(gatewayProfile(), deviceSimOptions(broker));
     ASSERT_TRUE(gateway.start());
     ASSERT_TRUE(eventually([&] { return gateway.isReady(); }));
 
@@ -287,7 +277,7 @@ TEST_F(DeviceKitBrokerTest, ADevicesMessagesReachOnlyItsOwnObjectAndItsNamedSubD
 
     // dev1, a gateway with node 7, answers camera offers (302) as a camera
     // does; dev2 answers signal queries (22) with 23.
-    DeviceSimMqttDevice gateway(gatewayProfile(), deviceOptions());
+    DeviceSimMqttDevice gateway(gatewayProfile(), deviceSimOptions(broker));
     gateway.setProtocolHandler(302, [](const Value& offer) -> std::optional<Value> {
         return Value::dict({ { "t", "answer" }, { "sid", offer["sid"] },
             { "candidates", Value::array({ "udp:127.0.0.1:16204" }) } });
@@ -341,7 +331,7 @@ TEST_F(DeviceKitBrokerTest, ASleepingDeviceIsWokenOnItsOwnWakeTopic)
         profile.gwId = devId;
         profile.localKey = kKey;
         profile.pv = 2.2;
-        devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, deviceOptions()));
+        devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, deviceSimOptions(broker)));
         std::string id = devId;
         devices.back()->setWakeHandler([&lock, &woken, id](const Bytes& payload) {
             std::lock_guard<std::mutex> hold(lock);

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
@@ -27,6 +26,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/sdk/sweeper/RobotSimProcess.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/tools/cloud/CloudOwnerHome.h"
 #include "tests/tools/cloud/CloudSdkPointing.h"
 #include "tools/cloud/CloudRobotDemo.h"
 
@@ -100,17 +100,7 @@ protected:
 private:
     void putAccountAndRobot()
     {
-        CloudAccount account;
-        account.uid = "robot-owner";
-        account.username = "robot-owner@kalvor.test";
-        account.regionCode = "EU";
-        auto created = cloud.createAccount(account, "pw-robot-owner");
-        ASSERT_TRUE(created);
-        owner = *created;
-        CloudHome home;
-        home.ownerUid = owner.uid;
-        home.name = "Flat";
-        homeId = *cloud.store().createHome(home);
+        ASSERT_NO_FATAL_FAILURE(putOwnerWithHome(cloud, "robot", "Flat", owner, homeId));
         ASSERT_TRUE(CloudRobotDemo::seed(cloud, homeId));
         CloudDevice lamp;
         lamp.devId = kLamp;
@@ -147,31 +137,12 @@ private:
 
     void connectKit()
     {
-        channel = JarvoSmartMQTTChannel::create();
-        channel->setTrustedCertificatesPEM(cloud.caCertificatePem());
-        std::string address = brokerOptions.address;
-        channel->setHostResolver(
-            { [address](const std::string&) -> std::optional<std::string> { return address; }, [](const std::string&) {} });
-        channel->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
-            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
-        });
-        jvSetDeviceKitChannel(channel);
-        channel->addDelegate(JVMessageHandleService::sharedInstance());
-        channel->addDelegate(cache);
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_robot_world");
-        auto [name, password] = mqttLogin(user);
-        config.setUserName(name);
-        config.setPassword(password);
-        config.setMbHost(user["domain"]["mobileMqttsUrl"].stringValue());
-        config.setPort(brokerOptions.port);
-        config.setUseSSL(true);
-        channel->startConnectToHostWithMqttConfig(config);
+        channel = devicekit::connectChannel(user,
+            { cloud.caCertificatePem(), brokerOptions.address, brokerOptions.port, mqttLogin(user), "iOS_robot_world" },
+            cache);
         ASSERT_TRUE(eventually([&] { return channel->isConnected() && !channel->devInfoForKey(kRobot).isNil(); }))
             << broker->log();
-        auto marker = std::make_shared<std::optional<bool>>();
-        channel->subscribeToTopic("smart/mb/in/" + std::string(kRobot), Value::dict(), [marker] { *marker = true; },
-            [marker](const NSError&) { *marker = false; });
+        auto marker = devicekit::subscribeMarker(*channel, kRobot);
         ASSERT_TRUE(eventually([&] { return marker->has_value(); }));
     }
 };

@@ -39,6 +39,7 @@
 #include "modulekit/services/JVUserCenterProtocol.h"
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
+#include "tests/support/SdkRequestLogHost.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "features/panel/web/JVHybridContainerVC.h"
@@ -708,21 +709,10 @@ TEST_F(MeTabScreens, TheSecurityPageListsTheAccountsWays)
 }
 
 // The app's side of domain lookups: the SDK's request facade.
-class MeTabLookupHost : public JVLogLibraryHost {
+class MeTabLookupHost : public testsupport::SdkRequestLogHost {
 public:
-    void requestWithApiName(const std::string& apiName, const Value& postData, const std::string& version,
-        Success success, Failure failure) override
-    {
-        auto request = std::make_shared<JarvoSmartRequest>();
-        request->requestWithApiName(apiName, postData, version,
-            [request, success](const Value& result) { success(result); },
-            [request, failure](const NSError& error) { failure(error); });
-    }
-    std::string appKey() const override { return "demoappkey"; }
-    std::string gitCommitHash() const override { return "abc1234"; }
     std::optional<std::string> userId() const override { return JarvoSmartUser::sharedInstance()->uid(); }
     std::optional<std::string> userName() const override { return std::string("ann@example.com"); }
-    void sendEvent(const std::string&, const Value&) override {}
     std::optional<std::string> regionCode() const override { return JarvoSmartUser::sharedInstance()->regionCode(); }
 };
 

@@ -36,6 +36,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/tools/cloud/CloudOwnerHome.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraPoints.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -175,17 +176,7 @@ protected:
 private:
     void putAccountAndCamera()
     {
-        CloudAccount account;
-        account.uid = "classic-owner";
-        account.username = "classic-owner@kalvor.test";
-        account.regionCode = "EU";
-        auto created = cloud.createAccount(account, "pw-classic-owner");
-        ASSERT_TRUE(created);
-        owner = *created;
-        CloudHome home;
-        home.ownerUid = owner.uid;
-        home.name = "Bell house";
-        homeId = *cloud.store().createHome(home);
+        ASSERT_NO_FATAL_FAILURE(putOwnerWithHome(cloud, "classic", "Bell house", owner, homeId));
         CloudHomeStore homes(cloud.store());
         Value schema = CloudCameraPoints::batteryDoorbellSchema();
         if (hasLamp())

@@ -30,6 +30,7 @@
 #include "tests/features/camera/CameraWorldTeardown.h"
 #include "tests/sdk/device/DeviceKitBrokerWorld.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/tools/cloud/CloudOwnerHome.h"
 #include "tests/support/AppResources.h"
 #include "tests/tools/cloud/CloudSdkPointing.h"
 #include "tools/cloud/CloudCameraDemo.h"
@@ -188,17 +189,7 @@ private:
 
     void putAccountAndCameras()
     {
-        CloudAccount account;
-        account.uid = "grid-owner";
-        account.username = "grid-owner@kalvor.test";
-        account.regionCode = "EU";
-        auto created = cloud.createAccount(account, "pw-grid-owner");
-        ASSERT_TRUE(created);
-        owner = *created;
-        CloudHome home;
-        home.ownerUid = owner.uid;
-        home.name = "Lake house";
-        homeId = *cloud.store().createHome(home);
+        ASSERT_NO_FATAL_FAILURE(putOwnerWithHome(cloud, "grid", "Lake house", owner, homeId));
         CloudHomeStore homes(cloud.store());
         ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.grid.cam" }, { "name", "Camera" }, { "category", "sp" },
             { "categoryCode", "sp" }, { "schemaInfo", Value::dict({ { "schema", CloudCameraPoints::schema(false).toJSON() } }) } })));

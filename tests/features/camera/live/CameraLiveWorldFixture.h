@@ -33,6 +33,7 @@
 #include "tests/sdk/device/DeviceKitBrokerWorld.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/tools/cloud/CloudOwnerHome.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudMemoryPointCalls.h"
 #include "tests/support/ClockWaits.h"
@@ -105,17 +106,7 @@ protected:
 private:
     void putAccountAndCamera()
     {
-        CloudAccount account;
-        account.uid = "live-owner";
-        account.username = "live-owner@kalvor.test";
-        account.regionCode = "EU";
-        auto created = cloud.createAccount(account, "pw-live-owner");
-        ASSERT_TRUE(created);
-        owner = *created;
-        CloudHome home;
-        home.ownerUid = owner.uid;
-        home.name = "Garden house";
-        homeId = *cloud.store().createHome(home);
+        ASSERT_NO_FATAL_FAILURE(putOwnerWithHome(cloud, "live", "Garden house", owner, homeId));
         CloudHomeStore homes(cloud.store());
         ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.live.ptz" }, { "name", "PTZ camera" },
             { "category", "sp" }, { "categoryCode", "sp" },

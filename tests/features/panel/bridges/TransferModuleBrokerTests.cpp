@@ -9,6 +9,7 @@
 #include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
@@ -90,11 +91,7 @@ protected:
         profile.localKey = kKey;
         profile.pv = 2.2;
         profile.dps = Value::dict({ { "1", false } });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         options.clientId = "sim_" + devId;
         devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, options));
         auto& device = *devices.back();

@@ -38,7 +38,7 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogLibraryHost.h"
-#include "sdk/base/api/JarvoSmartRequest.h"
+#include "tests/support/SdkRequestLogHost.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudFault.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -66,24 +66,12 @@ public:
 JV_REGISTER_CLASS(NoticeBindingLogin);
 
 // The app's side of the domain lookups: the SDK's requests, in a region.
-class NoticeDomainHost : public JVLogLibraryHost {
+class NoticeDomainHost : public testsupport::SdkRequestLogHost {
 public:
     explicit NoticeDomainHost(std::string region)
         : m_region(std::move(region))
     {
     }
-    void requestWithApiName(const std::string& apiName, const Value& postData, const std::string& version, Success success,
-        Failure failure) override
-    {
-        auto request = std::make_shared<JarvoSmartRequest>();
-        request->requestWithApiName(apiName, postData, version, [request, success](const Value& result) { success(result); },
-            [request, failure](const NSError& error) { failure(error); });
-    }
-    std::string appKey() const override { return "demoappkey"; }
-    std::string gitCommitHash() const override { return "abc1234"; }
-    std::optional<std::string> userId() const override { return std::nullopt; }
-    std::optional<std::string> userName() const override { return std::nullopt; }
-    void sendEvent(const std::string&, const Value&) override {}
     std::optional<std::string> regionCode() const override { return m_region; }
 
 private:

@@ -12,6 +12,7 @@
 #include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
@@ -73,11 +74,7 @@ public:
         profile.gwId = kDevId;
         profile.localKey = kLocalKey;
         profile.dps = Value::dict({ { "1", false } });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         auto device = std::make_unique<DeviceSimMqttDevice>(profile, options);
         EXPECT_TRUE(device->start());
         EXPECT_TRUE(eventually([&] { return device->isReady(); }));

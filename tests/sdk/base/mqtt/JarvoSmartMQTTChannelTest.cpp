@@ -17,6 +17,7 @@
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "tests/sdk/base/mqtt/MqttFakeSession.h"
 #include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/tools/devicesim/Eventually.h"
 
 namespace {
@@ -66,7 +67,13 @@ struct ChannelRig {
         // The waits exactly, unless a test draws its own jitter.
         channel->reconnectTimer()->setJitter(JarvoSmartMQTTChannel::kRetryJitter, [this] { return jitterDraw; });
     }
-    ~ChannelRig() { channel->close(); }
+    // What the channel's queue still had under way (a reconnect's event)
+    // lands before the next test listens.
+    ~ChannelRig()
+    {
+        channel->close();
+        testsupport::settleQueues();
+    }
 
     static JarvoSmartMQTTConfigModel config()
     {

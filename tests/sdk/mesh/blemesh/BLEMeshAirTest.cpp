@@ -18,6 +18,7 @@
 #include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "tests/sdk/mesh/MeshTestSupport.h"
+#include "tests/sdk/mesh/blemesh/MeshAirCentral.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/support/ClockWaits.h"
 
@@ -66,14 +67,8 @@ protected:
     {
         MeshCloudFixture::SetUp();
         world = std::make_unique<meshairtest::MeshAirWorld>();
-        manager = JVBLEMeshManager::sharedInstance();
-        manager->reset();
-        JVBLEMeshManager::start();
-        JVBLEMeshLink::install(manager);
         events = std::make_shared<ManagerEvents>();
-        manager->setDelegate(events);
-        auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
-        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        ASSERT_NO_FATAL_FAILURE(meshairtest::startCentral(manager, events));
         owner = std::make_shared<int>(0);
         NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification, [this](const NSNotification& n) {
             if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
@@ -114,6 +109,22 @@ protected:
         if (!bleairtest::until([&] { return over() || manager->isLogin(); }))
             return false;
         return testsupport::waitMovingClock(*clock, over, 0.05, 30);
+    }
+
+    // One lamp paired, then a fresh login scan of the home's mesh: the link
+    // is logged in to it and its first report has marked it online.
+    void logInToOnePairedLamp(std::string& lamp)
+    {
+        world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+        pairAll(1);
+        ASSERT_EQ(events->registered.size(), 1u);
+        lamp = events->registered[0];
+        manager->reset();
+        manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+        ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+        clock->advance(0.5);
+        ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); }));
+        NSRunLoop::runUntilIdle();
     }
 
     std::shared_ptr<JarvoSmartDeviceModel> record(const std::string& devId)
@@ -559,16 +570,8 @@ TEST_F(BLEMeshAir, TheShownHomesMeshBecomesCurrentAndItsNodesAreLoggedInTo)
 // they are instead of scanning: the link stays and their reports come.
 TEST_F(BLEMeshAir, ALoginScanWhileLoggedInAsksForStatusInsteadOfScanning)
 {
-    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
-    pairAll(1);
-    ASSERT_EQ(events->registered.size(), 1u);
-    std::string lamp = events->registered[0];
-    manager->reset();
-    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
-    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
-    clock->advance(0.5);
-    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); }));
-    NSRunLoop::runUntilIdle();
+    std::string lamp;
+    ASSERT_NO_FATAL_FAILURE(logInToOnePairedLamp(lamp));
 
     JVMeshDeviceCacheService::sharedInstance()->updateMeshSubDeviceOffline(homeId, 6);
     ASSERT_FALSE(record(lamp)->isMeshBleOnline());
@@ -642,16 +645,8 @@ TEST_F(BLEMeshAir, AStoppedScanIsNotRestartedByItsRescan)
 // never its plain bytes.
 TEST_F(BLEMeshAir, SealedCommandsAndOpenedReportsAreLogged)
 {
-    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
-    pairAll(1);
-    ASSERT_EQ(events->registered.size(), 1u);
-    std::string lamp = events->registered[0];
-    manager->reset();
-    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
-    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
-    clock->advance(0.5);
-    ASSERT_TRUE(bleairtest::until([&] { return record(lamp)->isMeshBleOnline(); }));
-    NSRunLoop::runUntilIdle();
+    std::string lamp;
+    ASSERT_NO_FATAL_FAILURE(logInToOnePairedLamp(lamp));
 
     meshtest::MeshLogCapture logs;
     auto device = JarvoSmartDevice::deviceWithDeviceId(lamp);

@@ -16,6 +16,7 @@
 #include "sdk/mesh/blemesh/JVBLEMeshDPSHub.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVMeshMQTTRoad.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 
@@ -171,11 +172,7 @@ protected:
             DeviceSimProfile profile;
             profile.gwId = "not-a-mesh-of-this-home";
             profile.localKey = meshModel->localKey();
-            DeviceSimMqttDevice::Options options;
-            options.port = broker.broker->port();
-            options.caFile = broker.caFile;
-            options.userName = MqttTestBroker::kDeviceUser;
-            options.password = MqttTestBroker::kDevicePassword;
+            auto options = deviceSimOptions(broker);
             injector = std::make_unique<DeviceSimMqttDevice>(profile, options);
             EXPECT_TRUE(injector->start());
             EXPECT_TRUE(eventually([&] { return injector->isReady(); }));

@@ -6,6 +6,7 @@
 
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVMeshMQTTRoad.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 
 namespace {
@@ -31,11 +32,7 @@ protected:
         profile.localKey = meshModel->localKey();
         profile.pv = 2.2;
         profile.subDevices = { { light, "0a", Value::dict({ { "1", false } }) } };
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         gateway = std::make_unique<DeviceSimMqttDevice>(profile, options);
         ASSERT_TRUE(gateway->start());
         ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));

@@ -18,6 +18,7 @@
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVMeshMQTTRoad.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/mesh/blemesh/MeshAirCentral.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
@@ -58,12 +59,7 @@ protected:
         ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_mesh_gateway", meshModel->meshId()));
 
         world = std::make_unique<meshairtest::MeshAirWorld>();
-        manager = JVBLEMeshManager::sharedInstance();
-        manager->reset();
-        JVBLEMeshManager::start();
-        JVBLEMeshLink::install(manager);
-        auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
-        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        ASSERT_NO_FATAL_FAILURE(meshairtest::startCentral(manager));
         activator = JarvoSmartActivator::sharedInstance();
         activator->reset();
         events = std::make_shared<RunEvents>();

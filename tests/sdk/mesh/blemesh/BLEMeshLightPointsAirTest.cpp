@@ -9,6 +9,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "tests/sdk/mesh/blemesh/MeshAirCentral.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 
 namespace {
@@ -29,12 +30,7 @@ protected:
         product.set("schemaInfo", Value::dict({ { "schema", schema.toJSON() } }));
         ASSERT_TRUE(homes.putProduct(product));
         world = std::make_unique<meshairtest::MeshAirWorld>();
-        manager = JVBLEMeshManager::sharedInstance();
-        manager->reset();
-        JVBLEMeshManager::start();
-        JVBLEMeshLink::install(manager);
-        auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
-        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        ASSERT_NO_FATAL_FAILURE(meshairtest::startCentral(manager));
         Value light = meshairtest::node("lamp-p", 0xAA000009);
         light.set("node", kNode);
         light.set("mesh", meshModel->code());

@@ -11,23 +11,13 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVMeshMQTTRoad.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/mesh/blemesh/MeshAirCentral.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/support/ClockWaits.h"
 
 namespace {
-
-class PairingEvents : public JVBLEMeshManagerDelegate {
-public:
-    void activeDeviceSuccess(const std::string&, const std::string& devId, const std::optional<NSError>& error) override
-    {
-        if (!error)
-            registered.push_back(devId);
-    }
-    void didFinishToActiveDevList() override { finished++; }
-    std::vector<std::string> registered;
-    int finished { 0 };
-};
 
 class BLEMeshPowerGatewayAir : public MeshCloudFixture {
 protected:
@@ -35,14 +25,9 @@ protected:
     {
         MeshCloudFixture::SetUp();
         world = std::make_unique<meshairtest::MeshAirWorld>();
-        manager = JVBLEMeshManager::sharedInstance();
-        manager->reset();
-        JVBLEMeshManager::start();
-        JVBLEMeshLink::install(manager);
-        events = std::make_shared<PairingEvents>();
-        manager->setDelegate(events);
+        events = std::make_shared<meshairtest::PairingEvents>();
+        ASSERT_NO_FATAL_FAILURE(meshairtest::startCentral(manager, events));
         agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
-        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
         JarvoSmartSDK::sharedInstance()->setValue(Value(true), "bleMeshEnable");
 
         world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
@@ -67,11 +52,7 @@ protected:
         profile.localKey = meshModel->localKey();
         profile.pv = 2.2;
         profile.subDevices = { { light, cid, Value::dict({ { "1", false } }) } };
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         gateway = std::make_unique<DeviceSimMqttDevice>(profile, options);
         ASSERT_TRUE(gateway->start());
         ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
@@ -114,7 +95,7 @@ protected:
 
     std::unique_ptr<meshairtest::MeshAirWorld> world;
     std::shared_ptr<JVBLEMeshManager> manager;
-    std::shared_ptr<PairingEvents> events;
+    std::shared_ptr<meshairtest::PairingEvents> events;
     std::shared_ptr<JVBLEAgent> agent;
     MqttTestBroker broker;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;

@@ -23,6 +23,7 @@
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tools/devicesim/DeviceSimSigMeshGateway.h"
+#include "tests/sdk/base/mqtt/MqttTestDeviceLogin.h"
 
 namespace {
 
@@ -146,11 +147,7 @@ protected:
         profile.localKey = kGatewayKey;
         profile.lpv = lpv;
         profile.pv = 2.2;
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
+        auto options = deviceSimOptions(broker);
         auto gateway = std::make_unique<DeviceSimSigMeshGateway>(profile, options, std::move(nodes));
         EXPECT_TRUE(gateway->start());
         EXPECT_TRUE(eventually([&] { return gateway->isReady(); }));
