@@ -959,9 +959,18 @@ void JarvoSmartCamera::cameraDidStopRecord(JarvoSmartCameraType&)
     m_pending.succeed("record");
 }
 
+// A read's answer (after a new picture size) may come while a switch is
+// still out: it tells the state but leaves the switch's caller waiting.
 void JarvoSmartCamera::camera_didReceiveDefinitionState(JarvoSmartCameraType&, bool hd)
 {
     JVLOG(1, kModule, "camera definition: %d", int(hd));
+    m_HD = hd;
+    notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveDefinitionState(*this, hd); });
+}
+
+void JarvoSmartCamera::camera_didSetDefinition(JarvoSmartCameraType&, bool hd)
+{
+    JVLOG(1, kModule, "camera definition set: %d", int(hd));
     m_HD = hd;
     m_pending.succeed("HD");
     notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveDefinitionState(*this, hd); });

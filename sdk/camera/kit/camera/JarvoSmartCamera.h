@@ -181,6 +181,7 @@ public:
     void cameraDidStartRecord(JarvoSmartCameraType&) override;
     void cameraDidStopRecord(JarvoSmartCameraType&) override;
     void camera_didReceiveDefinitionState(JarvoSmartCameraType&, bool hd) override;
+    void camera_didSetDefinition(JarvoSmartCameraType&, bool hd) override;
     void camera_didReceiveRecordDayQueryData(JarvoSmartCameraType&, const std::string& month,
         const std::vector<int>& days) override;
     void camera_didReceiveTimeSliceQueryData(JarvoSmartCameraType&, const Value& slices) override;

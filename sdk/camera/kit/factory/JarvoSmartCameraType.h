@@ -98,6 +98,9 @@ public:
     virtual void cameraDidStartRecord(JarvoSmartCameraType&) { }
     virtual void cameraDidStopRecord(JarvoSmartCameraType&) { }
     virtual void camera_didReceiveDefinitionState(JarvoSmartCameraType&, bool) { }
+    // The answer to enableHD; the state above also answers getHD, which a
+    // new picture size sends, so only this one ends the switch.
+    virtual void camera_didSetDefinition(JarvoSmartCameraType&, bool) { }
     virtual void camera_didReceiveRecordDayQueryData(JarvoSmartCameraType&, const std::string& month,
         const std::vector<int>&)
     {

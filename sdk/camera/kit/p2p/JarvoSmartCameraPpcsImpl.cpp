@@ -460,7 +460,7 @@ void JarvoSmartCameraPpcsImpl::enableHD(bool hd)
             self->dispatchError(JarvoSmartCameraErrorStep::SetDefinition, code);
             return;
         }
-        self->onMain([hd](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.camera_didReceiveDefinitionState(s, hd); });
+        self->onMain([hd](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.camera_didSetDefinition(s, hd); });
     });
 }
 

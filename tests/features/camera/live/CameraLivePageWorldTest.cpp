@@ -28,6 +28,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tools/cloud/CloudFault.h"
@@ -317,6 +318,25 @@ TEST_F(CameraLivePageWorldTest, TheDefinitionAndTheSoundSwitchOneRequestAtATimeI
             ASSERT_TRUE(until([&] { return held() == 1; }));
             EXPECT_FALSE(c.button()->isEnabled()) << "the bar's button spins";
             EXPECT_FALSE(page->fsControlView()->buttonForControl(c.control)->isEnabled()) << "and so does its twin";
+            if (c.control == JVCameraControlHD) {
+                // The picture of the switch before comes at its new size
+                // late on a busy machine, and that size reads the definition
+                // again: the read's answer is no answer to the switch.
+                struct DefinitionHeard : JarvoSmartCameraObserver {
+                    int states = 0;
+                    void camera_didReceiveDefinitionState(JarvoSmartCamera&, bool) override { ++states; }
+                };
+                auto heard = std::make_shared<DefinitionHeard>();
+                auto camera = page->presenter()->camera();
+                camera->addObserver(heard);
+                camera->camera()->getHD();
+                ASSERT_TRUE(until([&] { return heard->states > 0; }));
+                camera->removeObserver(heard);
+                settle();
+                EXPECT_FALSE(c.button()->isEnabled()) << "still waiting for the switch";
+                EXPECT_FALSE(page->fsControlView()->buttonForControl(c.control)->isEnabled());
+                EXPECT_EQ(c.state(), before);
+            }
             // The page enabling its tools meanwhile (a picture that plays
             // again) leaves the spinning ones off.
             page->enableAllControl(true);

@@ -27,6 +27,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraMessages.h"
+#include "tools/cloud/CloudFault.h"
 #include "tests/support/ClockWaits.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 
@@ -103,6 +104,15 @@ protected:
         nav->pushViewController(page, false);
         NSRunLoop::runUntilIdle();
     }
+    // The cloud keeps the clip until the test lets it go, so what shows
+    // before the first frame is looked at before any frame can come.
+    void openWithClipHeld(const std::string& ref)
+    {
+        cloud->injectFault(CloudFault::make("/ipc/clips/", CloudFault::Kind::Hold));
+        ASSERT_NO_FATAL_FAILURE(open(ref));
+        ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; })) << "the clip is asked for";
+        window->layoutIfNeeded();
+    }
     bool until(const std::function<bool()>& done, double seconds = 30)
     {
         return NSRunLoop::runUntil([&] {
@@ -135,9 +145,10 @@ using clipplayer::CameraMessageClipPlayerTest;
 
 TEST_F(CameraMessageClipPlayerTest, AClipPlaysWithItsTimesToItsEndAndStartsAgainFromZero)
 {
-    ASSERT_NO_FATAL_FAILURE(open(reference));
+    ASSERT_NO_FATAL_FAILURE(openWithClipHeld(reference));
     EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusLoading);
     EXPECT_EQ(page->slider()->maximumValue(), 6) << "before the first frame the slider runs to 6";
+    cloud->releaseHeld();
     ASSERT_TRUE(until([&] { return playing(); }));
     EXPECT_FALSE(page->isPaused());
     EXPECT_TRUE(page->videoSignBtn()->isHidden());
@@ -220,7 +231,7 @@ TEST_F(CameraMessageClipPlayerTest, TheBackgroundStopsTheClipAndTheForegroundSta
 
 TEST_F(CameraMessageClipPlayerTest, ACallTakesTheClipLikeTheBackgroundAndTurningFollowsTheAppsActivity)
 {
-    ASSERT_NO_FATAL_FAILURE(open(reference));
+    ASSERT_NO_FATAL_FAILURE(openWithClipHeld(reference));
     EXPECT_EQ(page->slider()->maximumValue(), 6) << "before the first frame";
     auto thumb = page->slider()->thumbImage();
     ASSERT_TRUE(thumb) << "the progress thumb";
@@ -229,6 +240,7 @@ TEST_F(CameraMessageClipPlayerTest, ACallTakesTheClipLikeTheBackgroundAndTurning
     EXPECT_EQ(thumb->size(), drawn->size()) << "the panel's progress picture";
     EXPECT_EQ(thumb->pixelAt(thumb->pixelWidth() / 2, thumb->pixelHeight() / 2),
         drawn->pixelAt(drawn->pixelWidth() / 2, drawn->pixelHeight() / 2));
+    cloud->releaseHeld();
     ASSERT_TRUE(until([&] { return playing(); }));
     auto interruption = [](int type) {
         NSNotificationCenter::defaultCenter().post(kJVAudioSessionInterruptionNotificationName, nullptr,
