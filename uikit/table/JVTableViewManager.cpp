@@ -26,17 +26,23 @@ std::string rememberKey(const JVTableViewSectionItem& section)
 std::shared_ptr<JVTableViewManager> JVTableViewManager::initWithTableView(const std::shared_ptr<UITableView>& tableView)
 {
     auto manager = std::make_shared<JVTableViewManager>();
-    manager->m_tableView = tableView;
+    manager->attachTableView(tableView);
+    return manager;
+}
+
+void JVTableViewManager::attachTableView(const std::shared_ptr<UITableView>& tableView)
+{
+    m_tableView = tableView;
     if (tableView) {
-        tableView->setDelegate(std::weak_ptr<UITableViewDelegate>(manager));
-        tableView->setDataSource(std::weak_ptr<UITableViewDataSource>(manager));
+        auto self = sharedFromThis<JVTableViewManager>();
+        tableView->setDelegate(std::weak_ptr<UITableViewDelegate>(self));
+        tableView->setDataSource(std::weak_ptr<UITableViewDataSource>(self));
         tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
         tableView->setShowsVerticalScrollIndicator(false);
         tableView->setEstimatedRowHeight(0);
         tableView->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
         tableView->setTableFooterView(std::make_shared<UIView>());
     }
-    return manager;
 }
 
 std::shared_ptr<JVTableViewSectionItem> JVTableViewManager::sectionAtIndex(long index) const

@@ -39,6 +39,8 @@ public:
     JVTableViewManager() = default;
     // Becomes the table's data source and delegate and styles it.
     static std::shared_ptr<JVTableViewManager> initWithTableView(const std::shared_ptr<UITableView>& tableView);
+    // The same for a manager already made (a subclass's).
+    void attachTableView(const std::shared_ptr<UITableView>& tableView);
 
     Sections& sections() { return m_sections; }
     const Sections& sections() const { return m_sections; }
