@@ -956,6 +956,12 @@ TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
     EXPECT_EQ(JV_TopViewController(), page);
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
     EXPECT_FALSE(page->isChanged());
+    // A change of the rule lays the rows out again and closes an open row.
+    ASSERT_TRUE(swipeRowLeft("scene_action_0"));
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
+    JVSceneEditManager::sharedInstance()->setName("Swiped");
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
     // The reorder button starts reordering: each action's handle is its picture.
     ASSERT_TRUE(swipeRowLeft("scene_action_1") && tap("scene_action_1_reorder"));
     ASSERT_TRUE(page->isReordering());
@@ -968,6 +974,19 @@ TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
     ASSERT_TRUE(handle);
     EXPECT_EQ(handle->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_reorder_handle"));
     ASSERT_TRUE(handle->image());
+    {
+        // The handle stands 28 points big before the arrow, which keeps its place at the right.
+        auto cell = std::dynamic_pointer_cast<JVSceneEditSceneBaseTableViewCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0"));
+        ASSERT_TRUE(cell);
+        double width = cell->bounds().size.width, height = cell->bounds().size.height;
+        EXPECT_EQ(control->superview(), cell);
+        EXPECT_EQ(control->frame(), CGRect::make(width - 22 - 44, (height - 28) / 2, 28, 28));
+        CGRect arrow = cell->arrowImageView()->convertRect_toView(cell->arrowImageView()->bounds(), cell.get());
+        EXPECT_EQ(arrow.maxX(), width - 22);
+        EXPECT_EQ(cell->contentView()->frame().size.width, width) << "the row gives up no room at its edge";
+        EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_0_handle")) << "a condition does not move";
+    }
     ASSERT_TRUE(tap("setscene_save"));
     // The condition's delete takes the condition.
     ASSERT_TRUE(swipeRowLeft("scene_condition_0") && tap("scene_condition_0_delete"));
@@ -1195,6 +1214,10 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
             y += row.height;
         }
     }
+    // The rows run 16 points in from either side and end 20 above the content's end.
+    EXPECT_EQ(table->frame().origin.x, 16);
+    EXPECT_EQ(table->frame().size.width, JV_ScreenWidth() - 32);
+    EXPECT_EQ(table->contentSize().height, y + 20);
     ASSERT_TRUE(revealEditorRow("scene_action_0"));
 
     // Dragged by its handle, lamp a (now second) goes back up; only an
