@@ -50,7 +50,7 @@
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
-#include "platform/uikit/lists/UITableView.h"
+#include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewSectionItem.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
@@ -239,7 +239,7 @@ void JVEditSceneViewController::viewDidLoad()
     double width = JV_ScreenWidth();
     double height = JV_ScreenHeight();
     // Down to the bottom; a new rule's Save bar takes its part (showBottomLargeSaveButton).
-    m_tableView = std::make_shared<UITableView>(CGRect::make(16, top, width - 32, height - top), UITableViewStyle::Plain);
+    m_tableView = std::make_shared<JVTableView>(CGRect::make(16, top, width - 32, height - top), UITableViewStyle::Grouped);
     makeTableManager();
     view()->addSubview(m_tableView);
     m_animator = std::make_shared<JVSceneTransitionAnimation>();
@@ -468,6 +468,7 @@ void JVEditSceneViewController::makeTableManager()
 {
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     m_manager = JVSceneEditTableManager::managerWithTableView(m_tableView);
+    m_tableView->setManager(m_manager);
     // The page's grey shows between the rows and under the clear section heads.
     m_tableView->setBackgroundColor(UIColor::clearColor());
     // The rows end 20 points above the content's end.

@@ -45,7 +45,7 @@ class JVLocalSceneSave;
 class JVSceneEditTableManager;
 class JVTableViewCellItem;
 class NSIndexPath;
-class UITableView;
+class JVTableView;
 class UIView;
 
 // Posted by a picker that changed the edit session: the editor on the
@@ -181,7 +181,7 @@ private:
     std::shared_ptr<SaverHost> m_host;
     std::shared_ptr<JVSceneSaver> m_saver;
     std::shared_ptr<JVLocalSceneSave> m_localSave;
-    std::shared_ptr<UITableView> m_tableView;
+    std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<JVSceneEditTableManager> m_manager;
     // The cell classes registered with the table so far.
     std::set<std::string> m_registered;

@@ -61,6 +61,7 @@
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/table/JVTableViewCellItem.h"
+#include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewManager.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -1010,8 +1011,10 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
     page->setSceneModel(rule);
     nav->pushViewController(page, false);
     settle();
-    auto table = std::dynamic_pointer_cast<UITableView>(page->animationView());
+    // A grouped kit table, its manager the builder of every row's cell.
+    auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
     ASSERT_TRUE(table);
+    EXPECT_EQ(table->style(), UITableViewStyle::Grouped);
     std::set<std::string> classes;
     std::size_t built = 0;
     for (const auto& section : page->sections())
@@ -1027,6 +1030,7 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
             EXPECT_EQ(cell->superview(), table);
             auto manager = cell->manager();
             ASSERT_TRUE(manager);
+            EXPECT_EQ(manager, table->manager());
             EXPECT_EQ(manager->tableView(), table);
             EXPECT_EQ(cell->item(), row.item) << "the cell shows the item its builder made";
             EXPECT_EQ(std::string(cell->className()), row.item->cellClass());
