@@ -35,10 +35,8 @@
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVButton;
-class JVSceneEditSceneBaseTableViewCell;
 class JVTableViewCell;
 class JVSceneTransitionAnimation;
-class UIControl;
 class UILabel;
 class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
