@@ -103,7 +103,7 @@ TEST_F(UITestNamesOnScreens, ScreensOfSeveralFeaturesNameTheirPartsAfterTheirMem
     } cases[] = {
         { "scene tab", [] { return std::make_shared<JVSmartSceneIndexViewController>(); },
             { "JVUIAutoTest_Property_segment", "JVUIAutoTest_Property_shadow" }, { "scenepage_pages", "scenepage_menu" } },
-        { "scene editor", [] { return std::make_shared<JVEditSceneViewController>(); }, { "JVUIAutoTest_Property_scroll" }, {} },
+        { "scene editor", [] { return std::make_shared<JVEditSceneViewController>(); }, { "JVUIAutoTest_Property_tableView" }, {} },
         { "login", [] { return std::make_shared<JVLoginViewController>(); }, { "JVUIAutoTest_Property_apView" },
             { "login_login", "login_forget" } },
         { "settings", [] { return std::make_shared<JVSettingViewController>(); }, { "JVUIAutoTest_Property_tableView" }, {} },

@@ -26,17 +26,23 @@ std::string rememberKey(const JVTableViewSectionItem& section)
 std::shared_ptr<JVTableViewManager> JVTableViewManager::initWithTableView(const std::shared_ptr<UITableView>& tableView)
 {
     auto manager = std::make_shared<JVTableViewManager>();
-    manager->m_tableView = tableView;
+    manager->attachTableView(tableView);
+    return manager;
+}
+
+void JVTableViewManager::attachTableView(const std::shared_ptr<UITableView>& tableView)
+{
+    m_tableView = tableView;
     if (tableView) {
-        tableView->setDelegate(std::weak_ptr<UITableViewDelegate>(manager));
-        tableView->setDataSource(std::weak_ptr<UITableViewDataSource>(manager));
+        auto self = sharedFromThis<JVTableViewManager>();
+        tableView->setDelegate(std::weak_ptr<UITableViewDelegate>(self));
+        tableView->setDataSource(std::weak_ptr<UITableViewDataSource>(self));
         tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
         tableView->setShowsVerticalScrollIndicator(false);
         tableView->setEstimatedRowHeight(0);
         tableView->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
         tableView->setTableFooterView(std::make_shared<UIView>());
     }
-    return manager;
 }
 
 std::shared_ptr<JVTableViewSectionItem> JVTableViewManager::sectionAtIndex(long index) const
@@ -234,6 +240,7 @@ std::shared_ptr<UITableViewCell> JVTableViewManager::tableView_cellForRowAtIndex
     cell->setReorderControlImage(m_reorderControlImage);
     const auto& id = item->accessibilityIdentifier();
     cell->setReorderControlIdentifier(m_reorderControlSuffix.empty() || id.empty() ? std::string() : id + m_reorderControlSuffix);
+    cell->setReorderControlPlacement(m_reorderControlPlacement);
     cell->cellWillAppear();
     return cell;
 }
@@ -419,5 +426,21 @@ void JVTableViewManager::tableView_didSelectRowAtIndexPath(UITableView& tableVie
 std::optional<NSIndexPath> JVTableViewManager::tableView_targetIndexPathForMoveFromRowAtIndexPath_toProposedIndexPath(UITableView&,
     const NSIndexPath& from, const NSIndexPath& proposed)
 {
-    return proposed.section() == from.section() ? proposed : from;
+    if (proposed.section() != from.section())
+        return from;
+    // Rows that do not move before or after the movable ones stay where they are.
+    auto section = sectionAtIndex(from.section());
+    if (!section)
+        return proposed;
+    const auto& items = section->items();
+    long first = -1, last = -1;
+    for (long i = 0; i < long(items.size()); ++i)
+        if (items[std::size_t(i)] && items[std::size_t(i)]->isMoveable()) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return proposed;
+    return NSIndexPath(from.section(), std::clamp(proposed.row(), first, last));
 }

@@ -13,7 +13,8 @@
 // Modes: normal; edit (enterEditStatus..finishEdit) hides sections whose
 // isDisplayWhenEditing is false and brings them back by name and index;
 // reordering (beginReordering..finishReordering) gives no row an editing
-// style so only movable rows show their reorder control.
+// style so only movable rows show their reorder control; a drag stays
+// within the span of its section's movable rows.
 //
 // An unknown cell class name is a logged error: the row shows an empty
 // plain cell, never a crash.
@@ -38,6 +39,8 @@ public:
     JVTableViewManager() = default;
     // Becomes the table's data source and delegate and styles it.
     static std::shared_ptr<JVTableViewManager> initWithTableView(const std::shared_ptr<UITableView>& tableView);
+    // The same for a manager already made (a subclass's).
+    void attachTableView(const std::shared_ptr<UITableView>& tableView);
 
     Sections& sections() { return m_sections; }
     const Sections& sections() const { return m_sections; }
@@ -58,6 +61,10 @@ public:
     // When set, a named row's reorder control is named "<row><suffix>"; else the platform's name.
     const std::string& reorderControlSuffix() const { return m_reorderControlSuffix; }
     void setReorderControlSuffix(std::string suffix) { m_reorderControlSuffix = std::move(suffix); }
+    // Where every cell it makes shows its reorder control; none: the platform's trailing place.
+    using ReorderControlPlacement = UITableViewCell::ReorderControlPlacement;
+    const std::optional<ReorderControlPlacement>& reorderControlPlacement() const { return m_reorderControlPlacement; }
+    void setReorderControlPlacement(std::optional<ReorderControlPlacement> at) { m_reorderControlPlacement = at; }
 
     std::shared_ptr<JVTableViewSectionItem> sectionAtIndex(long index) const;
     std::shared_ptr<JVTableViewSectionItem> sectionWithName(const std::string& name) const;
@@ -124,4 +131,5 @@ private:
     bool m_isReordering { false };
     UIImagePtr m_reorderControlImage;
     std::string m_reorderControlSuffix;
+    std::optional<ReorderControlPlacement> m_reorderControlPlacement;
 };

@@ -21,7 +21,6 @@
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UIImageView.h"
 
-#include <unordered_map>
 
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
@@ -33,7 +32,7 @@
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/edit/JVSceneDeleteTableViewCell.h"
-#include "features/scene/edit/JVSceneRowSwipe.h"
+#include "features/scene/edit/JVSceneEditTableManager.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/local/JVSceneLocalSceneDescCell.h"
@@ -49,10 +48,10 @@
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISwitch.h"
-#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
-#include "platform/uikit/scroll/UIScrollView.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionItem.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -66,7 +65,7 @@
 #include "uikit/table/JVTableViewManagerDelegate.h"
 
 JV_REGISTER_CLASS(JVEditSceneViewController);
-JV_INSTANCE_VARIABLES(JVEditSceneViewController, m_scroll, m_saveBar, m_saveButton)
+JV_INSTANCE_VARIABLES(JVEditSceneViewController, m_tableView, m_saveBar, m_saveButton)
 
 namespace {
 
@@ -93,81 +92,6 @@ std::string firstShowKey(const JVSceneEditRow& row)
     if (row.actionShowKey.empty() || !row.action->executorProperty.isDictionary() || row.action->executorProperty.count() == 0)
         return {};
     return row.action->executorProperty.dictionaryValue().begin()->first;
-}
-
-// Whether a row's view, made for `a`, shows and does exactly what one made for `b` would.
-bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
-{
-    return a.kind == b.kind && a.key == b.key && a.title == b.title && a.detail == b.detail && a.height == b.height
-        && a.iconUrl == b.iconUrl && a.alpha == b.alpha && a.badge == b.badge && a.swatch == b.swatch && a.cover == b.cover
-        && a.condition == b.condition && a.action == b.action && a.actionShowKey == b.actionShowKey && a.index == b.index
-        && a.deletable == b.deletable && a.movable == b.movable && a.identifier == b.identifier
-        && a.buttonHidden == b.buttonHidden && a.localScene == b.localScene && a.bottomLine == b.bottomLine
-        && a.addRefused == b.addRefused && a.arrow == b.arrow && a.detailWarns == b.detailWarns
-        && a.elementIdentifier == b.elementIdentifier && firstShowKey(a) == firstShowKey(b);
-}
-
-// The end rows have no identifier; their kinds tell them apart.
-std::string reuseKey(const JVSceneEditRow& row) { return row.identifier + '#' + std::to_string(int(row.kind)); }
-
-// A cell hosted in a row of the editor: its controls take their touches,
-// the rest fall to the row under it.
-template<class Cell> class HostedCell final : public Cell {
-public:
-    std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override
-    {
-        auto hit = Cell::hitTest(point, event);
-        return std::dynamic_pointer_cast<UIControl>(hit) ? hit : nullptr;
-    }
-};
-
-// A cell filled as a table would fill it, at the row's size.
-template<class Cell>
-std::shared_ptr<Cell> hosted(std::shared_ptr<Cell> cell, std::shared_ptr<JVTableViewCellItem> item,
-    const JVSceneEditRow& row, double width)
-{
-    item->setHeight(row.height);
-    cell->setFrame(CGRect::make(0, 0, width, row.height));
-    cell->setItem(item);
-    item->setTableViewCell(cell);
-    cell->jv_initViewIfNeeded();
-    cell->cellWillAppear();
-    return cell;
-}
-
-template<class Cell> std::shared_ptr<JVTableViewCell> makeHosted() { return std::make_shared<HostedCell<Cell>>(); }
-
-// The hosted cell of a built item's cell class, as a table makes a cell
-// by its registered name; null for a name no row of the cards uses.
-std::shared_ptr<JVTableViewCell> hostedCellOfClass(const std::string& cellClass)
-{
-    using Make = std::shared_ptr<JVTableViewCell> (*)();
-    struct Entry {
-        const char* cellClass;
-        Make make;
-    };
-    static const Entry kCells[] = {
-        { JVSceneAddConditionTableViewCell::kClassName, &makeHosted<JVSceneAddConditionTableViewCell> },
-        { JVSceneAddActionTableViewCell::kClassName, &makeHosted<JVSceneAddActionTableViewCell> },
-        { JVSceneEmptyActionTableViewCell::kClassName, &makeHosted<JVSceneEmptyActionTableViewCell> },
-        { JVSceneEndActionTableViewCell::kClassName, &makeHosted<JVSceneEndActionTableViewCell> },
-        { JVSceneUnknownActionTableViewCell::kClassName, &makeHosted<JVSceneUnknownActionTableViewCell> },
-        { JVSceneNotSupportActionTableViewCell::kClassName, &makeHosted<JVSceneNotSupportActionTableViewCell> },
-        { JVSceneManualConditionTableViewCell::kClassName, &makeHosted<JVSceneManualConditionTableViewCell> },
-        { JVSceneTimerConditionTableViewCell::kClassName, &makeHosted<JVSceneTimerConditionTableViewCell> },
-        { JVSceneConditionGeofenceCell::kClassName, &makeHosted<JVSceneConditionGeofenceCell> },
-        { JVSceneDefaultConditionTableViewCell::kClassName, &makeHosted<JVSceneDefaultConditionTableViewCell> },
-        { JVSceneActionDeviceTableViewCell::kClassName, &makeHosted<JVSceneActionDeviceTableViewCell> },
-        { JVSceneNotifyActionTableViewCell::kClassName, &makeHosted<JVSceneNotifyActionTableViewCell> },
-        { JVSceneCallActionTableViewCell::kClassName, &makeHosted<JVSceneCallActionTableViewCell> },
-        { JVSceneDelayActionTableViewCell::kClassName, &makeHosted<JVSceneDelayActionTableViewCell> },
-        { JVSceneSceneActionTableViewCell::kClassName, &makeHosted<JVSceneSceneActionTableViewCell> },
-        { JVSceneStyleTableViewCell::kClassName, &makeHosted<JVSceneStyleTableViewCell> },
-    };
-    for (const Entry& e : kCells)
-        if (cellClass == e.cellClass)
-            return e.make();
-    return nullptr;
 }
 
 } // namespace
@@ -267,7 +191,7 @@ void JVEditSceneViewController::endEditing(bool closing)
     JVSceneAddActionUtil::sharedInstance()->setConditionChosen(nullptr);
 }
 
-std::shared_ptr<UIView> JVEditSceneViewController::animationView() const { return m_scroll; }
+std::shared_ptr<UIView> JVEditSceneViewController::animationView() const { return m_tableView; }
 
 void JVEditSceneViewController::viewWillAppear(bool animated)
 {
@@ -314,10 +238,10 @@ void JVEditSceneViewController::viewDidLoad()
     double top = JV_NaviBarHeight();
     double width = JV_ScreenWidth();
     double height = JV_ScreenHeight();
-    m_scroll = std::make_shared<UIScrollView>();
     // Down to the bottom; a new rule's Save bar takes its part (showBottomLargeSaveButton).
-    m_scroll->setFrame(CGRect::make(16, top, width - 32, height - top));
-    view()->addSubview(m_scroll);
+    m_tableView = std::make_shared<JVTableView>(CGRect::make(16, top, width - 32, height - top), UITableViewStyle::Grouped);
+    makeTableManager();
+    view()->addSubview(m_tableView);
     m_animator = std::make_shared<JVSceneTransitionAnimation>();
     if (auto navigation = navigationController())
         m_animator->attachTo(*navigation);
@@ -362,9 +286,9 @@ void JVEditSceneViewController::showBottomLargeSaveButton()
         return;
     double width = JV_ScreenWidth(), height = JV_ScreenHeight();
     double barHeight = JV_ScreenSafeBottom() + kSaveBarHeight;
-    auto frame = m_scroll->frame();
+    auto frame = m_tableView->frame();
     frame.size.height = height - frame.origin.y - barHeight;
-    m_scroll->setFrame(frame);
+    m_tableView->setFrame(frame);
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     m_saveBar = std::make_shared<UIView>();
     m_saveBar->setFrame(CGRect::make(0, height - barHeight, width, barHeight));
@@ -423,8 +347,10 @@ void JVEditSceneViewController::observeReordering()
                 self->m_reordering = begin;
                 JVSceneEditRows::setReordering(begin);
                 self->updateRightButtonWithReorder(begin);
-                // Every row is drawn again for the other mode.
-                self->m_rowWidth = -1;
+                // Every row is drawn again for the other mode; only the
+                // actions' first rows show a handle.
+                if (self->m_tableView)
+                    self->m_tableView->setEditing(begin);
                 self->rebuild();
             },
             nullptr, DispatchQueue::main());
@@ -432,12 +358,14 @@ void JVEditSceneViewController::observeReordering()
 
 void JVEditSceneViewController::beginReorder()
 {
-    NSNotificationCenter::defaultCenter().post(JVTableViewBeginReorderNotification);
+    if (m_manager)
+        m_manager->beginReordering();
 }
 
 void JVEditSceneViewController::finishReorder()
 {
-    NSNotificationCenter::defaultCenter().post(JVTableViewFinishReorderNotification);
+    if (m_manager)
+        m_manager->finishReordering();
 }
 
 bool JVEditSceneViewController::initData()
@@ -536,266 +464,85 @@ const std::vector<JVSceneEditRow>& JVEditSceneViewController::actionRows() const
     return kNone;
 }
 
-void JVEditSceneViewController::rebuild()
-{
-    auto model = editorSession()->currentSceneModel();
-    if (!m_scroll || !model || m_leaving)
-        return;
-    ++m_rebuilds;
-    // A slid row and its buttons would stand in the way of the new layout.
-    closeOpenSwipe();
-    m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
-    double width = m_scroll->frame().size.width;
-    // A row whose plan is unchanged keeps its view (and its laid-out text):
-    // a reorder or a single edit then makes views only for the rows it touched.
-    std::unordered_map<std::string, std::size_t> reusable;
-    if (width == m_rowWidth)
-        for (std::size_t i = 0; i < m_viewRows.size(); ++i)
-            reusable.emplace(reuseKey(m_viewRows[i]), i);
-    // Which old view each planned row keeps, if any.
-    constexpr std::size_t kNew = std::size_t(-1);
-    std::vector<const JVSceneEditRow*> planned;
-    std::vector<std::size_t> from;
-    std::vector<bool> kept(m_rowViews.size(), false);
-    for (const auto& section : m_sections)
-        for (const auto& row : section.rows) {
-            std::size_t old = kNew;
-            if (auto it = reusable.find(reuseKey(row)); it != reusable.end() && !kept[it->second]
-                && sameRow(m_viewRows[it->second], row)) {
-                kept[it->second] = true;
-                old = it->second;
-            }
-            planned.push_back(&row);
-            from.push_back(old);
-        }
-    std::size_t keptCount = 0;
-    for (std::size_t i = 0; i < m_rowViews.size(); ++i) {
-        if (kept[i])
-            ++keptCount;
-        else
-            m_rowViews[i]->removeFromSuperview();
-    }
-    // The rows stay the scroll view's last subviews, in plan order, as a full
-    // rebuild leaves them; each new row joins at once, so no detached tree
-    // waits for layout beside the others.
-    std::size_t base = m_scroll->subviews().size() - keptCount;
-    std::vector<std::shared_ptr<UIView>> views;
-    std::vector<JVSceneEditRow> rows;
-    std::vector<double> tops;
-    double y = 0;
-    std::size_t i = 0;
-    for (const auto& section : m_sections) {
-        y += section.headerHeight;
-        for (std::size_t n = 0; n < section.rows.size(); ++n, ++i) {
-            const auto& row = *planned[i];
-            std::shared_ptr<UIView> v;
-            if (from[i] != kNew) {
-                v = m_rowViews[from[i]];
-                if (v->frame().origin.y != y || v->frame().size.height != row.height)
-                    v->setFrame(CGRect::make(0, y, width, row.height));
-            } else {
-                v = makeRow(row, y, width);
-            }
-            const auto& subviews = m_scroll->subviews();
-            if (base + i >= subviews.size() || subviews[base + i] != v)
-                m_scroll->insertSubviewAtIndex(v, base + i);
-            views.push_back(std::move(v));
-            rows.push_back(row);
-            tops.push_back(y);
-            y += row.height;
-        }
-    }
-    m_rowViews = std::move(views);
-    m_viewRows = std::move(rows);
-    m_rowTops = std::move(tops);
-    m_rowWidth = width;
-    m_scroll->setContentSize({ width, y + 20 });
-}
-
-std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow& row, double y, double width)
-{
-    using Kind = JVSceneEditRow::Kind;
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    auto control = std::make_shared<UIControl>();
-    control->setFrame(CGRect::make(0, y, width, row.height));
-    bool frame = row.kind == Kind::ConditionEnd || row.kind == Kind::ActionEnd;
-    control->setBackgroundColor(row.kind == Kind::Delete ? UIColor::clearColor() : JV_HexColor(0xFFFFFF));
-    if (!row.identifier.empty())
-        control->setAccessibilityIdentifier(row.identifier);
-    if (!row.elementIdentifier.empty()) {
-        // The kind's name covers the row and lets its touches through,
-        // so the row itself keeps the identifier that tells it apart.
-        auto element = std::make_shared<UIView>();
-        element->setFrame(control->bounds());
-        element->setUserInteractionEnabled(false);
-        element->setAccessibilityIdentifier(row.elementIdentifier);
-        control->addSubview(element);
-    }
-    if (auto cell = frameCell(row, width)) {
-        // The cell paints the row; the row takes the taps its controls leave.
-        control->setBackgroundColor(UIColor::clearColor());
-        control->addSubview(cell);
-        cell->layoutIfNeeded();
-        nameFrameCellParts(*cell, row);
-        if (!frame && row.kind != Kind::ConditionHead && row.kind != Kind::ActionHead) {
-            auto copy = row;
-            std::weak_ptr<JVTableViewCell> weakCell = cell;
-            control->addTarget(
-                [weak, copy, weakCell](UIControl&) {
-                    auto self = weak.lock();
-                    if (!self || self->m_reordering)
-                        return;
-                    if (copy.kind == Kind::ConditionEmpty || copy.kind == Kind::ActionEmpty) {
-                        // The placeholder starts adding by its item's type.
-                        if (auto placeholder = weakCell.lock())
-                            placeholder->didSelectRow();
-                        return;
-                    }
-                    self->tapRow(copy);
-                },
-                UIControlEventTouchUpInside);
-        }
-        return control;
-    }
-    if (row.kind == Kind::LocalNote) {
-        auto note = std::make_shared<JVSceneLocalSceneDescCell>();
-        note->setFrame(control->bounds());
-        if (row.item) {
-            note->setItem(row.item);
-            row.item->setTableViewCell(note);
-        }
-        note->setIsLocalScene(row.localScene);
-        control->addSubview(note);
-        return control;
-    }
-    if (row.kind == Kind::Delete) {
-        addDeleteButton(*control, row, width);
-        return control;
-    }
-    // A condition's or action's row is its class's cell, its arrow the
-    // rightmost element; while reordering, the handle stands before it.
-    std::shared_ptr<JVSceneEditSceneBaseTableViewCell> cell = entryCell(row, width);
-    if (cell) {
-        // The cell paints the row's white itself.
-        control->setBackgroundColor(UIColor::clearColor());
-        control->addSubview(cell);
-    }
-    double edge = row.arrow ? width - JVSceneEditSceneBaseTableViewCell::kArrowInset : width;
-    double right = 16;
-    bool actionsFirstRow = row.movable && row.actionShowKey == firstShowKey(row);
-    if (m_reordering) {
-        if (actionsFirstRow) {
-            addReorderHandle(*control, row, edge);
-            right = 48;
-        }
-    }
-    right += width - edge;
-    if (cell) {
-        // The texts wrap at the width the plan measured the row's height at.
-        double left = JVSceneEditRows::textLeft(row);
-        double textWidth = row.arrow ? JVSceneEditRows::textWidth(row, width) : std::max(0.0, width - left - right);
-        using Base = JVSceneEditSceneBaseTableViewCell;
-        cell->setEditingRoom(width - Base::kArrowInset - Base::kArrowWidth - Base::kArrowGap - left - textWidth);
-        cell->layoutIfNeeded();
-        cell->arrowImageView()->setAccessibilityIdentifier(row.identifier + "_arrow");
-        if (auto device = std::dynamic_pointer_cast<JVSceneActionDeviceTableViewCell>(cell)) {
-            device->colorView()->setAccessibilityIdentifier(row.identifier + "_swatch");
-            device->stateLabel()->setAccessibilityIdentifier(row.identifier + "_offline");
-        }
-    } else if (row.kind == Kind::NotSupported) {
-        // Shown blank: it can only be deleted.
-        if (auto blank = row.item ? hostedCellOfClass(row.item->cellClass()) : nullptr) {
-            hosted(blank, row.item, row, width);
-            control->setBackgroundColor(UIColor::clearColor());
-            control->insertSubviewAtIndex(blank, 0);
-        }
-    } else if (row.kind == Kind::Style) {
-        // A half-clear rounded band under its cell: title bold and further in, the preview at the right.
-        control->setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
-        control->layer()->setCornerRadius(12);
-        if (auto style = row.item ? hostedCellOfClass(row.item->cellClass()) : nullptr) {
-            hosted(style, row.item, row, width);
-            control->addSubview(style);
-        }
-    }
-    if (row.deletable && !m_reordering)
-        addRowSwipe(control, row);
-    auto copy = row;
-    control->addTarget(
-        [weak, copy](UIControl&) {
-            auto self = weak.lock();
-            // While reordering, rows only move; a tap on an open row closes it.
-            if (!self || self->m_reordering || self->closeOpenSwipe())
-                return;
-            self->tapRow(copy);
-        },
-        UIControlEventTouchUpInside);
-    return control;
-}
-
-void JVEditSceneViewController::addRowSwipe(const std::shared_ptr<UIControl>& control, const JVSceneEditRow& row)
+void JVEditSceneViewController::makeTableManager()
 {
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    std::string id = row.identifier;
-    std::vector<JVSceneRowSwipe::Button> buttons;
-    buttons.push_back({ jv_localized("jv_delete"), UIColor::colorWithHex(0xFF3B30), id + "_delete", [weak, id] {
-                           if (auto self = weak.lock())
-                               self->deleteRow(id);
-                       } });
-    // The item's second swipe action starts the reorder of the table.
-    if (row.item && row.item->multiSwipeAction() && row.item->moreForTableOrder())
-        buttons.push_back({ jv_localized("scene_reorder"), UIColor::colorWithHex(0xC7C7CC), id + "_reorder", [weak] {
-                               if (auto self = weak.lock())
-                                   self->beginReorder();
-                           } });
-    auto swipe = JVSceneRowSwipe::attach(control, std::move(buttons));
-    if (!swipe)
-        return;
-    // One row open at a time.
-    swipe->setWillOpen([weak](JVSceneRowSwipe& opening) {
+    m_manager = JVSceneEditTableManager::managerWithTableView(m_tableView);
+    m_tableView->setManager(m_manager);
+    // The page's grey shows between the rows and under the clear section heads.
+    m_tableView->setBackgroundColor(UIColor::clearColor());
+    // The rows end 20 points above the content's end.
+    auto footer = std::make_shared<UIView>();
+    footer->setFrame(CGRect::make(0, 0, m_tableView->frame().size.width, 20));
+    footer->setBackgroundColor(UIColor::clearColor());
+    m_tableView->setTableFooterView(footer);
+    m_manager->setReorderControlImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_reorder_handle"));
+    m_manager->setReorderControlSuffix("_handle");
+    m_manager->setDress([weak](JVTableViewCell& cell, const NSIndexPath& at) {
         auto self = weak.lock();
-        if (!self)
-            return;
-        if (auto open = self->m_openSwipe.lock(); open && open.get() != &opening)
-            open->close();
-        self->m_openSwipe = opening.weak_from_this();
+        if (const JVSceneEditRow* row = self ? self->rowAt(at) : nullptr)
+            self->dressCell(cell, *row);
+    });
+    m_manager->setMoved([weak](const NSIndexPath& from, const NSIndexPath& to) {
+        if (auto self = weak.lock())
+            self->moveTableRow(from, to);
     });
 }
 
-bool JVEditSceneViewController::closeOpenSwipe()
+const JVSceneEditRow* JVEditSceneViewController::rowAt(const NSIndexPath& at) const
 {
-    auto open = m_openSwipe.lock();
-    m_openSwipe.reset();
-    if (!open || open->offset() == 0)
-        return false;
-    open->close();
-    return true;
+    if (at.section() < 0 || std::size_t(at.section()) >= m_sections.size())
+        return nullptr;
+    const auto& rows = m_sections[std::size_t(at.section())].rows;
+    return at.row() >= 0 && std::size_t(at.row()) < rows.size() ? &rows[std::size_t(at.row())] : nullptr;
 }
 
-// The cell of a card's head, placeholder, end or warning row, or of a band
-// under the cards, filled as a table would fill it; null for the others.
-std::shared_ptr<JVTableViewCell> JVEditSceneViewController::frameCell(const JVSceneEditRow& row, double width)
+void JVEditSceneViewController::rebuild()
+{
+    auto model = editorSession()->currentSceneModel();
+    if (!m_tableView || !model || m_leaving)
+        return;
+    ++m_rebuilds;
+    m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
+    JVTableViewManager::Sections sections;
+    for (const auto& planned : m_sections) {
+        auto section = JVTableViewSectionItem::sectionWithName(planned.name);
+        section->setHeaderHeight(planned.headerHeight);
+        section->setFooterHeight(0);
+        section->setHeaderBackgroundColor(UIColor::clearColor());
+        section->setFooterBackgroundColor(UIColor::clearColor());
+        for (const auto& row : planned.rows)
+            section->addItem(tableItem(row));
+        sections.push_back(std::move(section));
+    }
+    m_manager->setSections(std::move(sections));
+    // Every row is handed out again; a row drawn as before keeps its cell
+    // and paints what it painted.
+    m_tableView->reloadData();
+}
+
+// The item the table builder makes the row's cell from, with what the
+// editor adds to the plan's: the row's name and height, its taps, its delete.
+std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::tableItem(const JVSceneEditRow& row)
 {
     using Kind = JVSceneEditRow::Kind;
-    std::shared_ptr<JVTableViewCell> cell;
-    std::shared_ptr<JVTableViewCellItem> item = std::make_shared<JVTableViewCellItem>();
+    auto item = row.item ? row.item : std::make_shared<JVTableViewCellItem>();
+    if (!item->cellClass().empty() && m_registered.insert(item->cellClass()).second)
+        m_manager->registerCellClass(item->cellClass());
+    item->setHeight(row.height);
+    item->setAccessibilityIdentifier(row.identifier);
+    // Only an action's first row moves; the rows of its other points follow it.
+    item->setIsMoveable(row.movable && row.actionShowKey == firstShowKey(row));
+    if (!row.deletable)
+        item->setMultiSwipeAction(false);
+    // The swipe's buttons: delete, and for an action the reorder of the table.
+    item->setDeleteTitle(jv_localized("jv_delete"));
+    if (item->moreForTableOrder())
+        item->setMoreTitle(jv_localized("scene_reorder"));
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     switch (row.kind) {
-    case Kind::ConditionHead:
-    case Kind::ConditionEmpty:
-    case Kind::ConditionEnd:
-    case Kind::ActionEnd:
-    case Kind::UnknownExecutor:
-        if (!row.item)
-            return nullptr;
-        item = row.item;
-        cell = hostedCellOfClass(item->cellClass());
-        break;
     case Kind::ActionHead:
     case Kind::ActionEmpty: {
-        if (!row.item)
-            return nullptr;
-        item = row.item;
-        cell = hostedCellOfClass(item->cellClass());
         // The head and placeholder add by the editor's own gateway.
         Value data = item->customData();
         const Value gateway = addActionData("");
@@ -804,27 +551,134 @@ std::shared_ptr<JVTableViewCell> JVEditSceneViewController::frameCell(const JVSc
         item->setCustomData(data);
         break;
     }
-    case Kind::Name:
-        cell = std::make_shared<HostedCell<JVSceneNameTableViewCell>>();
-        if (row.item)
-            item = row.item;
+    case Kind::Delete: {
+        // Its button hidden for a rule never saved (the row keeps its height).
+        auto model = editorSession()->currentSceneModel();
+        item->setRawModel(model ? model->copyRecord() : std::shared_ptr<JarvoSmartSceneModel>());
+        item->setCustomData(Value::dict({ { "buttonHidden", row.buttonHidden || !model || editorSession()->isAddingNewScene() } }));
         break;
-    case Kind::HomePageSwitch:
-        cell = std::make_shared<HostedCell<JVSceneSwitchTableViewCell>>();
-        item = row.item ? row.item : std::make_shared<JVSceneSwitchTableViewCellItem>();
+    }
+    default:
         break;
-    case Kind::ValidTime:
-        cell = std::make_shared<HostedCell<JVSceneValidTimeTableViewCell>>();
-        item = row.item ? row.item : std::make_shared<JVSceneValidTimeTableViewCellItem>();
-        item->setCustomData(Value::dict({ { "title", row.title }, { "detail", row.detail } }));
+    }
+    switch (row.kind) {
+    case Kind::ConditionEmpty:
+    case Kind::ActionEmpty:
+        // The placeholder starts adding by its item's type (its cell's didSelectRow).
+        item->setSelectBlock(nullptr);
+        break;
+    case Kind::ConditionHead:
+    case Kind::ActionHead:
+    case Kind::ConditionEnd:
+    case Kind::ActionEnd:
+    case Kind::Delete:
+    case Kind::LocalNote:
+        // Only their own buttons act.
+        item->setSelectBlock([](const std::shared_ptr<JVTableViewCellItem>&) { });
         break;
     default:
-        return nullptr;
+        item->setSelectBlock([weak](const std::shared_ptr<JVTableViewCellItem>& tapped) {
+            auto self = weak.lock();
+            const JVSceneEditRow* at = self && tapped && tapped->indexPath() ? self->rowAt(*tapped->indexPath()) : nullptr;
+            // While reordering, rows only move.
+            if (at && !self->m_reordering)
+                self->tapRow(JVSceneEditRow(*at));
+        });
+        break;
     }
-    return hosted(std::move(cell), std::move(item), row, width);
+    std::string id = row.identifier;
+    item->setDeleteBlock([weak, id](const std::shared_ptr<JVTableViewCellItem>&) {
+        if (auto self = weak.lock())
+            self->deleteRow(id);
+    });
+    return item;
 }
 
-// The names tests and screen readers know a hosted cell's parts by.
+// What a cell shows for its row beyond its item: the names tests and
+// screen readers know its parts by, its kind's overlay, the room its text
+// leaves the reorder handle, the looks of the bands under the cards.
+void JVEditSceneViewController::dressCell(JVTableViewCell& cell, const JVSceneEditRow& row)
+{
+    using Kind = JVSceneEditRow::Kind;
+    using Base = JVSceneEditSceneBaseTableViewCell;
+    double width = cell.bounds().size.width > 0 ? cell.bounds().size.width : m_tableView->bounds().size.width;
+    bool inert = row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead || row.kind == Kind::ConditionEnd
+        || row.kind == Kind::ActionEnd || row.kind == Kind::Delete || row.kind == Kind::LocalNote;
+    cell.setSelectionStyle(inert ? UITableViewCellSelectionStyle::None : UITableViewCellSelectionStyle::Default);
+    // The kind's name covers the row and lets its touches through, so the
+    // row itself keeps the identifier that tells it apart.
+    constexpr int kKindOverlayTag = 0x4B494E44;
+    if (auto old = cell.viewWithTag(kKindOverlayTag))
+        old->removeFromSuperview();
+    if (!row.elementIdentifier.empty()) {
+        auto element = std::make_shared<UIView>();
+        element->setTag(kKindOverlayTag);
+        element->setFrame(cell.bounds());
+        element->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+        element->setUserInteractionEnabled(false);
+        element->setAccessibilityIdentifier(row.elementIdentifier);
+        cell.addSubview(element);
+    }
+    // A cell that names itself (the period's) keeps that name on its
+    // content; the row carries the plan's.
+    if (!row.identifier.empty() && cell.accessibilityIdentifier() != row.identifier) {
+        cell.contentView()->setAccessibilityIdentifier(cell.accessibilityIdentifier());
+        cell.setAccessibilityIdentifier(row.identifier);
+    }
+    nameFrameCellParts(cell, row);
+    if (auto* entry = dynamic_cast<Base*>(&cell); entry && (row.condition || (row.action && row.kind != Kind::NotSupported))) {
+        // The arrow is the rightmost element; while reordering, an action's
+        // handle stands before it.
+        double edge = row.arrow ? width - Base::kArrowInset : width;
+        double right = m_reordering && row.movable && row.actionShowKey == firstShowKey(row) ? 48 : 16;
+        right += width - edge;
+        // The texts wrap at the width the plan measured the row's height at.
+        double left = JVSceneEditRows::textLeft(row);
+        double textWidth = row.arrow ? JVSceneEditRows::textWidth(row, width) : std::max(0.0, width - left - right);
+        entry->setEditingRoom(width - Base::kArrowInset - Base::kArrowWidth - Base::kArrowGap - left - textWidth);
+        entry->setNeedsLayout();
+        entry->layoutIfNeeded();
+        entry->arrowImageView()->setAccessibilityIdentifier(row.identifier + "_arrow");
+        if (auto* device = dynamic_cast<JVSceneActionDeviceTableViewCell*>(entry)) {
+            device->colorView()->setAccessibilityIdentifier(row.identifier + "_swatch");
+            device->stateLabel()->setAccessibilityIdentifier(row.identifier + "_offline");
+        }
+        cell.setReorderControlPlacement(UITableViewCell::ReorderControlPlacement { width - edge + 16, { 28, 28 } });
+        if (auto handle = cell.reorderControl())
+            handle->setAccessibilityLabel(jv_localized("scene_reorder"));
+    }
+    if (row.kind == Kind::Style) {
+        // A half-clear rounded band under its cell.
+        cell.setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
+        cell.layer()->setCornerRadius(12);
+    } else if (row.kind == Kind::Delete) {
+        cell.layer()->setCornerRadius(8);
+        if (auto* remove = dynamic_cast<JVSceneDeleteTableViewCell*>(&cell)) {
+            std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+            // Deleted, the editor closes as it does.
+            remove->setDidDelete([weak] {
+                if (auto self = weak.lock())
+                    self->close();
+            });
+        }
+    } else if (row.kind == Kind::LocalNote) {
+        if (auto* note = dynamic_cast<JVSceneLocalSceneDescCell*>(&cell))
+            note->setIsLocalScene(row.localScene);
+    }
+}
+
+// A row the user dragged in the table: the action of its first row moves
+// to the action the row was let go on; the rows are laid out again from
+// the session either way.
+void JVEditSceneViewController::moveTableRow(const NSIndexPath& from, const NSIndexPath& to)
+{
+    bool actions = from.section() == to.section() && from.section() >= 0 && std::size_t(from.section()) < m_sections.size()
+        && m_sections[std::size_t(from.section())].name == "actions";
+    if (!(actions && from != to && moveActionRow(std::size_t(from.row()), std::size_t(to.row()))))
+        rebuild();
+}
+
+// The names tests and screen readers know a cell's parts by.
 void JVEditSceneViewController::nameFrameCellParts(JVTableViewCell& cell, const JVSceneEditRow& row)
 {
     if (auto head = dynamic_cast<JVSceneSectionHeadCell*>(&cell))
@@ -860,120 +714,6 @@ Value JVEditSceneViewController::addActionData(const std::string& titleKey) cons
         data.set("allowAllDevice", m_allowAll);
     }
     return data;
-}
-
-// The cell of a condition's or an action's row, made by its item's class
-// and handed that item as a table would; null for the other rows. It takes
-// no touches: the row under it does (its swipe, its taps), and the reorder
-// handle over it.
-std::shared_ptr<JVSceneEditSceneBaseTableViewCell> JVEditSceneViewController::entryCell(const JVSceneEditRow& row, double width)
-{
-    if (!row.item || (!row.condition && !(row.action && row.kind != JVSceneEditRow::Kind::NotSupported)))
-        return nullptr;
-    auto cell = std::dynamic_pointer_cast<JVSceneEditSceneBaseTableViewCell>(hostedCellOfClass(row.item->cellClass()));
-    auto item = row.item;
-    if (!cell)
-        return nullptr;
-    return hosted(std::move(cell), std::move(item), row, width);
-}
-
-// The last row: the delete row, its button hidden for a rule never saved
-// (the row keeps its height). Deleted, the editor closes as it does.
-void JVEditSceneViewController::addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width)
-{
-    auto model = editorSession()->currentSceneModel();
-    std::shared_ptr<JVTableViewCellItem> item = std::dynamic_pointer_cast<JVSceneDeleteTableViewCellItem>(row.item);
-    if (!item)
-        item = std::make_shared<JVSceneDeleteTableViewCellItem>();
-    item->setRawModel(model ? model->copyRecord() : std::shared_ptr<JarvoSmartSceneModel>());
-    item->setCustomData(Value::dict({ { "buttonHidden", row.buttonHidden || !model || editorSession()->isAddingNewScene() } }));
-    auto cell = std::make_shared<JVSceneDeleteTableViewCell>();
-    cell->setItem(item);
-    item->setTableViewCell(cell);
-    cell->jv_initViewIfNeeded();
-    cell->setFrame(CGRect::make(0, 0, width, row.height));
-    cell->cellWillAppear();
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    cell->setDidDelete([weak] {
-        if (auto self = weak.lock())
-            self->close();
-    });
-    control.layer()->setCornerRadius(8);
-    control.addSubview(cell);
-    cell->layoutIfNeeded();
-}
-
-std::size_t JVEditSceneViewController::actionRowCount() const
-{
-    std::size_t n = 0;
-    for (const auto& r : actionRows())
-        if (r.movable && r.actionShowKey == firstShowKey(r))
-            ++n;
-    return n;
-}
-
-// The handle an action's first row is dragged by while reordering: the row
-// follows the finger and, let go over another action's row, takes its place.
-void JVEditSceneViewController::addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge)
-{
-    auto handle = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_reorder_handle"));
-    handle->setFrame(CGRect::make(edge - 44, (row.height - 28) / 2, 28, 28));
-    handle->setContentMode(UIViewContentMode::Center);
-    handle->setUserInteractionEnabled(true);
-    handle->setAccessibilityLabel(jv_localized("scene_reorder"));
-    handle->setAccessibilityIdentifier(row.identifier + "_handle");
-    control.addSubview(handle);
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    std::weak_ptr<UIView> rowView = std::static_pointer_cast<UIView>(control.sharedFromThis<UIControl>());
-    auto pan = std::make_shared<UIPanGestureRecognizer>();
-    auto startY = std::make_shared<double>(0);
-    std::string id = row.identifier;
-    pan->addTarget([weak, rowView, startY, id](UIGestureRecognizer& g) {
-        auto self = weak.lock();
-        auto view = rowView.lock();
-        if (!self || !view || !self->m_scroll)
-            return;
-        auto& drag = static_cast<UIPanGestureRecognizer&>(g);
-        CGPoint centre = view->center();
-        switch (drag.state()) {
-        case UIGestureRecognizerState::Began:
-            *startY = centre.y;
-            self->m_scroll->bringSubviewToFront(view.get());
-            break;
-        case UIGestureRecognizerState::Changed:
-            centre.y = *startY + drag.translationInView(self->m_scroll.get()).y;
-            view->setCenter(centre);
-            break;
-        default: {
-            double dropped = *startY + drag.translationInView(self->m_scroll.get()).y;
-            if (drag.state() != UIGestureRecognizerState::Ended || !self->dropActionRow(id, dropped))
-                self->m_rowWidth = -1, self->rebuild();
-            break;
-        }
-        }
-    });
-    handle->addGestureRecognizer(pan);
-}
-
-bool JVEditSceneViewController::dropActionRow(const std::string& identifier, double y)
-{
-    const auto& rows = actionRows();
-    std::optional<std::size_t> from, to;
-    double best = 1e9;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].movable || rows[i].actionShowKey != firstShowKey(rows[i]))
-            continue;
-        if (rows[i].identifier == identifier)
-            from = i;
-        // The action whose first row lies nearest to where the row was let go.
-        for (std::size_t v = 0; v < m_viewRows.size(); ++v)
-            if (m_viewRows[v].identifier == rows[i].identifier && m_viewRows[v].kind == rows[i].kind) {
-                double distance = std::abs(m_rowTops[v] + rows[i].height / 2 - y);
-                if (distance < best)
-                    best = distance, to = i;
-            }
-    }
-    return from && to && *from != *to && moveActionRow(*from, *to);
 }
 
 void JVEditSceneViewController::showStyleSheet()

@@ -4,8 +4,9 @@
 // rule as rows (JVSceneEditRows): conditions with their match type, the
 // actions, the name, the look, the home-page switch or effective period and,
 // for a saved rule, the delete row; it never keeps a copy of the rule.
-// Session changes rebuild the rows once each, keeping the view of every row
-// whose plan did not change; Save runs JVSceneSaver.
+// The rows are a table's, made by the table builder from the plan's items;
+// each session change lays them out again once (a row drawn as before keeps
+// its cell); Save runs JVSceneSaver.
 //
 //   auto editor = std::make_shared<JVEditSceneViewController>();
 //   editor->setSceneModel(cached);              // or nothing for a new rule
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,15 +35,15 @@
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVButton;
-class JVSceneEditSceneBaseTableViewCell;
 class JVTableViewCell;
 class JVSceneTransitionAnimation;
-class UIControl;
 class UILabel;
 class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
-class JVSceneRowSwipe;
-class UIScrollView;
+class JVSceneEditTableManager;
+class JVTableViewCellItem;
+class NSIndexPath;
+class JVTableView;
 class UIView;
 
 // Posted by a picker that changed the edit session: the editor on the
@@ -132,21 +134,16 @@ private:
     void updateRightButtonWithReorder(bool reordering);
     void observeReordering();
     void remindSave();
-    std::size_t actionRowCount() const;
-    void addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width);
-    std::shared_ptr<JVTableViewCell> frameCell(const JVSceneEditRow& row, double width);
+    // The cells' part names, the head's match type off while reordering.
     void nameFrameCellParts(JVTableViewCell& cell, const JVSceneEditRow& row);
     // The add flow's customData: "type", "add_title" (by `titleKey`, none
     // for ""), and a gateway scene's "parentId" and "allowAllDevice".
     Value addActionData(const std::string& titleKey) const;
-    void addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge);
-    // A deletable row's swipe: delete, and reorder for an action.
-    void addRowSwipe(const std::shared_ptr<UIControl>& control, const JVSceneEditRow& row);
-    // Closes the row left open; false when none was.
-    bool closeOpenSwipe();
-    // Moves the action of the row `identifier` to the action whose first row
-    // lies nearest to `y`; false when it stays.
-    bool dropActionRow(const std::string& identifier, double y);
+    void makeTableManager();
+    const JVSceneEditRow* rowAt(const NSIndexPath& at) const;
+    std::shared_ptr<JVTableViewCellItem> tableItem(const JVSceneEditRow& row);
+    void dressCell(JVTableViewCell& cell, const JVSceneEditRow& row);
+    void moveTableRow(const NSIndexPath& from, const NSIndexPath& to);
     void saveItemAction(JVNavigationBarItem& item);
     bool initData();
     void rebuild();
@@ -156,8 +153,6 @@ private:
     // or a stack that drops it (a home change pops the tab to its root);
     // dropped, it undoes nothing where a newer editor took the session.
     void endEditing(bool closing);
-    std::shared_ptr<UIView> makeRow(const JVSceneEditRow& row, double y, double width);
-    std::shared_ptr<JVSceneEditSceneBaseTableViewCell> entryCell(const JVSceneEditRow& row, double width);
     void tapRow(const JVSceneEditRow& row);
     void openConditionPicker(const JVSceneEditRow& row);
     void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position);
@@ -184,17 +179,14 @@ private:
     std::shared_ptr<SaverHost> m_host;
     std::shared_ptr<JVSceneSaver> m_saver;
     std::shared_ptr<JVLocalSceneSave> m_localSave;
-    std::shared_ptr<UIScrollView> m_scroll;
-    std::vector<std::shared_ptr<UIView>> m_rowViews;
-    // The plan each of m_rowViews was made from, and the width it was laid out at.
-    std::vector<JVSceneEditRow> m_viewRows;
-    std::vector<double> m_rowTops;
-    double m_rowWidth { 0 };
+    std::shared_ptr<JVTableView> m_tableView;
+    std::shared_ptr<JVSceneEditTableManager> m_manager;
+    // The cell classes registered with the table so far.
+    std::set<std::string> m_registered;
     std::shared_ptr<UIView> m_saveBar;
     std::shared_ptr<JVButton> m_saveButton;
     std::shared_ptr<NSObject> m_reorderObserver;
     bool m_reordering { false };
-    std::weak_ptr<JVSceneRowSwipe> m_openSwipe;
     JVNavigationBarItemPtr m_saveItem;
     JVNavigationBarItemPtr m_backItem;
     std::shared_ptr<JVSceneTransitionAnimation> m_animator;

@@ -68,9 +68,8 @@ void JVSceneEditSceneBaseTableViewCell::setEditingRoom(double room)
 
 void JVSceneEditSceneBaseTableViewCell::initView()
 {
-    setSelectionStyle(UITableViewCellSelectionStyle::None);
-    setBackgroundColor(JV_HexColor(0xFFFFFF));
-    contentView()->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    // The kit's row look stays (clear content on the theme's row colour,
+    // grey while pressed); the arrow is in place before a subclass builds.
     contentView()->addSubview(arrowImageView());
 }
 

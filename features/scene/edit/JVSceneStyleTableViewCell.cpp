@@ -20,6 +20,22 @@ void JVSceneStyleTableViewCell::initView()
 
 void JVSceneStyleTableViewCell::cellWillAppear()
 {
+    // Drawn at the row's size once the table has placed it.
+    m_drawnSize.reset();
+    setNeedsLayout();
+}
+
+void JVSceneStyleTableViewCell::layoutSubviews()
+{
+    JVTableViewCell::layoutSubviews();
+    if (m_drawnSize && *m_drawnSize == bounds().size)
+        return;
+    m_drawnSize = bounds().size;
+    draw();
+}
+
+void JVSceneStyleTableViewCell::draw()
+{
     // A reused cell starts again from its new item.
     auto content = contentView();
     for (const auto& sub : std::vector(content->subviews()))

@@ -7,6 +7,8 @@
 //
 // Thread-safety: main thread only.
 
+#include <optional>
+
 #include "uikit/table/JVTableViewCell.h"
 
 class JVSceneStyleTableViewCell : public JVTableViewCell {
@@ -14,7 +16,11 @@ class JVSceneStyleTableViewCell : public JVTableViewCell {
 public:
     void initView() override;
     void cellWillAppear() override;
+    void layoutSubviews() override;
 
 private:
+    void draw();
     void addPreview(double width, double height, const Value& data);
+    // The size the views were laid out for; none: not yet for this item.
+    std::optional<CGSize> m_drawnSize;
 };

@@ -447,6 +447,14 @@ void UITableViewCell::setReorderControlIdentifier(std::string id)
         m_reorderControl->setAccessibilityIdentifier(m_reorderControlIdentifier.empty() ? "reorder_control" : m_reorderControlIdentifier);
 }
 
+void UITableViewCell::setReorderControlPlacement(std::optional<ReorderControlPlacement> placement)
+{
+    if (placement == m_reorderControlPlacement)
+        return;
+    m_reorderControlPlacement = placement;
+    setNeedsLayout();
+}
+
 void UITableViewCell::setSeparatorShown(bool shown, UIColorPtr color)
 {
     if (!shown) {
@@ -478,7 +486,10 @@ double UITableViewCell::leadingEditWidth() const
     return m_editing && m_editingStyle != UITableViewCellEditingStyle::None ? kEditControlWidth : 0;
 }
 
-double UITableViewCell::trailingEditWidth() const { return m_editing && m_reorderShown ? kReorderWidth : 0; }
+double UITableViewCell::trailingEditWidth() const
+{
+    return m_editing && m_reorderShown && !m_reorderControlPlacement ? kReorderWidth : 0;
+}
 
 void UITableViewCell::layoutSubviews()
 {
@@ -496,8 +507,14 @@ void UITableViewCell::layoutSubviews()
         m_editingControl->setFrame(CGRectMake(shift, 0, kEditControlWidth + kMargin, h));
     }
     if (m_reorderControl) {
-        m_reorderControl->setHidden(trail == 0);
-        m_reorderControl->setFrame(CGRectMake(w - kReorderWidth + shift, 0, kReorderWidth, h));
+        bool shown = m_editing && m_reorderShown;
+        m_reorderControl->setHidden(!shown);
+        if (const auto& at = m_reorderControlPlacement) {
+            m_reorderControl->setFrame(CGRectMake(w - at->trailingInset - at->size.width + shift,
+                std::round((h - at->size.height) / 2), at->size.width, at->size.height));
+        } else {
+            m_reorderControl->setFrame(CGRectMake(w - kReorderWidth + shift, 0, kReorderWidth, h));
+        }
     }
 
     UIView* accessory = m_builtinAccessory ? m_builtinAccessory.get() : (m_accessoryView && m_accessoryView->superviewPointer() == this ? m_accessoryView.get() : nullptr);

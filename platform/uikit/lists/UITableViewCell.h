@@ -17,6 +17,7 @@
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/uikit/graphics/UIImage.h"
@@ -84,6 +85,17 @@ public:
     // The reorder control's accessibility identifier; empty: "reorder_control".
     const std::string& reorderControlIdentifier() const { return m_reorderControlIdentifier; }
     void setReorderControlIdentifier(std::string id);
+    // Where a shown reorder control stands. Unset: at the trailing edge, in
+    // room the content gives up. Set: over the content, `size` big, its right
+    // edge `trailingInset` in from the cell's and vertically centred, the
+    // content keeping its width, so a row's own trailing parts stay put.
+    struct ReorderControlPlacement {
+        double trailingInset { 0 };
+        CGSize size {};
+        bool operator==(const ReorderControlPlacement&) const = default;
+    };
+    const std::optional<ReorderControlPlacement>& reorderControlPlacement() const { return m_reorderControlPlacement; }
+    void setReorderControlPlacement(std::optional<ReorderControlPlacement> placement);
     UIEdgeInsets separatorInset() const { return m_separatorInset; }
     void setSeparatorInset(const UIEdgeInsets& inset);
 
@@ -134,6 +146,7 @@ private:
     std::shared_ptr<UIView> m_reorderControl;
     UIImagePtr m_reorderControlImage;
     std::string m_reorderControlIdentifier;
+    std::optional<ReorderControlPlacement> m_reorderControlPlacement;
     std::shared_ptr<UIView> m_separator;
     UITableViewCellAccessoryType m_accessoryType { UITableViewCellAccessoryType::None };
     UITableViewCellAccessoryType m_editingAccessoryType { UITableViewCellAccessoryType::None };

@@ -30,6 +30,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -153,6 +154,28 @@ protected:
 
     // A finger drawn leftwards across the editor row `id` from near its
     // right edge, `distance` points: a long one leaves its swipe open.
+public:
+    // Scrolls the editor on top to its row `id`: its table makes cells
+    // only for the rows in view. False when the editor has no such row.
+    static bool revealEditorRow(const std::string& id)
+    {
+        auto page = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
+        auto table = page ? std::dynamic_pointer_cast<UITableView>(page->animationView()) : nullptr;
+        if (!table)
+            return false;
+        const auto& sections = page->sections();
+        for (std::size_t s = 0; s < sections.size(); ++s)
+            for (std::size_t r = 0; r < sections[s].rows.size(); ++r)
+                if (sections[s].rows[r].identifier == id) {
+                    table->scrollToRowAtIndexPath_atScrollPosition_animated(NSIndexPath(long(s), long(r)),
+                        UITableViewScrollPosition::None, false);
+                    table->layoutIfNeeded();
+                    return UITestDriver::findViewWithAccessibilityIdentifier(id) != nullptr;
+                }
+        return false;
+    }
+
+protected:
     bool swipeRowLeft(const std::string& id, double distance = 200)
     {
         auto row = UITestDriver::findViewWithAccessibilityIdentifier(id);

@@ -527,6 +527,43 @@ TEST_F(TableFixture, EditModeControlsDeleteInsertAndReorder)
     EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 2 })->frame().minY(), 88);
 }
 
+TEST_F(TableFixture, AReorderControlPlacedOverTheContentLeavesTheRowItsWidthAndStillDrags)
+{
+    rows->movable = true;
+    makeTable({ { "a", "b", "c", "d" } });
+    table->setEditing(true);
+    window->layoutIfNeeded();
+    auto cell = table->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(cell->reorderControl());
+    EXPECT_EQ(cell->contentView()->frame().width(), 300 - 38) << "the platform's place takes room";
+
+    for (auto* c : { table->cellForRowAtIndexPath({ 0, 0 }).get(), table->cellForRowAtIndexPath({ 0, 1 }).get() })
+        c->setReorderControlPlacement(UITableViewCell::ReorderControlPlacement { 40, { 28, 28 } });
+    window->layoutIfNeeded();
+    EXPECT_EQ(cell->contentView()->frame(), CGRectMake(0, 0, 300, 44)) << "the content keeps its width";
+    EXPECT_EQ(cell->reorderControl()->frame(), CGRectMake(300 - 40 - 28, 8, 28, 28));
+    EXPECT_FALSE(cell->reorderControl()->isHidden());
+
+    // Dragged from where it stands now, it moves the row.
+    auto handle = cell->reorderControl();
+    CGPoint from = handle->convertPoint_toView({ handle->bounds().midX(), handle->bounds().midY() }, nullptr);
+    ASSERT_TRUE(UITestDriver::drag(from, { from.x, from.y + 2 * 44 + 10 }, 10, 0.5));
+    EXPECT_EQ(takeLog(), (std::vector<std::string> { "move [0, 0] [0, 2]" }));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string> { "b", "c", "a", "d" }));
+
+    // Out of editing the control hides and the content keeps its width.
+    table->setEditing(false);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(cell->reorderControl()->isHidden());
+    EXPECT_EQ(cell->contentView()->frame().width(), 300);
+    // Unset again, the control goes back to the trailing edge.
+    table->setEditing(true);
+    cell->setReorderControlPlacement(std::nullopt);
+    window->layoutIfNeeded();
+    EXPECT_EQ(cell->reorderControl()->frame(), CGRectMake(300 - 38, 0, 38, 44));
+    EXPECT_EQ(cell->contentView()->frame().width(), 300 - 38);
+}
+
 TEST_F(TableFixture, SectionIndexJumpsToItsSection)
 {
     rows->indexTitles = { "A", "B", "C" };

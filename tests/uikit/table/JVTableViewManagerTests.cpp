@@ -389,6 +389,35 @@ TEST_F(TableTest, MovesStayInTheirSectionAndTellTheScreen)
     EXPECT_EQ(screen->actions, std::vector<std::string>({ "toggle=on" }));
 }
 
+TEST_F(TableTest, ADragStaysWithinItsSectionsMovableRows)
+{
+    describe({ 6 });
+    auto m = table->manager();
+    auto& items = m->sections()[0]->items();
+    // A fixed first and last row around movable rows 1, 2 and 4.
+    for (long r : { 1, 2, 4 })
+        items[std::size_t(r)]->setIsMoveable(true);
+    struct Case {
+        long proposed, target;
+    };
+    for (const Case& c : std::initializer_list<Case> { { 0, 1 }, { 1, 1 }, { 3, 3 }, { 4, 4 }, { 5, 4 } }) {
+        SCOPED_TRACE(c.proposed);
+        EXPECT_EQ(*m->tableView_targetIndexPathForMoveFromRowAtIndexPath_toProposedIndexPath(*table, { 0, 2 }, { 0, c.proposed }),
+            NSIndexPath(0, c.target));
+    }
+
+    // The placement the screen asks for reaches every cell it makes.
+    m->setReorderControlPlacement(JVTableViewManager::ReorderControlPlacement { 40, { 28, 28 } });
+    table->reloadData();
+    table->layoutIfNeeded();
+    for (long r : { 0, 4 }) {
+        auto cell = table->cellForRowAtIndexPath({ 0, r });
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(cell->reorderControlPlacement());
+        EXPECT_EQ(cell->reorderControlPlacement()->trailingInset, 40);
+    }
+}
+
 TEST_F(TableTest, RowsArePaintedInTheKitsColoursAndGreyWhilePressed)
 {
     describe({ 2 });

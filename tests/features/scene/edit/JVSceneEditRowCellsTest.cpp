@@ -25,6 +25,7 @@
 #include "tests/support/AppResources.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/table/JVTableViewCellItem.h"
+#include "uikit/theme/JVSmartTheme.h"
 
 namespace {
 
@@ -112,6 +113,14 @@ TEST(JVSceneEditRowCells, TheBaseKeepsItsArrowAndAnswersSeventyTwo)
         ASSERT_TRUE(arrow->image()) << "the bundle's arrow";
         EXPECT_EQ(arrow->superview(), cell->contentView());
         EXPECT_EQ(arrow->frame(), CGRect::make(kCellWidth - 22 - 8, (height - 13) / 2, 8, 13));
+        // The kit's row look: clear content on the theme's row colour, grey while pressed.
+        auto content = cell->contentView()->backgroundColor();
+        EXPECT_TRUE(!content || content->alpha() == 0);
+        ASSERT_TRUE(cell->backgroundColor());
+        EXPECT_EQ(cell->backgroundColor()->argb(), JVSmartTheme::sharedInstance()->cellBgColor()->argb());
+        EXPECT_NE(cell->selectionStyle(), UITableViewCellSelectionStyle::None);
+        ASSERT_TRUE(cell->selectedBackgroundView() && cell->selectedBackgroundView()->backgroundColor());
+        EXPECT_EQ(cell->selectedBackgroundView()->backgroundColor()->argb() & 0xFFFFFFu, 0xD9D9D9u);
     }
 }
 

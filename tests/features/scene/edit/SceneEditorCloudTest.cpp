@@ -61,6 +61,8 @@
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/table/JVTableViewCellItem.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewManager.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -131,6 +133,9 @@ protected:
 
     bool tap(std::string_view id)
     {
+        // A row of the editor below the fold is scrolled to first.
+        if (!UITestDriver::findViewWithAccessibilityIdentifier(id))
+            revealEditorRow(std::string(id));
         auto status = UITestDriver::tapViewWithAccessibilityIdentifier(id);
         settle();
         if (!status)
@@ -722,12 +727,16 @@ TEST_F(SceneEditorCloud, ANewRuleSavesFromItsBarASavedOneFromItsRightItem)
         EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(c.saveControl));
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier(own ? "scene_edit_save_button" : "setscene_save")), false);
         EXPECT_TRUE(UITestDriver::findViewWithText(c.saveTitle));
+        // The last rows lie below the fold.
+        EXPECT_EQ(revealEditorRow("scene_delete"), own);
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("auto_delete")), own);
+        ASSERT_TRUE(revealEditorRow("scene_name_row"));
         auto scroll = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row")->superview();
         ASSERT_TRUE(scroll);
         // Only the Save bar takes the bottom; a saved rule's rows reach it.
         EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height,
             own ? JV_ScreenHeight() : JV_ScreenHeight() - JV_ScreenSafeBottom() - 69);
+        EXPECT_EQ(revealEditorRow("scene_delete"), own);
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("scene_delete")), own);
         nav->popViewControllerAnimated(false);
         settle();
@@ -786,8 +795,22 @@ std::vector<std::string> rowTexts(std::string_view id)
             walk(*sub);
         }
     };
+    // A row below the fold is looked at where it is, and the rows scroll back.
+    auto table = std::dynamic_pointer_cast<UITableView>(
+        std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController())
+            ? std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController())->animationView()
+            : nullptr);
+    std::optional<CGPoint> was;
+    if (!UITestDriver::findViewWithAccessibilityIdentifier(id) && table) {
+        was = table->contentOffset();
+        SceneTabFixture::revealEditorRow(std::string(id));
+    }
     if (auto row = UITestDriver::findViewWithAccessibilityIdentifier(id))
         walk(*row);
+    if (was) {
+        table->setContentOffset(*was);
+        table->layoutIfNeeded();
+    }
     return texts;
 }
 
@@ -893,15 +916,21 @@ TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
         { "scene_condition_0", { { "_delete", "Delete" } } },
         { "scene_action_0", { { "_delete", "Delete" }, { "_reorder", "Reorder" } } },
     };
+    // Where a row's face stands: the table slides a row's content, its cell stays.
+    auto face = [](const std::shared_ptr<UIView>& row) {
+        auto cell = std::dynamic_pointer_cast<UITableViewCell>(row);
+        return cell ? cell->frame().origin.x + cell->contentView()->frame().origin.x : -1e9;
+    };
     std::shared_ptr<UIView> opened;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         auto row = UITestDriver::findViewWithAccessibilityIdentifier(c.row);
         ASSERT_TRUE(row);
         const CGRect closed = row->frame();
+        ASSERT_EQ(face(row), closed.origin.x);
         ASSERT_TRUE(swipeRowLeft(c.row, 30));
         EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier(std::string(c.row) + "_delete")) << "a short drag closes";
-        EXPECT_EQ(row->frame().origin.x, closed.origin.x);
+        EXPECT_EQ(face(row), closed.origin.x);
         ASSERT_TRUE(swipeRowLeft(c.row));
         double edge = closed.maxX();
         double slid = 0;
@@ -915,9 +944,9 @@ TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
             edge = f.origin.x;
             slid += f.size.width;
         }
-        EXPECT_DOUBLE_EQ(row->frame().origin.x, closed.origin.x - slid) << "the row slid by its buttons";
+        EXPECT_DOUBLE_EQ(face(row), closed.origin.x - slid) << "the row slid by its buttons";
         if (opened) {
-            EXPECT_EQ(opened->frame().origin.x, closed.origin.x) << "the row open before has closed";
+            EXPECT_EQ(face(opened), closed.origin.x) << "the row open before has closed";
             EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_0_delete"));
         }
         opened = row;
@@ -928,13 +957,37 @@ TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
     EXPECT_EQ(JV_TopViewController(), page);
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
     EXPECT_FALSE(page->isChanged());
+    // A change of the rule lays the rows out again and closes an open row.
+    ASSERT_TRUE(swipeRowLeft("scene_action_0"));
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
+    JVSceneEditManager::sharedInstance()->setName("Swiped");
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
     // The reorder button starts reordering: each action's handle is its picture.
     ASSERT_TRUE(swipeRowLeft("scene_action_1") && tap("scene_action_1_reorder"));
     ASSERT_TRUE(page->isReordering());
-    auto handle = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_handle"));
+    auto control = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_handle");
+    ASSERT_TRUE(control);
+    std::shared_ptr<UIImageView> handle;
+    for (const auto& sub : control->subviews())
+        if (auto picture = std::dynamic_pointer_cast<UIImageView>(sub))
+            handle = picture;
     ASSERT_TRUE(handle);
     EXPECT_EQ(handle->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_reorder_handle"));
     ASSERT_TRUE(handle->image());
+    {
+        // The handle stands 28 points big before the arrow, which keeps its place at the right.
+        auto cell = std::dynamic_pointer_cast<JVSceneEditSceneBaseTableViewCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0"));
+        ASSERT_TRUE(cell);
+        double width = cell->bounds().size.width, height = cell->bounds().size.height;
+        EXPECT_EQ(control->superview(), cell);
+        EXPECT_EQ(control->frame(), CGRect::make(width - 22 - 44, (height - 28) / 2, 28, 28));
+        CGRect arrow = cell->arrowImageView()->convertRect_toView(cell->arrowImageView()->bounds(), cell.get());
+        EXPECT_EQ(arrow.maxX(), width - 22);
+        EXPECT_EQ(cell->contentView()->frame().size.width, width) << "the row gives up no room at its edge";
+        EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_0_handle")) << "a condition does not move";
+    }
     ASSERT_TRUE(tap("setscene_save"));
     // The condition's delete takes the condition.
     ASSERT_TRUE(swipeRowLeft("scene_condition_0") && tap("scene_condition_0_delete"));
@@ -958,13 +1011,10 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
     page->setSceneModel(rule);
     nav->pushViewController(page, false);
     settle();
-    // The hosted cell under a row's view, if any.
-    auto cellIn = [](const std::shared_ptr<UIView>& v) {
-        for (const auto& sub : v->subviews())
-            if (auto cell = std::dynamic_pointer_cast<JVTableViewCell>(sub))
-                return cell;
-        return std::shared_ptr<JVTableViewCell>();
-    };
+    // A grouped kit table, its manager the builder of every row's cell.
+    auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->style(), UITableViewStyle::Grouped);
     std::set<std::string> classes;
     std::size_t built = 0;
     for (const auto& section : page->sections())
@@ -973,10 +1023,15 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
                 continue;
             SCOPED_TRACE(row.identifier);
             ++built;
-            auto view = UITestDriver::findViewWithAccessibilityIdentifier(row.identifier);
-            ASSERT_TRUE(view) << UITestDriver::viewDump();
-            auto cell = cellIn(view);
+            ASSERT_TRUE(revealEditorRow(row.identifier)) << UITestDriver::viewDump();
+            // The row is the table's cell, made and filled by the table builder.
+            auto cell = std::dynamic_pointer_cast<JVTableViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(row.identifier));
             ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->superview(), table);
+            auto manager = cell->manager();
+            ASSERT_TRUE(manager);
+            EXPECT_EQ(manager, table->manager());
+            EXPECT_EQ(manager->tableView(), table);
             EXPECT_EQ(cell->item(), row.item) << "the cell shows the item its builder made";
             EXPECT_EQ(std::string(cell->className()), row.item->cellClass());
             classes.insert(row.item->cellClass());
@@ -1094,6 +1149,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     settle();
     ASSERT_EQ(page->actionRows().size(), 4u);
     // Lamps a and b are not in the home: their rows say so.
+    ASSERT_TRUE(revealEditorRow("scene_name_row"));
     auto delayRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2");
     auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row");
     ASSERT_TRUE(delayRow && nameRow);
@@ -1140,27 +1196,33 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_row"), nameRow);
     EXPECT_EQ(rowTexts("scene_action_2"), delayTexts);
 
-    // Every row stands where the plan puts it, one under the other, in plan order.
-    auto scroll = delayRow->superview();
-    ASSERT_TRUE(scroll);
+    // Every row stands where the plan puts it, one under the other, in plan
+    // order, each the table's own row at that place.
+    auto table = std::dynamic_pointer_cast<UITableView>(page->animationView());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(delayRow->superview(), table);
     double y = 0;
-    std::size_t next = 0;
-    const auto& subviews = scroll->subviews();
-    for (const auto& section : page->sections()) {
+    for (std::size_t s = 0; s < page->sections().size(); ++s) {
+        const auto& section = page->sections()[s];
         y += section.headerHeight;
-        for (const auto& row : section.rows) {
+        for (std::size_t r = 0; r < section.rows.size(); ++r) {
+            const auto& row = section.rows[r];
             if (!row.identifier.empty()) {
+                ASSERT_TRUE(revealEditorRow(row.identifier)) << row.identifier;
                 auto v = UITestDriver::findViewWithAccessibilityIdentifier(row.identifier);
                 ASSERT_TRUE(v) << row.identifier;
                 EXPECT_EQ(v->frame().origin.y, y) << row.identifier;
-                auto at = std::find(subviews.begin(), subviews.end(), v);
-                ASSERT_NE(at, subviews.end()) << row.identifier;
-                EXPECT_GE(std::size_t(at - subviews.begin()), next) << row.identifier;
-                next = std::size_t(at - subviews.begin()) + 1;
+                EXPECT_EQ(v->frame().size.height, row.height) << row.identifier;
+                EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath(long(s), long(r))), v) << row.identifier;
             }
             y += row.height;
         }
     }
+    // The rows run 16 points in from either side and end 20 above the content's end.
+    EXPECT_EQ(table->frame().origin.x, 16);
+    EXPECT_EQ(table->frame().size.width, JV_ScreenWidth() - 32);
+    EXPECT_EQ(table->contentSize().height, y + 20);
+    ASSERT_TRUE(revealEditorRow("scene_action_0"));
 
     // Dragged by its handle, lamp a (now second) goes back up; only an
     // action's first row has a handle.
@@ -1749,12 +1811,17 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
         EXPECT_FALSE(kind->isUserInteractionEnabled());
     }
     // Each entry's row is its kind's cell of the row base; the blank one is none.
-    auto cellOf = [](const char* id) -> std::shared_ptr<JVSceneEditSceneBaseTableViewCell> {
-        auto row = UITestDriver::findViewWithAccessibilityIdentifier(id);
-        for (const auto& sub : row ? row->subviews() : std::vector<std::shared_ptr<UIView>> {})
-            if (auto cell = std::dynamic_pointer_cast<JVSceneEditSceneBaseTableViewCell>(sub))
-                return cell;
-        return nullptr;
+    // A row below the fold is looked at where it is, and the rows scroll back.
+    auto table = std::dynamic_pointer_cast<UITableView>(page->animationView());
+    ASSERT_TRUE(table);
+    auto cellOf = [&](const char* id) -> std::shared_ptr<JVSceneEditSceneBaseTableViewCell> {
+        CGPoint was = table->contentOffset();
+        if (!UITestDriver::findViewWithAccessibilityIdentifier(id))
+            revealEditorRow(id);
+        auto cell = std::dynamic_pointer_cast<JVSceneEditSceneBaseTableViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(id));
+        table->setContentOffset(was);
+        table->layoutIfNeeded();
+        return cell;
     };
     EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneDefaultConditionTableViewCell>(cellOf("scene_condition_0")));
     EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneTimerConditionTableViewCell>(cellOf("scene_condition_1")));
@@ -2124,8 +2191,10 @@ std::shared_ptr<UILabel> labelIn(const UIView& row, const std::string& text)
 // The cell of class `Cell` a row of the editor shows, else null.
 template<class Cell> std::shared_ptr<Cell> cellIn(const std::shared_ptr<UIView>& row)
 {
-    if (auto cell = std::dynamic_pointer_cast<Cell>(row))
-        return cell;
+    // The row's cell itself, or the cell a name on its content stands in.
+    for (auto v = row; v; v = v->superview())
+        if (auto cell = std::dynamic_pointer_cast<Cell>(v))
+            return cell;
     for (const auto& sub : row ? row->subviews() : std::vector<std::shared_ptr<UIView>> {})
         if (auto cell = std::dynamic_pointer_cast<Cell>(sub))
             return cell;
@@ -2486,9 +2555,18 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
     EXPECT_EQ(rowTexts("scene_action_4")[0], "Night watch");
     EXPECT_EQ(actions[4].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_default_auto_icon");
     EXPECT_EQ(actions[1].iconUrl, deviceIcon) << "a gone group keeps a picture";
-    auto groupArrow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_1_arrow");
-    ASSERT_TRUE(groupArrow);
-    EXPECT_NEAR(groupArrow->alpha(), 0.4, 1e-6) << "the gone group's row dims whole";
+    {
+        // Below the fold: looked at there, and the rows scroll back.
+        auto table = std::dynamic_pointer_cast<UITableView>(page->animationView());
+        ASSERT_TRUE(table);
+        CGPoint was = table->contentOffset();
+        ASSERT_TRUE(revealEditorRow("scene_action_1"));
+        auto groupArrow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_1_arrow");
+        ASSERT_TRUE(groupArrow);
+        EXPECT_NEAR(groupArrow->alpha(), 0.4, 1e-6) << "the gone group's row dims whole";
+        table->setContentOffset(was);
+        table->layoutIfNeeded();
+    }
     ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 310 }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_more_row_kinds"));
