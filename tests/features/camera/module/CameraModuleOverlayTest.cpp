@@ -1,7 +1,8 @@
 // What the camera module does around its screens without a bell: taking
 // the overlay opens the bell's panel as a doorbell's, declining opens
-// nothing; the camera kit's log events reach the analytics service under
-// their mapped ids.
+// nothing; a full-screen call opens over the overlay and keeps it away;
+// the camera kit's log events reach the analytics service under their
+// mapped ids.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,32 @@ TEST_F(CameraModuleOverlay, TakingTheOverlayOpensTheBellsPanelAsADoorbellsAndDec
             EXPECT_EQ(panels->opened[0].context.toJSON(), R"({"type":"doorbell"})");
         }
     }
+}
+
+// The full-screen call outranks the overlay: an AC ring opens over a plain
+// ring's overlay, and no overlay shows while a full-screen call is up.
+TEST_F(CameraModuleOverlay, AFullScreenCallOpensOverTheOverlayAndNoOverlayOverIt)
+{
+    module->showCallViewWithDeviceId("bell1");
+    auto overlay = module->callView();
+    ASSERT_NE(overlay, nullptr);
+    module->ac_showCallViewWithDeviceId_outTime("bell1", std::int64_t(NSDate::now().timeIntervalSince1970()) + 25);
+    settle();
+    auto call = module->acCallView();
+    ASSERT_NE(call, nullptr) << "an AC ring opens while the overlay shows";
+    EXPECT_TRUE(call->isInCall());
+    EXPECT_EQ(nav->presentedViewController(), call);
+    overlay->refuseAction();
+    settle();
+    ASSERT_EQ(module->callView(), nullptr);
+
+    module->showCallViewWithDeviceId("bell1");
+    EXPECT_EQ(module->callView(), nullptr) << "no overlay while the full-screen call is up";
+    call->hide();
+    settle();
+    call.reset();
+    module->showCallViewWithDeviceId("bell1");
+    EXPECT_NE(module->callView(), nullptr) << "the call closed: the overlay shows again";
 }
 
 TEST_F(CameraModuleOverlay, TheCameraKitsLogEventsReachTheAnalyticsUnderTheirIds)
