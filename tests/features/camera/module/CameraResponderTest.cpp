@@ -15,6 +15,8 @@
 #include "foundation/runtime/JVSelectorTable.h"
 #include "features/camera/module/doorbell/JVDoorbellMessages.h"
 #include "features/camera/module/responder/JarvoSmartCameraPanelResponder.h"
+#include "features/camera/module/JVCameraPanelProtocolImpl.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
@@ -371,6 +373,50 @@ TEST_F(CameraResponder, PlaybackPagesOpenByTheirClassesSettingsByTheirMakerAndTh
     settle(0.3);
     EXPECT_NE(UITestDriver::findViewWithText("This is not available in this app"), nullptr);
     settle(2.5);
+}
+
+// The camera service hands the script panels' page calls to the panels'
+// delegate with the same camera; with no delegate nothing happens.
+TEST(CameraServicePages, EachPageCallReachesThePanelsDelegateWithItsCamera)
+{
+    using Goto = void (JVCameraPanelProtocolImpl::*)(const JVCameraProtocol::Device&);
+    struct Case {
+        Goto call;
+        const char* asked; // nullptr: the recorder notes the alarm call apart
+    } cases[] = {
+        { &JVCameraPanelProtocolImpl::deviceGotoMultiPlayPanel, "grid cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoCameraNewPlayBackPanel, "playback cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoCameraCloudStoragePanel, "cloud cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoCameraMessageCenterPanel, "messages cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoPhotoLibrary, "album cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoAlarmSettingPanel, nullptr },
+    };
+    struct AlarmRecorder : cameralive::EntryRecorder {
+        void deviceGotoAlarmSettingPanel(const Device& d) override { alarms.push_back(d); }
+        std::vector<Device> alarms;
+    };
+    auto camera = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "cam7" }, { "name", "Yard" } }));
+    auto before = JVCameraPanelSDK::sharedInstance()->delegate();
+    JVCameraPanelProtocolImpl service;
+    JVCameraPanelSDK::sharedInstance()->setDelegate(nullptr);
+    for (const auto& c : cases)
+        (service.*c.call)(camera);
+    auto recorder = std::make_shared<AlarmRecorder>();
+    JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
+    for (const auto& c : cases) {
+        recorder->asked.clear();
+        recorder->alarms.clear();
+        (service.*c.call)(camera);
+        if (c.asked) {
+            EXPECT_EQ(recorder->asked, std::vector<std::string> { c.asked });
+            EXPECT_TRUE(recorder->alarms.empty()) << c.asked;
+        } else {
+            EXPECT_TRUE(recorder->asked.empty());
+            ASSERT_EQ(recorder->alarms.size(), 1u);
+            EXPECT_EQ(recorder->alarms[0], camera) << "the same record";
+        }
+    }
+    JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
 
 TEST(DoorbellMessages, RingsAndCallEventsReadAsTheBellSendsThem)
