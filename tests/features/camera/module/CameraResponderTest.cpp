@@ -490,12 +490,24 @@ TEST_F(CameraResponder, TheModuleMadeByNameAnswersTheSignInNotifiesWithTheRespon
     EXPECT_EQ(notifies.size(), 4u);
     for (const auto& name : notifies)
         EXPECT_TRUE(JVSelectorTable::shared().respondsToSelector("JVCameraPanelModuleImpl", name)) << name;
-    ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, "userDidLoginSuccess"));
-    EXPECT_EQ(responder->cloudServerDomain(), "https://store.kalvor.test:443");
-    EXPECT_EQ(responder->pelmGuideUrl(), "https://guide.kalvor.test/transfer");
-    ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, "userDidForcedLogOut"));
-    EXPECT_EQ(responder->cloudServerDomain(), std::nullopt);
-    EXPECT_EQ(responder->pelmGuideUrl(), std::nullopt);
+    // Each sign-in loads the addresses, each sign-out forgets them.
+    struct Case {
+        const char* notify;
+        bool signedIn;
+    } cases[] = {
+        { "userDidLoginSuccess", true }, { "userDidLogOut", false },
+        { "userDidAutoLoginSuccess", true }, { "userDidForcedLogOut", false },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, c.notify)) << c.notify;
+        if (c.signedIn) {
+            EXPECT_EQ(responder->cloudServerDomain(), "https://store.kalvor.test:443") << c.notify;
+            EXPECT_EQ(responder->pelmGuideUrl(), "https://guide.kalvor.test/transfer") << c.notify;
+        } else {
+            EXPECT_EQ(responder->cloudServerDomain(), std::nullopt) << c.notify;
+            EXPECT_EQ(responder->pelmGuideUrl(), std::nullopt) << c.notify;
+        }
+    }
     // The module's service is the camera service.
     auto services = module->registModuleServices().value_or(std::vector<JVModuleServiceInfo> {});
     ASSERT_EQ(services.size(), 1u);
