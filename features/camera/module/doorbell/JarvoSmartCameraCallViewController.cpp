@@ -150,7 +150,7 @@ void JarvoSmartCameraCallViewController::viewDidLoad()
     m_nameLabel->setFont(UIFont::boldSystemFontOfSize(20));
     m_nameLabel->setText(model ? model->name() : std::string());
     m_nameLabel->setNumberOfLines(2);
-    m_tipLabel = whiteLabel(17, 0.85);
+    m_tipLabel = whiteLabel(17);
     m_tipLabel->setText(jv_localized("ipc_video_call_waiting") + "...");
     m_durationLabel = whiteLabel(17);
     m_durationLabel->setFont(UIFont::boldSystemFontOfSize(17));

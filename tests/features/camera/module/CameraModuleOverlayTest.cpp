@@ -1,11 +1,14 @@
 // What the camera module does around its screens without a bell: taking
 // the overlay opens the bell's panel as a doorbell's, declining opens
-// nothing; the camera kit's log events reach the analytics service under
-// their mapped ids.
+// nothing; no overlay over a panel; a full-screen call opens over the
+// overlay and keeps it away; the camera kit's log events reach the
+// analytics service under their mapped ids.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/module/doorbell/JVCameraCallView.h"
+#include "features/camera/panel/JVBaseCameraViewController.h"
+#include "features/panel/screens/JVBasePanelViewController.h"
 #include "features/panel/JVPanelMediator.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
@@ -96,6 +99,58 @@ TEST_F(CameraModuleOverlay, TakingTheOverlayOpensTheBellsPanelAsADoorbellsAndDec
             EXPECT_FALSE(panels->opened[0].group);
             EXPECT_EQ(panels->opened[0].context.toJSON(), R"({"type":"doorbell"})");
         }
+    }
+}
+
+// The full-screen call outranks the overlay: an AC ring opens over a plain
+// ring's overlay, and no overlay shows while a full-screen call is up.
+TEST_F(CameraModuleOverlay, AFullScreenCallOpensOverTheOverlayAndNoOverlayOverIt)
+{
+    module->showCallViewWithDeviceId("bell1");
+    auto overlay = module->callView();
+    ASSERT_NE(overlay, nullptr);
+    module->ac_showCallViewWithDeviceId_outTime("bell1", std::int64_t(NSDate::now().timeIntervalSince1970()) + 25);
+    settle();
+    auto call = module->acCallView();
+    ASSERT_NE(call, nullptr) << "an AC ring opens while the overlay shows";
+    EXPECT_TRUE(call->isInCall());
+    EXPECT_EQ(nav->presentedViewController(), call);
+    overlay->refuseAction();
+    settle();
+    ASSERT_EQ(module->callView(), nullptr);
+
+    module->showCallViewWithDeviceId("bell1");
+    EXPECT_EQ(module->callView(), nullptr) << "no overlay while the full-screen call is up";
+    call->hide();
+    settle();
+    call.reset();
+    module->showCallViewWithDeviceId("bell1");
+    EXPECT_NE(module->callView(), nullptr) << "the call closed: the overlay shows again";
+}
+
+// A device panel or a camera page anywhere on the stack, under other
+// screens too, keeps the overlay away; the stack's other screens do not.
+TEST_F(CameraModuleOverlay, NoOverlayWhileAPanelIsAnywhereOnTheStack)
+{
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<UIViewController>()> make;
+        bool overlay;
+    } cases[] = {
+        { "a device panel", [] { return std::make_shared<JVBasePanelViewController>(); }, false },
+        { "a camera page", [] { return std::make_shared<JVBaseCameraViewController>(); }, false },
+        { "a plain screen", [] { return std::make_shared<UIViewController>(); }, true },
+    };
+    for (const auto& c : cases) {
+        nav->pushViewController(c.make(), false);
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        settle();
+        module->showCallViewWithDeviceId("bell1");
+        EXPECT_EQ(module->callView() != nullptr, c.overlay) << c.what;
+        if (auto overlay = module->callView())
+            overlay->refuseAction();
+        nav->popToRootViewControllerAnimated(false);
+        settle();
     }
 }
 

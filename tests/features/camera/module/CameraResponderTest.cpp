@@ -15,11 +15,15 @@
 #include "foundation/runtime/JVSelectorTable.h"
 #include "features/camera/module/doorbell/JVDoorbellMessages.h"
 #include "features/camera/module/responder/JarvoSmartCameraPanelResponder.h"
+#include "features/camera/module/JVCameraPanelProtocolImpl.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
 #include "features/panel/JVPanelMediator.h"
 #include "features/panel/JVTimerProtocol.h"
+#include "features/pairing/JVActivatorProtocol.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -58,15 +62,38 @@ public:
         JVDomainQuery::EntrySuccess success, JVDomainQuery::Failure failure) override
     {
         asked.push_back(bizCode + "/" + key.value_or(""));
-        if (fail)
-            return failure(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline"));
-        auto entry = JVDomainQueryModel::fromJSON(Value::dict({ { "appDomain", "store.kalvor.test" }, { "appPort", "443" }, { "uri", "ipc" } }));
-        success(entry);
+        bool failing = fail;
+        answerLater([failing, success, failure] {
+            if (failing)
+                return failure(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline"));
+            success(JVDomainQueryModel::fromJSON(
+                Value::dict({ { "appDomain", "store.kalvor.test" }, { "appPort", "443" }, { "uri", "ipc" } })));
+        });
     }
-    void getURLWithKey(const std::string& key, JVDomainQuery::URLSuccess success, JVDomainQuery::Failure) override
+    void getURLWithKey(const std::string& key, JVDomainQuery::URLSuccess success, JVDomainQuery::Failure failure) override
     {
         asked.push_back(key);
-        success(std::string("https://guide.kalvor.test/transfer"));
+        bool failing = fail;
+        answerLater([failing, success, failure] {
+            if (failing)
+                return failure(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline"));
+            success(std::string("https://guide.kalvor.test/transfer"));
+        });
+    }
+    // While held, answers wait for answerHeld(), as the cloud's would.
+    void answerLater(std::function<void()> answer)
+    {
+        if (hold)
+            held.push_back(std::move(answer));
+        else
+            answer();
+    }
+    void answerHeld()
+    {
+        auto answers = std::move(held);
+        held.clear();
+        for (auto& answer : answers)
+            answer();
     }
     void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key, const std::string& extPath,
         const Value& params, const std::optional<std::string>&, Done, JVDomainQuery::Failure) override
@@ -77,6 +104,8 @@ public:
     std::vector<std::string> asked;
     std::vector<std::string> webViews;
     bool fail { false };
+    bool hold { false };
+    std::vector<std::function<void()>> held;
 };
 JV_REGISTER_CLASS(CountingDomains);
 
@@ -92,6 +121,26 @@ public:
     std::vector<Value> opened;
 };
 JV_REGISTER_CLASS(RecordingTimers);
+
+class RecordingPairing : public NSObject, public JVActivatorProtocol {
+    JV_CLASS(RecordingPairing, NSObject)
+public:
+    bool gotoCategoryViewController() override { return true; }
+    std::shared_ptr<UIViewController> manualActivatorViewController(const std::string&) override { return nullptr; }
+    void startScanVCName(const std::string&, std::function<void()>) override { }
+    void showUserGuideInVC(const std::string&, std::function<void(bool)> completion) override
+    {
+        if (completion)
+            completion(false);
+    }
+    bool goActivatorRootView(const std::string&, long) override { return true; }
+    void subDevicePrepareViewWithGatewayId(const std::string& gwId, const std::string& subProductId) override
+    {
+        prepared.push_back(gwId + "/" + subProductId);
+    }
+    std::vector<std::string> prepared;
+};
+JV_REGISTER_CLASS(RecordingPairing);
 
 class RecordingUpgrades : public NSObject, public JVOTAGeneralProtocol {
     JV_CLASS(RecordingUpgrades, NSObject)
@@ -227,6 +276,70 @@ TEST_F(CameraResponder, TheValueAddedPagesLoadTheSitesAddressOncePerSignIn)
     EXPECT_EQ(web->urls.back(), "https://guide.kalvor.test/transfer");
 }
 
+// An address not yet known is asked for behind the loading HUD, which goes
+// with the answer; the guide's address is then kept; a failed lookup opens
+// nothing and says the network failed.
+TEST_F(CameraResponder, AnAddressNotYetKnownIsAskedBehindTheLoadingHudAndKept)
+{
+    auto hud = [] { return JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow()); };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::string url;
+    } cases[] = {
+        { "the value-added page", [&] { responder->deviceGotoValueAddedServicePanel(camera()); },
+            "https://store.kalvor.test:443?deviceId=hw%2042&homeId=77" },
+        { "the transfer guide", [&] { responder->deviceGotoPelmUnspportGuidePanel(camera()); },
+            "https://guide.kalvor.test/transfer" },
+    };
+    for (const auto& c : cases) {
+        responder->userDidLogout();
+        web->urls.clear();
+        domains->hold = true;
+        c.open();
+        auto loading = hud();
+        ASSERT_NE(loading, nullptr) << c.what << ": the loading HUD while the address is asked";
+        EXPECT_EQ(loading->type(), JVProgressHUDTypeLoadingDefault) << c.what;
+        EXPECT_TRUE(web->urls.empty()) << c.what;
+        domains->answerHeld();
+        domains->hold = false;
+        settle(0.5);
+        EXPECT_EQ(hud(), nullptr) << c.what << ": the HUD goes with the answer";
+        ASSERT_EQ(web->urls, std::vector<std::string> { c.url }) << c.what;
+        std::size_t asked = domains->asked.size();
+        c.open();
+        EXPECT_EQ(domains->asked.size(), asked) << c.what << ": kept for the next time";
+        EXPECT_EQ(web->urls.size(), 2u) << c.what;
+
+        responder->userDidLogout();
+        domains->fail = true;
+        c.open();
+        settle(0.3);
+        EXPECT_EQ(web->urls.size(), 2u) << c.what << ": nothing opens";
+        auto warning = hud();
+        ASSERT_NE(warning, nullptr) << c.what;
+        EXPECT_EQ(warning->type(), JVProgressHUDTypeWarning) << c.what;
+        EXPECT_NE(UITestDriver::findViewWithText("The network is not reachable. Please try again"), nullptr) << c.what;
+        domains->fail = false;
+        settle(2.5);
+    }
+    EXPECT_EQ(responder->pelmGuideUrl(), std::nullopt) << "a failed lookup keeps nothing";
+}
+
+// With the pairing module there, adding a sub-device opens its preparing
+// step for the gateway and product, and nothing is toasted.
+TEST_F(CameraResponder, AddingASubDeviceOpensPairingForTheGatewayAndProduct)
+{
+    auto pairing = std::make_shared<RecordingPairing>();
+    auto& mediator = JVPanelMediator::sharedInstance();
+    mediator.registService(JVActivatorProtocol::kProtocolName, pairing);
+    responder->deviceGotoActivatorPanelWithGatewayId("station1", "sub-pir");
+    settle(0.3);
+    mediator.unregistServiceOfProtocol(JVActivatorProtocol::kProtocolName);
+    EXPECT_EQ(pairing->prepared, std::vector<std::string> { "station1/sub-pir" });
+    EXPECT_EQ(UITestDriver::findViewWithText("This is not available in this app"), nullptr);
+}
+
 TEST_F(CameraResponder, PlaybackPagesOpenByTheirClassesSettingsByTheirMakerAndTheCoverDefaultsToBlack)
 {
     responder->deviceGotoCameraNewPlayBackPanel(nullptr);
@@ -260,6 +373,50 @@ TEST_F(CameraResponder, PlaybackPagesOpenByTheirClassesSettingsByTheirMakerAndTh
     settle(0.3);
     EXPECT_NE(UITestDriver::findViewWithText("This is not available in this app"), nullptr);
     settle(2.5);
+}
+
+// The camera service hands the script panels' page calls to the panels'
+// delegate with the same camera; with no delegate nothing happens.
+TEST(CameraServicePages, EachPageCallReachesThePanelsDelegateWithItsCamera)
+{
+    using Goto = void (JVCameraPanelProtocolImpl::*)(const JVCameraProtocol::Device&);
+    struct Case {
+        Goto call;
+        const char* asked; // nullptr: the recorder notes the alarm call apart
+    } cases[] = {
+        { &JVCameraPanelProtocolImpl::deviceGotoMultiPlayPanel, "grid cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoCameraNewPlayBackPanel, "playback cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoCameraCloudStoragePanel, "cloud cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoCameraMessageCenterPanel, "messages cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoPhotoLibrary, "album cam7" },
+        { &JVCameraPanelProtocolImpl::deviceGotoAlarmSettingPanel, nullptr },
+    };
+    struct AlarmRecorder : cameralive::EntryRecorder {
+        void deviceGotoAlarmSettingPanel(const Device& d) override { alarms.push_back(d); }
+        std::vector<Device> alarms;
+    };
+    auto camera = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "cam7" }, { "name", "Yard" } }));
+    auto before = JVCameraPanelSDK::sharedInstance()->delegate();
+    JVCameraPanelProtocolImpl service;
+    JVCameraPanelSDK::sharedInstance()->setDelegate(nullptr);
+    for (const auto& c : cases)
+        (service.*c.call)(camera);
+    auto recorder = std::make_shared<AlarmRecorder>();
+    JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
+    for (const auto& c : cases) {
+        recorder->asked.clear();
+        recorder->alarms.clear();
+        (service.*c.call)(camera);
+        if (c.asked) {
+            EXPECT_EQ(recorder->asked, std::vector<std::string> { c.asked });
+            EXPECT_TRUE(recorder->alarms.empty()) << c.asked;
+        } else {
+            EXPECT_TRUE(recorder->asked.empty());
+            ASSERT_EQ(recorder->alarms.size(), 1u);
+            EXPECT_EQ(recorder->alarms[0], camera) << "the same record";
+        }
+    }
+    JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
 
 TEST(DoorbellMessages, RingsAndCallEventsReadAsTheBellSendsThem)
@@ -333,12 +490,24 @@ TEST_F(CameraResponder, TheModuleMadeByNameAnswersTheSignInNotifiesWithTheRespon
     EXPECT_EQ(notifies.size(), 4u);
     for (const auto& name : notifies)
         EXPECT_TRUE(JVSelectorTable::shared().respondsToSelector("JVCameraPanelModuleImpl", name)) << name;
-    ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, "userDidLoginSuccess"));
-    EXPECT_EQ(responder->cloudServerDomain(), "https://store.kalvor.test:443");
-    EXPECT_EQ(responder->pelmGuideUrl(), "https://guide.kalvor.test/transfer");
-    ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, "userDidForcedLogOut"));
-    EXPECT_EQ(responder->cloudServerDomain(), std::nullopt);
-    EXPECT_EQ(responder->pelmGuideUrl(), std::nullopt);
+    // Each sign-in loads the addresses, each sign-out forgets them.
+    struct Case {
+        const char* notify;
+        bool signedIn;
+    } cases[] = {
+        { "userDidLoginSuccess", true }, { "userDidLogOut", false },
+        { "userDidAutoLoginSuccess", true }, { "userDidForcedLogOut", false },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, c.notify)) << c.notify;
+        if (c.signedIn) {
+            EXPECT_EQ(responder->cloudServerDomain(), "https://store.kalvor.test:443") << c.notify;
+            EXPECT_EQ(responder->pelmGuideUrl(), "https://guide.kalvor.test/transfer") << c.notify;
+        } else {
+            EXPECT_EQ(responder->cloudServerDomain(), std::nullopt) << c.notify;
+            EXPECT_EQ(responder->pelmGuideUrl(), std::nullopt) << c.notify;
+        }
+    }
     // The module's service is the camera service.
     auto services = module->registModuleServices().value_or(std::vector<JVModuleServiceInfo> {});
     ASSERT_EQ(services.size(), 1u);

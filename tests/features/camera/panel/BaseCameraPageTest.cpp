@@ -1,8 +1,8 @@
 // The base camera page in a headless window: it leaves when its device or
 // gateway is removed, or when the device no longer reaches the user; it
 // refuses a type-1 camera with the transport alert; it stops listening
-// under another camera page; it turns between portrait and landscape; and
-// the time lines' day offset.
+// under another camera page; it turns between portrait and landscape, and
+// not while hidden under another screen; and the time lines' day offset.
 
 #include <gtest/gtest.h>
 
@@ -211,6 +211,35 @@ TEST_F(BaseCameraPage, FullScreenTurnsToLandscapeAndBack)
     EXPECT_FALSE(page->canRotate());
     page->didBecomeActive();
     EXPECT_TRUE(page->canRotate());
+}
+
+// Under any screen pushed over it a page knows it is hidden and lays out
+// for no turn of the phone; shown again, it does both again.
+TEST_F(BaseCameraPage, AHiddenPageKnowsItAndFollowsNoTurnUntilShownAgain)
+{
+    auto turn = [](long orientation) {
+        auto device = UIDevice::currentDevice();
+        device->setOrientation(0);
+        device->setOrientation(orientation);
+        post(kJVStatusBarOrientationNotification);
+    };
+    auto page = open("cam1", "cam1");
+    EXPECT_FALSE(page->hasDisappeared());
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    EXPECT_TRUE(page->hasDisappeared());
+    turn(3);
+    turn(1);
+    EXPECT_TRUE(page->layouts.empty()) << "hidden: no layout for a turn";
+    EXPECT_TRUE(page->isPortrait());
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(page->hasDisappeared());
+    turn(3);
+    EXPECT_EQ(page->layouts, std::vector<std::string> { "landscape" });
+    EXPECT_FALSE(page->isPortrait());
+    turn(1);
+    EXPECT_TRUE(page->isPortrait());
 }
 
 TEST(CameraDateHelpers, TheDayOffsetCountsFromTheUTCDaysStart)
