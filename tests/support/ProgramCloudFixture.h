@@ -39,6 +39,7 @@
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/support/ChildProgram.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
 
@@ -158,14 +159,19 @@ protected:
     }
 
     // Moves the app's clock past the time-out of every attempt under way
-    // (an address attempt and its fallback by name), until `done`.
+    // (an address attempt and its fallback by name), until `done`. Each move
+    // waits until the queues have handed on what the last one ended (the
+    // next attempt has armed its own time-out, or the failure has been
+    // delivered), so on a slow machine no move falls between two attempts.
     bool timeOutUntil(const std::function<bool()>& done, int attempts = 4)
     {
         for (int i = 0; i < attempts && !done(); ++i) {
             NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() > 0; }, 10.0);
+            testsupport::settleQueues();
+            if (done())
+                break;
             clock->advance(JarvoApi::kAttemptTimeout + 1);
-            NSRunLoop::runUntil([&] { return done() || JarvoApi::callsInFlight() == 0; }, 1.0);
-            NSRunLoop::runUntilIdle();
+            testsupport::settleQueues();
         }
         return done();
     }
