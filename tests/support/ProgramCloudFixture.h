@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdint>
@@ -146,10 +149,17 @@ protected:
     }
 
     // The cloud stops where it stands: connections open, nothing answered.
+    // Its threads stop a moment after the signal, later on a busy machine;
+    // a request sent before they all have could still be answered, so the
+    // cloud is frozen once the stop is reported.
     void freeze()
     {
-        if (!frozen && program->pid() > 0 && ::kill(program->pid(), SIGSTOP) == 0)
-            frozen = true;
+        if (frozen || program->pid() <= 0 || ::kill(program->pid(), SIGSTOP) != 0)
+            return;
+        int status = 0;
+        while (::waitpid(program->pid(), &status, WUNTRACED) < 0 && errno == EINTR) {
+        }
+        frozen = true;
     }
     void resume()
     {
