@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdint>
@@ -39,6 +42,7 @@
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/support/ChildProgram.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
 
@@ -145,10 +149,17 @@ protected:
     }
 
     // The cloud stops where it stands: connections open, nothing answered.
+    // Its threads stop a moment after the signal, later on a busy machine;
+    // a request sent before they all have could still be answered, so the
+    // cloud is frozen once the stop is reported.
     void freeze()
     {
-        if (!frozen && program->pid() > 0 && ::kill(program->pid(), SIGSTOP) == 0)
-            frozen = true;
+        if (frozen || program->pid() <= 0 || ::kill(program->pid(), SIGSTOP) != 0)
+            return;
+        int status = 0;
+        while (::waitpid(program->pid(), &status, WUNTRACED) < 0 && errno == EINTR) {
+        }
+        frozen = true;
     }
     void resume()
     {
@@ -158,14 +169,19 @@ protected:
     }
 
     // Moves the app's clock past the time-out of every attempt under way
-    // (an address attempt and its fallback by name), until `done`.
+    // (an address attempt and its fallback by name), until `done`. Each move
+    // waits until the queues have handed on what the last one ended (the
+    // next attempt has armed its own time-out, or the failure has been
+    // delivered), so on a slow machine no move falls between two attempts.
     bool timeOutUntil(const std::function<bool()>& done, int attempts = 4)
     {
         for (int i = 0; i < attempts && !done(); ++i) {
             NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() > 0; }, 10.0);
+            testsupport::settleQueues();
+            if (done())
+                break;
             clock->advance(JarvoApi::kAttemptTimeout + 1);
-            NSRunLoop::runUntil([&] { return done() || JarvoApi::callsInFlight() == 0; }, 1.0);
-            NSRunLoop::runUntilIdle();
+            testsupport::settleQueues();
         }
         return done();
     }

@@ -148,9 +148,8 @@ void JVDeviceCacheService::updateGatewayOnline(const std::string& devId, bool is
         for (const auto& child : cache->getAllDeviceList())
             if (child->parentId() == devId)
                 JVDeviceUtils::gatewayInfoUpdate(child->devId());
-    if (device->deviceType() == 6 && device->capabilityIsSupport(0))
-        device->setWifiModuleOnline(isOnline);
-    device->setIsOnline(isOnline);
+    // Noted, so a home or device answer asked for before this word keeps it.
+    JVReportedDps::shared().noteOnline(*device, isOnline);
     JVDeviceUtils::gatewayInfoUpdate(devId);
 }
 

@@ -28,6 +28,21 @@ void JVReportedDps::note(const std::string& devId, const Value& dps, const std::
         points[id] = turn;
 }
 
+void JVReportedDps::noteOnline(JarvoSmartDeviceModel& held, bool online)
+{
+    std::lock_guard guard(m_lock);
+    layOnline(held, online);
+    if (!held.devId().empty())
+        m_online[held.devId()] = { ++m_turn, online };
+}
+
+void JVReportedDps::layOnline(JarvoSmartDeviceModel& device, bool online)
+{
+    if (device.deviceType() == 6 && device.capabilityIsSupport(0))
+        device.setWifiModuleOnline(online);
+    device.setIsOnline(online);
+}
+
 bool JVReportedDps::keepNewer(Mark since, const JarvoSmartDeviceModel& held, JarvoSmartDeviceModel& fresh) const
 {
     if (since == kLatest || &held == &fresh)
@@ -48,29 +63,35 @@ void JVReportedDps::refresh(Mark since, JarvoSmartDeviceModel& held, JarvoSmartD
 
 bool JVReportedDps::layNewer(Mark since, const JarvoSmartDeviceModel& held, JarvoSmartDeviceModel& fresh) const
 {
+    bool kept = false;
+    if (auto word = m_online.find(held.devId()); word != m_online.end() && word->second.turn > since) {
+        layOnline(fresh, word->second.online);
+        kept = true;
+    }
     auto device = m_reported.find(held.devId());
     if (device == m_reported.end())
-        return false;
+        return kept;
     Value reported = held.dps();
     if (!reported.isDictionary())
-        return false;
+        return kept;
     Value dps = fresh.dps();
     if (!dps.isDictionary())
         dps = Value::dict();
-    bool kept = false;
+    bool keptPoint = false;
     for (const auto& [id, turn] : device->second) {
         if (turn <= since || !reported.contains(id))
             continue;
         dps.set(id, reported[id]);
-        kept = true;
+        keptPoint = true;
     }
-    if (kept)
+    if (keptPoint)
         fresh.setDps(std::move(dps));
-    return kept;
+    return kept || keptPoint;
 }
 
 void JVReportedDps::clear()
 {
     std::lock_guard guard(m_lock);
     m_reported.clear();
+    m_online.clear();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // JVReportedDps: which data points each device reported to this app, and
-// when, counted in turns. A copy of a device that the cloud sends back for
-// a request made before a report can be older than that report (the cloud
-// hears the device a moment later than the LAN does); it must not undo it.
+// when, counted in turns, and when the app last heard a device go online or
+// offline. A copy of a device that the cloud sends back for a request made
+// before a report can be older than that report (the cloud hears the device
+// a moment later than the LAN does, and a pushed online word may overtake
+// an answer already on its way); it must not undo it.
 //
 //   auto askedAt = JVReportedDps::shared().mark();        // when asking
 //   ...                                                    // reports arrive
@@ -35,8 +37,15 @@ public:
     // record, under the same lock keepNewer reads it by, so a copy laid in
     // between never misses a point.
     void note(const std::string& devId, const Value& dps, const std::function<void()>& apply);
+    // `devId` was heard to go online or offline; `online` is laid on the
+    // cached record `held` under the same lock.
+    void noteOnline(JarvoSmartDeviceModel& held, bool online);
+    // The one rule for a device's own online word: its record, and the
+    // Wi-Fi module of a gateway that has one.
+    static void layOnline(JarvoSmartDeviceModel& device, bool online);
     // Lays onto `fresh` each point of `held` (the record the cache holds for
-    // the device) that the device reported after `since`. True when any was.
+    // the device) that the device reported after `since`, and the online
+    // word heard after `since`. True when any was.
     bool keepNewer(Mark since, const JarvoSmartDeviceModel& held, JarvoSmartDeviceModel& fresh) const;
     // keepNewer, then the cached record `held` takes the copy's points.
     void refresh(Mark since, JarvoSmartDeviceModel& held, JarvoSmartDeviceModel& copy) const;
@@ -49,4 +58,9 @@ private:
     mutable std::mutex m_lock;
     Mark m_turn { 0 };
     std::unordered_map<std::string, std::unordered_map<std::string, Mark>> m_reported;
+    struct OnlineWord {
+        Mark turn { 0 };
+        bool online { false };
+    };
+    std::unordered_map<std::string, OnlineWord> m_online;
 };

@@ -49,6 +49,52 @@ protected:
         ASSERT_TRUE(cloud->store().putDevice(record));
     }
 
+    // The two answers that carry a copy of the plug.
+    struct Load {
+        const char* what;
+        const char* api;
+        std::function<void(std::function<void()>, std::function<void(const NSError&)>)> start;
+    };
+    std::vector<Load> loads() const
+    {
+        std::int64_t home = homeId;
+        return {
+            { "the home's detail", "jarvo.m.api.batch.invoke",
+                [home](auto done, auto failed) {
+                    JarvoSmartHome::homeWithHomeId(home)->getHomeDetailWithSuccess([done](const auto&) { done(); }, failed);
+                } },
+            { "the device's record", "jarvo.m.device.get",
+                [home](auto done, auto failed) { JarvoSmartDevice::syncDeviceInfoWithDevId(kPlug, home, done, failed); } },
+        };
+    }
+
+    // The cloud holds `load`'s answer while `between` runs, then lets it
+    // land; true once it landed as a success.
+    void loadAround(const Load& load, const std::function<void()>& between)
+    {
+        cloud->injectFault(CloudFault::make(load.api, CloudFault::Kind::Hold));
+        auto answers = std::make_shared<Answer>();
+        load.start([answers] { answers->successes++; }, [answers](const NSError& e) {
+            answers->failures++;
+            answers->error = e;
+        });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+        between();
+        cloud->releaseHeld();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers->calls() > 0; }, 20.0));
+        cache->drain();
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(answers->successes, 1) << (answers->error ? answers->error->message() : "");
+    }
+
+    // The plug's last word to the app alone; returns once the kit took it.
+    void sayOnline(bool online)
+    {
+        devicekit::NotificationRecorder heard({ kNotificationGatewayInfoUpdate });
+        ASSERT_TRUE(plug->publishOnline(online));
+        ASSERT_TRUE(eventually([&] { return heard.count(kNotificationGatewayInfoUpdate) == 1; }));
+    }
+
     MqttTestBroker broker;
     std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
@@ -59,22 +105,8 @@ protected:
 
 TEST_F(JVReportedPointsTest, ACopyAskedForBeforeAReportKeepsTheReportedPoints)
 {
-    struct Load {
-        const char* what;
-        const char* api;
-        std::function<void(std::function<void()>, std::function<void(const NSError&)>)> start;
-    };
-    std::int64_t home = homeId;
-    const std::vector<Load> loads {
-        { "the home's detail", "jarvo.m.api.batch.invoke",
-            [home](auto done, auto failed) {
-                JarvoSmartHome::homeWithHomeId(home)->getHomeDetailWithSuccess([done](const auto&) { done(); }, failed);
-            } },
-        { "the device's record", "jarvo.m.device.get",
-            [home](auto done, auto failed) { JarvoSmartDevice::syncDeviceInfoWithDevId(kPlug, home, done, failed); } },
-    };
     int round = 0;
-    for (const Load& load : loads) {
+    for (const Load& load : loads()) {
         for (bool reportFirst : { false, true }) {
             SCOPED_TRACE(std::string(load.what) + (reportFirst ? ", the report before the ask" : ", the report after"));
             // The cloud says on; the plug says off to the app alone.
@@ -82,25 +114,41 @@ TEST_F(JVReportedPointsTest, ACopyAskedForBeforeAReportKeepsTheReportedPoints)
             changeInTheCloud(Value::dict({ { "1", true }, { "2", power } }));
             if (reportFirst)
                 report(Value::dict({ { "1", false } }));
-            cloud->injectFault(CloudFault::make(load.api, CloudFault::Kind::Hold));
-            auto answers = std::make_shared<Answer>();
-            load.start([answers] { answers->successes++; }, [answers](const NSError& e) {
-                answers->failures++;
-                answers->error = e;
-            });
-            ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
-            if (!reportFirst)
-                report(Value::dict({ { "1", false } }));
-            cloud->releaseHeld();
-            ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers->calls() > 0; }, 20.0));
-            cache->drain();
-            NSRunLoop::runUntilIdle();
-            ASSERT_EQ(answers->successes, 1) << (answers->error ? answers->error->message() : "");
+            ASSERT_NO_FATAL_FAILURE(loadAround(load, [&] {
+                if (!reportFirst)
+                    report(Value::dict({ { "1", false } }));
+            }));
             Value held = cache->getDeviceInfoWithDevId(kPlug)->dps();
             // Heard before the ask, a report is what the cloud's copy
             // already stands on; heard after, it is newer than the copy.
             EXPECT_EQ(held["1"], Value(reportFirst)) << held.toJSON();
             EXPECT_EQ(held["2"], Value(power)) << "a point the plug did not report is the cloud's";
+        }
+    }
+}
+
+// The same for the plug's online word: pushed while an answer the cloud
+// made before it is still on its way, the word stays; heard before the
+// ask, the cloud's copy stands.
+TEST_F(JVReportedPointsTest, ACopyAskedForBeforeAnOnlineWordKeepsThatWord)
+{
+    for (const Load& load : loads()) {
+        for (bool wordFirst : { false, true }) {
+            SCOPED_TRACE(std::string(load.what) + (wordFirst ? ", the word before the ask" : ", the word after"));
+            CloudDevice record = cloudDevice(kPlug);
+            record.online = true;
+            ASSERT_TRUE(cloud->store().putDevice(record));
+            ASSERT_NO_FATAL_FAILURE(sayOnline(true));
+            if (wordFirst) {
+                ASSERT_NO_FATAL_FAILURE(sayOnline(false));
+            }
+            ASSERT_NO_FATAL_FAILURE(loadAround(load, [&] {
+                if (!wordFirst)
+                    sayOnline(false);
+            }));
+            auto held = cache->getDeviceInfoWithDevId(kPlug);
+            ASSERT_TRUE(held);
+            EXPECT_EQ(held->isOnline(), wordFirst);
         }
     }
 }
