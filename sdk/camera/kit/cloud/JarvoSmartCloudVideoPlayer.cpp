@@ -268,23 +268,25 @@ UIImagePtr JarvoSmartCloudVideoPlayer::snapShootAtPath_thumbnilPath(const std::s
 void JarvoSmartCloudVideoPlayer::device_didVideoFrameRecvedWithSampleBuffer(JVCamera&, const SampleBufferRef& sample,
     const tagJarvoVideoFrameInfo* info)
 {
+    // The picture first, then the word of it: a snapshot taken as the
+    // delegate hears of the frame finds it in the view.
+    if (sample && m_autoPlay) {
+        std::shared_ptr<JarvoSmartEAGLView> view;
+        {
+            std::lock_guard guard(m_lock);
+            view = m_videoRenderView;
+        }
+        if (view && sample->imageBuffer()) {
+            if (view->paused())
+                DispatchQueue::main()->async([view] { view->setPaused(false); });
+            view->displayPixelBuffer(sample->imageBuffer());
+        }
+    }
     if (info)
         if (auto d = delegate())
             d->cloudVideoPlayer_didReceivedFrame_videoFrameInfo(*this, sample,
                 JarvoSmartVideoFrameInfo { info->width, info->height, info->keyFrame, info->timeSeconds, info->timeMs,
                     info->frameNumber });
-    if (!sample || !m_autoPlay)
-        return;
-    std::shared_ptr<JarvoSmartEAGLView> view;
-    {
-        std::lock_guard guard(m_lock);
-        view = m_videoRenderView;
-    }
-    if (view && sample->imageBuffer()) {
-        if (view->paused())
-            DispatchQueue::main()->async([view] { view->setPaused(false); });
-        view->displayPixelBuffer(sample->imageBuffer());
-    }
 }
 
 void JarvoSmartCloudVideoPlayer::device_didAudioPlayWithAudioInfo(JVCamera&, const tagJarvoAudioFrameInfo& info)

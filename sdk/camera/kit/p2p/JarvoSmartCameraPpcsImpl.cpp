@@ -700,19 +700,24 @@ void JarvoSmartCameraPpcsImpl::device_didVideoFrameRecvedWithSampleBuffer(JVCame
                 d.camera_resolutionDidChangeWidth_height(s, w, h);
             });
         }
-        if (sample) {
-            JarvoSmartVideoFrameInfo frameInfo { info->width, info->height, info->keyFrame, info->timeSeconds,
-                info->timeMs, info->frameNumber };
-            onMain([sample, frameInfo](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
-                d.camera_jv_didReceiveVideoFrame(s, sample, frameInfo);
-            });
-        }
     }
-    if (!sample || !m_autoRender)
+    if (!sample)
         return;
-    auto view = renderer();
+    // The picture first, then the word of it: whoever hears of a frame on
+    // the main queue (a snapshot tapped as the picture appears) finds it in
+    // the renderer, however late this thread runs on.
+    auto view = m_autoRender ? renderer() : nullptr;
     if (view && sample->imageBuffer())
         view->displayPixelBuffer(sample->imageBuffer());
+    if (info) {
+        JarvoSmartVideoFrameInfo frameInfo { info->width, info->height, info->keyFrame, info->timeSeconds,
+            info->timeMs, info->frameNumber };
+        onMain([sample, frameInfo](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+            d.camera_jv_didReceiveVideoFrame(s, sample, frameInfo);
+        });
+    }
+    if (!m_autoRender)
+        return;
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
     DispatchQueue::main()->async([weak] {
         auto self = weak.lock();

@@ -160,6 +160,43 @@ TEST_F(CameraCloudManagerTest, NothingPlaysWithoutALiveAuthorityAndTheSecret)
     EXPECT_FALSE(frames->all().empty());
 }
 
+// The player's delegate hears of a frame on the thread that decoded it,
+// once the frame is in the view: a snapshot taken then has its picture.
+TEST_F(CameraCloudManagerTest, ACloudFrameIsInThePictureWhenTheDelegateHearsOfIt)
+{
+    auto player = JarvoSmartCloudVideoPlayer::initWithDeviceId("camsim-porch-01");
+    auto view = player->videoView();
+    ASSERT_TRUE(view);
+    struct Heard : JarvoSmartCloudVideoPlayerDelegate {
+        std::shared_ptr<JarvoSmartEAGLView> view;
+        int frames { 0 }, withoutPicture { 0 };
+        void cloudVideoPlayer_didReceivedFrame_videoFrameInfo(JarvoSmartCloudVideoPlayer&, const SampleBufferRef&,
+            const JarvoSmartVideoFrameInfo&) override
+        {
+            ++frames;
+            if (view->queuedFrameCount() == 0 || !view->screenshot())
+                ++withoutPicture;
+        }
+        void cloudVideoPlayer_didReceivedAudioFrameInfo(JarvoSmartCloudVideoPlayer&, const JarvoSmartAudioFrameInfo&) override { }
+    };
+    auto heard = std::make_shared<Heard>();
+    heard->view = view;
+    player->setDelegate(heard);
+    auto link = JVCamera::initWithDID("camsim-porch-01", "");
+    tagJarvoVideoFrameInfo info;
+    info.width = 160;
+    info.height = 90;
+    info.keyFrame = 1;
+    info.timeMs = 1000;
+    info.timeSeconds = 1;
+    info.frameNumber = 1;
+    player->device_didVideoFrameRecvedWithSampleBuffer(*link, SampleBuffer::make(PixelBuffer::create(160, 90), 1000), &info);
+    EXPECT_EQ(heard->frames, 1);
+    EXPECT_EQ(heard->withoutPicture, 0) << "heard of before the view had it";
+    player->destroy();
+    NSRunLoop::runUntilIdle();
+}
+
 TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoThePhotoLibrary)
 {
     // The app's album of the photo library lies in folders of the test's;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <thread>
 
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
@@ -583,6 +584,57 @@ TEST_F(CameraObjectTest, TheVideoViewHoldsTheConnectedImplementationsPicture)
     EXPECT_NE(second, first);
     ASSERT_TRUE(until([&] { return view->subviews().size() == 1 && view->subviews()[0] == second; }));
     EXPECT_FALSE(first->superview()) << "the replaced implementation's picture left";
+    camera->disConnect();
+}
+
+// A frame the app hears of on the main queue is in the picture already: a
+// snapshot taken as the word arrives finds it, however late the thread that
+// decoded the frame runs on. Each frame comes from a thread of its own into
+// an emptied renderer, as the link's thread hands it over.
+TEST_F(CameraObjectTest, AFrameTheAppHearsOfIsInThePictureAlready)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    camera->videoView()->setFrame({ 0, 0, 320, 180 });
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera)) << "not previewing: only the frames below reach the renderer";
+    auto impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(camera->camera());
+    ASSERT_TRUE(impl && impl->camera());
+    auto renderer = std::dynamic_pointer_cast<JarvoSmartEAGLView>(impl->videoView());
+    ASSERT_TRUE(renderer);
+
+    struct Heard : JarvoSmartCameraObserver {
+        std::shared_ptr<JarvoSmartEAGLView> renderer;
+        int frames { 0 }, withoutPicture { 0 };
+        void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override
+        {
+            ++frames;
+            if (renderer->queuedFrameCount() == 0 || !renderer->screenshot())
+                ++withoutPicture;
+        }
+    };
+    auto heard = std::make_shared<Heard>();
+    heard->renderer = renderer;
+    camera->addObserver(heard);
+    constexpr int kFrames = 200;
+    for (int i = 1; i <= kFrames; ++i) {
+        renderer->jarvo_clear();
+        ASSERT_EQ(renderer->queuedFrameCount(), 0);
+        auto picture = PixelBuffer::create(160, 90);
+        tagJarvoVideoFrameInfo info;
+        info.width = 160;
+        info.height = 90;
+        info.keyFrame = 1;
+        info.timeMs = std::uint64_t(i) * 100;
+        info.timeSeconds = info.timeMs / 1000;
+        info.frameNumber = std::uint64_t(i);
+        std::thread link([&] { impl->device_didVideoFrameRecvedWithSampleBuffer(*impl->camera(), SampleBuffer::make(picture, std::int64_t(info.timeMs)), &info); });
+        bool arrived = until([&] { return heard->frames == i; });
+        link.join();
+        ASSERT_TRUE(arrived) << "frame " << i;
+    }
+    EXPECT_EQ(heard->withoutPicture, 0) << "of " << kFrames << " frames, heard of before the renderer had them";
+    camera->removeObserver(heard);
     camera->disConnect();
 }
 
