@@ -134,6 +134,15 @@ void JVCameraPanelModuleImpl::userDidLogin()
 void JVCameraPanelModuleImpl::userDidLogout()
 {
     JarvoSmartCameraPanelResponder::sharedResponder()->userDidLogout();
+    // No call outlives its account: a taken one hangs up, a ringing one is
+    // refused, before the window's new root can strand the screen.
+    if (auto screen = acCallView())
+        screen->endCall();
+    m_acCallView.reset();
+    if (m_acTimeOut) {
+        m_acTimeOut->invalidate();
+        m_acTimeOut.reset();
+    }
 }
 
 std::optional<bool> JVCameraPanelModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,

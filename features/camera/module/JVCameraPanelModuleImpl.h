@@ -65,6 +65,7 @@ public:
     // Observers, the analytics relay and the responder; once.
     void start();
     void userDidLogin();
+    // Also ends the call on screen, if any.
     void userDidLogout();
 
     // A protocol-43 message's data with its "devId".

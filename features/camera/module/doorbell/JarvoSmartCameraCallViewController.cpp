@@ -95,6 +95,19 @@ JarvoSmartCameraCallViewController::JarvoSmartCameraCallViewController(std::stri
 JarvoSmartCameraCallViewController::~JarvoSmartCameraCallViewController()
 {
     stopTimers();
+    // Released with the page that presented it (a window given a new root),
+    // never closed: the call still ends, or the bell keeps it and its link.
+    if (m_isInCall) {
+        m_isInCall = false;
+        if (m_warningSound)
+            m_warningSound->stop();
+        if (m_isAccepted)
+            publish("stop");
+        else if (auto callback = std::move(m_callback))
+            callback(false);
+        if (auto screen = viewIfLoaded())
+            screen->removeFromSuperview();
+    }
     NSNotificationCenter::defaultCenter().removeObserver(this);
     if (m_camera) {
         m_camera->stopTalk();
@@ -282,7 +295,13 @@ void JarvoSmartCameraCallViewController::viewDidDisappear(bool animated)
     // every presented screen with it): the call ends here as a hang-up or
     // a refusal, or the bell would be kept in a call nobody sees and every
     // later ring turned away as "in a call".
-    if (!m_isInCall || !isBeingDismissed())
+    if (isBeingDismissed())
+        endCall();
+}
+
+void JarvoSmartCameraCallViewController::endCall()
+{
+    if (!m_isInCall)
         return;
     if (m_isAccepted)
         hangupAction();

@@ -9,8 +9,8 @@
 // ring another phone took ("accept" from the doorbell) closes with a notice
 // when the user tries to accept it. The ring's end closes a ringing screen,
 // not one whose Answer waits for the bell's talk; a screen closed by
-// another (a page leaving to the first page) ends its call as a hang-up or
-// refusal.
+// another (a page leaving to the first page), or released unclosed with
+// the page that presented it, ends its call as a hang-up or refusal.
 //
 //   auto call = std::make_shared<JarvoSmartCameraCallViewController>(devId, [](bool taken) { ... });
 //   call->show();            // presented over the top-most screen
@@ -57,6 +57,9 @@ public:
     // The ring's time is up: a ringing screen closes; one whose Answer
     // waits for the bell's talk closes only when the talk fails.
     void ringTimedOut();
+    // The screen goes whatever the call's state (the user signed out): a
+    // taken call hangs up, a ringing one is refused; a closed one stays so.
+    void endCall();
     bool isInCall() const { return m_isInCall; }
     bool isAnswering() const { return m_answering; }
     bool isAccepted() const { return m_isAccepted; }

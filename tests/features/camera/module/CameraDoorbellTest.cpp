@@ -6,7 +6,7 @@
 // closes when the user tries to take it; a talk the bell refuses keeps it
 // ringing, a sound it refuses offers a retry. An answer tapped before the
 // ring's end waits for the bell's talk; a call screen another page closes
-// ends its call.
+// ends its call, and so does one gone with the window's root at sign-out.
 
 #include <algorithm>
 #include <ctime>
@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/module/doorbell/JVCameraCallView.h"
+#include "modulekit/JVModuleLoginNotifyProtocol.h"
+#include "modulekit/JVModuleNotifyBlueprint.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "features/camera/module/doorbell/JVDoorbellRingTone.h"
 #include "platform/audio/MemoryAudioPlayback.h"
@@ -966,6 +968,79 @@ TEST_F(Doorbell, ACallScreenClosedByAPageLeavingEndsTheCall)
         next->hide();
         settle();
     }
+}
+
+// However the call screen goes without being closed by hand, the call ends
+// with it once: a taken call tells the bell "stop" and its heartbeats end,
+// a ringing one is refused, and the next ring shows. Signing out tells
+// the modules and then puts a new root in the window; a root replaced on
+// its own releases the screen with the page that presented it.
+TEST_F(Doorbell, ACallScreenGoneWithTheWindowsRootEndsTheCallOnce)
+{
+    auto notifies = module->registRespondsNotifies().value_or(std::vector<std::string> {});
+    for (const auto& notify : notifies)
+        JVModule::notifyService()->registResponder(module, notify);
+    struct Way {
+        const char* name;
+        const char* notify;
+        // Something still holds the old first page (and so the screen).
+        bool oldRootKept;
+    };
+    const Way ways[] = {
+        { "sign-out", JVModuleLoginNotifyProtocol::kUserDidLogOut, true },
+        { "forced sign-out", JVModuleLoginNotifyProtocol::kUserDidForcedLogOut, false },
+        { "root replaced", nullptr, false },
+    };
+    for (const auto& way : ways)
+        for (bool taken : { false, true }) {
+            std::string what = std::string(way.name) + (taken ? ", taken" : ", ringing");
+            auto call = ringingCall();
+            ASSERT_NE(call, nullptr) << what;
+            std::size_t before = callEvents().size();
+            if (taken) {
+                ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton())) << what;
+                ASSERT_TRUE(waitForEvents(before + 1)) << what;
+                settle(0.1);
+                ASSERT_TRUE(call->isAccepted()) << what;
+            }
+            std::weak_ptr<JarvoSmartCameraCallViewController> screen = call;
+            call.reset();
+            if (way.notify)
+                JVModule::notifyService()->triggerNotify_withUserInfo(way.notify, Value());
+            // The signed-out app's first page takes the window.
+            auto firstPage = std::make_shared<UIViewController>();
+            window->setRootViewController(firstPage);
+            auto oldRoot = way.oldRootKept ? nav : nullptr;
+            nav.reset();
+            home.reset();
+            settle();
+            EXPECT_FALSE(callShowing()) << what << ": the call ended with its screen";
+            ASSERT_EQ(window->subviews().size(), 1u) << what << ": nothing of the call stays over the first page";
+            EXPECT_EQ(window->subviews().front(), firstPage->view()) << what;
+            if (auto left = screen.lock()) {
+                EXPECT_FALSE(left->isInCall()) << what;
+            }
+            if (taken) {
+                ASSERT_TRUE(waitForEvents(before + 2)) << what << ": the bell hears the hang-up";
+            }
+            clock->advance(JarvoSmartCameraCallViewController::kHeartbeat * 2);
+            ASSERT_TRUE(appToBellDrained()) << what;
+            EXPECT_EQ(callEvents().size(), before + (taken ? 2 : 0)) << what << ": one stop, no heartbeat after it";
+            if (taken) {
+                EXPECT_EQ(callEvents().back(), "stop") << what;
+            }
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            settle();
+            auto next = ringingCall();
+            ASSERT_NE(next, nullptr) << what << ": the next ring shows";
+            next->hide();
+            next.reset();
+            nav = std::make_shared<JVNavigationController>();
+            home = std::make_shared<UIViewController>();
+            nav->pushViewController(home, false);
+            window->setRootViewController(nav);
+            settle();
+        }
 }
 
 TEST(DoorbellCallDuration, ReadsMinutesAndSecondsThenHours)
