@@ -77,7 +77,32 @@ constexpr double kSaveBarHeight = 69;
 constexpr const char* kEventLeftPanelScene = "JV_EVENT_10000107";
 constexpr const char* kEventLeftScene = "JV_EVENT_10000119";
 constexpr const char* kEventBackFromAddCondition = "JV_EVENT_SCENE_BACK_FROM_ADDCONDITION";
-// Deleting from the editor: a tap-to-run scene, an automation.
+// The editor's rows by key, resolved to their classes by name as the
+// table makes them.
+constexpr std::pair<const char*, const char*> kRowClasses[] = {
+    { "scene_header", "JVSceneDetailHeaderTableViewCell" },
+    { "action_head", "JVSceneAddActionTableViewCell" },
+    { "action_device", "JVSceneActionDeviceTableViewCell" },
+    { "action_notify", "JVSceneNotifyActionTableViewCell" },
+    { "action_call", "JVSceneCallActionTableViewCell" },
+    { "action_delay", "JVSceneDelayActionTableViewCell" },
+    { "action_scene", "JVSceneSceneActionTableViewCell" },
+    { "action_empty", "JVSceneEmptyActionTableViewCell" },
+    { "action_foot", "JVSceneEndActionTableViewCell" },
+    { "condition_head", "JVSceneAddConditionTableViewCell" },
+    { "condition_item", "JVSceneDefaultConditionTableViewCell" },
+    { "condition_timer", "JVSceneTimerConditionTableViewCell" },
+    { "condition_geofence", "JVSceneConditionGeofenceCell" },
+    { "scene_delete", "JVSceneDeleteTableViewCell" },
+    { "show_home_page", "JVSceneSwitchTableViewCell" },
+    { "add_valid_time", "JVSceneValidTimeTableViewCell" },
+    { "action_unknown", "JVSceneUnknownActionTableViewCell" },
+    { "action_not_support", "JVSceneNotSupportActionTableViewCell" },
+    { "scene_style", "JVSceneStyleTableViewCell" },
+    { "scene_name", "JVSceneNameTableViewCell" },
+    { "condition_manual", "JVSceneManualConditionTableViewCell" },
+    { "local_scene_desc", "JVSceneLocalSceneDescCell" },
+};
 
 // The key of an action's first row ("" for an action shown in one row).
 std::string firstShowKey(const JVSceneEditRow& row)
@@ -469,6 +494,12 @@ void JVEditSceneViewController::makeTableManager()
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     m_manager = JVSceneEditTableManager::managerWithTableView(m_tableView);
     m_tableView->setManager(m_manager);
+    m_tableView->jv_config_bundle(
+        [](JVTableViewMaker& maker) {
+            for (const auto& [key, cls] : kRowClasses)
+                maker.cls(key, cls);
+        },
+        "JVSmartSceneModule");
     // The page's grey shows between the rows and under the clear section heads.
     m_tableView->setBackgroundColor(UIColor::clearColor());
     // The rows end 20 points above the content's end.
@@ -483,10 +514,8 @@ void JVEditSceneViewController::makeTableManager()
         if (const JVSceneEditRow* row = self ? self->rowAt(at) : nullptr)
             self->dressCell(cell, *row);
     });
-    m_manager->setMoved([weak](const NSIndexPath& from, const NSIndexPath& to) {
-        if (auto self = weak.lock())
-            self->moveTableRow(from, to);
-    });
+    // Its delegate hears the rows the user moved.
+    m_manager->setDelegate(weak);
 }
 
 const JVSceneEditRow* JVEditSceneViewController::rowAt(const NSIndexPath& at) const
@@ -527,7 +556,11 @@ std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::tableItem(const 
 {
     using Kind = JVSceneEditRow::Kind;
     auto item = row.item ? row.item : std::make_shared<JVTableViewCellItem>();
-    if (!item->cellClass().empty() && m_registered.insert(item->cellClass()).second)
+    // A row the editor knows by its key is made by the class registered for it.
+    const auto& classes = m_tableView->maker().cellMap();
+    if (auto known = classes.find(row.key); known != classes.end())
+        item->setCellClass(known->second);
+    else if (!item->cellClass().empty() && m_registered.insert(item->cellClass()).second)
         m_manager->registerCellClass(item->cellClass());
     item->setHeight(row.height);
     item->setAccessibilityIdentifier(row.identifier);
@@ -667,11 +700,11 @@ void JVEditSceneViewController::dressCell(JVTableViewCell& cell, const JVSceneEd
     }
 }
 
-// A row the user dragged in the table: the action of its first row moves
-// to the action the row was let go on; the rows are laid out again from
-// the session either way.
-void JVEditSceneViewController::moveTableRow(const NSIndexPath& from, const NSIndexPath& to)
+void JVEditSceneViewController::JVtableView_moveRowAtIndexPath_toIndexPath(UITableView& tableView, const NSIndexPath& from,
+    const NSIndexPath& to)
 {
+    if (&tableView != m_tableView.get())
+        return;
     bool actions = from.section() == to.section() && from.section() >= 0 && std::size_t(from.section()) < m_sections.size()
         && m_sections[std::size_t(from.section())].name == "actions";
     if (!(actions && from != to && moveActionRow(std::size_t(from.row()), std::size_t(to.row()))))

@@ -32,6 +32,7 @@
 #include "modulekit/transition/JVSceneEditAnimationProtocol.h"
 #include "modulekit/transition/JVTransitionProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "uikit/table/JVTableViewManagerDelegate.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVButton;
@@ -52,7 +53,9 @@ inline constexpr const char* kNotificationSmartSceneGotoEditVC = "kNotificationS
 
 class JVEditSceneViewController : public JXBaseViewController,
                                   public JVTransitionProtocol,
-                                  public JVSceneEditAnimationProtocol {
+                                  public JVSceneEditAnimationProtocol,
+                                  public JVTableViewManagerDelegate,
+                                  public JVTableViewManagerReorderDelegate {
     JV_CLASS(JVEditSceneViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -106,6 +109,11 @@ public:
     // the action of row `toRow`.
     bool moveActionRow(std::size_t fromRow, std::size_t toRow);
     const std::vector<JVSceneEditRow>& actionRows() const;
+    // The table builder moved a dragged row of this screen's table: the
+    // action of its first row moves to the action it was let go on; the
+    // rows are laid out again from the session either way.
+    void JVtableView_moveRowAtIndexPath_toIndexPath(UITableView& tableView, const NSIndexPath& from,
+        const NSIndexPath& to) override;
     // The gateway-local step of the save, and the delete.
     const std::shared_ptr<JVLocalSceneSave>& localSave() const { return m_localSave; }
 
@@ -143,7 +151,6 @@ private:
     const JVSceneEditRow* rowAt(const NSIndexPath& at) const;
     std::shared_ptr<JVTableViewCellItem> tableItem(const JVSceneEditRow& row);
     void dressCell(JVTableViewCell& cell, const JVSceneEditRow& row);
-    void moveTableRow(const NSIndexPath& from, const NSIndexPath& to);
     void saveItemAction(JVNavigationBarItem& item);
     bool initData();
     void rebuild();
@@ -181,7 +188,7 @@ private:
     std::shared_ptr<JVLocalSceneSave> m_localSave;
     std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<JVSceneEditTableManager> m_manager;
-    // The cell classes registered with the table so far.
+    // The classes of rows without a key, registered with the table so far.
     std::set<std::string> m_registered;
     std::shared_ptr<UIView> m_saveBar;
     std::shared_ptr<JVButton> m_saveButton;

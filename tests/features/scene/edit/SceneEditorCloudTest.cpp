@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include <functional>
@@ -1042,6 +1043,97 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
              "JVSceneNotSupportActionTableViewCell", "JVSceneNameTableViewCell", "JVSceneValidTimeTableViewCell",
              "JVSceneDeleteTableViewCell", "JVSceneStyleTableViewCell" })
         EXPECT_TRUE(classes.count(cls)) << cls;
+}
+
+TEST_F(SceneEditorCloud, TheTableKnowsEveryRowByItsKeyInTheModulesBundle)
+{
+    auto unknown = Value::dict({ { "actionExecutor", "someFutureKind" }, { "entityId", "x" }, { "executorProperty", Value::dict() } });
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-keys" }, { "name", "Keys" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true), unknown }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
+    ASSERT_TRUE(table);
+    const std::map<std::string, std::string> expected = {
+        { "scene_header", "JVSceneDetailHeaderTableViewCell" }, { "action_head", "JVSceneAddActionTableViewCell" },
+        { "action_device", "JVSceneActionDeviceTableViewCell" }, { "action_notify", "JVSceneNotifyActionTableViewCell" },
+        { "action_call", "JVSceneCallActionTableViewCell" }, { "action_delay", "JVSceneDelayActionTableViewCell" },
+        { "action_scene", "JVSceneSceneActionTableViewCell" }, { "action_empty", "JVSceneEmptyActionTableViewCell" },
+        { "action_foot", "JVSceneEndActionTableViewCell" }, { "condition_head", "JVSceneAddConditionTableViewCell" },
+        { "condition_item", "JVSceneDefaultConditionTableViewCell" }, { "condition_timer", "JVSceneTimerConditionTableViewCell" },
+        { "condition_geofence", "JVSceneConditionGeofenceCell" }, { "scene_delete", "JVSceneDeleteTableViewCell" },
+        { "show_home_page", "JVSceneSwitchTableViewCell" }, { "add_valid_time", "JVSceneValidTimeTableViewCell" },
+        { "action_unknown", "JVSceneUnknownActionTableViewCell" }, { "action_not_support", "JVSceneNotSupportActionTableViewCell" },
+        { "scene_style", "JVSceneStyleTableViewCell" }, { "scene_name", "JVSceneNameTableViewCell" },
+        { "condition_manual", "JVSceneManualConditionTableViewCell" }, { "local_scene_desc", "JVSceneLocalSceneDescCell" },
+    };
+    // Named once, under the module's bundle; each class is the table's to make.
+    EXPECT_EQ(table->manager()->bundleName(), "JVSmartSceneModule");
+    EXPECT_EQ(table->maker().cellMap(), expected);
+    for (const auto& [key, cls] : expected) {
+        auto made = table->dequeueReusableCellWithIdentifier(cls);
+        EXPECT_TRUE(made && std::string(made->className()) == cls) << key;
+    }
+    // Every row shown is made by the class its key names.
+    std::size_t shown = 0;
+    for (const auto& section : page->sections())
+        for (const auto& row : section.rows) {
+            if (row.identifier.empty())
+                continue;
+            SCOPED_TRACE(row.identifier);
+            ASSERT_TRUE(expected.count(row.key)) << row.key;
+            ASSERT_TRUE(revealEditorRow(row.identifier));
+            auto cell = UITestDriver::findViewWithAccessibilityIdentifier(row.identifier);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(std::string(cell->className()), expected.at(row.key));
+            ++shown;
+        }
+    EXPECT_GE(shown, 9u);
+}
+
+TEST_F(SceneEditorCloud, TheScreenHearsTheMovesOfItsOwnTableOnly)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-moves" }, { "name", "Moves" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true),
+                         Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
+                             { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
+    ASSERT_TRUE(table);
+    // The screen itself is the table builder's delegate, and hears its moves.
+    auto delegate = table->manager()->delegate();
+    EXPECT_EQ(std::dynamic_pointer_cast<JVEditSceneViewController>(delegate), page);
+    auto reorder = std::dynamic_pointer_cast<JVTableViewManagerReorderDelegate>(delegate);
+    ASSERT_TRUE(reorder);
+    long actions = -1;
+    for (std::size_t s = 0; s < page->sections().size(); ++s)
+        if (page->sections()[s].name == "actions")
+            actions = long(s);
+    ASSERT_GE(actions, 0);
+    auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(model && model->actions.size() == 2);
+    // Another table's move is not this rule's.
+    int before = page->rebuildCount();
+    UITableView other(CGRect::make(0, 0, 100, 100));
+    reorder->JVtableView_moveRowAtIndexPath_toIndexPath(other, NSIndexPath(actions, 1), NSIndexPath(actions, 0));
+    EXPECT_EQ(model->actions[0]->entityId, kLamp);
+    EXPECT_EQ(page->rebuildCount(), before);
+    // Its own: the delay goes first and the rows follow the rule.
+    reorder->JVtableView_moveRowAtIndexPath_toIndexPath(*table, NSIndexPath(actions, 1), NSIndexPath(actions, 0));
+    EXPECT_EQ(model->actions[0]->entityId, "delay");
+    EXPECT_EQ(model->actions[1]->entityId, kLamp);
+    EXPECT_EQ(page->rebuildCount(), before + 1);
 }
 
 TEST_F(SceneEditorCloud, ACardsHeadRedrawsItsLineWhenItsFirstEntryArrivesOrItsLastGoes)
