@@ -221,6 +221,10 @@ std::shared_ptr<UIView> JVEditSceneViewController::animationView() const { retur
 void JVEditSceneViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    // What the pickers changed meanwhile.
+    std::set<std::string> changed;
+    takeChangeFlags(changed);
+    rebuildSections(changed);
     // Loaded before it had a navigation controller.
     if (m_animator && !m_animator->isAttached())
         if (auto navigation = navigationController(); navigation && isMovingToParentViewController())
@@ -475,9 +479,69 @@ void JVEditSceneViewController::sessionChanged(const std::string& what)
 {
     if (!what.empty())
         m_changed = true;
-    if (what == "conditions")
+    // A picker on top changed the rule: its sections are laid out when the
+    // editor shows again; in sight (a swipe, a move, a sheet), at once.
+    auto nav = navigationController();
+    bool covered = nav && nav->topViewController().get() != this;
+    auto model = editorSession()->currentSceneModel();
+    std::set<std::string> now;
+    if (what == "preConditions") {
+        m_preConditionChanged = true;
+    } else if (what == "conditions") {
+        m_conditionChanged = true;
         updateTitle();
-    rebuild();
+        if (model && model->isManualScene())
+            now.insert("conditions");
+        // A condition decides between the home-page switch and the period.
+        now.insert("switch_or_valid");
+    } else if (what == "actions") {
+        m_actionChanged = true;
+    } else if (what == "matchType") {
+        now.insert("conditions");
+    } else if (what == "name") {
+        now.insert("name");
+    } else if (what == "stickyOnTop") {
+        now.insert("switch_or_valid");
+    } else if (what == "displayColor" || what == "background" || what == "coverIcon") {
+        now.insert("style");
+    }
+    if (!covered)
+        takeChangeFlags(now);
+    rebuildSections(now);
+}
+
+void JVEditSceneViewController::takeChangeFlags(std::set<std::string>& into)
+{
+    if (std::exchange(m_conditionChanged, false))
+        into.insert("conditions");
+    if (std::exchange(m_preConditionChanged, false))
+        into.insert("switch_or_valid");
+    if (std::exchange(m_actionChanged, false))
+        into.insert({ "action_head", "actions", "action_end" });
+}
+
+void JVEditSceneViewController::rebuildSections(const std::set<std::string>& names)
+{
+    auto model = editorSession()->currentSceneModel();
+    if (names.empty() || !m_tableView || !model || m_leaving)
+        return;
+    auto plan = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
+    bool sameSections = plan.size() == m_sections.size() && m_manager->sections().size() == plan.size()
+        && std::equal(plan.begin(), plan.end(), m_sections.begin(), [](const auto& a, const auto& b) { return a.name == b.name; });
+    // Sections come or go (a rule now run by a tap loses its local note):
+    // the whole table in its order.
+    if (!sameSections) {
+        rebuild();
+        return;
+    }
+    ++m_rebuilds;
+    for (std::size_t i = 0; i < plan.size(); ++i)
+        if (names.count(plan[i].name)) {
+            m_sections[i] = std::move(plan[i]);
+            // In its place: the builder replaces the section of its name.
+            m_manager->addSection(tableSection(m_sections[i]));
+        }
+    m_tableView->reloadData();
 }
 
 const std::vector<JVSceneEditRow>& JVEditSceneViewController::actionRows() const
@@ -532,22 +596,28 @@ void JVEditSceneViewController::rebuild()
     if (!m_tableView || !model || m_leaving)
         return;
     ++m_rebuilds;
+    // The table from the start: what a change left pending is in it.
+    std::set<std::string> pending;
+    takeChangeFlags(pending);
     m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
-    JVTableViewManager::Sections sections;
-    for (const auto& planned : m_sections) {
-        auto section = JVTableViewSectionItem::sectionWithName(planned.name);
-        section->setHeaderHeight(planned.headerHeight);
-        section->setFooterHeight(0);
-        section->setHeaderBackgroundColor(UIColor::clearColor());
-        section->setFooterBackgroundColor(UIColor::clearColor());
-        for (const auto& row : planned.rows)
-            section->addItem(tableItem(row));
-        sections.push_back(std::move(section));
-    }
-    m_manager->setSections(std::move(sections));
+    m_manager->removeAllSections();
+    for (const auto& planned : m_sections)
+        m_manager->addSection(tableSection(planned));
     // Every row is handed out again; a row drawn as before keeps its cell
     // and paints what it painted.
     m_tableView->reloadData();
+}
+
+std::shared_ptr<JVTableViewSectionItem> JVEditSceneViewController::tableSection(const JVSceneEditSection& planned)
+{
+    auto section = JVTableViewSectionItem::sectionWithName(planned.name);
+    section->setHeaderHeight(planned.headerHeight);
+    section->setFooterHeight(0);
+    section->setHeaderBackgroundColor(UIColor::clearColor());
+    section->setFooterBackgroundColor(UIColor::clearColor());
+    for (const auto& row : planned.rows)
+        section->addItem(tableItem(row));
+    return section;
 }
 
 // The item the table builder makes the row's cell from, with what the

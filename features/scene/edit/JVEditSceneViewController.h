@@ -43,6 +43,7 @@ class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
 class JVSceneEditTableManager;
 class JVTableViewCellItem;
+class JVTableViewSectionItem;
 class NSIndexPath;
 class JVTableView;
 class UIView;
@@ -153,7 +154,13 @@ private:
     void dressCell(JVTableViewCell& cell, const JVSceneEditRow& row);
     void saveItemAction(JVNavigationBarItem& item);
     bool initData();
+    // The whole table, in the plan's order.
     void rebuild();
+    // Only the named sections, each in its place.
+    void rebuildSections(const std::set<std::string>& names);
+    // The sections a change left to be laid out, flags cleared.
+    void takeChangeFlags(std::set<std::string>& into);
+    std::shared_ptr<JVTableViewSectionItem> tableSection(const JVSceneEditSection& planned);
     // `saved`: after a save, which also closes an add-smart page below.
     void close(bool saved = false);
     // What the editor's end undoes, once, however it goes: its own close,
@@ -181,6 +188,10 @@ private:
     // The session's rule while this editor held it.
     std::weak_ptr<JarvoSmartSceneModel> m_sessionModel;
     int m_rebuilds { 0 };
+    // Changed by the session while a picker covered the editor.
+    bool m_conditionChanged { false };
+    bool m_preConditionChanged { false };
+    bool m_actionChanged { false };
     std::vector<JVSceneEditSection> m_sections;
     std::shared_ptr<Listener> m_listener;
     std::shared_ptr<SaverHost> m_host;

@@ -1136,6 +1136,100 @@ TEST_F(SceneEditorCloud, TheScreenHearsTheMovesOfItsOwnTableOnly)
     EXPECT_EQ(page->rebuildCount(), before + 1);
 }
 
+TEST_F(SceneEditorCloud, EachSessionChangeLaysOutItsOwnSectionsInTheirPlaces)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-places" }, { "name", "Places" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
+    ASSERT_TRUE(table);
+    auto session = JVSceneEditManager::sharedInstance();
+    auto delay = JarvoSmartSceneActionModel::fromJSON(Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
+        { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }));
+    ASSERT_TRUE(delay);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::set<std::string> laidOut;
+    };
+    const Case cases[] = {
+        { "match type", [&] { session->setMatchType(2); }, { "conditions" } },
+        { "name", [&] { session->setName("Renamed"); }, { "name" } },
+        { "cover", [&] { session->setBackground("https://example.invalid/cover.png"); }, { "style" } },
+        { "colour", [&] { session->setDisplayColor("#FF0000"); }, { "style" } },
+        { "home page", [&] { session->setStickyOnTop(true); }, { "switch_or_valid" } },
+        { "an action", [&] { session->addAction(delay, -1); }, { "action_head", "actions", "action_end" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto before = table->manager()->sections();
+        int rebuilds = page->rebuildCount();
+        c.change();
+        settle();
+        EXPECT_EQ(page->rebuildCount(), rebuilds + 1);
+        const auto& after = table->manager()->sections();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i]->name(), before[i]->name());
+            EXPECT_EQ(after[i] != before[i], c.laidOut.count(after[i]->name()) == 1) << after[i]->name();
+            EXPECT_EQ(after[i]->name(), page->sections()[i].name);
+        }
+    }
+    // What the rows show follows the rule.
+    ASSERT_TRUE(revealEditorRow("scene_name_row"));
+    auto nameTexts = rowTexts("scene_name_row");
+    EXPECT_NE(std::find(nameTexts.begin(), nameTexts.end(), "Renamed"), nameTexts.end());
+    EXPECT_EQ(page->actionRows().size(), 2u);
+}
+
+TEST_F(SceneEditorCloud, WhatAPickerOnTopChangesIsLaidOutWhenTheEditorShowsAgain)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-later" }, { "name", "Later" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    auto session = JVSceneEditManager::sharedInstance();
+    auto picker = std::make_shared<UIViewController>();
+    nav->pushViewController(picker, false);
+    settle();
+    int rebuilds = page->rebuildCount();
+    auto delay = [] {
+        return JarvoSmartSceneActionModel::fromJSON(Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
+            { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }));
+    };
+    session->addAction(delay(), -1);
+    session->addAction(delay(), -1);
+    settle();
+    // Nothing is laid out under the picker.
+    EXPECT_EQ(page->rebuildCount(), rebuilds);
+    EXPECT_EQ(page->actionRows().size(), 1u);
+    EXPECT_TRUE(page->isChanged());
+    nav->popViewControllerAnimated(false);
+    settle();
+    // Back in sight, once, with both.
+    EXPECT_EQ(page->rebuildCount(), rebuilds + 1);
+    EXPECT_EQ(page->actionRows().size(), 3u);
+    ASSERT_TRUE(revealEditorRow("scene_action_2"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"));
+    // Shown again with nothing changed, nothing is laid out.
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(page->rebuildCount(), rebuilds + 1);
+}
+
 TEST_F(SceneEditorCloud, ACardsHeadRedrawsItsLineWhenItsFirstEntryArrivesOrItsLastGoes)
 {
     showTab();
