@@ -4,9 +4,10 @@
 // rule as rows (JVSceneEditRows): conditions with their match type, the
 // actions, the name, the look, the home-page switch or effective period and,
 // for a saved rule, the delete row; it never keeps a copy of the rule.
-// The rows are a table's, made by the table builder from the plan's items;
-// each session change lays them out again once (a row drawn as before keeps
-// its cell); Save runs JVSceneSaver.
+// The rows are a table's, made by the table builder from the plan's items
+// by the classes registered for their keys; each session change lays out
+// the sections it touches once, in place (under a picker, when the editor
+// shows again); Save runs JVSceneSaver.
 //
 //   auto editor = std::make_shared<JVEditSceneViewController>();
 //   editor->setSceneModel(cached);              // or nothing for a new rule
