@@ -642,7 +642,6 @@ std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::tableItem(const 
     item->setDeleteTitle(jv_localized("jv_delete"));
     if (item->moreForTableOrder())
         item->setMoreTitle(jv_localized("scene_reorder"));
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     switch (row.kind) {
     case Kind::ActionHead:
     case Kind::ActionEmpty: {
@@ -679,21 +678,59 @@ std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::tableItem(const 
         // Only their own buttons act.
         item->setSelectBlock([](const std::shared_ptr<JVTableViewCellItem>&) { });
         break;
+    // A condition's or action's row: its kind's handlers.
+    case Kind::Condition:
+        return weatherConditionItem(item);
+    case Kind::NoticeAction:
+        return notifyActionItem(item);
+    case Kind::SceneAction:
+        return sceneOrAutoActionItem(item);
+    case Kind::DeviceAction:
+        return deviceActionItem(item);
+    case Kind::DelayAction:
+        return delayActionItem(item);
+    case Kind::NotSupported:
+        return emptyActionItem(item);
     default:
-        item->setSelectBlock([weak](const std::shared_ptr<JVTableViewCellItem>& tapped) {
-            auto self = weak.lock();
-            const JVSceneEditRow* at = self && tapped && tapped->indexPath() ? self->rowAt(*tapped->indexPath()) : nullptr;
-            // While reordering, rows only move.
-            if (at && !self->m_reordering)
-                self->tapRow(JVSceneEditRow(*at));
-        });
+        setRowTap(*item);
         break;
     }
-    std::string id = row.identifier;
-    item->setDeleteBlock([weak, id](const std::shared_ptr<JVTableViewCellItem>&) {
+    setRowDelete(*item);
+    return item;
+}
+
+void JVEditSceneViewController::setRowTap(JVTableViewCellItem& item)
+{
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    item.setSelectBlock([weak](const std::shared_ptr<JVTableViewCellItem>& tapped) {
+        auto self = weak.lock();
+        const JVSceneEditRow* at = self && tapped && tapped->indexPath() ? self->rowAt(*tapped->indexPath()) : nullptr;
+        // While reordering, rows only move.
+        if (at && !self->m_reordering)
+            self->tapRow(JVSceneEditRow(*at));
+    });
+}
+
+void JVEditSceneViewController::setRowDelete(JVTableViewCellItem& item)
+{
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    std::string id = item.accessibilityIdentifier();
+    item.setDeleteBlock([weak, id](const std::shared_ptr<JVTableViewCellItem>&) {
         if (auto self = weak.lock())
             self->deleteRow(id);
     });
+}
+
+std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::installRowBlocks(std::shared_ptr<JVTableViewCellItem> item, bool tap)
+{
+    if (!item)
+        return item;
+    if (tap)
+        setRowTap(*item);
+    else
+        // The row only goes by its swipe; a tap opens nothing.
+        item->setSelectBlock(nullptr);
+    setRowDelete(*item);
     return item;
 }
 

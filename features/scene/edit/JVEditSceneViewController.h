@@ -116,6 +116,16 @@ public:
     // rows are laid out again from the session either way.
     void JVtableView_moveRowAtIndexPath_toIndexPath(UITableView& tableView, const NSIndexPath& from,
         const NSIndexPath& to) override;
+    // The handlers of a condition's or action's row, set on its item (the
+    // item returned): its swipe's delete and, but for an action the app
+    // cannot show, its tap, which opens the kind's picker. Both hold the
+    // screen weakly and find their row by the item's place and name.
+    std::shared_ptr<JVTableViewCellItem> weatherConditionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> notifyActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> sceneOrAutoActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> deviceActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> delayActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> emptyActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), false); }
     // The gateway-local step of the save, and the delete.
     const std::shared_ptr<JVLocalSceneSave>& localSave() const { return m_localSave; }
 
@@ -162,6 +172,9 @@ private:
     // The sections a change left to be laid out, flags cleared.
     void takeChangeFlags(std::set<std::string>& into);
     std::shared_ptr<JVTableViewSectionItem> tableSection(const JVSceneEditSection& planned);
+    std::shared_ptr<JVTableViewCellItem> installRowBlocks(std::shared_ptr<JVTableViewCellItem> item, bool tap);
+    void setRowTap(JVTableViewCellItem& item);
+    void setRowDelete(JVTableViewCellItem& item);
     // `saved`: after a save, which also closes an add-smart page below.
     void close(bool saved = false);
     // What the editor's end undoes, once, however it goes: its own close,

@@ -1230,6 +1230,69 @@ TEST_F(SceneEditorCloud, WhatAPickerOnTopChangesIsLaidOutWhenTheEditorShowsAgain
     EXPECT_EQ(page->rebuildCount(), rebuilds + 1);
 }
 
+TEST_F(SceneEditorCloud, EachEntryRowTakesItsKindsHandlersAndAnUnknownActionOnlyGoes)
+{
+    auto notice = Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityId", "" }, { "executorProperty", Value::dict() } });
+    auto unknown = Value::dict({ { "id", "act-unknown" }, { "actionExecutor", "someFutureKind" }, { "entityId", "x" },
+        { "executorProperty", Value::dict() } });
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-handlers" }, { "name", "Handlers" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true), notice, unknown }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    using Kind = JVSceneEditRow::Kind;
+    std::string unsupported;
+    std::set<Kind> seen;
+    for (const auto& section : page->sections())
+        for (const auto& row : section.rows) {
+            if (row.kind != Kind::Condition && row.kind != Kind::DeviceAction && row.kind != Kind::NoticeAction
+                && row.kind != Kind::NotSupported)
+                continue;
+            SCOPED_TRACE(row.identifier);
+            ASSERT_TRUE(row.item);
+            seen.insert(row.kind);
+            EXPECT_TRUE(row.item->deleteBlock());
+            EXPECT_EQ(bool(row.item->selectBlock()), row.kind != Kind::NotSupported);
+            if (row.kind == Kind::NotSupported)
+                unsupported = row.identifier;
+        }
+    EXPECT_EQ(seen.size(), 4u);
+    ASSERT_FALSE(unsupported.empty());
+    // A tap on it opens nothing and changes nothing; its swipe takes it away.
+    ASSERT_TRUE(revealEditorRow(unsupported));
+    ASSERT_TRUE(tap(unsupported));
+    EXPECT_EQ(JV_TopViewController(), page);
+    EXPECT_FALSE(page->isChanged());
+    ASSERT_TRUE(swipeRowLeft(unsupported) && tap(unsupported + "_delete"));
+    auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->actions.size(), 2u);
+    for (const auto& a : model->actions)
+        EXPECT_NE(a->actionExecutor, "someFutureKind");
+    // Each installer hands back the item it was given, with its handlers.
+    using Install = std::shared_ptr<JVTableViewCellItem> (JVEditSceneViewController::*)(std::shared_ptr<JVTableViewCellItem>);
+    const std::pair<const char*, Install> installers[] = {
+        { "condition", &JVEditSceneViewController::weatherConditionItem },
+        { "notice", &JVEditSceneViewController::notifyActionItem },
+        { "scene", &JVEditSceneViewController::sceneOrAutoActionItem },
+        { "device", &JVEditSceneViewController::deviceActionItem },
+        { "delay", &JVEditSceneViewController::delayActionItem },
+        { "unsupported", &JVEditSceneViewController::emptyActionItem },
+    };
+    for (const auto& [what, install] : installers) {
+        SCOPED_TRACE(what);
+        auto item = std::make_shared<JVTableViewCellItem>();
+        item->setSelectBlock([](const std::shared_ptr<JVTableViewCellItem>&) { });
+        EXPECT_EQ(((*page).*install)(item), item);
+        EXPECT_TRUE(item->deleteBlock());
+        EXPECT_EQ(bool(item->selectBlock()), std::string(what) != "unsupported");
+    }
+}
+
 TEST_F(SceneEditorCloud, ACardsHeadRedrawsItsLineWhenItsFirstEntryArrivesOrItsLastGoes)
 {
     showTab();
