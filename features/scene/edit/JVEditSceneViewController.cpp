@@ -218,6 +218,8 @@ void JVEditSceneViewController::endEditing(bool closing)
 
 std::shared_ptr<UIView> JVEditSceneViewController::animationView() const { return m_tableView; }
 
+std::shared_ptr<UIView> JVEditSceneViewController::bgImageView() const { return viewIfLoaded(); }
+
 void JVEditSceneViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);

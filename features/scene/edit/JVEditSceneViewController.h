@@ -137,7 +137,8 @@ public:
     // The card of the scene tab grows into the rows; the editor has no
     // header controls of its own, so the way back drops the card in.
     std::shared_ptr<UIView> animationView() const override;
-    std::shared_ptr<UIImageView> bgImageView() const override { return nullptr; }
+    // The transition shows the whole page at its end.
+    std::shared_ptr<UIView> bgImageView() const override;
     std::shared_ptr<UIView> animateMainView() const override { return nullptr; }
     // The navigation delegate while the editor is on its stack.
     const std::shared_ptr<JVSceneTransitionAnimation>& transitionAnimation() const { return m_animator; }

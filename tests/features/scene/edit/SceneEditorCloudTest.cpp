@@ -1015,6 +1015,8 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
     // A grouped kit table, its manager the builder of every row's cell.
     auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
     ASSERT_TRUE(table);
+    // The transition's page is the editor's own.
+    EXPECT_EQ(page->bgImageView(), page->view());
     EXPECT_EQ(table->style(), UITableViewStyle::Grouped);
     std::set<std::string> classes;
     std::size_t built = 0;
