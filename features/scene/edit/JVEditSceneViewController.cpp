@@ -292,7 +292,7 @@ void JVEditSceneViewController::viewDidLoad()
         showBottomLargeSaveButton();
     updateRightButtonWithReorder(false);
     updateTitle();
-    rebuild();
+    loadData();
     // The condition chooser then offers what the cloud's catalogue holds now.
     JVSceneEditManagerHelper::sharedInstance()->getConditionDefaultArr(nullptr, nullptr, true);
 }
@@ -510,6 +510,12 @@ void JVEditSceneViewController::sessionChanged(const std::string& what)
     if (!covered)
         takeChangeFlags(now);
     rebuildSections(now);
+}
+
+bool JVEditSceneViewController::shouldShowSceneSwitch() const
+{
+    auto model = editorSession()->currentSceneModel();
+    return model && JVSceneEditRows::showsSceneSwitch(*model, editorSession()->sceneType());
 }
 
 void JVEditSceneViewController::takeChangeFlags(std::set<std::string>& into)

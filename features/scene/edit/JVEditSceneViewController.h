@@ -126,6 +126,19 @@ public:
     std::shared_ptr<JVTableViewCellItem> deviceActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
     std::shared_ptr<JVTableViewCellItem> delayActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
     std::shared_ptr<JVTableViewCellItem> emptyActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), false); }
+    // The section builders: each lays its section out again from the
+    // session's rule, in its place; loadData the whole table in its order.
+    void addConditionSection() { rebuildSections({ "conditions" }); }
+    void addValidTimeSection() { rebuildSections({ "switch_or_valid" }); }
+    void addSwitchSection() { rebuildSections({ "switch_or_valid" }); }
+    void addNameSection() { rebuildSections({ "name" }); }
+    void addStyleSection() { rebuildSections({ "style" }); }
+    void addActionSection() { rebuildSections({ "action_head", "actions", "action_end" }); }
+    void addDeleteSection() { rebuildSections({ "delete" }); }
+    void addLoaclSceneIndicatorSection() { rebuildSections({ "local_note" }); }
+    void loadData() { rebuild(); }
+    // The home-page switch stands in the period's place.
+    bool shouldShowSceneSwitch() const;
     // The gateway-local step of the save, and the delete.
     const std::shared_ptr<JVLocalSceneSave>& localSave() const { return m_localSave; }
 

@@ -1167,7 +1167,16 @@ TEST_F(SceneEditorCloud, EachSessionChangeLaysOutItsOwnSectionsInTheirPlaces)
         { "colour", [&] { session->setDisplayColor("#FF0000"); }, { "style" } },
         { "home page", [&] { session->setStickyOnTop(true); }, { "switch_or_valid" } },
         { "an action", [&] { session->addAction(delay, -1); }, { "action_head", "actions", "action_end" } },
+        // The screen's own section builders.
+        { "conditions", [&] { page->addConditionSection(); }, { "conditions" } },
+        { "actions", [&] { page->addActionSection(); }, { "action_head", "actions", "action_end" } },
+        { "name row", [&] { page->addNameSection(); }, { "name" } },
+        { "style row", [&] { page->addStyleSection(); }, { "style" } },
+        { "period", [&] { page->addValidTimeSection(); }, { "switch_or_valid" } },
+        { "delete row", [&] { page->addDeleteSection(); }, { "delete" } },
     };
+    // An automation shows its period, not the home-page switch.
+    EXPECT_FALSE(page->shouldShowSceneSwitch());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto before = table->manager()->sections();
