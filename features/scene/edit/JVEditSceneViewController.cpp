@@ -77,7 +77,32 @@ constexpr double kSaveBarHeight = 69;
 constexpr const char* kEventLeftPanelScene = "JV_EVENT_10000107";
 constexpr const char* kEventLeftScene = "JV_EVENT_10000119";
 constexpr const char* kEventBackFromAddCondition = "JV_EVENT_SCENE_BACK_FROM_ADDCONDITION";
-// Deleting from the editor: a tap-to-run scene, an automation.
+// The editor's rows by key, resolved to their classes by name as the
+// table makes them.
+constexpr std::pair<const char*, const char*> kRowClasses[] = {
+    { "scene_header", "JVSceneDetailHeaderTableViewCell" },
+    { "action_head", "JVSceneAddActionTableViewCell" },
+    { "action_device", "JVSceneActionDeviceTableViewCell" },
+    { "action_notify", "JVSceneNotifyActionTableViewCell" },
+    { "action_call", "JVSceneCallActionTableViewCell" },
+    { "action_delay", "JVSceneDelayActionTableViewCell" },
+    { "action_scene", "JVSceneSceneActionTableViewCell" },
+    { "action_empty", "JVSceneEmptyActionTableViewCell" },
+    { "action_foot", "JVSceneEndActionTableViewCell" },
+    { "condition_head", "JVSceneAddConditionTableViewCell" },
+    { "condition_item", "JVSceneDefaultConditionTableViewCell" },
+    { "condition_timer", "JVSceneTimerConditionTableViewCell" },
+    { "condition_geofence", "JVSceneConditionGeofenceCell" },
+    { "scene_delete", "JVSceneDeleteTableViewCell" },
+    { "show_home_page", "JVSceneSwitchTableViewCell" },
+    { "add_valid_time", "JVSceneValidTimeTableViewCell" },
+    { "action_unknown", "JVSceneUnknownActionTableViewCell" },
+    { "action_not_support", "JVSceneNotSupportActionTableViewCell" },
+    { "scene_style", "JVSceneStyleTableViewCell" },
+    { "scene_name", "JVSceneNameTableViewCell" },
+    { "condition_manual", "JVSceneManualConditionTableViewCell" },
+    { "local_scene_desc", "JVSceneLocalSceneDescCell" },
+};
 
 // The key of an action's first row ("" for an action shown in one row).
 std::string firstShowKey(const JVSceneEditRow& row)
@@ -193,9 +218,15 @@ void JVEditSceneViewController::endEditing(bool closing)
 
 std::shared_ptr<UIView> JVEditSceneViewController::animationView() const { return m_tableView; }
 
+std::shared_ptr<UIView> JVEditSceneViewController::bgImageView() const { return viewIfLoaded(); }
+
 void JVEditSceneViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    // What the pickers changed meanwhile.
+    std::set<std::string> changed;
+    takeChangeFlags(changed);
+    rebuildSections(changed);
     // Loaded before it had a navigation controller.
     if (m_animator && !m_animator->isAttached())
         if (auto navigation = navigationController(); navigation && isMovingToParentViewController())
@@ -261,7 +292,7 @@ void JVEditSceneViewController::viewDidLoad()
         showBottomLargeSaveButton();
     updateRightButtonWithReorder(false);
     updateTitle();
-    rebuild();
+    loadData();
     // The condition chooser then offers what the cloud's catalogue holds now.
     JVSceneEditManagerHelper::sharedInstance()->getConditionDefaultArr(nullptr, nullptr, true);
 }
@@ -450,9 +481,75 @@ void JVEditSceneViewController::sessionChanged(const std::string& what)
 {
     if (!what.empty())
         m_changed = true;
-    if (what == "conditions")
+    // A picker on top changed the rule: its sections are laid out when the
+    // editor shows again; in sight (a swipe, a move, a sheet), at once.
+    auto nav = navigationController();
+    bool covered = nav && nav->topViewController().get() != this;
+    auto model = editorSession()->currentSceneModel();
+    std::set<std::string> now;
+    if (what == "preConditions") {
+        m_preConditionChanged = true;
+    } else if (what == "conditions") {
+        m_conditionChanged = true;
         updateTitle();
-    rebuild();
+        if (model && model->isManualScene())
+            now.insert("conditions");
+        // A condition decides between the home-page switch and the period.
+        now.insert("switch_or_valid");
+    } else if (what == "actions") {
+        m_actionChanged = true;
+    } else if (what == "matchType") {
+        now.insert("conditions");
+    } else if (what == "name") {
+        now.insert("name");
+    } else if (what == "stickyOnTop") {
+        now.insert("switch_or_valid");
+    } else if (what == "displayColor" || what == "background" || what == "coverIcon") {
+        now.insert("style");
+    }
+    if (!covered)
+        takeChangeFlags(now);
+    rebuildSections(now);
+}
+
+bool JVEditSceneViewController::shouldShowSceneSwitch() const
+{
+    auto model = editorSession()->currentSceneModel();
+    return model && JVSceneEditRows::showsSceneSwitch(*model, editorSession()->sceneType());
+}
+
+void JVEditSceneViewController::takeChangeFlags(std::set<std::string>& into)
+{
+    if (std::exchange(m_conditionChanged, false))
+        into.insert("conditions");
+    if (std::exchange(m_preConditionChanged, false))
+        into.insert("switch_or_valid");
+    if (std::exchange(m_actionChanged, false))
+        into.insert({ "action_head", "actions", "action_end" });
+}
+
+void JVEditSceneViewController::rebuildSections(const std::set<std::string>& names)
+{
+    auto model = editorSession()->currentSceneModel();
+    if (names.empty() || !m_tableView || !model || m_leaving)
+        return;
+    auto plan = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
+    bool sameSections = plan.size() == m_sections.size() && m_manager->sections().size() == plan.size()
+        && std::equal(plan.begin(), plan.end(), m_sections.begin(), [](const auto& a, const auto& b) { return a.name == b.name; });
+    // Sections come or go (a rule now run by a tap loses its local note):
+    // the whole table in its order.
+    if (!sameSections) {
+        rebuild();
+        return;
+    }
+    ++m_rebuilds;
+    for (std::size_t i = 0; i < plan.size(); ++i)
+        if (names.count(plan[i].name)) {
+            m_sections[i] = std::move(plan[i]);
+            // In its place: the builder replaces the section of its name.
+            m_manager->addSection(tableSection(m_sections[i]));
+        }
+    m_tableView->reloadData();
 }
 
 const std::vector<JVSceneEditRow>& JVEditSceneViewController::actionRows() const
@@ -469,6 +566,12 @@ void JVEditSceneViewController::makeTableManager()
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     m_manager = JVSceneEditTableManager::managerWithTableView(m_tableView);
     m_tableView->setManager(m_manager);
+    m_tableView->jv_config_bundle(
+        [](JVTableViewMaker& maker) {
+            for (const auto& [key, cls] : kRowClasses)
+                maker.cls(key, cls);
+        },
+        "JVSmartSceneModule");
     // The page's grey shows between the rows and under the clear section heads.
     m_tableView->setBackgroundColor(UIColor::clearColor());
     // The rows end 20 points above the content's end.
@@ -483,10 +586,8 @@ void JVEditSceneViewController::makeTableManager()
         if (const JVSceneEditRow* row = self ? self->rowAt(at) : nullptr)
             self->dressCell(cell, *row);
     });
-    m_manager->setMoved([weak](const NSIndexPath& from, const NSIndexPath& to) {
-        if (auto self = weak.lock())
-            self->moveTableRow(from, to);
-    });
+    // Its delegate hears the rows the user moved.
+    m_manager->setDelegate(weak);
 }
 
 const JVSceneEditRow* JVEditSceneViewController::rowAt(const NSIndexPath& at) const
@@ -503,22 +604,28 @@ void JVEditSceneViewController::rebuild()
     if (!m_tableView || !model || m_leaving)
         return;
     ++m_rebuilds;
+    // The table from the start: what a change left pending is in it.
+    std::set<std::string> pending;
+    takeChangeFlags(pending);
     m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
-    JVTableViewManager::Sections sections;
-    for (const auto& planned : m_sections) {
-        auto section = JVTableViewSectionItem::sectionWithName(planned.name);
-        section->setHeaderHeight(planned.headerHeight);
-        section->setFooterHeight(0);
-        section->setHeaderBackgroundColor(UIColor::clearColor());
-        section->setFooterBackgroundColor(UIColor::clearColor());
-        for (const auto& row : planned.rows)
-            section->addItem(tableItem(row));
-        sections.push_back(std::move(section));
-    }
-    m_manager->setSections(std::move(sections));
+    m_manager->removeAllSections();
+    for (const auto& planned : m_sections)
+        m_manager->addSection(tableSection(planned));
     // Every row is handed out again; a row drawn as before keeps its cell
     // and paints what it painted.
     m_tableView->reloadData();
+}
+
+std::shared_ptr<JVTableViewSectionItem> JVEditSceneViewController::tableSection(const JVSceneEditSection& planned)
+{
+    auto section = JVTableViewSectionItem::sectionWithName(planned.name);
+    section->setHeaderHeight(planned.headerHeight);
+    section->setFooterHeight(0);
+    section->setHeaderBackgroundColor(UIColor::clearColor());
+    section->setFooterBackgroundColor(UIColor::clearColor());
+    for (const auto& row : planned.rows)
+        section->addItem(tableItem(row));
+    return section;
 }
 
 // The item the table builder makes the row's cell from, with what the
@@ -527,7 +634,11 @@ std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::tableItem(const 
 {
     using Kind = JVSceneEditRow::Kind;
     auto item = row.item ? row.item : std::make_shared<JVTableViewCellItem>();
-    if (!item->cellClass().empty() && m_registered.insert(item->cellClass()).second)
+    // A row the editor knows by its key is made by the class registered for it.
+    const auto& classes = m_tableView->maker().cellMap();
+    if (auto known = classes.find(row.key); known != classes.end())
+        item->setCellClass(known->second);
+    else if (!item->cellClass().empty() && m_registered.insert(item->cellClass()).second)
         m_manager->registerCellClass(item->cellClass());
     item->setHeight(row.height);
     item->setAccessibilityIdentifier(row.identifier);
@@ -539,7 +650,6 @@ std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::tableItem(const 
     item->setDeleteTitle(jv_localized("jv_delete"));
     if (item->moreForTableOrder())
         item->setMoreTitle(jv_localized("scene_reorder"));
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     switch (row.kind) {
     case Kind::ActionHead:
     case Kind::ActionEmpty: {
@@ -576,21 +686,59 @@ std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::tableItem(const 
         // Only their own buttons act.
         item->setSelectBlock([](const std::shared_ptr<JVTableViewCellItem>&) { });
         break;
+    // A condition's or action's row: its kind's handlers.
+    case Kind::Condition:
+        return weatherConditionItem(item);
+    case Kind::NoticeAction:
+        return notifyActionItem(item);
+    case Kind::SceneAction:
+        return sceneOrAutoActionItem(item);
+    case Kind::DeviceAction:
+        return deviceActionItem(item);
+    case Kind::DelayAction:
+        return delayActionItem(item);
+    case Kind::NotSupported:
+        return emptyActionItem(item);
     default:
-        item->setSelectBlock([weak](const std::shared_ptr<JVTableViewCellItem>& tapped) {
-            auto self = weak.lock();
-            const JVSceneEditRow* at = self && tapped && tapped->indexPath() ? self->rowAt(*tapped->indexPath()) : nullptr;
-            // While reordering, rows only move.
-            if (at && !self->m_reordering)
-                self->tapRow(JVSceneEditRow(*at));
-        });
+        setRowTap(*item);
         break;
     }
-    std::string id = row.identifier;
-    item->setDeleteBlock([weak, id](const std::shared_ptr<JVTableViewCellItem>&) {
+    setRowDelete(*item);
+    return item;
+}
+
+void JVEditSceneViewController::setRowTap(JVTableViewCellItem& item)
+{
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    item.setSelectBlock([weak](const std::shared_ptr<JVTableViewCellItem>& tapped) {
+        auto self = weak.lock();
+        const JVSceneEditRow* at = self && tapped && tapped->indexPath() ? self->rowAt(*tapped->indexPath()) : nullptr;
+        // While reordering, rows only move.
+        if (at && !self->m_reordering)
+            self->tapRow(JVSceneEditRow(*at));
+    });
+}
+
+void JVEditSceneViewController::setRowDelete(JVTableViewCellItem& item)
+{
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    std::string id = item.accessibilityIdentifier();
+    item.setDeleteBlock([weak, id](const std::shared_ptr<JVTableViewCellItem>&) {
         if (auto self = weak.lock())
             self->deleteRow(id);
     });
+}
+
+std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::installRowBlocks(std::shared_ptr<JVTableViewCellItem> item, bool tap)
+{
+    if (!item)
+        return item;
+    if (tap)
+        setRowTap(*item);
+    else
+        // The row only goes by its swipe; a tap opens nothing.
+        item->setSelectBlock(nullptr);
+    setRowDelete(*item);
     return item;
 }
 
@@ -667,11 +815,11 @@ void JVEditSceneViewController::dressCell(JVTableViewCell& cell, const JVSceneEd
     }
 }
 
-// A row the user dragged in the table: the action of its first row moves
-// to the action the row was let go on; the rows are laid out again from
-// the session either way.
-void JVEditSceneViewController::moveTableRow(const NSIndexPath& from, const NSIndexPath& to)
+void JVEditSceneViewController::JVtableView_moveRowAtIndexPath_toIndexPath(UITableView& tableView, const NSIndexPath& from,
+    const NSIndexPath& to)
 {
+    if (&tableView != m_tableView.get())
+        return;
     bool actions = from.section() == to.section() && from.section() >= 0 && std::size_t(from.section()) < m_sections.size()
         && m_sections[std::size_t(from.section())].name == "actions";
     if (!(actions && from != to && moveActionRow(std::size_t(from.row()), std::size_t(to.row()))))

@@ -4,9 +4,10 @@
 // rule as rows (JVSceneEditRows): conditions with their match type, the
 // actions, the name, the look, the home-page switch or effective period and,
 // for a saved rule, the delete row; it never keeps a copy of the rule.
-// The rows are a table's, made by the table builder from the plan's items;
-// each session change lays them out again once (a row drawn as before keeps
-// its cell); Save runs JVSceneSaver.
+// The rows are a table's, made by the table builder from the plan's items
+// by the classes registered for their keys; each session change lays out
+// the sections it touches once, in place (under a picker, when the editor
+// shows again); Save runs JVSceneSaver.
 //
 //   auto editor = std::make_shared<JVEditSceneViewController>();
 //   editor->setSceneModel(cached);              // or nothing for a new rule
@@ -32,6 +33,7 @@
 #include "modulekit/transition/JVSceneEditAnimationProtocol.h"
 #include "modulekit/transition/JVTransitionProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "uikit/table/JVTableViewManagerDelegate.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVButton;
@@ -42,6 +44,7 @@ class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
 class JVSceneEditTableManager;
 class JVTableViewCellItem;
+class JVTableViewSectionItem;
 class NSIndexPath;
 class JVTableView;
 class UIView;
@@ -52,7 +55,9 @@ inline constexpr const char* kNotificationSmartSceneGotoEditVC = "kNotificationS
 
 class JVEditSceneViewController : public JXBaseViewController,
                                   public JVTransitionProtocol,
-                                  public JVSceneEditAnimationProtocol {
+                                  public JVSceneEditAnimationProtocol,
+                                  public JVTableViewManagerDelegate,
+                                  public JVTableViewManagerReorderDelegate {
     JV_CLASS(JVEditSceneViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -106,6 +111,34 @@ public:
     // the action of row `toRow`.
     bool moveActionRow(std::size_t fromRow, std::size_t toRow);
     const std::vector<JVSceneEditRow>& actionRows() const;
+    // The table builder moved a dragged row of this screen's table: the
+    // action of its first row moves to the action it was let go on; the
+    // rows are laid out again from the session either way.
+    void JVtableView_moveRowAtIndexPath_toIndexPath(UITableView& tableView, const NSIndexPath& from,
+        const NSIndexPath& to) override;
+    // The handlers of a condition's or action's row, set on its item (the
+    // item returned): its swipe's delete and, but for an action the app
+    // cannot show, its tap, which opens the kind's picker. Both hold the
+    // screen weakly and find their row by the item's place and name.
+    std::shared_ptr<JVTableViewCellItem> weatherConditionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> notifyActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> sceneOrAutoActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> deviceActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> delayActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), true); }
+    std::shared_ptr<JVTableViewCellItem> emptyActionItem(std::shared_ptr<JVTableViewCellItem> item) { return installRowBlocks(std::move(item), false); }
+    // The section builders: each lays its section out again from the
+    // session's rule, in its place; loadData the whole table in its order.
+    void addConditionSection() { rebuildSections({ "conditions" }); }
+    void addValidTimeSection() { rebuildSections({ "switch_or_valid" }); }
+    void addSwitchSection() { rebuildSections({ "switch_or_valid" }); }
+    void addNameSection() { rebuildSections({ "name" }); }
+    void addStyleSection() { rebuildSections({ "style" }); }
+    void addActionSection() { rebuildSections({ "action_head", "actions", "action_end" }); }
+    void addDeleteSection() { rebuildSections({ "delete" }); }
+    void addLoaclSceneIndicatorSection() { rebuildSections({ "local_note" }); }
+    void loadData() { rebuild(); }
+    // The home-page switch stands in the period's place.
+    bool shouldShowSceneSwitch() const;
     // The gateway-local step of the save, and the delete.
     const std::shared_ptr<JVLocalSceneSave>& localSave() const { return m_localSave; }
 
@@ -117,7 +150,8 @@ public:
     // The card of the scene tab grows into the rows; the editor has no
     // header controls of its own, so the way back drops the card in.
     std::shared_ptr<UIView> animationView() const override;
-    std::shared_ptr<UIImageView> bgImageView() const override { return nullptr; }
+    // The transition shows the whole page at its end.
+    std::shared_ptr<UIView> bgImageView() const override;
     std::shared_ptr<UIView> animateMainView() const override { return nullptr; }
     // The navigation delegate while the editor is on its stack.
     const std::shared_ptr<JVSceneTransitionAnimation>& transitionAnimation() const { return m_animator; }
@@ -143,10 +177,18 @@ private:
     const JVSceneEditRow* rowAt(const NSIndexPath& at) const;
     std::shared_ptr<JVTableViewCellItem> tableItem(const JVSceneEditRow& row);
     void dressCell(JVTableViewCell& cell, const JVSceneEditRow& row);
-    void moveTableRow(const NSIndexPath& from, const NSIndexPath& to);
     void saveItemAction(JVNavigationBarItem& item);
     bool initData();
+    // The whole table, in the plan's order.
     void rebuild();
+    // Only the named sections, each in its place.
+    void rebuildSections(const std::set<std::string>& names);
+    // The sections a change left to be laid out, flags cleared.
+    void takeChangeFlags(std::set<std::string>& into);
+    std::shared_ptr<JVTableViewSectionItem> tableSection(const JVSceneEditSection& planned);
+    std::shared_ptr<JVTableViewCellItem> installRowBlocks(std::shared_ptr<JVTableViewCellItem> item, bool tap);
+    void setRowTap(JVTableViewCellItem& item);
+    void setRowDelete(JVTableViewCellItem& item);
     // `saved`: after a save, which also closes an add-smart page below.
     void close(bool saved = false);
     // What the editor's end undoes, once, however it goes: its own close,
@@ -174,6 +216,10 @@ private:
     // The session's rule while this editor held it.
     std::weak_ptr<JarvoSmartSceneModel> m_sessionModel;
     int m_rebuilds { 0 };
+    // Changed by the session while a picker covered the editor.
+    bool m_conditionChanged { false };
+    bool m_preConditionChanged { false };
+    bool m_actionChanged { false };
     std::vector<JVSceneEditSection> m_sections;
     std::shared_ptr<Listener> m_listener;
     std::shared_ptr<SaverHost> m_host;
@@ -181,7 +227,7 @@ private:
     std::shared_ptr<JVLocalSceneSave> m_localSave;
     std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<JVSceneEditTableManager> m_manager;
-    // The cell classes registered with the table so far.
+    // The classes of rows without a key, registered with the table so far.
     std::set<std::string> m_registered;
     std::shared_ptr<UIView> m_saveBar;
     std::shared_ptr<JVButton> m_saveButton;

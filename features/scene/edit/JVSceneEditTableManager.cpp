@@ -17,13 +17,3 @@ void JVSceneEditTableManager::tableView_willDisplayCell_forRowAtIndexPath(UITabl
     if (auto* row = dynamic_cast<JVTableViewCell*>(&cell); row && m_dress)
         m_dress(*row, indexPath);
 }
-
-void JVSceneEditTableManager::tableView_moveRowAtIndexPath_toIndexPath(UITableView& tableView, const NSIndexPath& from,
-    const NSIndexPath& to)
-{
-    // The session holds the order: the editor moves the action there and
-    // its report lays the rows out again.
-    (void)tableView;
-    if (m_moved)
-        m_moved(from, to);
-}

@@ -2,13 +2,12 @@
 // JVSceneEditTableManager: the table builder of the scene editor. It makes
 // each row's cell as every table builder does (by its item's class, handed
 // the item and told cellWillAppear); as the table shows the cell, placed and
-// in the table's mode, it lets the editor dress it for its row (its parts' names, its kind's overlay, the room the reorder handle
-// takes), and hands a row the user dragged to the editor, which moves the
-// action in the edit session.
+// in the table's mode, it lets the editor dress it for its row (its parts'
+// names, its kind's overlay, the room the reorder handle takes). A row the
+// user dragged goes to its delegate, as with every table builder.
 //
 //   auto manager = JVSceneEditTableManager::managerWithTableView(table);
 //   manager->setDress([](JVTableViewCell& cell, const NSIndexPath& at) { ... });
-//   manager->setMoved([](const NSIndexPath& from, const NSIndexPath& to) { ... });
 //
 // Thread-safety: main thread only.
 
@@ -21,17 +20,13 @@ class JVSceneEditTableManager : public JVTableViewManager {
     JV_CLASS(JVSceneEditTableManager, JVTableViewManager)
 public:
     using Dress = std::function<void(JVTableViewCell&, const NSIndexPath&)>;
-    using Moved = std::function<void(const NSIndexPath& from, const NSIndexPath& to)>;
 
     static std::shared_ptr<JVSceneEditTableManager> managerWithTableView(const std::shared_ptr<UITableView>& tableView);
 
     void setDress(Dress dress) { m_dress = std::move(dress); }
-    void setMoved(Moved moved) { m_moved = std::move(moved); }
 
-    void tableView_moveRowAtIndexPath_toIndexPath(UITableView& tableView, const NSIndexPath& from, const NSIndexPath& to) override;
     void tableView_willDisplayCell_forRowAtIndexPath(UITableView& tableView, UITableViewCell& cell, const NSIndexPath& indexPath) override;
 
 private:
     Dress m_dress;
-    Moved m_moved;
 };

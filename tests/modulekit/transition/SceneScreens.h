@@ -109,7 +109,7 @@ public:
     }
     std::optional<bool> disableAnimation() const override { return disabled; }
     std::shared_ptr<UIView> animationView() const override { return header; }
-    std::shared_ptr<UIImageView> bgImageView() const override { return background; }
+    std::shared_ptr<UIView> bgImageView() const override { return background; }
     std::shared_ptr<UIView> animateMainView() const override { return controls; }
 
     std::shared_ptr<UIView> header { std::make_shared<UIView>(CGRect::make(0, 0, 375, 260)) };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include <functional>
@@ -1014,6 +1015,8 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
     // A grouped kit table, its manager the builder of every row's cell.
     auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
     ASSERT_TRUE(table);
+    // The transition's page is the editor's own.
+    EXPECT_EQ(page->bgImageView(), page->view());
     EXPECT_EQ(table->style(), UITableViewStyle::Grouped);
     std::set<std::string> classes;
     std::size_t built = 0;
@@ -1042,6 +1045,263 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
              "JVSceneNotSupportActionTableViewCell", "JVSceneNameTableViewCell", "JVSceneValidTimeTableViewCell",
              "JVSceneDeleteTableViewCell", "JVSceneStyleTableViewCell" })
         EXPECT_TRUE(classes.count(cls)) << cls;
+}
+
+TEST_F(SceneEditorCloud, TheTableKnowsEveryRowByItsKeyInTheModulesBundle)
+{
+    auto unknown = Value::dict({ { "actionExecutor", "someFutureKind" }, { "entityId", "x" }, { "executorProperty", Value::dict() } });
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-keys" }, { "name", "Keys" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true), unknown }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
+    ASSERT_TRUE(table);
+    const std::map<std::string, std::string> expected = {
+        { "scene_header", "JVSceneDetailHeaderTableViewCell" }, { "action_head", "JVSceneAddActionTableViewCell" },
+        { "action_device", "JVSceneActionDeviceTableViewCell" }, { "action_notify", "JVSceneNotifyActionTableViewCell" },
+        { "action_call", "JVSceneCallActionTableViewCell" }, { "action_delay", "JVSceneDelayActionTableViewCell" },
+        { "action_scene", "JVSceneSceneActionTableViewCell" }, { "action_empty", "JVSceneEmptyActionTableViewCell" },
+        { "action_foot", "JVSceneEndActionTableViewCell" }, { "condition_head", "JVSceneAddConditionTableViewCell" },
+        { "condition_item", "JVSceneDefaultConditionTableViewCell" }, { "condition_timer", "JVSceneTimerConditionTableViewCell" },
+        { "condition_geofence", "JVSceneConditionGeofenceCell" }, { "scene_delete", "JVSceneDeleteTableViewCell" },
+        { "show_home_page", "JVSceneSwitchTableViewCell" }, { "add_valid_time", "JVSceneValidTimeTableViewCell" },
+        { "action_unknown", "JVSceneUnknownActionTableViewCell" }, { "action_not_support", "JVSceneNotSupportActionTableViewCell" },
+        { "scene_style", "JVSceneStyleTableViewCell" }, { "scene_name", "JVSceneNameTableViewCell" },
+        { "condition_manual", "JVSceneManualConditionTableViewCell" }, { "local_scene_desc", "JVSceneLocalSceneDescCell" },
+    };
+    // Named once, under the module's bundle; each class is the table's to make.
+    EXPECT_EQ(table->manager()->bundleName(), "JVSmartSceneModule");
+    EXPECT_EQ(table->maker().cellMap(), expected);
+    for (const auto& [key, cls] : expected) {
+        auto made = table->dequeueReusableCellWithIdentifier(cls);
+        EXPECT_TRUE(made && std::string(made->className()) == cls) << key;
+    }
+    // Every row shown is made by the class its key names.
+    std::size_t shown = 0;
+    for (const auto& section : page->sections())
+        for (const auto& row : section.rows) {
+            if (row.identifier.empty())
+                continue;
+            SCOPED_TRACE(row.identifier);
+            ASSERT_TRUE(expected.count(row.key)) << row.key;
+            ASSERT_TRUE(revealEditorRow(row.identifier));
+            auto cell = UITestDriver::findViewWithAccessibilityIdentifier(row.identifier);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(std::string(cell->className()), expected.at(row.key));
+            ++shown;
+        }
+    EXPECT_GE(shown, 9u);
+}
+
+TEST_F(SceneEditorCloud, TheScreenHearsTheMovesOfItsOwnTableOnly)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-moves" }, { "name", "Moves" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true),
+                         Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
+                             { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
+    ASSERT_TRUE(table);
+    // The screen itself is the table builder's delegate, and hears its moves.
+    auto delegate = table->manager()->delegate();
+    EXPECT_EQ(std::dynamic_pointer_cast<JVEditSceneViewController>(delegate), page);
+    auto reorder = std::dynamic_pointer_cast<JVTableViewManagerReorderDelegate>(delegate);
+    ASSERT_TRUE(reorder);
+    long actions = -1;
+    for (std::size_t s = 0; s < page->sections().size(); ++s)
+        if (page->sections()[s].name == "actions")
+            actions = long(s);
+    ASSERT_GE(actions, 0);
+    auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(model && model->actions.size() == 2);
+    // Another table's move is not this rule's.
+    int before = page->rebuildCount();
+    UITableView other(CGRect::make(0, 0, 100, 100));
+    reorder->JVtableView_moveRowAtIndexPath_toIndexPath(other, NSIndexPath(actions, 1), NSIndexPath(actions, 0));
+    EXPECT_EQ(model->actions[0]->entityId, kLamp);
+    EXPECT_EQ(page->rebuildCount(), before);
+    // Its own: the delay goes first and the rows follow the rule.
+    reorder->JVtableView_moveRowAtIndexPath_toIndexPath(*table, NSIndexPath(actions, 1), NSIndexPath(actions, 0));
+    EXPECT_EQ(model->actions[0]->entityId, "delay");
+    EXPECT_EQ(model->actions[1]->entityId, kLamp);
+    EXPECT_EQ(page->rebuildCount(), before + 1);
+}
+
+TEST_F(SceneEditorCloud, EachSessionChangeLaysOutItsOwnSectionsInTheirPlaces)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-places" }, { "name", "Places" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
+    ASSERT_TRUE(table);
+    auto session = JVSceneEditManager::sharedInstance();
+    auto delay = JarvoSmartSceneActionModel::fromJSON(Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
+        { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }));
+    ASSERT_TRUE(delay);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::set<std::string> laidOut;
+    };
+    const Case cases[] = {
+        { "match type", [&] { session->setMatchType(2); }, { "conditions" } },
+        { "name", [&] { session->setName("Renamed"); }, { "name" } },
+        { "cover", [&] { session->setBackground("https://example.invalid/cover.png"); }, { "style" } },
+        { "colour", [&] { session->setDisplayColor("#FF0000"); }, { "style" } },
+        { "home page", [&] { session->setStickyOnTop(true); }, { "switch_or_valid" } },
+        { "an action", [&] { session->addAction(delay, -1); }, { "action_head", "actions", "action_end" } },
+        // The screen's own section builders.
+        { "conditions", [&] { page->addConditionSection(); }, { "conditions" } },
+        { "actions", [&] { page->addActionSection(); }, { "action_head", "actions", "action_end" } },
+        { "name row", [&] { page->addNameSection(); }, { "name" } },
+        { "style row", [&] { page->addStyleSection(); }, { "style" } },
+        { "period", [&] { page->addValidTimeSection(); }, { "switch_or_valid" } },
+        { "delete row", [&] { page->addDeleteSection(); }, { "delete" } },
+    };
+    // An automation shows its period, not the home-page switch.
+    EXPECT_FALSE(page->shouldShowSceneSwitch());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto before = table->manager()->sections();
+        int rebuilds = page->rebuildCount();
+        c.change();
+        settle();
+        EXPECT_EQ(page->rebuildCount(), rebuilds + 1);
+        const auto& after = table->manager()->sections();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i]->name(), before[i]->name());
+            EXPECT_EQ(after[i] != before[i], c.laidOut.count(after[i]->name()) == 1) << after[i]->name();
+            EXPECT_EQ(after[i]->name(), page->sections()[i].name);
+        }
+    }
+    // What the rows show follows the rule.
+    ASSERT_TRUE(revealEditorRow("scene_name_row"));
+    auto nameTexts = rowTexts("scene_name_row");
+    EXPECT_NE(std::find(nameTexts.begin(), nameTexts.end(), "Renamed"), nameTexts.end());
+    EXPECT_EQ(page->actionRows().size(), 2u);
+}
+
+TEST_F(SceneEditorCloud, WhatAPickerOnTopChangesIsLaidOutWhenTheEditorShowsAgain)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-later" }, { "name", "Later" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    auto session = JVSceneEditManager::sharedInstance();
+    auto picker = std::make_shared<UIViewController>();
+    nav->pushViewController(picker, false);
+    settle();
+    int rebuilds = page->rebuildCount();
+    auto delay = [] {
+        return JarvoSmartSceneActionModel::fromJSON(Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
+            { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }));
+    };
+    session->addAction(delay(), -1);
+    session->addAction(delay(), -1);
+    settle();
+    // Nothing is laid out under the picker.
+    EXPECT_EQ(page->rebuildCount(), rebuilds);
+    EXPECT_EQ(page->actionRows().size(), 1u);
+    EXPECT_TRUE(page->isChanged());
+    nav->popViewControllerAnimated(false);
+    settle();
+    // Back in sight, once, with both.
+    EXPECT_EQ(page->rebuildCount(), rebuilds + 1);
+    EXPECT_EQ(page->actionRows().size(), 3u);
+    ASSERT_TRUE(revealEditorRow("scene_action_2"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"));
+    // Shown again with nothing changed, nothing is laid out.
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(page->rebuildCount(), rebuilds + 1);
+}
+
+TEST_F(SceneEditorCloud, EachEntryRowTakesItsKindsHandlersAndAnUnknownActionOnlyGoes)
+{
+    auto notice = Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityId", "" }, { "executorProperty", Value::dict() } });
+    auto unknown = Value::dict({ { "id", "act-unknown" }, { "actionExecutor", "someFutureKind" }, { "entityId", "x" },
+        { "executorProperty", Value::dict() } });
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-handlers" }, { "name", "Handlers" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true), notice, unknown }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    using Kind = JVSceneEditRow::Kind;
+    std::string unsupported;
+    std::set<Kind> seen;
+    for (const auto& section : page->sections())
+        for (const auto& row : section.rows) {
+            if (row.kind != Kind::Condition && row.kind != Kind::DeviceAction && row.kind != Kind::NoticeAction
+                && row.kind != Kind::NotSupported)
+                continue;
+            SCOPED_TRACE(row.identifier);
+            ASSERT_TRUE(row.item);
+            seen.insert(row.kind);
+            EXPECT_TRUE(row.item->deleteBlock());
+            EXPECT_EQ(bool(row.item->selectBlock()), row.kind != Kind::NotSupported);
+            if (row.kind == Kind::NotSupported)
+                unsupported = row.identifier;
+        }
+    EXPECT_EQ(seen.size(), 4u);
+    ASSERT_FALSE(unsupported.empty());
+    // A tap on it opens nothing and changes nothing; its swipe takes it away.
+    ASSERT_TRUE(revealEditorRow(unsupported));
+    ASSERT_TRUE(tap(unsupported));
+    EXPECT_EQ(JV_TopViewController(), page);
+    EXPECT_FALSE(page->isChanged());
+    ASSERT_TRUE(swipeRowLeft(unsupported) && tap(unsupported + "_delete"));
+    auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->actions.size(), 2u);
+    for (const auto& a : model->actions)
+        EXPECT_NE(a->actionExecutor, "someFutureKind");
+    // Each installer hands back the item it was given, with its handlers.
+    using Install = std::shared_ptr<JVTableViewCellItem> (JVEditSceneViewController::*)(std::shared_ptr<JVTableViewCellItem>);
+    const std::pair<const char*, Install> installers[] = {
+        { "condition", &JVEditSceneViewController::weatherConditionItem },
+        { "notice", &JVEditSceneViewController::notifyActionItem },
+        { "scene", &JVEditSceneViewController::sceneOrAutoActionItem },
+        { "device", &JVEditSceneViewController::deviceActionItem },
+        { "delay", &JVEditSceneViewController::delayActionItem },
+        { "unsupported", &JVEditSceneViewController::emptyActionItem },
+    };
+    for (const auto& [what, install] : installers) {
+        SCOPED_TRACE(what);
+        auto item = std::make_shared<JVTableViewCellItem>();
+        item->setSelectBlock([](const std::shared_ptr<JVTableViewCellItem>&) { });
+        EXPECT_EQ(((*page).*install)(item), item);
+        EXPECT_TRUE(item->deleteBlock());
+        EXPECT_EQ(bool(item->selectBlock()), std::string(what) != "unsupported");
+    }
 }
 
 TEST_F(SceneEditorCloud, ACardsHeadRedrawsItsLineWhenItsFirstEntryArrivesOrItsLastGoes)
