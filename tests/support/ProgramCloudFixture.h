@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -209,6 +210,41 @@ protected:
         }
         return done();
     }
+
+    // A text the cloud's store holds now (the first column of the first row
+    // `sql` gives with `key` bound), read on the side from its file: a
+    // request whose answer the app never got may still be at work in the
+    // thawed cloud, and the app's own next read would race it.
+    std::optional<std::string> stored(const char* sql, const std::string& key) const
+    {
+        sqlite3* db = nullptr;
+        std::optional<std::string> text;
+        std::string path = (dir / "cloud" / "cloud.sqlite").string();
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 1000);
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+                && sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+                && sqlite3_step(statement) == SQLITE_ROW)
+                if (const unsigned char* column = sqlite3_column_text(statement, 0))
+                    text = reinterpret_cast<const char*>(column);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return text;
+    }
+    std::string storedDeviceName(const std::string& devId) const
+    {
+        return stored("SELECT name FROM devices WHERE dev_id = ?", devId).value_or("");
+    }
+    std::string storedGroupName(const std::string& groupId) const
+    {
+        auto body = stored("SELECT body FROM documents WHERE kind = 'group' AND id = ?", groupId);
+        return body ? Value::fromJSON(*body).value_or(Value())["name"].stringValue() : "";
+    }
+    // Until the thawed cloud's store shows `done`, in real time: the cloud
+    // carries out what it held while the app's clock stands.
+    bool untilStored(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 30.0); }
 
     // Waits for the program's stop (CLD_STOPPED) or going on
     // (CLD_CONTINUED) and takes that report; an end is left for the
