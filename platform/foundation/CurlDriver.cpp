@@ -32,6 +32,7 @@
 #include "platform/foundation/ConnectionTrust.h"
 #include "platform/foundation/TLSSessionCache.h"
 #include "platform/foundation/TrustStores.h"
+#include "platform/foundation/URLLoadActivity.h"
 
 namespace {
 
@@ -281,6 +282,13 @@ struct CurlDriver::Impl {
     std::mutex lock;
     std::vector<std::function<void()>> commands;
     bool stopping { false };
+    // Commands posted, and of them those whose pass has run as far as the
+    // peers let it: equal, and curl waiting on its sockets, means every
+    // transfer waits for its server (its request sent, or its connection
+    // waiting on the server's side of the handshake).
+    std::uint64_t posted { 0 };
+    std::uint64_t passed { 0 };
+    bool waitingOnSockets { true };
 
     // Worker thread only.
     std::unordered_map<NSURLSessionTask*, std::unique_ptr<Transfer>> transfers;
@@ -296,6 +304,7 @@ struct CurlDriver::Impl {
         {
             std::lock_guard guard(lock);
             commands.push_back(std::move(command));
+            ++posted;
         }
         curl_multi_wakeup(multi);
     }
@@ -313,11 +322,14 @@ struct CurlDriver::Impl {
         } markEnded { this };
         for (;;) {
             std::vector<std::function<void()>> batch;
+            std::uint64_t taken = 0;
             {
                 std::lock_guard guard(lock);
                 if (stopping)
                     return;
                 batch.swap(commands);
+                taken = posted;
+                waitingOnSockets = false;
             }
             for (auto& command : batch)
                 command();
@@ -331,6 +343,17 @@ struct CurlDriver::Impl {
                 curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
                 if (transfer)
                     complete(*transfer, message->data.result);
+            }
+            // A timer due now (curl's own) or a socket ready now (a connect
+            // just made, an answer come) is work in hand, not a wait.
+            long due = -1;
+            curl_multi_timeout(multi, &due);
+            int ready = 0;
+            curl_multi_wait(multi, nullptr, 0, 0, &ready);
+            {
+                std::lock_guard guard(lock);
+                passed = taken;
+                waitingOnSockets = due != 0 && ready == 0;
             }
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
@@ -926,6 +949,18 @@ struct CurlDriver::Impl {
 namespace {
 std::atomic<CurlDriver*> g_startedDriver { nullptr };
 }
+
+bool CurlDriver::waitingOnPeers()
+{
+    CurlDriver* driver = g_startedDriver.load();
+    if (!driver)
+        return true;
+    Impl& impl = *driver->m_impl;
+    std::lock_guard guard(impl.lock);
+    return impl.passed == impl.posted && impl.waitingOnSockets;
+}
+
+bool URLLoadActivity::waitingOnPeers() { return CurlDriver::waitingOnPeers(); }
 
 CurlDriver& CurlDriver::shared()
 {

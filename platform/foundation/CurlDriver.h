@@ -75,6 +75,10 @@ public:
     static void closeConnectionPool(std::uint64_t id);
     // Ends a running transfer and finishes its task with `error`.
     void stop(std::shared_ptr<NSURLSessionTask> task, NSError error);
+    // Nothing posted waits for the transfer thread, and curl waits on its
+    // sockets: each transfer has done what it can before its server
+    // answers. True when no transfer was ever started.
+    static bool waitingOnPeers();
 
 private:
     CurlDriver();

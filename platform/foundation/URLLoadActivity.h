@@ -13,4 +13,9 @@
 class URLLoadActivity {
 public:
     static std::size_t runningTaskCount();
+    // Every running load has done all it can until its server answers: its
+    // request is on the network, or its connection waits for the server.
+    // A test that holds a server still moves the clock past a load's
+    // time-out only then, or the load might end before it was sent.
+    static bool waitingOnPeers();
 };

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -29,6 +30,8 @@
 #include "foundation/sdk/JVSDKUserDefault.h"
 #include "foundation/sdk/NSDateJVSDK.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/URLLoadActivity.h"
+#include "platform/foundation/WorkerActivity.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/core/JarvoSmartCore.h"
@@ -149,41 +152,52 @@ protected:
     }
 
     // The cloud stops where it stands: connections open, nothing answered.
-    // Its threads stop a moment after the signal, later on a busy machine;
-    // a request sent before they all have could still be answered, so the
-    // cloud is frozen once the stop is reported.
+    // Its threads stop a moment after the signal, later on a busy machine,
+    // and a request sent before they all have could still be answered: the
+    // cloud is frozen once its stop is reported, and goes on once its
+    // going on is. A program that ended instead fails the test.
     void freeze()
     {
-        if (frozen || program->pid() <= 0 || ::kill(program->pid(), SIGSTOP) != 0)
+        if (frozen || !program || program->pid() <= 0 || ::kill(program->pid(), SIGSTOP) != 0)
             return;
-        int status = 0;
-        while (::waitpid(program->pid(), &status, WUNTRACED) < 0 && errno == EINTR) {
-        }
+        ASSERT_TRUE(reported(WSTOPPED, CLD_STOPPED)) << "the cloud did not stop";
         frozen = true;
     }
     void resume()
     {
-        if (frozen && program && program->pid() > 0)
-            ::kill(program->pid(), SIGCONT);
+        if (!frozen || !program || program->pid() <= 0)
+            return;
         frozen = false;
+        if (::kill(program->pid(), SIGCONT) != 0)
+            return;
+        ASSERT_TRUE(reported(WCONTINUED, CLD_CONTINUED)) << "the cloud did not go on";
     }
 
     // Moves the app's clock past the time-out of every attempt under way
     // (an address attempt and its fallback by name), until `done`. Each move
     // waits until the queues have handed on what the last one ended (the
     // next attempt has armed its own time-out, or the failure has been
-    // delivered), so on a slow machine no move falls between two attempts.
+    // delivered) and each load has gone as far as the frozen cloud lets it
+    // (its request sent), so on a slow machine no move falls between two
+    // attempts, nor ends a request the transfer thread had yet to send.
     bool timeOutUntil(const std::function<bool()>& done, int attempts = 4)
     {
         for (int i = 0; i < attempts && !done(); ++i) {
             NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() > 0; }, 10.0);
-            testsupport::settleQueues();
+            untilSentAsFarAsItGoes();
             if (done())
                 break;
             clock->advance(JarvoApi::kAttemptTimeout + 1);
             testsupport::settleQueues();
         }
         return done();
+    }
+
+    // The queues at rest and every load waiting on the cloud, at once.
+    void untilSentAsFarAsItGoes()
+    {
+        auto idle = [] { return WorkerActivity::tasksInHand() == 0 && URLLoadActivity::waitingOnPeers(); };
+        NSRunLoop::runUntil([&] { return idle() && NSRunLoop::runUntilIdle() == 0 && idle(); }, 10.0);
     }
 
     // Real time for the thawed cloud's answers, the clock moved between them.
@@ -195,6 +209,59 @@ protected:
             NSRunLoop::runUntilIdle();
         }
         return done();
+    }
+
+    // A text the cloud's store holds now (the first column of the first row
+    // `sql` gives with `key` bound), read on the side from its file: a
+    // request whose answer the app never got may still be at work in the
+    // thawed cloud, and the app's own next read would race it.
+    std::optional<std::string> stored(const char* sql, const std::string& key) const
+    {
+        sqlite3* db = nullptr;
+        std::optional<std::string> text;
+        std::string path = (dir / "cloud" / "cloud.sqlite").string();
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 1000);
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+                && sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+                && sqlite3_step(statement) == SQLITE_ROW)
+                if (const unsigned char* column = sqlite3_column_text(statement, 0))
+                    text = reinterpret_cast<const char*>(column);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return text;
+    }
+    std::string storedDeviceName(const std::string& devId) const
+    {
+        return stored("SELECT name FROM devices WHERE dev_id = ?", devId).value_or("");
+    }
+    std::string storedGroupName(const std::string& groupId) const
+    {
+        auto body = stored("SELECT body FROM documents WHERE kind = 'group' AND id = ?", groupId);
+        return body ? Value::fromJSON(*body).value_or(Value())["name"].stringValue() : "";
+    }
+    // Until the thawed cloud's store shows `done`, in real time: the cloud
+    // carries out what it held while the app's clock stands.
+    bool untilStored(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 30.0); }
+
+    // Waits for the program's stop (CLD_STOPPED) or going on
+    // (CLD_CONTINUED) and takes that report; an end is left for the
+    // program's owner to reap.
+    bool reported(int change, int code)
+    {
+        siginfo_t info {};
+        auto wait = [&](int options) {
+            info = {};
+            int got = 0;
+            while ((got = ::waitid(P_PID, id_t(program->pid()), &info, options)) < 0 && errno == EINTR) {
+            }
+            return got == 0;
+        };
+        if (!wait(change | WEXITED | WNOWAIT) || info.si_code != code)
+            return false;
+        return wait(change) && info.si_code == code;
     }
 
     testsupport::TempDir dir;

@@ -136,8 +136,13 @@ TEST_F(DeviceRenameFrozenCloud, ARenameTheFrozenCloudCarriesOutLaterShowsTheNewN
     clock->advance(JVDeviceDetailEditViewController::kRereadDelay + JarvoApi::kAttemptTimeout + 1);
     settle();
     EXPECT_TRUE(page->renameOutcomeUnknown());
+    // Every read sent so far times out, so none waits in the cloud beside
+    // the rename: the next one goes once the cloud has carried it out.
+    ASSERT_TRUE(timeOutUntil([] { return JarvoApi::callsInFlight() == 0; }));
+    EXPECT_TRUE(page->renameOutcomeUnknown());
 
     resume();
+    ASSERT_TRUE(untilStored([&] { return storedDeviceName(kLamp) == "Reading lamp"; })) << "the held rename ran";
     ASSERT_TRUE(untilAnswered([&] { return !page->renameOutcomeUnknown(); }));
     settle();
     EXPECT_EQ(page->shownName(), "Reading lamp");
@@ -185,7 +190,12 @@ TEST_F(DeviceRenameFrozenCloud, AGroupRenameIsReadAgainAfterALostAnswerWhetherTh
     EXPECT_TRUE(page->renameOutcomeUnknown()) << "a lost answer is no failure";
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_outcome_not_known_yet"))) << UITestDriver::viewDump();
     EXPECT_EQ(page->shownName(), CloudDemo::kDemoGroup);
+    // The home's re-read the frozen cloud leaves unanswered times out, so
+    // the next one goes once the cloud has carried out the rename.
+    ASSERT_TRUE(timeOutUntil([] { return JarvoApi::callsInFlight() == 0; }));
+    EXPECT_TRUE(page->renameOutcomeUnknown());
     resume();
+    ASSERT_TRUE(untilStored([&] { return storedGroupName(groupId) == "Evening lights"; })) << "the held rename ran";
     ASSERT_TRUE(untilAnswered([&] { return !page->renameOutcomeUnknown(); }));
     settle();
     EXPECT_EQ(page->shownName(), "Evening lights");

@@ -14,6 +14,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/HostLookups.h"
 #include "platform/foundation/NSURLSession.h"
+#include "platform/foundation/URLLoadActivity.h"
 #include "tests/support/HttpsTestServer.h"
 #include "tests/platform/foundation/SuiteAuthorities.h"
 #include "tests/support/TestCertificates.h"
@@ -414,6 +415,41 @@ TEST_F(URLSessionTest, CancelDuringTransferStopsItAndClosesTheConnection)
     m_server->releaseHeld();
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(c->calls, 1);
+}
+
+// A server that takes connections but reads nothing, as a stopped program
+// does: once the loads are said to wait on their server, all they sent is
+// in its socket, so a time-out moved on from then ends a load already sent.
+TEST_F(URLSessionTest, ALoadWaitingOnItsServerHasSentItsWholeRequest)
+{
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    const std::string body(3000, 'b');
+    auto r = request("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/still", "POST");
+    r->setHTTPBody(bytesFromString(body));
+    auto s = session();
+    auto c = start(s, r);
+
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return URLLoadActivity::waitingOnPeers(); }, kWaitSeconds));
+    EXPECT_EQ(c->calls, 0);
+    int connection = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    ASSERT_GE(connection, 0) << "connected before it waits";
+    std::string sent(8192, '\0');
+    ssize_t got = ::recv(connection, sent.data(), sent.size(), MSG_PEEK);
+    sent.resize(got > 0 ? std::size_t(got) : 0);
+    EXPECT_TRUE(sent.starts_with("POST /still ")) << sent.substr(0, 40);
+    EXPECT_TRUE(sent.ends_with("\r\n\r\n" + body)) << sent.size() << " bytes sent";
+    ::close(connection);
+    ::close(listener);
+    waitFor(*c);
+    EXPECT_TRUE(c->error);
 }
 
 TEST_F(URLSessionTest, IdleTimeoutRunsOnTheManualClock)

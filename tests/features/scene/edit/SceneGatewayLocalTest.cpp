@@ -46,6 +46,9 @@
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <mutex>
 #include <set>
 
 #include <arpa/inet.h>
@@ -65,6 +68,57 @@ public:
     void event(const std::string& id, const Value&) override { ids.push_back(id); }
 };
 JV_REGISTER_CLASS(GatewayEditorEvents);
+
+// A gateway's answers to local scene writes, kept back until released;
+// from then on it answers at once, as it does without the hold. The
+// answer is made when the write comes, on the simulator's thread.
+class HeldSceneAnswers {
+public:
+    std::function<std::optional<Value>(const Value&)> handler(DeviceSimMqttDevice& gateway)
+    {
+        return [this, g = &gateway](const Value& body) -> std::optional<Value> {
+            auto points = [g](const std::string& node) -> std::optional<Value> {
+                for (const auto& sub : g->profile().subDevices)
+                    if (sub.nodeId == node)
+                        return sub.dps;
+                return std::nullopt;
+            };
+            auto answer = g->localScenes().command(body, points);
+            if (!answer)
+                return std::nullopt;
+            {
+                std::lock_guard lock(m_lock);
+                if (!m_released) {
+                    m_answers.push_back(*answer);
+                    return std::nullopt;
+                }
+            }
+            (void)g->publishProtocolMessage(DeviceSimLocalScenes::kAnswerProtocol, *answer);
+            return std::nullopt;
+        };
+    }
+    std::size_t count() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_answers.size();
+    }
+    void release(DeviceSimMqttDevice& gateway)
+    {
+        std::vector<Value> answers;
+        {
+            std::lock_guard lock(m_lock);
+            m_released = true;
+            answers.swap(m_answers);
+        }
+        for (const auto& answer : answers)
+            (void)gateway.publishProtocolMessage(DeviceSimLocalScenes::kAnswerProtocol, answer);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<Value> m_answers;
+    bool m_released { false };
+};
 
 class SceneGatewayLocal : public SceneTabFixture {
 protected:
@@ -381,9 +435,12 @@ TEST_F(SceneGatewayLocal, APanelBoundScenesSaveShowsEachDeviceRetriesAndSavesThe
         "The gateway keeps this scene and runs it by itself, also without the internet"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0"));
     settle();
+    // The gateway holds its answers to the scene's writes until the test
+    // has seen the progress, however fast it is.
+    auto held = std::make_shared<HeldSceneAnswers>();
+    gateway->setProtocolHandler(DeviceSimLocalScenes::kCommandProtocol, held->handler(*gateway));
     page->sceneSave();
-    // Not waiting for the gateway: its answers may come at once.
-    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(until([&] { return held->count() == 1; })) << "the gateway was written";
     auto sheet = page->localSave()->verificationView();
     ASSERT_TRUE(sheet && sheet->isShowing());
     EXPECT_FALSE(sheet->showsResult()) << "progress first";
@@ -393,6 +450,7 @@ TEST_F(SceneGatewayLocal, APanelBoundScenesSaveShowsEachDeviceRetriesAndSavesThe
     EXPECT_NE(named->name, "Reading");
     EXPECT_TRUE(UITestDriver::findViewWithText(named->name));
 
+    held->release(*gateway);
     ASSERT_TRUE(until([&] { return sheet->showsResult(); }));
     ASSERT_EQ(sheet->lines().size(), 2u);
     EXPECT_TRUE(sheet->lines()[0].success);
@@ -1065,6 +1123,7 @@ TEST_F(SceneGatewayLocal, AGatewayGroupsActionGoesToEachMemberThenTheGroupOverTh
     ASSERT_TRUE(rule);
 
     JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    const double ranFrom = clock->wallNow();
     Answer run = wait([&](auto done, auto failed) { JVSceneRunner::shared()->run(rule, done, failed); });
     ASSERT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
     EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Local);
@@ -1072,21 +1131,34 @@ TEST_F(SceneGatewayLocal, AGatewayGroupsActionGoesToEachMemberThenTheGroupOverTh
     ASSERT_TRUE(until([&] { return subDeviceOn("zsub-1a") && subDeviceOn("zsub-1b"); }));
     EXPECT_EQ(cloudRunsOf(rule->sceneId), 0u) << "the cloud was not asked";
     // Each member is told, then the group once more as a group command.
+    // The members' reports can come before the gateway has read the
+    // group's command and the code sent after them on the link.
     std::vector<std::string> told;
     std::optional<Value> code;
-    for (const auto& r : lan->requests()) {
-        const Value& command = r.body["data"].isDictionary() ? r.body["data"] : r.body;
-        if (command["cid"].isString() && command["dps"]["1"].boolValue())
-            told.push_back(command["ctype"] == Value(2) ? "group" : command["cid"].stringValue());
-        if (r.type == 7 && r.body.contains("uid"))
-            code = r.body;
-    }
+    double seenBy = 0;
+    auto read = [&] {
+        told.clear();
+        code.reset();
+        for (const auto& r : lan->requests()) {
+            const Value& command = r.body["data"].isDictionary() ? r.body["data"] : r.body;
+            if (command["cid"].isString() && command["dps"]["1"].boolValue())
+                told.push_back(command["ctype"] == Value(2) ? "group" : command["cid"].stringValue());
+            if (r.type == 7 && r.body.contains("uid"))
+                code = r.body;
+        }
+        if (code && seenBy == 0)
+            seenBy = clock->wallNow();
+        return code && std::count(told.begin(), told.end(), "group") > 0;
+    };
+    EXPECT_TRUE(until(read)) << "the group's command and the infrared code reached the gateway";
     EXPECT_EQ(told, (std::vector<std::string> { "1a", "1b", "group" }));
     ASSERT_TRUE(code) << "the infrared code as type 7";
     EXPECT_EQ((*code)["devId"].stringValue(), kHub);
     EXPECT_EQ((*code)["dps"].toJSON(), R"({"201":"power-code"})");
     EXPECT_EQ((*code)["uid"].stringValue(), JarvoUser::sharedInstance()->uid());
-    EXPECT_NEAR(double((*code)["t"].intValue()), clock->wallNow(), 1.0) << "whole seconds of the clock";
+    // Whole seconds of the clock, which the wait for the code moved on.
+    EXPECT_GE(double((*code)["t"].intValue()), std::floor(ranFrom));
+    EXPECT_LE(double((*code)["t"].intValue()), seenBy);
 }
 
 TEST_F(SceneGatewayLocal, ANewLocalSceneStartsOnItsGatewayByLanType19ThenByMqtt403AndItsMembersReport)
