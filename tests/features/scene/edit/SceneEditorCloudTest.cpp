@@ -115,6 +115,23 @@ protected:
         SceneTabFixture::TearDown();
     }
 
+    // An unsaved rule with a 07:30 timer, its editor pushed and laid out;
+    // null when the rule does not read.
+    std::shared_ptr<JVEditSceneViewController> openTimerRule(const char* id, const char* name, int matchType, Value actions)
+    {
+        auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", id }, { "name", name }, { "matchType", matchType },
+            { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                                { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
+            { "actions", std::move(actions) } }));
+        if (!rule)
+            return nullptr;
+        auto page = std::make_shared<JVEditSceneViewController>();
+        page->setSceneModel(rule);
+        nav->pushViewController(page, false);
+        settle();
+        return page;
+    }
+
     std::shared_ptr<JVSmartSceneIndexViewController> showTab()
     {
         auto page = std::make_shared<JVSmartSceneIndexViewController>();
@@ -893,15 +910,8 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
 // closed; one row is open at a time, and a tap on the open row closes it.
 TEST_F(SceneEditorCloud, ARowsSwipeUncoversDeleteAndReorderOneRowAtATime)
 {
-    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-swipe" }, { "name", "Swipe" }, { "matchType", 1 },
-        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
-                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
-        { "actions", Value::array({ switchAction(kLamp, true), switchAction(kPlug, false) }) } }));
-    ASSERT_TRUE(rule);
-    auto page = std::make_shared<JVEditSceneViewController>();
-    page->setSceneModel(rule);
-    nav->pushViewController(page, false);
-    settle();
+    auto page = openTimerRule("rule-swipe", "Swipe", 1, Value::array({ switchAction(kLamp, true), switchAction(kPlug, false) }));
+    ASSERT_TRUE(page);
     // The bar lies clear over the page, without its line.
     EXPECT_EQ(jv_topBarBackgroundAlpha(*page), 0);
     EXPECT_EQ(jv_topBarSeparatorAlpha(*page), 0);
@@ -1003,15 +1013,8 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
 {
     auto notice = Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityId", "" }, { "executorProperty", Value::dict() } });
     auto unknown = Value::dict({ { "actionExecutor", "someFutureKind" }, { "entityId", "x" }, { "executorProperty", Value::dict() } });
-    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-items" }, { "name", "Items" }, { "matchType", 2 },
-        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
-                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
-        { "actions", Value::array({ switchAction(kLamp, true), notice, unknown }) } }));
-    ASSERT_TRUE(rule);
-    auto page = std::make_shared<JVEditSceneViewController>();
-    page->setSceneModel(rule);
-    nav->pushViewController(page, false);
-    settle();
+    auto page = openTimerRule("rule-items", "Items", 2, Value::array({ switchAction(kLamp, true), notice, unknown }));
+    ASSERT_TRUE(page);
     // A grouped kit table, its manager the builder of every row's cell.
     auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
     ASSERT_TRUE(table);
@@ -1050,15 +1053,8 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
 TEST_F(SceneEditorCloud, TheTableKnowsEveryRowByItsKeyInTheModulesBundle)
 {
     auto unknown = Value::dict({ { "actionExecutor", "someFutureKind" }, { "entityId", "x" }, { "executorProperty", Value::dict() } });
-    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-keys" }, { "name", "Keys" }, { "matchType", 1 },
-        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
-                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
-        { "actions", Value::array({ switchAction(kLamp, true), unknown }) } }));
-    ASSERT_TRUE(rule);
-    auto page = std::make_shared<JVEditSceneViewController>();
-    page->setSceneModel(rule);
-    nav->pushViewController(page, false);
-    settle();
+    auto page = openTimerRule("rule-keys", "Keys", 1, Value::array({ switchAction(kLamp, true), unknown }));
+    ASSERT_TRUE(page);
     auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
     ASSERT_TRUE(table);
     const std::map<std::string, std::string> expected = {
@@ -1100,17 +1096,10 @@ TEST_F(SceneEditorCloud, TheTableKnowsEveryRowByItsKeyInTheModulesBundle)
 
 TEST_F(SceneEditorCloud, TheScreenHearsTheMovesOfItsOwnTableOnly)
 {
-    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-moves" }, { "name", "Moves" }, { "matchType", 1 },
-        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
-                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
-        { "actions", Value::array({ switchAction(kLamp, true),
+    auto page = openTimerRule("rule-moves", "Moves", 1, Value::array({ switchAction(kLamp, true),
                          Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
-                             { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }) }) } }));
-    ASSERT_TRUE(rule);
-    auto page = std::make_shared<JVEditSceneViewController>();
-    page->setSceneModel(rule);
-    nav->pushViewController(page, false);
-    settle();
+                             { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }) }));
+    ASSERT_TRUE(page);
     auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
     ASSERT_TRUE(table);
     // The screen itself is the table builder's delegate, and hears its moves.
@@ -1140,15 +1129,8 @@ TEST_F(SceneEditorCloud, TheScreenHearsTheMovesOfItsOwnTableOnly)
 
 TEST_F(SceneEditorCloud, EachSessionChangeLaysOutItsOwnSectionsInTheirPlaces)
 {
-    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-places" }, { "name", "Places" }, { "matchType", 1 },
-        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
-                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
-        { "actions", Value::array({ switchAction(kLamp, true) }) } }));
-    ASSERT_TRUE(rule);
-    auto page = std::make_shared<JVEditSceneViewController>();
-    page->setSceneModel(rule);
-    nav->pushViewController(page, false);
-    settle();
+    auto page = openTimerRule("rule-places", "Places", 1, Value::array({ switchAction(kLamp, true) }));
+    ASSERT_TRUE(page);
     auto table = std::dynamic_pointer_cast<JVTableView>(page->animationView());
     ASSERT_TRUE(table);
     auto session = JVSceneEditManager::sharedInstance();
@@ -1201,15 +1183,8 @@ TEST_F(SceneEditorCloud, EachSessionChangeLaysOutItsOwnSectionsInTheirPlaces)
 
 TEST_F(SceneEditorCloud, WhatAPickerOnTopChangesIsLaidOutWhenTheEditorShowsAgain)
 {
-    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-later" }, { "name", "Later" }, { "matchType", 1 },
-        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
-                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
-        { "actions", Value::array({ switchAction(kLamp, true) }) } }));
-    ASSERT_TRUE(rule);
-    auto page = std::make_shared<JVEditSceneViewController>();
-    page->setSceneModel(rule);
-    nav->pushViewController(page, false);
-    settle();
+    auto page = openTimerRule("rule-later", "Later", 1, Value::array({ switchAction(kLamp, true) }));
+    ASSERT_TRUE(page);
     auto session = JVSceneEditManager::sharedInstance();
     auto picker = std::make_shared<UIViewController>();
     nav->pushViewController(picker, false);
@@ -1246,15 +1221,8 @@ TEST_F(SceneEditorCloud, EachEntryRowTakesItsKindsHandlersAndAnUnknownActionOnly
     auto notice = Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityId", "" }, { "executorProperty", Value::dict() } });
     auto unknown = Value::dict({ { "id", "act-unknown" }, { "actionExecutor", "someFutureKind" }, { "entityId", "x" },
         { "executorProperty", Value::dict() } });
-    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-handlers" }, { "name", "Handlers" }, { "matchType", 1 },
-        { "conditions", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
-                            { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0000000" } }) }) } }) }) },
-        { "actions", Value::array({ switchAction(kLamp, true), notice, unknown }) } }));
-    ASSERT_TRUE(rule);
-    auto page = std::make_shared<JVEditSceneViewController>();
-    page->setSceneModel(rule);
-    nav->pushViewController(page, false);
-    settle();
+    auto page = openTimerRule("rule-handlers", "Handlers", 1, Value::array({ switchAction(kLamp, true), notice, unknown }));
+    ASSERT_TRUE(page);
     using Kind = JVSceneEditRow::Kind;
     std::string unsupported;
     std::set<Kind> seen;
