@@ -143,6 +143,11 @@ protected:
             NSRunLoop::runUntil([&] { return answered; }, 3);
         }
         ASSERT_TRUE(answered) << "camsim answers a query";
+        // On a slow machine an earlier ask may answer after a later one was
+        // sent: the later ones still wait and would count as the test's own
+        // requests (and their answers would reach this frame's flag).
+        dp->removeAllRequest();
+        NSRunLoop::runUntilIdle();
     }
     void TearDown() override
     {
