@@ -750,9 +750,8 @@ void JVEditSceneViewController::dressCell(JVTableViewCell& cell, const JVSceneEd
     using Kind = JVSceneEditRow::Kind;
     using Base = JVSceneEditSceneBaseTableViewCell;
     double width = cell.bounds().size.width > 0 ? cell.bounds().size.width : m_tableView->bounds().size.width;
-    bool inert = row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead || row.kind == Kind::ConditionEnd
-        || row.kind == Kind::ActionEnd || row.kind == Kind::Delete || row.kind == Kind::LocalNote;
-    cell.setSelectionStyle(inert ? UITableViewCellSelectionStyle::None : UITableViewCellSelectionStyle::Default);
+    // No editor row greys on a press, whatever the row base shows elsewhere.
+    cell.setSelectionStyle(UITableViewCellSelectionStyle::None);
     // The kind's name covers the row and lets its touches through, so the
     // row itself keeps the identifier that tells it apart.
     constexpr int kKindOverlayTag = 0x4B494E44;

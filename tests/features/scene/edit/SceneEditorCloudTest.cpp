@@ -1040,6 +1040,7 @@ TEST_F(SceneEditorCloud, EachRowsCellIsMadeByItsItemsClassAndShowsThatItem)
             EXPECT_EQ(manager->tableView(), table);
             EXPECT_EQ(cell->item(), row.item) << "the cell shows the item its builder made";
             EXPECT_EQ(std::string(cell->className()), row.item->cellClass());
+            EXPECT_EQ(cell->selectionStyle(), UITableViewCellSelectionStyle::None) << "no grey on a press: " << cell->className();
             classes.insert(row.item->cellClass());
         }
     EXPECT_GE(built, 9u) << "heads, the timer, the lamp, the notice, the warning, the blank row, the name, the period and the delete row";
