@@ -1,19 +1,21 @@
 #include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraType.h"
 
 NSError JarvoSmartCameraPending::reasonError(long code)
 {
-    const char* text = code == kSuperseded ? "superseded"
-        : code == kStopped                 ? "stopped"
-        : code == kDisconnected            ? "disconnected"
-        : code == kNotInThisMode           ? "not in this play mode"
-        : code == kIncompleteSlice         ? "the time slice has no start or no end"
-        : code == kNotPaused               ? "the playback is not paused"
-        : code == kOtherRecording          ? "another recording is running"
-                                           : "not supported by any camera maker";
-    return NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, text);
+    // The page shows this text as it is: a sentence of the user's language.
+    const char* key = code == kSuperseded ? "ipc_errmsg_request_replaced"
+        : code == kStopped                ? "ipc_errmsg_request_stopped"
+        : code == kDisconnected           ? "ipc_errmsg_request_disconnected"
+        : code == kNotInThisMode          ? "ipc_errmsg_request_wrong_mode"
+        : code == kIncompleteSlice        ? "ipc_errmsg_request_incomplete_slice"
+        : code == kNotPaused              ? "ipc_errmsg_request_not_paused"
+        : code == kOtherRecording         ? "ipc_errmsg_request_other_recording"
+                                          : "ipc_errmsg_request_unsupported";
+    return NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, jv_localized(key));
 }
 
 void JarvoSmartCameraPending::answer(std::vector<Caller> callers, std::optional<NSError> error)
