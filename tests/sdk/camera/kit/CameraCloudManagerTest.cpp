@@ -470,3 +470,107 @@ TEST_F(CameraCloudManagerTest, ADayOfAClockChangeStillSpansItsFullDay)
     EXPECT_EQ(blank.startTime, 0);
     EXPECT_EQ(blank.endTime, 86399);
 }
+
+// The player's own view draws only while it plays by itself; the delegate
+// hears of every frame that comes with its information, drawn or not.
+TEST_F(CameraCloudManagerTest, AutoPlayDecidesTheDrawingAndTheInformationTheTelling)
+{
+    struct Heard : JarvoSmartCloudVideoPlayerDelegate {
+        int frames { 0 };
+        void cloudVideoPlayer_didReceivedFrame_videoFrameInfo(JarvoSmartCloudVideoPlayer&, const SampleBufferRef& frame,
+            const JarvoSmartVideoFrameInfo&) override
+        {
+            frames += frame != nullptr;
+        }
+        void cloudVideoPlayer_didReceivedAudioFrameInfo(JarvoSmartCloudVideoPlayer&, const JarvoSmartAudioFrameInfo&) override { }
+    };
+    struct Case {
+        const char* name;
+        bool autoPlay;
+        bool withInfo;
+        bool drawn;
+        int told;
+    };
+    const Case cases[] = {
+        { "playing by itself, with information", true, true, true, 1 },
+        { "playing by itself, without information", true, false, true, 0 },
+        { "auto-play off, with information", false, true, false, 1 },
+        { "auto-play off, without information", false, false, false, 0 },
+    };
+    auto link = JVCamera::initWithDID("camsim-porch-01", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto player = JarvoSmartCloudVideoPlayer::initWithDeviceId("camsim-porch-01");
+        auto view = player->videoView();
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(player->isAutoPlay()) << "plays by itself once made";
+        player->setAutoPlay(c.autoPlay);
+        auto heard = std::make_shared<Heard>();
+        player->setDelegate(heard);
+        tagJarvoVideoFrameInfo info;
+        info.width = 160;
+        info.height = 90;
+        info.keyFrame = 1;
+        info.timeMs = 1000;
+        info.timeSeconds = 1;
+        info.frameNumber = 1;
+        player->device_didVideoFrameRecvedWithSampleBuffer(*link, SampleBuffer::make(PixelBuffer::create(160, 90), 1000),
+            c.withInfo ? &info : nullptr);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(view->queuedFrameCount() > 0, c.drawn);
+        EXPECT_EQ(heard->frames, c.told);
+        player->destroy();
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+// A recording into a file of the caller's is the caller's: the stop ends
+// it, answers the framework's result and leaves the photo library alone.
+TEST_F(CameraCloudManagerTest, ARecordingAtAPathOfTheCallersEndsThereOnStop)
+{
+    testsupport::TempDir bundle, pictures, target;
+    testsupport::writeFile(bundle / "Info.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleName</key>"
+        "<string>KalvorSmart</string></dict></plist>\n");
+    auto previousBundle = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
+    PHPhotoLibrary::setPicturesDirectory(pictures.path());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    struct PutBack {
+        std::shared_ptr<NSBundle> bundle;
+        ~PutBack()
+        {
+            PHPhotoLibrary::setPicturesDirectory({});
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            NSBundle::setMainBundle(bundle);
+        }
+    } putBack { previousBundle };
+    auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
+    auto frames = std::make_shared<CloudFrameRecorder>();
+    manager->setDelegate(frames);
+    ASSERT_EQ(load(*manager), 2);
+    const auto& day = manager->cloudDays()->back();
+    ASSERT_EQ(timeLine(*manager, day).size(), 2u);
+    std::int64_t start = day.startTime + 6 * 3600;
+    std::vector<int> responses;
+    manager->playCloudVideoWithStartTime(start, start + 10, false, [&](int code) { responses.push_back(code); }, nullptr);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !responses.empty(); }, 30));
+    ASSERT_EQ(responses[0], 0);
+    testsupport::advanceSettled(*clock, 0.5, 0.1);
+
+    auto player = manager->videoPlayer();
+    const auto file = target / "clip.mp4";
+    player->startRecordAtPath(file.string());
+    testsupport::advanceSettled(*clock, 2.0, 0.1);
+    EXPECT_EQ(player->stopRecord(), 0);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "written where the caller said";
+    // A closed file only has the index that gives its length.
+    std::string out = (target / "probe.txt").string();
+    std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "' > '" + out
+        + "' 2>&1";
+    ASSERT_EQ(std::system(probe.c_str()), 0) << testsupport::readFile(out);
+    EXPECT_GE(std::stod(testsupport::readFile(out)), 1.5) << "the stop ends the recording";
+    EXPECT_FALSE(PHAssetCollection::fetchUserAlbumWithTitle("KalvorSmart")) << "nothing of it in the photo library";
+    EXPECT_EQ(player->stopRecord(), -1) << "a second stop finds no recording and says so";
+    manager->stopPlayCloudVideo();
+}

@@ -1632,3 +1632,47 @@ TEST_F(CameraObjectTest, StartingTheLivePictureEndsARecordingOfThePlayback)
     EXPECT_TRUE(std::filesystem::exists(album.absolutePath(days[0].dataItems[0].filePath)));
     camera->disConnect();
 }
+
+// A frame the framework hands over without its information still goes into
+// the picture, but the app hears only of frames it can be told about.
+TEST_F(CameraObjectTest, AFrameWithoutItsInformationIsDrawnButNotTold)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    camera->videoView()->setFrame({ 0, 0, 320, 180 });
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera)) << "not previewing: only the frames below reach the renderer";
+    auto impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(camera->camera());
+    ASSERT_TRUE(impl && impl->camera());
+    auto renderer = std::dynamic_pointer_cast<JarvoSmartEAGLView>(impl->videoView());
+    ASSERT_TRUE(renderer);
+
+    struct Case {
+        const char* name;
+        bool withInfo;
+        int told;
+    };
+    const Case cases[] = {
+        { "without information", false, 0 },
+        { "with information", true, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->jarvo_clear();
+        ASSERT_EQ(renderer->queuedFrameCount(), 0);
+        const int before = observer->frames;
+        tagJarvoVideoFrameInfo info;
+        info.width = 160;
+        info.height = 90;
+        info.keyFrame = 1;
+        info.timeMs = 100;
+        info.timeSeconds = 0;
+        info.frameNumber = 1;
+        impl->device_didVideoFrameRecvedWithSampleBuffer(*impl->camera(),
+            SampleBuffer::make(PixelBuffer::create(160, 90), 100), c.withInfo ? &info : nullptr);
+        NSRunLoop::runUntilIdle();
+        EXPECT_GT(renderer->queuedFrameCount(), 0) << "not drawn";
+        EXPECT_EQ(observer->frames - before, c.told);
+    }
+    camera->disConnect();
+}
