@@ -201,6 +201,8 @@ const std::shared_ptr<UIImageView>& JVSceneActionDeviceTableViewCell::iconImageV
 {
     if (!m_icon) {
         m_icon = std::make_shared<UIImageView>(UIImage::imageNamed(kDeviceIcon));
+        // A product's picture keeps its shape in the square.
+        m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
         m_icon->layer()->setCornerRadius(6);
         m_icon->setClipsToBounds(true);
     }
@@ -209,8 +211,11 @@ const std::shared_ptr<UIImageView>& JVSceneActionDeviceTableViewCell::iconImageV
 
 const std::shared_ptr<UILabel>& JVSceneActionDeviceTableViewCell::titleLabel()
 {
-    if (!m_title)
+    if (!m_title) {
         m_title = makeLabel(16, 0x22242C);
+        m_title->setAdjustsFontSizeToFitWidth(true);
+        m_title->setMinimumScaleFactor(0.5);
+    }
     return m_title;
 }
 

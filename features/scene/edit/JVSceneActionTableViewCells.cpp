@@ -14,6 +14,14 @@ JV_REGISTER_CLASS(JVSceneCallActionTableViewCell);
 JV_REGISTER_CLASS(JVSceneDelayActionTableViewCell);
 JV_REGISTER_CLASS(JVSceneSceneActionTableViewCell);
 
+void JVSceneActionRowCell::initView()
+{
+    JVSceneEditTwoLineTableViewCell::initView();
+    // An action's title shrinks to the row's width, to half its size at most.
+    titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    titleLabel()->setMinimumScaleFactor(0.5);
+}
+
 std::shared_ptr<JarvoSmartSceneActionModel> JVSceneActionRowCell::actionModel() const
 {
     return item() ? item()->rawModelAs<JVSceneEditActionEntry>().actionModel : nullptr;

@@ -26,6 +26,7 @@ class JVSceneActionRowCell : public JVSceneEditTwoLineTableViewCell {
     JV_CLASS(JVSceneActionRowCell, JVSceneEditTwoLineTableViewCell)
 public:
     std::shared_ptr<JarvoSmartSceneActionModel> actionModel() const;
+    void initView() override;
 };
 
 class JVSceneNotifyActionTableViewCell : public JVSceneActionRowCell {

@@ -43,6 +43,8 @@ const std::shared_ptr<UILabel>& JVSceneEmptyActionTableViewCell::centerLabel()
         m_center->setTextColor(JV_HexColor(0xA2A3AA));
         m_center->setTextAlignment(NSTextAlignment::Center);
         m_center->setNumberOfLines(2);
+        m_center->setAdjustsFontSizeToFitWidth(true);
+        m_center->setMinimumScaleFactor(0.5);
     }
     return m_center;
 }

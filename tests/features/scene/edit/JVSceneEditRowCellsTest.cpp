@@ -224,6 +224,19 @@ TEST(JVSceneEditRowCells, ADeviceRowsTagAndSwatchGoWithTheirAction)
     using Cell = JVSceneActionDeviceTableViewCell;
     EXPECT_EQ(Cell::kClassName, JVSceneActionDeviceTableViewCellItem().cellClass());
     EXPECT_EQ(JVSceneActionDeviceTableViewCellItem().height(), 72);
+    {
+        // A long name shrinks to half its size before it wraps; a picture keeps its shape.
+        Cell cell;
+        EXPECT_TRUE(cell.titleLabel()->adjustsFontSizeToFitWidth());
+        EXPECT_EQ(cell.titleLabel()->minimumScaleFactor(), 0.5);
+        EXPECT_EQ(cell.iconImageView()->contentMode(), UIViewContentMode::ScaleAspectFit);
+        for (std::shared_ptr<JVSceneActionRowCell> row : { std::shared_ptr<JVSceneActionRowCell>(std::make_shared<JVSceneNotifyActionTableViewCell>()),
+                 std::shared_ptr<JVSceneActionRowCell>(std::make_shared<JVSceneSceneActionTableViewCell>()) }) {
+            row->initView();
+            EXPECT_TRUE(row->titleLabel()->adjustsFontSizeToFitWidth()) << row->className();
+            EXPECT_EQ(row->titleLabel()->minimumScaleFactor(), 0.5) << row->className();
+        }
+    }
     const Value shows = Value::dict({ { "1", Value::array({ "Switch", "On" }) }, { "1COLOR_KEY", Value::array({ "Colour", "FF0000" }) } });
     auto device = entryAction("dpIssue", shows);
     auto group = entryAction("deviceGroupDpIssue", Value::dict({ { "1", Value::array({ "Switch", "On" }) } }));
@@ -291,6 +304,8 @@ TEST(JVSceneEditRowCells, TheFrameRowsAndBandsAreCellsOfTheirOwn)
     empty->cellWillAppear();
     empty->layoutIfNeeded();
     EXPECT_EQ(empty->centerLabel()->text(), "Add an action");
+    EXPECT_TRUE(empty->centerLabel()->adjustsFontSizeToFitWidth());
+    EXPECT_EQ(empty->centerLabel()->minimumScaleFactor(), 0.5);
     EXPECT_EQ(empty->background()->frame(), CGRect::make(16, 0, kCellWidth - 32, 64));
 
     EXPECT_EQ(JVSceneSwitchTableViewCellItem().cellClass(), JVSceneSwitchTableViewCell::kClassName);
