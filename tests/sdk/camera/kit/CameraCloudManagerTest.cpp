@@ -30,6 +30,28 @@
 
 namespace {
 
+// The app's album of the photo library in folders of the test's, allowed,
+// and put back as it was when the test ends.
+struct AppPhotoLibrary {
+    testsupport::TempDir bundle, pictures;
+    std::shared_ptr<NSBundle> previousBundle = NSBundle::mainBundle();
+    AppPhotoLibrary()
+    {
+        testsupport::writeFile(bundle / "Info.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleName</key>"
+            "<string>KalvorSmart</string></dict></plist>\n");
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
+        PHPhotoLibrary::setPicturesDirectory(pictures.path());
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    }
+    ~AppPhotoLibrary()
+    {
+        PHPhotoLibrary::setPicturesDirectory({});
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        NSBundle::setMainBundle(previousBundle);
+    }
+};
+
 
 struct Played {
     std::vector<int> responses;
@@ -201,24 +223,11 @@ TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoThePhotoLibrary
 {
     // The app's album of the photo library lies in folders of the test's;
     // the camera's own album stays out of it.
-    testsupport::TempDir documents, bundle, pictures;
-    testsupport::writeFile(bundle / "Info.plist",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleName</key>"
-        "<string>KalvorSmart</string></dict></plist>\n");
-    auto previousBundle = NSBundle::mainBundle();
-    NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
-    PHPhotoLibrary::setPicturesDirectory(pictures.path());
-    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    testsupport::TempDir documents;
+    AppPhotoLibrary photos;
     struct PutBack {
-        std::shared_ptr<NSBundle> bundle;
-        ~PutBack()
-        {
-            PHPhotoLibrary::setPicturesDirectory({});
-            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
-            NSBundle::setMainBundle(bundle);
-            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
-        }
-    } putBack { previousBundle };
+        ~PutBack() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } putBack;
     auto library = [] {
         std::size_t videos = 0, stills = 0;
         if (auto album = PHAssetCollection::fetchUserAlbumWithTitle("KalvorSmart"))
@@ -528,23 +537,8 @@ TEST_F(CameraCloudManagerTest, AutoPlayDecidesTheDrawingAndTheInformationTheTell
 // it, answers the framework's result and leaves the photo library alone.
 TEST_F(CameraCloudManagerTest, ARecordingAtAPathOfTheCallersEndsThereOnStop)
 {
-    testsupport::TempDir bundle, pictures, target;
-    testsupport::writeFile(bundle / "Info.plist",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleName</key>"
-        "<string>KalvorSmart</string></dict></plist>\n");
-    auto previousBundle = NSBundle::mainBundle();
-    NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
-    PHPhotoLibrary::setPicturesDirectory(pictures.path());
-    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
-    struct PutBack {
-        std::shared_ptr<NSBundle> bundle;
-        ~PutBack()
-        {
-            PHPhotoLibrary::setPicturesDirectory({});
-            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
-            NSBundle::setMainBundle(bundle);
-        }
-    } putBack { previousBundle };
+    testsupport::TempDir target;
+    AppPhotoLibrary photos;
     auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
     auto frames = std::make_shared<CloudFrameRecorder>();
     manager->setDelegate(frames);
