@@ -24,6 +24,7 @@
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/sdk/camera/kit/CloudFrameRecorder.h"
+#include "tests/sdk/camera/kit/KeyFrameInfo.h"
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudFault.h"
 #include "tests/support/ClockWaits.h"
@@ -205,13 +206,7 @@ TEST_F(CameraCloudManagerTest, ACloudFrameIsInThePictureWhenTheDelegateHearsOfIt
     heard->view = view;
     player->setDelegate(heard);
     auto link = JVCamera::initWithDID("camsim-porch-01", "");
-    tagJarvoVideoFrameInfo info;
-    info.width = 160;
-    info.height = 90;
-    info.keyFrame = 1;
-    info.timeMs = 1000;
-    info.timeSeconds = 1;
-    info.frameNumber = 1;
+    auto info = camerakittest::keyFrameInfo(1, 1000);
     player->device_didVideoFrameRecvedWithSampleBuffer(*link, SampleBuffer::make(PixelBuffer::create(160, 90), 1000), &info);
     EXPECT_EQ(heard->frames, 1);
     EXPECT_EQ(heard->withoutPicture, 0) << "heard of before the view had it";
@@ -516,13 +511,7 @@ TEST_F(CameraCloudManagerTest, AutoPlayDecidesTheDrawingAndTheInformationTheTell
         player->setAutoPlay(c.autoPlay);
         auto heard = std::make_shared<Heard>();
         player->setDelegate(heard);
-        tagJarvoVideoFrameInfo info;
-        info.width = 160;
-        info.height = 90;
-        info.keyFrame = 1;
-        info.timeMs = 1000;
-        info.timeSeconds = 1;
-        info.frameNumber = 1;
+        auto info = camerakittest::keyFrameInfo(1, 1000);
         player->device_didVideoFrameRecvedWithSampleBuffer(*link, SampleBuffer::make(PixelBuffer::create(160, 90), 1000),
             c.withInfo ? &info : nullptr);
         NSRunLoop::runUntilIdle();

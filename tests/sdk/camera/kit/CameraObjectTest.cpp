@@ -34,6 +34,7 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/camera/kit/KeyFrameInfo.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/ClockWaits.h"
 
@@ -621,13 +622,7 @@ TEST_F(CameraObjectTest, AFrameTheAppHearsOfIsInThePictureAlready)
         renderer->jarvo_clear();
         ASSERT_EQ(renderer->queuedFrameCount(), 0);
         auto picture = PixelBuffer::create(160, 90);
-        tagJarvoVideoFrameInfo info;
-        info.width = 160;
-        info.height = 90;
-        info.keyFrame = 1;
-        info.timeMs = std::uint64_t(i) * 100;
-        info.timeSeconds = info.timeMs / 1000;
-        info.frameNumber = std::uint64_t(i);
+        auto info = camerakittest::keyFrameInfo(std::uint64_t(i), std::uint64_t(i) * 100);
         std::thread link([&] { impl->device_didVideoFrameRecvedWithSampleBuffer(*impl->camera(), SampleBuffer::make(picture, std::int64_t(info.timeMs)), &info); });
         bool arrived = until([&] { return heard->frames == i; });
         link.join();
@@ -1661,13 +1656,7 @@ TEST_F(CameraObjectTest, AFrameWithoutItsInformationIsDrawnButNotTold)
         renderer->jarvo_clear();
         ASSERT_EQ(renderer->queuedFrameCount(), 0);
         const int before = observer->frames;
-        tagJarvoVideoFrameInfo info;
-        info.width = 160;
-        info.height = 90;
-        info.keyFrame = 1;
-        info.timeMs = 100;
-        info.timeSeconds = 0;
-        info.frameNumber = 1;
+        auto info = camerakittest::keyFrameInfo(1, 100);
         impl->device_didVideoFrameRecvedWithSampleBuffer(*impl->camera(),
             SampleBuffer::make(PixelBuffer::create(160, 90), 100), c.withInfo ? &info : nullptr);
         NSRunLoop::runUntilIdle();
