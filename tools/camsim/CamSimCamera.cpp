@@ -418,7 +418,7 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         return ok();
     }
     if (op == "clarity.get")
-        return Value::dict({ { "code", 0 }, { "clarity", session.clarity } });
+        return Value::dict({ { "code", 0 }, { "clarity", m_reportedClarity.value_or(session.clarity) } });
     if (op == "audio") {
         session.audio = request["on"].boolValue();
         m_reporter(Value::dict({ { "report", "audio" }, { "on", session.audio } }));
@@ -635,6 +635,13 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
             m_fixedClarity = int(fixed.intValue());
         else
             m_fixedClarity.reset();
+    }
+    if (command.contains("reportedClarity")) {
+        const Value& reported = command["reportedClarity"];
+        if (reported.isNumber())
+            m_reportedClarity = int(reported.intValue());
+        else
+            m_reportedClarity.reset();
     }
     // Pictures of the SD pages must not follow the calendar: the card can be
     // written as if today were another day.

@@ -155,6 +155,9 @@ private:
     // A camera of one definition: it streams that clarity whatever is asked
     // and refuses to change it.
     std::optional<int> m_fixedClarity;
+    // A clarity the camera tells when asked, whatever it streams: firmware
+    // reports values (0, 1) the app never sets.
+    std::optional<int> m_reportedClarity;
     // "yyyyMMdd": days whose recordings the card fails to list.
     std::set<std::string> m_unreadableDays;
     // Requests of one op answered only when the control socket says.

@@ -425,6 +425,36 @@ TEST_F(CameraObjectTest, ACameraThatRefusesADefinitionSaysWhichOneItStreams)
     camera->disConnect();
 }
 
+// What a camera reports of its clarity, as the object hears it: HD unless
+// it says 1 or 2, whatever it streams. Each case turns the flag over, so a
+// stale answer cannot pass for the next one.
+TEST_F(CameraObjectTest, AReportedClarityReadsAsHDUnlessItIsOneOrTwo)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera));
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl);
+    struct LetGo {
+        ~LetGo() { s_camsim->control("kit_std", Value::dict({ { "reportedClarity", Value() } })); }
+    } letGo;
+    const struct Case {
+        int clarity;
+        bool hd;
+    } cases[] = { { 4, true }, { 1, false }, { 0, true }, { 2, false }, { 3, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clarity);
+        ASSERT_FALSE(s_camsim->control("kit_std", Value::dict({ { "reportedClarity", c.clarity } })).isNil());
+        int heard = observer->definitionStates;
+        camera->queue()->async([impl] { impl->getHD(); });
+        ASSERT_TRUE(until([&] { return observer->definitionStates == heard + 1; }));
+        EXPECT_EQ(observer->lastHD, c.hd);
+        EXPECT_EQ(camera->isHD(), c.hd);
+    }
+    camera->disConnect();
+}
+
 TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_channel");
