@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -183,7 +184,7 @@ void JarvoSmartCloudVideoPlayer::enableMute(bool mute, std::function<void()> suc
     auto c = camera();
     if (!c) {
         if (failure)
-            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, "failed"));
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, jv_localized("ipc_errmsg_speaker_failed")));
         return;
     }
     c->setMute(mute, [c, mute, success, failure](int code) {
@@ -192,7 +193,7 @@ void JarvoSmartCloudVideoPlayer::enableMute(bool mute, std::function<void()> suc
             if (success)
                 success();
         } else if (failure) {
-            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, "failed"));
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, jv_localized("ipc_errmsg_speaker_failed")));
         }
     });
 }

@@ -43,7 +43,7 @@ JarvoSmartCameraDPManager::~JarvoSmartCameraDPManager()
             if (r.timer)
                 r.timer->invalidate();
             failLater(r.failure, NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain, JarvoSmartCameraDPErrorAbandoned,
-                                     "the request was abandoned"));
+                                     jv_localized("ipc_errmsg_dp_abandoned")));
         }
 }
 
@@ -156,7 +156,7 @@ void JarvoSmartCameraDPManager::send(const Value& value, const std::string& dp, 
 {
     if (!m_device || dp.empty()) {
         failLater(std::move(failure), NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain, JarvoSmartCameraDPErrorNoDevice,
-                                          "the device is not in the home cache"));
+                                          jv_localized("ipc_errmsg_dp_no_device")));
         return;
     }
     // Queued before the publish: a report may overtake the publish's own answer.
@@ -186,7 +186,7 @@ void JarvoSmartCameraDPManager::removeAllRequest()
             if (r.timer)
                 r.timer->invalidate();
             failLater(r.failure, NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain, JarvoSmartCameraDPErrorAbandoned,
-                                     "the request was abandoned"));
+                                     jv_localized("ipc_errmsg_dp_abandoned")));
         }
 }
 
@@ -252,7 +252,7 @@ void JarvoSmartCameraDPManager::valueForDPCode(const std::string& code, double w
     auto dp = convertDPCodeToDPIDwithDPCode_withDevice(code, m_device);
     if (!dp) {
         failLater(std::move(failure), NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain,
-                                          JarvoSmartCameraDPErrorNoSuchCode, "the device has no point " + code));
+                                          JarvoSmartCameraDPErrorNoSuchCode, jv_localized("ipc_errmsg_dp_no_point")));
         return;
     }
     send(Value::null(), *dp, waitSeconds, std::move(success), std::move(failure));
@@ -264,7 +264,7 @@ void JarvoSmartCameraDPManager::setValue_forDPCode(const Value& value, const std
     auto dp = convertDPCodeToDPIDwithDPCode_withDevice(code, m_device);
     if (!dp) {
         failLater(std::move(failure), NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain,
-                                          JarvoSmartCameraDPErrorNoSuchCode, "the device has no point " + code));
+                                          JarvoSmartCameraDPErrorNoSuchCode, jv_localized("ipc_errmsg_dp_no_point")));
         return;
     }
     setValue_forDP(value, *dp, std::move(success), std::move(failure));

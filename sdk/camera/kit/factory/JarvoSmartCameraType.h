@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 #include "platform/media/PixelBuffer.h"
@@ -203,14 +204,14 @@ public:
     {
         (void)success;
         if (failure)
-            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -11, "supported definitions unknown"));
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -11, jv_localized("ipc_errmsg_definition_list_unknown")));
     }
     virtual void setDefinition(unsigned definition, std::function<void()> success,
         std::function<void(const NSError&)> failure)
     {
         (void)definition, (void)success;
         if (failure)
-            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, "set definition failed"));
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, jv_localized("ipc_errmsg_definition_set_failed")));
     }
     virtual bool respondsToSetDefinition() const { return false; }
     // The definition the camera streams now (4 HD, 2 SD), both answers on
@@ -219,7 +220,7 @@ public:
     {
         (void)success;
         if (failure)
-            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, "get definition failed"));
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, jv_localized("ipc_errmsg_definition_get_failed")));
     }
     virtual bool respondsToGetDefinition() const { return false; }
 };

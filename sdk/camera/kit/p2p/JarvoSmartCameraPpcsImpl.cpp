@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "foundation/crypto/NSStringJVCrypto.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Dispatch.h"
@@ -493,7 +494,7 @@ void JarvoSmartCameraPpcsImpl::getDefinition(std::function<void(unsigned definit
         DispatchQueue::main()->async([success, failure, clarity, code] {
             if (code != 0) {
                 if (failure)
-                    failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, "get definition failed"));
+                    failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, jv_localized("ipc_errmsg_definition_get_failed")));
             } else if (success) {
                 success(unsigned(clarity));
             }
@@ -512,7 +513,7 @@ void JarvoSmartCameraPpcsImpl::setDefinition(unsigned definition, std::function<
         self->throwErrorEventWithFunction_errCode_userInfo("setHD", code);
         if (code != 0) {
             if (failure)
-                failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, "set definition failed"));
+                failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, jv_localized("ipc_errmsg_definition_set_failed")));
             return;
         }
         if (success)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "foundation/localization/NSStringJVLocalized.h"
+
 namespace {
 
 NSError storageError(JarvoSmartCameraStorageError code, std::string message)
@@ -105,7 +107,7 @@ void JarvoSmartCameraStorage::format(Success success, Failure failure, Progress 
     if (m_formatting) {
         if (failure)
             DispatchQueue::main()->async([failure] {
-                failure(storageError(JarvoSmartCameraStorageErrorFormatBusy, "a format is already running"));
+                failure(storageError(JarvoSmartCameraStorageErrorFormatBusy, jv_localized("ipc_errmsg_sd_format_busy")));
             });
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/NSLocale.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
@@ -13,6 +14,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/AppResources.h"
 #include "tests/tools/cloud/BrokerRawSubscriber.h"
 #include "tests/tools/devicesim/Eventually.h"
 
@@ -225,30 +227,63 @@ TEST_F(CameraDPManagerTest, RequestsTimeOutEachOnItsOwnClock)
         EXPECT_EQ(a->calls, 1);
 }
 
-TEST_F(CameraDPManagerTest, WhatCannotBeSentFailsAtOnce)
+// Each failure of the manager reaches pages as it is: it reads in the
+// user's language under its own code.
+TEST_F(CameraDPManagerTest, WhatCannotBeSentFailsAtOnceInTheUsersLanguage)
 {
+    enum class Road { NoDevice, NoSuchCode, Abandoned, SecondFormat };
     struct Case {
-        const char* devId;
-        const char* code;
+        Road road;
         long expected;
-    } cases[] = { { "no-such-camera", nullptr, JarvoSmartCameraDPErrorNoDevice },
-        { "cam_dp", "no_such_code", JarvoSmartCameraDPErrorNoSuchCode } };
-    for (const auto& c : cases) {
-        auto manager = JarvoSmartCameraDPManager::initWithDeviceId(c.devId);
-        Answer answer;
-        if (c.code)
-            manager->setValue_forDPCode(Value(true), c.code, answer.success(), answer.failure());
-        else
-            manager->setValue_forDP(Value(true), "101", answer.success(), answer.failure());
-        NSRunLoop::runUntilIdle();
-        EXPECT_EQ(answer.calls, 1) << c.devId;
-        EXPECT_EQ(answer.code, c.expected) << c.devId;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        { Road::NoDevice, JarvoSmartCameraDPErrorNoDevice, "The camera is not in this home", "该摄像机不在当前家庭中" },
+        { Road::NoSuchCode, JarvoSmartCameraDPErrorNoSuchCode, "The camera does not have this setting",
+            "该摄像机没有此设置项" },
+        { Road::Abandoned, JarvoSmartCameraDPErrorAbandoned, "The request was dropped before the camera answered",
+            "请求在摄像机应答前已取消" },
+        { Road::SecondFormat, JarvoSmartCameraStorageErrorFormatBusy, "A format is already running", "正在格式化，请稍候" },
+    };
+    for (const bool chinese : { false, true }) {
+        NSLocale::setPreferredLanguages(std::vector<std::string> { chinese ? "zh-Hans" : "en" });
+        testsupport::ScopedAppResources resources;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(c.road) << (chinese ? " zh-Hans" : " en"));
+            std::optional<NSError> error;
+            int calls = 0;
+            auto failed = [&](const NSError& e) { error = e, ++calls; };
+            auto succeeded = [&](const Value&) { ++calls; };
+            auto manager = JarvoSmartCameraDPManager::initWithDeviceId(c.road == Road::NoDevice ? "no-such-camera" : "cam_dp");
+            std::shared_ptr<JarvoSmartCameraStorage> sd;
+            switch (c.road) {
+            case Road::NoDevice:
+                manager->setValue_forDP(Value(true), "101", succeeded, failed);
+                break;
+            case Road::NoSuchCode:
+                manager->setValue_forDPCode(Value(true), "no_such_code", succeeded, failed);
+                break;
+            case Road::Abandoned:
+                manager->setValue_forDP(Value(true), "101", succeeded, failed);
+                manager->removeAllRequest();
+                break;
+            case Road::SecondFormat:
+                sd = JarvoSmartCameraStorage::make(manager, JarvoSmartCameraStorage::kSDCard);
+                sd->format(nullptr, nullptr, nullptr);
+                sd->format([&] { ++calls; }, failed, nullptr);
+                break;
+            }
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(calls, 1);
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->code(), c.expected);
+            EXPECT_EQ(error->localizedDescription(), chinese ? c.chinese : c.english);
+            sd.reset();
+            manager.reset();
+            NSRunLoop::runUntilIdle();
+        }
     }
-    Answer abandoned;
-    dp->setValue_forDP(Value(true), "101", abandoned.success(), abandoned.failure());
-    dp->removeAllRequest();
-    NSRunLoop::runUntilIdle();
-    EXPECT_EQ(abandoned.code, JarvoSmartCameraDPErrorAbandoned);
+    NSLocale::setPreferredLanguages(std::nullopt);
 }
 
 TEST_F(CameraDPManagerTest, TheSDCardsCapacityAndKindsAreReadFromItsPoints)

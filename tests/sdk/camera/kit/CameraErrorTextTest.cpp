@@ -1,13 +1,14 @@
 // What a camera failure says to the user: for every step of the camera
 // object, a sentence of the app's tables in English and in Chinese, never
 // the lookup key; the same for the answers no camera gave (a request
-// replaced, stopped, cut off by a lost link, ...).
+// replaced, stopped, cut off by a lost link, ...) and the cloud player's.
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NSLocale.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
+#include "sdk/camera/kit/cloud/JarvoSmartCloudVideoPlayer.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraType.h"
 #include "tests/support/AppResources.h"
 
@@ -61,6 +62,24 @@ TEST(CameraErrorText, EveryReasonNoCameraGaveReadsInTheUsersLanguageUnderItsOwnC
             EXPECT_EQ(error.code(), c.code);
             EXPECT_EQ(error.localizedDescription(), chinese ? c.chinese : c.english);
         }
+    }
+    NSLocale::setPreferredLanguages(std::nullopt);
+}
+
+TEST(CameraErrorText, TheCloudPlayersSoundSwitchFailsInTheUsersLanguageOnceItIsDestroyed)
+{
+    auto player = JarvoSmartCloudVideoPlayer::initWithDeviceId("text_cam");
+    player->destroy();
+    for (const bool chinese : { false, true }) {
+        SCOPED_TRACE(chinese ? "zh-Hans" : "en");
+        NSLocale::setPreferredLanguages(std::vector<std::string> { chinese ? "zh-Hans" : "en" });
+        testsupport::ScopedAppResources resources;
+        std::optional<NSError> error;
+        player->enableMute(true, [] { ADD_FAILURE() << "no camera to mute"; }, [&](const NSError& e) { error = e; });
+        ASSERT_TRUE(error.has_value()) << "answered at once";
+        EXPECT_EQ(error->domain(), JarvoSmartCameraErrorDomain);
+        EXPECT_EQ(error->code(), -1);
+        EXPECT_EQ(error->localizedDescription(), chinese ? "无法切换声音" : "Could not switch the sound");
     }
     NSLocale::setPreferredLanguages(std::nullopt);
 }

@@ -30,12 +30,14 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/PHAssetCollection.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/camera/kit/KeyFrameInfo.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
 
 namespace {
@@ -366,11 +368,39 @@ TEST_F(CameraObjectTest, TheDefinitionItStreamsAndItsTalkModeAreKnownOnceConnect
     camera->queue()->async([&down] { down = true; });
     ASSERT_TRUE(until([&] { return down.load(); }));
 
-    std::optional<NSError> error;
-    impl->getDefinition([](unsigned) { ADD_FAILURE() << "no camera to answer"; }, [&](const NSError& e) { error = e; });
-    ASSERT_TRUE(until([&] { return error.has_value(); }));
-    EXPECT_EQ(error->domain(), JarvoSmartCameraErrorDomain);
-    EXPECT_EQ(error->localizedDescription(), "get definition failed");
+    // Without a camera to answer, each definition call fails in the user's
+    // language.
+    using Failure = std::function<void(const NSError&)>;
+    struct Case {
+        const char* name;
+        std::function<void(Failure)> call;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        { "get", [&](Failure f) { impl->getDefinition([](unsigned) { ADD_FAILURE() << "no camera to answer"; }, f); },
+            "get definition failed", "获取清晰度失败" },
+        { "set", [&](Failure f) { impl->setDefinition(4, [] { ADD_FAILURE() << "no camera to answer"; }, f); },
+            "set definition failed", "设置清晰度失败" },
+        { "supported",
+            [&](Failure f) {
+                impl->getSupportedDefinitions([](const std::vector<unsigned>&) { ADD_FAILURE() << "nothing to ask"; }, f);
+            },
+            "The camera cannot tell which definitions it streams", "无法获知摄像机支持的清晰度" },
+    };
+    for (const bool chinese : { false, true }) {
+        NSLocale::setPreferredLanguages(std::vector<std::string> { chinese ? "zh-Hans" : "en" });
+        testsupport::ScopedAppResources resources;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (chinese ? " zh-Hans" : " en"));
+            std::optional<NSError> error;
+            // The set answers on the link's thread.
+            c.call([&](const NSError& e) { DispatchQueue::main()->async([&error, e] { error = e; }); });
+            ASSERT_TRUE(until([&] { return error.has_value(); }));
+            EXPECT_EQ(error->domain(), JarvoSmartCameraErrorDomain);
+            EXPECT_EQ(error->localizedDescription(), chinese ? c.chinese : c.english);
+        }
+    }
+    NSLocale::setPreferredLanguages(std::nullopt);
 }
 
 TEST_F(CameraObjectTest, ACameraThatRefusesADefinitionSaysWhichOneItStreams)
@@ -1695,3 +1725,4 @@ TEST_F(CameraObjectTest, AFrameWithoutItsInformationIsDrawnButNotTold)
     }
     camera->disConnect();
 }
+

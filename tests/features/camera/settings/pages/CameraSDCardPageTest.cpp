@@ -260,7 +260,7 @@ TEST_F(CameraSDCardPage, AnUnreadableCardIsFormattedOnceTheUserAgreesToItsTip)
 TEST_F(CameraSDCardPageNoStatus, AFailedStateReadStopsTheSpinnerAndLeavesThePageEmpty)
 {
     auto page = open<SDPage>();
-    ASSERT_TRUE(arrives([&] { return UITestDriver::viewDump(false).find("the device has no point sd_status") != std::string::npos; }))
+    ASSERT_TRUE(arrives([&] { return UITestDriver::viewDump(false).find("The camera does not have this setting") != std::string::npos; }))
         << UITestDriver::viewDump(false);
     EXPECT_FALSE(spinnerShows(page->view()));
     EXPECT_FALSE(settingstoast::warningMarkOnPage(page->view())) << "said by the settings toast";
