@@ -77,7 +77,7 @@ public:
     void drawAction();
     void jv_drawPixelBuffer(PixelBufferRef frame);
 
-    bool paused() const { return m_paused; }
+    bool paused() const { return m_paused.load(); }
     void setPaused(bool paused);
     float scaled() const { return m_scaled; }
     void jarvo_setScaled(float scaled) override;
@@ -161,7 +161,8 @@ private:
     mutable std::mutex m_lock;
     bool m_isEnterBackground { false };
     std::atomic<bool> m_scaleToFill { false };
-    bool m_paused { true };
+    // Set on main, read on the decoder's thread by whoever feeds the view.
+    std::atomic<bool> m_paused { true };
     bool m_destroyed { false };
     float m_preferredRotation { 0 };
     float m_chromaThreshold { 1.0f };

@@ -707,7 +707,10 @@ void JarvoSmartCameraPpcsImpl::device_didVideoFrameRecvedWithSampleBuffer(JVCame
     // The picture first, then the word of it: whoever hears of a frame on
     // the main queue (a snapshot tapped as the picture appears) finds it in
     // the renderer, however late this thread runs on.
-    auto view = m_autoRender ? renderer() : nullptr;
+    // One reading for the frame: a flip while it is handled must not give a
+    // first-frame step to a frame that was not drawn, nor take one away.
+    const bool autoRender = m_autoRender.load();
+    auto view = autoRender ? renderer() : nullptr;
     if (view && sample->imageBuffer())
         view->displayPixelBuffer(sample->imageBuffer());
     if (info) {
@@ -717,7 +720,7 @@ void JarvoSmartCameraPpcsImpl::device_didVideoFrameRecvedWithSampleBuffer(JVCame
             d.camera_jv_didReceiveVideoFrame(s, sample, frameInfo);
         });
     }
-    if (!m_autoRender)
+    if (!autoRender)
         return;
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
     DispatchQueue::main()->async([weak] {

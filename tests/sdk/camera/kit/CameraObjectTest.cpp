@@ -1726,3 +1726,49 @@ TEST_F(CameraObjectTest, AFrameWithoutItsInformationIsDrawnButNotTold)
     camera->disConnect();
 }
 
+// Whether the implementation draws a frame decides its first-frame step
+// too, frame by frame: a frame left undrawn gives none, and the first one
+// drawn after it gives the one step of the start.
+TEST_F(CameraObjectTest, OnlyADrawnFrameGivesTheFirstFrameStep)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> autoRenderByFrame;
+        int drawn;
+        int firstFrames;
+    };
+    const Case cases[] = {
+        { "drawn", { true }, 1, 1 },
+        { "left undrawn", { false }, 0, 0 },
+        { "undrawn, then drawn", { false, true }, 1, 1 },
+        { "drawn twice", { true, true }, 2, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+        camera->videoView()->setFrame({ 0, 0, 320, 180 });
+        auto observer = std::make_shared<Observer>();
+        camera->addObserver(observer);
+        ASSERT_TRUE(connect(*camera)) << "not previewing: only the frames below reach the renderer";
+        auto impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(camera->camera());
+        ASSERT_TRUE(impl && impl->camera());
+        auto renderer = std::dynamic_pointer_cast<JarvoSmartEAGLView>(impl->videoView());
+        ASSERT_TRUE(renderer);
+        renderer->jarvo_clear();
+        int drawn = 0, told = 0;
+        for (bool autoRender : c.autoRenderByFrame) {
+            impl->setAutoRender(autoRender);
+            const int queued = renderer->queuedFrameCount();
+            auto info = camerakittest::keyFrameInfo(1, 100);
+            impl->device_didVideoFrameRecvedWithSampleBuffer(*impl->camera(),
+                SampleBuffer::make(PixelBuffer::create(160, 90), 100), &info);
+            drawn += renderer->queuedFrameCount() > queued;
+            NSRunLoop::runUntilIdle();
+            ++told;
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(observer->firstFrames, c.firstFrames);
+        EXPECT_EQ(observer->frames, told) << "every frame with its information is told, drawn or not";
+        camera->disConnect();
+    }
+}
