@@ -184,7 +184,7 @@ void JarvoSmartCloudVideoPlayer::enableMute(bool mute, std::function<void()> suc
     auto c = camera();
     if (!c) {
         if (failure)
-            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, jv_localized("ipc_errmsg_speaker_failed")));
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, jv_localized("ipc_errmsg_cloud_mute_failed")));
         return;
     }
     c->setMute(mute, [c, mute, success, failure](int code) {
@@ -193,7 +193,7 @@ void JarvoSmartCloudVideoPlayer::enableMute(bool mute, std::function<void()> suc
             if (success)
                 success();
         } else if (failure) {
-            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, jv_localized("ipc_errmsg_speaker_failed")));
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, jv_localized("ipc_errmsg_cloud_mute_failed")));
         }
     });
 }

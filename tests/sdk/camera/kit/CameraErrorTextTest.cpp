@@ -79,7 +79,7 @@ TEST(CameraErrorText, TheCloudPlayersSoundSwitchFailsInTheUsersLanguageOnceItIsD
         ASSERT_TRUE(error.has_value()) << "answered at once";
         EXPECT_EQ(error->domain(), JarvoSmartCameraErrorDomain);
         EXPECT_EQ(error->code(), -1);
-        EXPECT_EQ(error->localizedDescription(), chinese ? "无法切换声音" : "Could not switch the sound");
+        EXPECT_EQ(error->localizedDescription(), chinese ? "声音切换失败" : "failed");
     }
     NSLocale::setPreferredLanguages(std::nullopt);
 }
