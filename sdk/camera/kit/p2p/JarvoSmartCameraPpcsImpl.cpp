@@ -552,14 +552,20 @@ void JarvoSmartCameraPpcsImpl::queryRecordDaysWithYear_month(unsigned year, unsi
             self->dispatchError(JarvoSmartCameraErrorStep::RecordDays, code);
             return;
         }
-        std::vector<int> days;
-        for (int n = 0; n < 32; ++n)
-            if (mask & (std::uint32_t(1) << n))
-                days.push_back(n);
+        std::vector<int> days = recordDaysOfMask(mask);
         self->onMain([monthText, days](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
             d.camera_didReceiveRecordDayQueryData(s, monthText, days);
         });
     });
+}
+
+std::vector<int> JarvoSmartCameraPpcsImpl::recordDaysOfMask(std::uint32_t mask)
+{
+    std::vector<int> days;
+    for (int n = 0; n < 32; ++n)
+        if (mask & (std::uint32_t(1) << n))
+            days.push_back(n);
+    return days;
 }
 
 void JarvoSmartCameraPpcsImpl::queryRecordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day)

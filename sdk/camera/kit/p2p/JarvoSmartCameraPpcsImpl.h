@@ -53,6 +53,9 @@ public:
     static std::string serverStringOf(const Value& p2pConfig);
     // The pretty JSON of "ices", or "".
     static std::string p2pTokenWithConfig(const Value& p2pConfig);
+    // The days a card's month answer names: n for each bit n set, 0 to 31,
+    // ascending.
+    static std::vector<int> recordDaysOfMask(std::uint32_t mask);
 
     void destory() override;
     void connect() override;

@@ -275,6 +275,25 @@ TEST(CameraFactory, TypesAboveOneAreServedAndTheConfigIsReadExactly)
     EXPECT_EQ(JarvoSmartCameraFactory::jarvoSmartCameraVersion(), "3.13.3");
 }
 
+TEST(CameraRecordDays, EachSetBitOfTheMonthsMaskIsADayInOrder)
+{
+    const struct Case {
+        std::uint32_t mask;
+        std::vector<int> days;
+    } cases[] = {
+        { 0, {} },
+        { 1, { 0 } },
+        { 0x80008002u, { 1, 15, 31 } },
+        { 0x6u, { 1, 2 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JarvoSmartCameraPpcsImpl::recordDaysOfMask(c.mask), c.days) << std::hex << c.mask;
+    std::vector<int> all(32);
+    for (int n = 0; n < 32; ++n)
+        all[std::size_t(n)] = n;
+    EXPECT_EQ(JarvoSmartCameraPpcsImpl::recordDaysOfMask(0xFFFFFFFFu), all);
+}
+
 TEST(CameraSignalling, OnlyDictionariesArePublishedAndTextsNeverReachTheLog)
 {
     NSRunLoop::adoptCurrentThreadAsMain();

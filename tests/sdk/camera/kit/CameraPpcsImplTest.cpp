@@ -1,0 +1,85 @@
+// The P2P implementation on its own, before any link: what it tells of the
+// frames handed to it, and a snapshot asked of it before it has drawn.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "platform/foundation/Dispatch.h"
+#include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
+#include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
+#include "tests/sdk/camera/kit/KeyFrameInfo.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct Told : JarvoSmartCameraDelegate {
+    std::vector<std::string> sizes;
+    std::vector<std::pair<JarvoSmartCameraErrorStep, std::optional<std::int64_t>>> errors;
+    int snapshots { 0 };
+    void camera_resolutionDidChangeWidth_height(JarvoSmartCameraType&, std::int64_t w, std::int64_t h) override
+    {
+        EXPECT_TRUE(DispatchQueue::isMainThread());
+        sizes.push_back(std::to_string(w) + "x" + std::to_string(h));
+    }
+    void camera_didOccurredErrorAtStep(JarvoSmartCameraType&, JarvoSmartCameraErrorStep step,
+        std::optional<std::int64_t> code) override
+    {
+        errors.emplace_back(step, code);
+    }
+    void cameraSnapShootSuccess(JarvoSmartCameraType&) override { ++snapshots; }
+};
+
+class CameraPpcsImpl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        Value data = Value::fromJSON(R"({"id": "ppcs_cam", "p2pId": "JVCS-9", "password": "pw", "p2pSpecifiedType": 2,
+            "p2pConfig": {"initStr": "127.0.0.1,9", "p2pKey": "key"}})").value();
+        impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(
+            maker.createCameraWithConfig(JarvoSmartCameraFactory::ipcConfigWithUid("u1", "lk", data), told));
+        ASSERT_TRUE(impl && impl->camera());
+    }
+    void TearDown() override
+    {
+        if (impl)
+            impl->destory();
+        impl.reset();
+        NSRunLoop::runUntilIdle();
+    }
+    void frame(int width, int height)
+    {
+        auto info = camerakittest::keyFrameInfo(1, 100);
+        info.width = width;
+        info.height = height;
+        impl->device_didVideoFrameRecvedWithSampleBuffer(*impl->camera(),
+            SampleBuffer::make(PixelBuffer::create(width, height), 100), &info);
+    }
+
+    JarvoSmartCameraPpcsImpl::Maker maker;
+    std::shared_ptr<Told> told = std::make_shared<Told>();
+    std::shared_ptr<JarvoSmartCameraPpcsImpl> impl;
+};
+
+} // namespace
+
+TEST_F(CameraPpcsImpl, EachChangeOfThePictureSizeIsToldOnce)
+{
+    for (auto [w, h] : { std::pair { 160, 90 }, { 160, 90 }, { 320, 180 }, { 320, 180 }, { 160, 90 } })
+        frame(w, h);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(told->sizes, (std::vector<std::string> { "160x90", "320x180", "160x90" }));
+    EXPECT_EQ(impl->getCurViewWidth(), 160);
+    EXPECT_EQ(impl->getCurViewHeight(), 90);
+}
+
+TEST_F(CameraPpcsImpl, ASnapshotBeforeAnythingWasDrawnIsNothingAndFailsItsStep)
+{
+    EXPECT_FALSE(impl->snapShoot());
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(told->errors.size(), 1u);
+    EXPECT_EQ(told->errors[0].first, JarvoSmartCameraErrorStep::Snapshot);
+    EXPECT_EQ(told->errors[0].second, std::optional<std::int64_t>(-20002));
+    EXPECT_EQ(told->snapshots, 0);
+}
