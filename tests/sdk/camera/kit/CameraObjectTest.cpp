@@ -1772,3 +1772,59 @@ TEST_F(CameraObjectTest, OnlyADrawnFrameGivesTheFirstFrameStep)
         camera->disConnect();
     }
 }
+
+// A recording into the caller's own file: its stop answers at once, from
+// the stopping thread, and neither logs a record event nor touches the
+// record cache, where another recording may be running.
+TEST_F(CameraObjectTest, AStopOfARecordingIntoTheCallersFileAnswersAtOnceAndLeavesTheCacheAlone)
+{
+    std::mutex lock;
+    std::vector<std::string> functions;
+    JarvoSmartCameraService::sharedService().setLogCallback([&](const std::string& event, const Value& info) {
+        std::lock_guard guard(lock);
+        if (event == "error")
+            functions.push_back(info["function"].stringValue());
+    });
+    struct Restore {
+        ~Restore() { JarvoSmartCameraService::sharedService().setLogCallback(nullptr); }
+    } restore;
+    struct OtherRecording {
+        std::string path = JVCameraUtil::newRecordCachePath();
+        OtherRecording() { testsupport::writeFile(path, "another camera's frames"); }
+        ~OtherRecording() { JVCameraUtil::removeRecordCacheFile(path); }
+    } other;
+
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    testsupport::TempDir mine;
+    const std::string path = (mine / "own.mp4").string();
+    Outcome started;
+    camera->startRecordAtPath(path, started.success(), started.failure());
+    ASSERT_TRUE(until([&] { return started.ok.has_value(); }));
+    ASSERT_TRUE(*started.ok);
+    int seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 15; }));
+
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl);
+    struct StopTold : JarvoSmartCameraDelegate {
+        std::thread::id thread;
+        int stops { 0 };
+        void cameraDidStopRecord(JarvoSmartCameraType&) override { ++stops, thread = std::this_thread::get_id(); }
+    };
+    auto told = std::make_shared<StopTold>();
+    impl->setDelegate(told);
+    impl->stopRecord();
+    EXPECT_EQ(told->stops, 1) << "answered before the stop returns";
+    EXPECT_EQ(told->thread, std::this_thread::get_id());
+    impl->setDelegate(camera);
+    NSRunLoop::runUntilIdle();
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(std::count(functions.begin(), functions.end(), "record"), 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(other.path)) << "the cache is left alone";
+    EXPECT_GT(std::filesystem::file_size(path), 0u) << "the caller's file holds the recording";
+    camera->disConnect();
+}
