@@ -1,11 +1,13 @@
 // The P2P implementation on its own, before any link: what it tells of the
-// frames handed to it, and a snapshot asked of it before it has drawn.
+// frames handed to it, a snapshot asked of it before it has drawn, and the
+// framework modules each P2P type holds.
 
 #include <gtest/gtest.h>
 
 #include <mutex>
 
 #include "platform/foundation/Dispatch.h"
+#include "sdk/camera/framework/JVCameraSdk.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "tests/sdk/camera/kit/KeyFrameInfo.h"
@@ -82,4 +84,35 @@ TEST_F(CameraPpcsImpl, ASnapshotBeforeAnythingWasDrawnIsNothingAndFailsItsStep)
     EXPECT_EQ(told->errors[0].first, JarvoSmartCameraErrorStep::Snapshot);
     EXPECT_EQ(told->errors[0].second, std::optional<std::int64_t>(-20002));
     EXPECT_EQ(told->snapshots, 0);
+}
+
+// Each P2P type brings up the link module it needs, never the other one,
+// and the media module always; the last camera gone takes them down.
+TEST(CameraPpcsImplModules, EachTypeBringsUpItsOwnLinkModuleAndMediaAlways)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    struct Case {
+        int type;
+        bool v1, v2;
+    } cases[] = { { 2, true, false }, { 3, false, false }, { 4, false, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const bool v1Before = JVCameraSdk::isP2pModuleV1Up(), v2Before = JVCameraSdk::isP2pModuleV2Up(),
+                   mediaBefore = JVCameraSdk::isMediaUp();
+        Value data = Value::dict({ { "id", "ppcs_cam" }, { "p2pId", "JVCS-9" }, { "password", "pw" },
+            { "p2pSpecifiedType", c.type },
+            { "p2pConfig", Value::dict({ { "initStr", "127.0.0.1,9" }, { "p2pKey", "key" } }) } });
+        JarvoSmartCameraPpcsImpl::Maker maker;
+        auto impl = maker.createCameraWithConfig(JarvoSmartCameraFactory::ipcConfigWithUid("u1", "lk", data), {});
+        ASSERT_TRUE(impl);
+        EXPECT_EQ(JVCameraSdk::isP2pModuleV1Up(), c.v1 || v1Before);
+        EXPECT_EQ(JVCameraSdk::isP2pModuleV2Up(), c.v2 || v2Before);
+        EXPECT_TRUE(JVCameraSdk::isMediaUp());
+        impl->destory();
+        impl.reset();
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(JVCameraSdk::isP2pModuleV1Up(), v1Before);
+        EXPECT_EQ(JVCameraSdk::isP2pModuleV2Up(), v2Before);
+        EXPECT_EQ(JVCameraSdk::isMediaUp(), mediaBefore);
+    }
 }
