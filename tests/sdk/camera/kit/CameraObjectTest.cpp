@@ -1828,3 +1828,44 @@ TEST_F(CameraObjectTest, AStopOfARecordingIntoTheCallersFileAnswersAtOnceAndLeav
     EXPECT_GT(std::filesystem::file_size(path), 0u) << "the caller's file holds the recording";
     camera->disConnect();
 }
+
+// The first picture is told once for each start, the live picture's and
+// the card's playback's alike, however many frames follow it.
+TEST_F(CameraObjectTest, TheFirstFrameIsToldOncePerLiveOrPlaybackStart)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    auto framesGoOn = [&] {
+        int seen = observer->frames;
+        return until([&] { return observer->frames >= seen + 10; });
+    };
+    ASSERT_TRUE(framesGoOn());
+    EXPECT_EQ(observer->firstFrames, 1) << "live";
+
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithPlaybackDate_complete(
+        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
+        [&](const Value& s) { slices = s; });
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_FALSE(slices->arrayValue().empty()) << "today is always recorded";
+    Value slice = slices->arrayValue().front();
+    Outcome playback;
+    camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
+        playback.success(), playback.failure());
+    ASSERT_TRUE(until([&] { return playback.ok.has_value() && observer->firstFrames == 2; }));
+    ASSERT_TRUE(*playback.ok) << playback.code;
+    ASSERT_TRUE(framesGoOn());
+    EXPECT_EQ(observer->firstFrames, 2) << "playback";
+
+    camera->stopPlayback();
+    Outcome live;
+    camera->startPreview(live.success(), live.failure());
+    ASSERT_TRUE(until([&] { return live.ok.has_value() && observer->firstFrames == 3; }));
+    ASSERT_TRUE(framesGoOn());
+    EXPECT_EQ(observer->firstFrames, 3) << "live again";
+    camera->disConnect();
+}
