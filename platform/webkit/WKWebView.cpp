@@ -752,25 +752,13 @@ void WKWebView::loadRequest(const NSURLRequest& request)
     GLibMainContextPump::shared().wake();
 }
 
-void WKWebView::setPageHeaderFields(const std::string& pageURL, HTTPHeaderFields fields)
+std::shared_ptr<const NSURLRequest> WKWebView::pageRequestFor(void* engineAction, const WKNavigationAction& info) const
 {
-    m_pageFieldsOrigin.reset();
-    m_pageFields.clear();
-    auto origin = originOf(pageURL);
-    if (!origin || fields.empty())
-        return;
-    m_pageFieldsOrigin = *origin;
-    m_pageFields = std::move(fields);
-}
-
-bool WKWebView::navigationTakesPageFields(void* engineAction, const WKNavigationAction& info) const
-{
-    if (!m_pageFieldsOrigin || info.opensNewWindow || info.redirect || !info.targetFrameName.empty())
-        return false;
+    if (!m_pageRequestMaker || info.opensNewWindow || info.redirect || !info.targetFrameName.empty())
+        return nullptr;
     auto scheme = schemeOf(info.url);
-    if ((scheme != "https" && scheme != "http") || originOf(info.url) != *m_pageFieldsOrigin
-        || originOf(info.sourcePageURL) != *m_pageFieldsOrigin)
-        return false;
+    if (scheme != "https" && scheme != "http")
+        return nullptr;
     auto* action = static_cast<WebKitNavigationAction*>(engineAction);
     switch (webkit_navigation_action_get_navigation_type(action)) {
     case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
@@ -778,22 +766,22 @@ bool WKWebView::navigationTakesPageFields(void* engineAction, const WKNavigation
     case WEBKIT_NAVIGATION_TYPE_OTHER:
         break;
     default:
-        return false;
+        return nullptr;
     }
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* method = webkit_uri_request_get_http_method(request);
     if (method && std::string_view(method) != "GET")
-        return false;
-    // The view's own load with the fields comes back here: it has them.
-    if (info.url == m_pageFieldsLoad)
-        return false;
-    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
-    for (const auto& [name, value] : m_pageFields) {
-        const char* carried = headers ? soup_message_headers_get_one(headers, name.c_str()) : nullptr;
-        if (!carried || value != carried)
-            return true;
-    }
-    return false;
+        return nullptr;
+    // The view's own loads come back here with the fields they were given.
+    HTTPHeaderFields carried;
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
+        soup_message_headers_foreach(
+            headers,
+            [](const char* name, const char* value, gpointer data) {
+                (*static_cast<HTTPHeaderFields*>(data))[name] = value;
+            },
+            &carried);
+    return m_pageRequestMaker(info.url, carried);
 }
 
 void WKWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
@@ -1246,12 +1234,10 @@ bool WKWebView::engineDecidePolicy(void* decision, int type)
     info.redirect = webkit_navigation_action_is_redirect(action);
     info.sourcePageURL = URL();
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
-        info.takesPageFields = navigationTakesPageFields(action, info);
-    if (info.url == m_pageFieldsLoad)
-        m_pageFieldsLoad.clear();
-    // A navigation that may take the page's fields needs the frame list
-    // too: only one the main frame alone could have asked for takes them.
-    if (!info.opensNewWindow && !info.takesPageFields && engineLoadsScheme(schemeOf(info.url))) {
+        info.pageRequest = pageRequestFor(action, info);
+    // A navigation loaded with the page's request needs the frame list
+    // too: only one the main frame alone could have asked for takes it.
+    if (!info.opensNewWindow && !info.pageRequest && engineLoadsScheme(schemeOf(info.url))) {
         engineFinishDecision(policy, info);
         return true;
     }
@@ -1294,25 +1280,19 @@ void WKWebView::engineFinishDecision(void* decision, const WKNavigationAction& i
     auto* policy = static_cast<WebKitPolicyDecision*>(decision);
     auto answer = m_decide ? m_decide(info) : WKNavigationActionPolicy::Allow;
     bool headersWouldLeave = info.redirect && m_headerOrigin && originOf(info.url) != *m_headerOrigin;
-    bool withPageFields = answer == WKNavigationActionPolicy::Allow && info.takesPageFields
+    bool withPageRequest = answer == WKNavigationActionPolicy::Allow && info.pageRequest
         && !info.mayComeFromForeignFrame() && info.subframeURLs.empty();
     // The view has no second window to open: a page asking for one gets a
     // no, whatever the answer.
-    if (answer == WKNavigationActionPolicy::Cancel || info.opensNewWindow || headersWouldLeave || withPageFields)
+    if (answer == WKNavigationActionPolicy::Cancel || info.opensNewWindow || headersWouldLeave || withPageRequest)
         webkit_policy_decision_ignore(policy);
     else
         webkit_policy_decision_use(policy);
-    if (withPageFields) {
-        // Loaded as one of the view's own, carrying the page's fields.
-        m_pageFieldsLoad = info.url;
-        DispatchQueue::main()->async([weak = weakFromThis<WKWebView>(), url = info.url] {
-            auto self = weak.lock();
-            if (!self || !self->m_pageFieldsOrigin || originOf(url) != *self->m_pageFieldsOrigin)
-                return;
-            NSMutableURLRequest request(url, 0);
-            for (const auto& [name, value] : self->m_pageFields)
-                request.setValue(value, name);
-            self->loadRequest(request);
+    if (withPageRequest) {
+        // Loaded as one of the view's own; it comes back with its fields.
+        DispatchQueue::main()->async([weak = weakFromThis<WKWebView>(), request = info.pageRequest] {
+            if (auto self = weak.lock())
+                self->loadRequest(*request);
         });
     }
     if (answer == WKNavigationActionPolicy::Allow && headersWouldLeave) {

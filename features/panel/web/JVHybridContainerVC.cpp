@@ -237,6 +237,20 @@ void JVHybridContainerVC::createWebView(bool trusted)
         auto self = weak.lock();
         return self ? self->decidePolicy(action) : WKNavigationActionPolicy::Cancel;
     });
+    // A page's own way to a trusted page goes as the app's request, with
+    // the token the container holds by then; the app's loads come back
+    // marked and go on.
+    m_webView->setPageRequestMaker(
+        [weak](const std::string& url, const HTTPHeaderFields& carried) -> std::shared_ptr<const NSURLRequest> {
+            auto self = weak.lock();
+            if (!self)
+                return nullptr;
+            NSMutableURLRequest asked(url, JVHybridUtil::kRequestTimeout);
+            asked.setAllHTTPHeaderFields(carried);
+            if (JVHybridUtil::requestHasBeenProcessed(asked) || !self->isTrustedPage(url))
+                return nullptr;
+            return JVHybridUtil::createURLRequestWithURL(url, self->m_token);
+        });
     m_webView->setDidStartHandler([weak] {
         if (auto self = weak.lock())
             self->showHybridLoading();
@@ -362,8 +376,6 @@ void JVHybridContainerVC::loadURL()
         return;
     }
     auto request = JVHybridUtil::createURLRequestWithURL(m_url, m_token);
-    // The page's own links and GET forms to its host carry the same fields.
-    m_webView->setPageHeaderFields(m_url, request->allHTTPHeaderFields());
     std::weak_ptr<WKWebView> web = m_webView;
     loadTrustedCookiesThen([web, request] {
         if (auto view = web.lock())

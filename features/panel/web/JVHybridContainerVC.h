@@ -8,11 +8,12 @@
 // Trust (isTrustedPage): the app opened the container (route origin "app")
 // and the page is https on a host the domain rules trust
 // (JVHybridDomainRulesManager::pageIsTrusted). Only a container whose first
-// page is trusted gets the web token in its request headers (and in those
-// of the links, GET forms and script navigations its pages ask for to that
-// same host, WKWebView::setPageHeaderFields), the region
-// cookies (Secure, SameSite=Strict, for that host only) and the bridge
-// plugins. Every bridge message is checked again against the frame that
+// page is trusted gets the region cookies (Secure, SameSite=Strict, for
+// that host only) and the bridge plugins. Every load of a trusted page
+// goes as JVHybridUtil's request with the token the container holds then:
+// the first page's, and each main-frame link, GET form or script
+// navigation its pages ask for to a trusted page
+// (WKWebView::setPageRequestMaker). Every bridge message is checked again against the frame that
 // sent it: only the main frame of a trusted page reaches a plugin, so a
 // page that navigated away from the trusted hosts has lost its bridge, and
 // a framed page never had one. Each call is answered at most once with
