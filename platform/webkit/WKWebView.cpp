@@ -1291,8 +1291,17 @@ void WKWebView::engineFinishDecision(void* decision, const WKNavigationAction& i
     if (withPageRequest) {
         // Loaded as one of the view's own; it comes back with its fields.
         DispatchQueue::main()->async([weak = weakFromThis<WKWebView>(), request = info.pageRequest] {
-            if (auto self = weak.lock())
-                self->loadRequest(*request);
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto load = [weak, request] {
+                if (auto view = weak.lock())
+                    view->loadRequest(*request);
+            };
+            if (self->m_pageRequestPreparer)
+                self->m_pageRequestPreparer(*request, load);
+            else
+                load();
         });
     }
     if (answer == WKNavigationActionPolicy::Allow && headersWouldLeave) {

@@ -183,6 +183,10 @@ public:
     using PageRequestMaker = std::function<std::shared_ptr<const NSURLRequest>(const std::string& url,
         const HTTPHeaderFields& carried)>;
     void setPageRequestMaker(PageRequestMaker maker) { m_pageRequestMaker = std::move(maker); }
+    // Runs before the view loads a request its maker gave; the load waits
+    // for `ready` (none set: at once).
+    using PageRequestPreparer = std::function<void(const NSURLRequest& request, std::function<void()> ready)>;
+    void setPageRequestPreparer(PageRequestPreparer preparer) { m_pageRequestPreparer = std::move(preparer); }
     void loadHTMLString(const std::string& html, const std::string& baseURL);
     void stopLoading();
     void reload();
@@ -304,6 +308,7 @@ private:
     TimeInterval m_headerTimeout { 0 };
     HTTPHeaderFields m_headerFields;
     PageRequestMaker m_pageRequestMaker;
+    PageRequestPreparer m_pageRequestPreparer;
     bool m_timedOut { false };
     UIImagePtr m_snapshot;
     // One repaint in flight at a time; damage meanwhile asks for one more.

@@ -251,6 +251,15 @@ void JVHybridContainerVC::createWebView(bool trusted)
                 return nullptr;
             return JVHybridUtil::createURLRequestWithURL(url, self->m_token);
         });
+    // In a trusted container, a trusted page of another host gets the
+    // region cookies too, before it loads.
+    m_webView->setPageRequestPreparer([weak](const NSURLRequest& request, std::function<void()> ready) {
+        auto self = weak.lock();
+        if (self && self->m_webView && self->m_trusted)
+            self->loadTrustedCookiesThen(request.URL(), std::move(ready));
+        else
+            ready();
+    });
     m_webView->setDidStartHandler([weak] {
         if (auto self = weak.lock())
             self->showHybridLoading();
@@ -324,10 +333,10 @@ void JVHybridContainerVC::handleBridgeMessage(const WKFrameMessage& message)
     }
 }
 
-void JVHybridContainerVC::loadTrustedCookiesThen(std::function<void()> next)
+void JVHybridContainerVC::loadTrustedCookiesThen(const std::string& pageURL, std::function<void()> next)
 {
     auto user = JarvoSmartUser::sharedInstance();
-    auto parts = JVHybridURLParts::of(m_url);
+    auto parts = JVHybridURLParts::of(pageURL);
     if (!user->isLogin() || !parts) {
         next();
         return;
@@ -377,7 +386,7 @@ void JVHybridContainerVC::loadURL()
     }
     auto request = JVHybridUtil::createURLRequestWithURL(m_url, m_token);
     std::weak_ptr<WKWebView> web = m_webView;
-    loadTrustedCookiesThen([web, request] {
+    loadTrustedCookiesThen(m_url, [web, request] {
         if (auto view = web.lock())
             view->loadRequest(*request);
     });

@@ -9,7 +9,7 @@
 // and the page is https on a host the domain rules trust
 // (JVHybridDomainRulesManager::pageIsTrusted). Only a container whose first
 // page is trusted gets the region cookies (Secure, SameSite=Strict, for
-// that host only) and the bridge plugins. Every load of a trusted page
+// each trusted host it loads) and the bridge plugins. Every load of a trusted page
 // goes as JVHybridUtil's request with the token the container holds then:
 // the first page's, and each main-frame link, GET form or script
 // navigation its pages ask for to a trusted page
@@ -118,7 +118,8 @@ private:
     void createWebView(bool trusted);
     void refreshCloseItem();
     void registerPlugins();
-    void loadTrustedCookiesThen(std::function<void()> next);
+    // Sets the region cookies for the host of `pageURL`, then runs `next`.
+    void loadTrustedCookiesThen(const std::string& pageURL, std::function<void()> next);
     WKNavigationActionPolicy decidePolicy(const WKNavigationAction& action);
     void handleBridgeMessage(const WKFrameMessage& message);
     void applyURLControlParameters(const std::string& url);

@@ -70,6 +70,9 @@ TEST_F(PageNavigationRequestTest, EveryTrustedHostGetsTheTokenTheContainerHoldsA
             "<a id='host' href=" + Value(host).toJSON() + ">host</a>"
             "<a id='back' href=" + Value(back).toJSON() + ">back</a>"));
 
+    std::optional<Status> cleared;
+    WKWebView::removeCookies([](const std::string&) { return true; }, [&](Status s) { cleared = s; });
+    ASSERT_TRUE(waitFor([&] { return cleared.has_value(); }));
     auto container = open(server->url("/links", "localhost"));
     ASSERT_TRUE(loaded(*container, "links"));
     ASSERT_FALSE(server->requests().back().header("jarvo-token").empty());
@@ -98,6 +101,9 @@ TEST_F(PageNavigationRequestTest, EveryTrustedHostGetsTheTokenTheContainerHoldsA
         EXPECT_EQ(landed.back().header("jarvo-custom-header"), "appended");
         EXPECT_EQ(landed.back().header("jarvo-token"), container->tokenStr().value_or("none"));
         EXPECT_EQ(landed.back().header("Cache-Control"), "no-cache");
+        std::string cookies = landed.back().header("Cookie");
+        EXPECT_NE(cookies.find("jarvo-area-code="), std::string::npos) << cookies;
+        EXPECT_NE(cookies.find("countryCode="), std::string::npos) << cookies;
     }
 }
 
