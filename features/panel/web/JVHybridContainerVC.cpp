@@ -261,8 +261,10 @@ void JVHybridContainerVC::createWebView(bool trusted)
             ready();
     });
     m_webView->setDidStartHandler([weak] {
-        if (auto self = weak.lock())
+        if (auto self = weak.lock()) {
             self->showHybridLoading();
+            self->mainFrameNavigationStarted();
+        }
     });
     m_webView->setDidFinishHandler([weak] {
         if (auto self = weak.lock())
@@ -460,6 +462,16 @@ void JVHybridContainerVC::applyURLControlParameters(const std::string& address)
         start = amp + 1;
     }
     setTitle(navTitle);
+}
+
+void JVHybridContainerVC::mainFrameNavigationStarted()
+{
+    // The bar speaks for the page being loaded, not for the one it leaves.
+    setTitle(std::string());
+    setJv_topBarRightItem(*this, nullptr);
+    std::string address = m_webView ? m_webView->URL() : std::string();
+    if (isTrustedPage(address))
+        applyURLControlParameters(address);
 }
 
 void JVHybridContainerVC::pageFinished()

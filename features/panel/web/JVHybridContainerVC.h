@@ -24,7 +24,10 @@
 // and a new window open as app routes only from a trusted page; a new
 // window of an untrusted page opens its https address in a new container
 // without trust, or nothing. The URL control parameters ("_jv_navTitle",
-// "_jv_hideNav", "_jv_navColor") count only on trusted pages. A bare path
+// "_jv_hideNav", "_jv_navColor") count only on trusted pages. Each page
+// the main frame starts to load, history steps included, clears the bar's
+// title and right item and applies its own parameters; once loaded, a bar
+// still without a title shows the page's. A bare path
 // loads only a file of the app's bundle.
 //
 // The page calls the bridge with
@@ -123,6 +126,7 @@ private:
     WKNavigationActionPolicy decidePolicy(const WKNavigationAction& action);
     void handleBridgeMessage(const WKFrameMessage& message);
     void applyURLControlParameters(const std::string& url);
+    void mainFrameNavigationStarted();
     void pageFinished();
     void showHybridLoading();
     void hideHybridLoading();
