@@ -130,6 +130,8 @@ JVHybridContainerVC::~JVHybridContainerVC()
         return;
     // No page callback may reach a container that is going away.
     m_webView->setNavigationDecisionHandler(nullptr);
+    m_webView->setPageRequestMaker(nullptr);
+    m_webView->setPageRequestPreparer(nullptr);
     m_webView->setDidStartHandler(nullptr);
     m_webView->setDidFinishHandler(nullptr);
     m_webView->setDidFailHandler(nullptr);
@@ -209,11 +211,15 @@ void JVHybridContainerVC::viewDidLoad()
             self->loadURL();
         });
     };
+    // Every container asks for the rules once; only the first of a run,
+    // with none fetched yet, waits for the answer.
     auto rules = JVHybridDomainRulesManager::sharedInstance();
-    if (rules->hasSuccessfullyFetchedThisLaunch())
+    if (rules->hasSuccessfullyFetchedThisLaunch()) {
+        rules->updateDomainRules();
         start();
-    else
+    } else {
         rules->updateDomainRulesWithCompleteBlock(start);
+    }
 }
 
 void JVHybridContainerVC::createWebView(bool trusted)

@@ -107,6 +107,27 @@ TEST_F(HybridContainerTest, TheContainerWaitsForRulesAndTokenUnderALoadingHudAsA
     }
 }
 
+TEST_F(HybridContainerTest, EveryContainerAsksForTheRulesAndLaterOnesGoOnWithTheStoredOnes)
+{
+    auto rulesCalls = [&] {
+        auto calls = cloud->received();
+        return std::count_if(calls.begin(), calls.end(),
+            [](const auto& call) { return call.apiName == JVHybridDomainRulesManager::kRulesApi; });
+    };
+    auto first = open(server->url("/trusted", "localhost"));
+    ASSERT_TRUE(loaded(*first, "trusted"));
+    ASSERT_TRUE(callsAnswered());
+    ASSERT_EQ(rulesCalls(), 1);
+
+    // The cloud trusts one more host; the next container asks and learns it.
+    CloudWebContainerCalls::setRules(*cloud, { { "localhost", "more\\.kalvor\\.test" }, {}, {} });
+    auto second = open(server->url("/second", "localhost"));
+    ASSERT_TRUE(loaded(*second, "second")) << "trusted by the stored rules meanwhile";
+    ASSERT_TRUE(callsAnswered());
+    EXPECT_EQ(rulesCalls(), 2);
+    EXPECT_EQ(JVHybridDomainRulesManager::includeList(), (std::vector<std::string> { "localhost", "more\\.kalvor\\.test" }));
+}
+
 TEST_F(HybridContainerTest, OnlyADeveloperBuildWithTheSwitchOnTrustsAPageOfAnyHost)
 {
     struct Case {
