@@ -159,6 +159,13 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     return view && view->engineDecidePolicy(decision, static_cast<int>(type));
 }
 
+GtkWidget* onCreateWindow(WebKitWebView*, WebKitNavigationAction* action, gpointer data)
+{
+    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
+        view->engineAskForWindow(action);
+    return nullptr;
+}
+
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     if (auto view = static_cast<SignalTarget*>(data)->view.lock())
@@ -564,7 +571,8 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     WebKitSettings* settings = webkit_web_view_get_settings(engine->view);
     // Software drawing: the snapshots must work on a virtual display.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings,
+        configuration.javaScriptCanOpenWindowsAutomatically ? TRUE : FALSE);
     if (auto agent = NSUserDefaults::standardUserDefaults()->stringForKey(kUserAgentDefaultsKey); agent && !agent->empty())
         webkit_settings_set_user_agent(settings, agent->c_str());
     int width = std::max(1, static_cast<int>(frame.size.width));
@@ -578,6 +586,7 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     rawEngine->target->view = view;
     auto* target = rawEngine->target.get();
     g_signal_connect(rawEngine->view, "decide-policy", G_CALLBACK(onDecidePolicy), target);
+    g_signal_connect(rawEngine->view, "create", G_CALLBACK(onCreateWindow), target);
     g_signal_connect(rawEngine->view, "load-changed", G_CALLBACK(onLoadChanged), target);
     g_signal_connect(rawEngine->view, "load-failed", G_CALLBACK(onLoadFailed), target);
     g_signal_connect(rawEngine->view, "load-failed-with-tls-errors", G_CALLBACK(onTLSErrors), target);
@@ -1243,6 +1252,27 @@ bool WKWebView::engineDecidePolicy(void* decision, int type)
     }
     // Decided once the subframes are listed; the engine waits for it.
     g_object_ref(policy);
+    listSubframesThenFinish(policy, std::move(info));
+    return true;
+}
+
+void WKWebView::engineAskForWindow(void* engineAction)
+{
+    // A script's window.open comes here, not to a policy decision: it is
+    // put to the decision as a new window, and the view opens none.
+    auto* action = static_cast<WebKitNavigationAction*>(engineAction);
+    WKNavigationAction info;
+    info.url = text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    info.targetFrameName = text(webkit_navigation_action_get_frame_name(action));
+    info.opensNewWindow = true;
+    info.userGesture = webkit_navigation_action_is_user_gesture(action);
+    info.sourcePageURL = URL();
+    listSubframesThenFinish(nullptr, std::move(info));
+}
+
+void WKWebView::listSubframesThenFinish(void* decision, WKNavigationAction info)
+{
+    auto* policy = static_cast<WebKitPolicyDecision*>(decision);
     struct Pending {
         std::weak_ptr<WKWebView> view;
         WebKitPolicyDecision* policy;
@@ -1265,19 +1295,25 @@ bool WKWebView::engineDecidePolicy(void* decision, int type)
             }
             if (auto view = pending->view.lock())
                 view->engineFinishDecision(pending->policy, pending->info);
-            else
+            else if (pending->policy)
                 webkit_policy_decision_ignore(pending->policy);
-            g_object_unref(pending->policy);
+            if (pending->policy)
+                g_object_unref(pending->policy);
             GLibMainContextPump::shared().wake();
         },
         pending);
     GLibMainContextPump::shared().wake();
-    return true;
 }
 
 void WKWebView::engineFinishDecision(void* decision, const WKNavigationAction& info)
 {
     auto* policy = static_cast<WebKitPolicyDecision*>(decision);
+    if (!policy) {
+        // A window asked for by script: the answer opens nothing here.
+        if (m_decide)
+            m_decide(info);
+        return;
+    }
     auto answer = m_decide ? m_decide(info) : WKNavigationActionPolicy::Allow;
     bool headersWouldLeave = info.redirect && m_headerOrigin && originOf(info.url) != *m_headerOrigin;
     bool withPageRequest = answer == WKNavigationActionPolicy::Allow && info.pageRequest

@@ -56,6 +56,9 @@ struct WKWebViewConfiguration {
     // its pages cannot borrow another bundle's origin.
     std::optional<std::filesystem::path> bundleRoot;
     std::string bundleHost { "bundle" };
+    // Whether a page's script may ask for a new window without a user
+    // gesture; the request still comes to the decision as a new window.
+    bool javaScriptCanOpenWindowsAutomatically { false };
 };
 
 struct WKNavigationAction {
@@ -251,6 +254,8 @@ public:
     // Engine signal entry points (WKWebView.cpp's C callbacks).
     bool engineDecidePolicy(void* decision, int type);
     void engineFinishDecision(void* decision, const WKNavigationAction& info);
+    // A page's script asked for a window (the engine's "create").
+    void engineAskForWindow(void* action);
     void engineLoadChanged(int event);
     void engineLoadFailed(const NSError& error);
     // Hands the engine a certificate (GTlsCertificate*) the app trusts for
@@ -277,6 +282,9 @@ public:
 private:
     void startTimeout(TimeInterval seconds);
     void cancelTimeout();
+    // Lists the page's subframes into `info`, then finishes the decision
+    // (none: a window asked for by script).
+    void listSubframesThenFinish(void* decision, WKNavigationAction info);
     void finishFailure(const NSError& error);
     void beginLoad();
     // The request an allowed navigation the page asked for is loaded with

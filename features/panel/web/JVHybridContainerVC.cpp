@@ -231,6 +231,9 @@ void JVHybridContainerVC::createWebView(bool trusted)
         configuration.userScripts.push_back({ bridgePageScript(), false, true });
     if (auto bundle = NSBundle::mainBundle())
         configuration.bundleRoot = bundle->bundlePath();
+    // A page may ask for a new window from its own script; the decision
+    // says what, if anything, opens.
+    configuration.javaScriptCanOpenWindowsAutomatically = true;
     auto made = WKWebView::make(view()->bounds(), configuration);
     if (!made) {
         showLoadFailed();
@@ -436,7 +439,8 @@ WKNavigationActionPolicy JVHybridContainerVC::decidePolicy(const WKNavigationAct
     if (action.opensNewWindow) {
         if (fromTrustedPage)
             environment().openRoute(target, JVRouteOrigin::App);
-        else if (scheme == "https")
+        // An untrusted page's own script opens no screen after screen.
+        else if (scheme == "https" && action.userGesture)
             pushHybridVCWithUrl(target, JVRouteOrigin::External);
         return WKNavigationActionPolicy::Cancel;
     }
