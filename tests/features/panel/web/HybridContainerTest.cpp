@@ -285,6 +285,22 @@ TEST_F(HybridContainerTest, BarParametersCountOnlyFromTrustedPages)
     }
 }
 
+TEST_F(HybridContainerTest, ABarePathLoadsThatPageOfTheAppsBundle)
+{
+    testsupport::TempDir bundle;
+    testsupport::writeFile(bundle.path() / "help" / "page.html", page("local"));
+    auto previous = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
+    auto container = open("help/page.html");
+    bool shown = loaded(*container, "local");
+    std::string address = container->webView() ? container->webView()->URL() : std::string();
+    container.reset();
+    NSBundle::setMainBundle(previous);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(address.ends_with("/help/page.html")) << address;
+    EXPECT_FALSE(address.starts_with("https:")) << address;
+}
+
 TEST_F(HybridContainerTest, BannedHostsAndFilesOutsideTheBundleShowTheLoadFailedView)
 {
     for (std::string url : { server->url("/trusted", "banned.localhost"), std::string("/etc/passwd"),
