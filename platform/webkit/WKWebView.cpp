@@ -159,6 +159,13 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     return view && view->engineDecidePolicy(decision, static_cast<int>(type));
 }
 
+GtkWidget* onCreateWindow(WebKitWebView*, WebKitNavigationAction* action, gpointer data)
+{
+    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
+        view->engineAskForWindow(action);
+    return nullptr;
+}
+
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     if (auto view = static_cast<SignalTarget*>(data)->view.lock())
@@ -564,7 +571,8 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     WebKitSettings* settings = webkit_web_view_get_settings(engine->view);
     // Software drawing: the snapshots must work on a virtual display.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings,
+        configuration.javaScriptCanOpenWindowsAutomatically ? TRUE : FALSE);
     if (auto agent = NSUserDefaults::standardUserDefaults()->stringForKey(kUserAgentDefaultsKey); agent && !agent->empty())
         webkit_settings_set_user_agent(settings, agent->c_str());
     int width = std::max(1, static_cast<int>(frame.size.width));
@@ -578,6 +586,7 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     rawEngine->target->view = view;
     auto* target = rawEngine->target.get();
     g_signal_connect(rawEngine->view, "decide-policy", G_CALLBACK(onDecidePolicy), target);
+    g_signal_connect(rawEngine->view, "create", G_CALLBACK(onCreateWindow), target);
     g_signal_connect(rawEngine->view, "load-changed", G_CALLBACK(onLoadChanged), target);
     g_signal_connect(rawEngine->view, "load-failed", G_CALLBACK(onLoadFailed), target);
     g_signal_connect(rawEngine->view, "load-failed-with-tls-errors", G_CALLBACK(onTLSErrors), target);
@@ -752,25 +761,13 @@ void WKWebView::loadRequest(const NSURLRequest& request)
     GLibMainContextPump::shared().wake();
 }
 
-void WKWebView::setPageHeaderFields(const std::string& pageURL, HTTPHeaderFields fields)
+std::shared_ptr<const NSURLRequest> WKWebView::pageRequestFor(void* engineAction, const WKNavigationAction& info) const
 {
-    m_pageFieldsOrigin.reset();
-    m_pageFields.clear();
-    auto origin = originOf(pageURL);
-    if (!origin || fields.empty())
-        return;
-    m_pageFieldsOrigin = *origin;
-    m_pageFields = std::move(fields);
-}
-
-bool WKWebView::navigationTakesPageFields(void* engineAction, const WKNavigationAction& info) const
-{
-    if (!m_pageFieldsOrigin || info.opensNewWindow || info.redirect || !info.targetFrameName.empty())
-        return false;
+    if (!m_pageRequestMaker || info.opensNewWindow || info.redirect || !info.targetFrameName.empty())
+        return nullptr;
     auto scheme = schemeOf(info.url);
-    if ((scheme != "https" && scheme != "http") || originOf(info.url) != *m_pageFieldsOrigin
-        || originOf(info.sourcePageURL) != *m_pageFieldsOrigin)
-        return false;
+    if (scheme != "https" && scheme != "http")
+        return nullptr;
     auto* action = static_cast<WebKitNavigationAction*>(engineAction);
     switch (webkit_navigation_action_get_navigation_type(action)) {
     case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
@@ -778,22 +775,22 @@ bool WKWebView::navigationTakesPageFields(void* engineAction, const WKNavigation
     case WEBKIT_NAVIGATION_TYPE_OTHER:
         break;
     default:
-        return false;
+        return nullptr;
     }
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* method = webkit_uri_request_get_http_method(request);
     if (method && std::string_view(method) != "GET")
-        return false;
-    // The view's own load with the fields comes back here: it has them.
-    if (info.url == m_pageFieldsLoad)
-        return false;
-    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
-    for (const auto& [name, value] : m_pageFields) {
-        const char* carried = headers ? soup_message_headers_get_one(headers, name.c_str()) : nullptr;
-        if (!carried || value != carried)
-            return true;
-    }
-    return false;
+        return nullptr;
+    // The view's own loads come back here with the fields they were given.
+    HTTPHeaderFields carried;
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
+        soup_message_headers_foreach(
+            headers,
+            [](const char* name, const char* value, gpointer data) {
+                (*static_cast<HTTPHeaderFields*>(data))[name] = value;
+            },
+            &carried);
+    return m_pageRequestMaker(info.url, carried);
 }
 
 void WKWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
@@ -1246,17 +1243,36 @@ bool WKWebView::engineDecidePolicy(void* decision, int type)
     info.redirect = webkit_navigation_action_is_redirect(action);
     info.sourcePageURL = URL();
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
-        info.takesPageFields = navigationTakesPageFields(action, info);
-    if (info.url == m_pageFieldsLoad)
-        m_pageFieldsLoad.clear();
-    // A navigation that may take the page's fields needs the frame list
-    // too: only one the main frame alone could have asked for takes them.
-    if (!info.opensNewWindow && !info.takesPageFields && engineLoadsScheme(schemeOf(info.url))) {
+        info.pageRequest = pageRequestFor(action, info);
+    // A navigation loaded with the page's request needs the frame list
+    // too: only one the main frame alone could have asked for takes it.
+    if (!info.opensNewWindow && !info.pageRequest && engineLoadsScheme(schemeOf(info.url))) {
         engineFinishDecision(policy, info);
         return true;
     }
     // Decided once the subframes are listed; the engine waits for it.
     g_object_ref(policy);
+    listSubframesThenFinish(policy, std::move(info));
+    return true;
+}
+
+void WKWebView::engineAskForWindow(void* engineAction)
+{
+    // A script's window.open comes here, not to a policy decision: it is
+    // put to the decision as a new window, and the view opens none.
+    auto* action = static_cast<WebKitNavigationAction*>(engineAction);
+    WKNavigationAction info;
+    info.url = text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    info.targetFrameName = text(webkit_navigation_action_get_frame_name(action));
+    info.opensNewWindow = true;
+    info.userGesture = webkit_navigation_action_is_user_gesture(action);
+    info.sourcePageURL = URL();
+    listSubframesThenFinish(nullptr, std::move(info));
+}
+
+void WKWebView::listSubframesThenFinish(void* decision, WKNavigationAction info)
+{
+    auto* policy = static_cast<WebKitPolicyDecision*>(decision);
     struct Pending {
         std::weak_ptr<WKWebView> view;
         WebKitPolicyDecision* policy;
@@ -1279,40 +1295,49 @@ bool WKWebView::engineDecidePolicy(void* decision, int type)
             }
             if (auto view = pending->view.lock())
                 view->engineFinishDecision(pending->policy, pending->info);
-            else
+            else if (pending->policy)
                 webkit_policy_decision_ignore(pending->policy);
-            g_object_unref(pending->policy);
+            if (pending->policy)
+                g_object_unref(pending->policy);
             GLibMainContextPump::shared().wake();
         },
         pending);
     GLibMainContextPump::shared().wake();
-    return true;
 }
 
 void WKWebView::engineFinishDecision(void* decision, const WKNavigationAction& info)
 {
     auto* policy = static_cast<WebKitPolicyDecision*>(decision);
+    if (!policy) {
+        // A window asked for by script: the answer opens nothing here.
+        if (m_decide)
+            m_decide(info);
+        return;
+    }
     auto answer = m_decide ? m_decide(info) : WKNavigationActionPolicy::Allow;
     bool headersWouldLeave = info.redirect && m_headerOrigin && originOf(info.url) != *m_headerOrigin;
-    bool withPageFields = answer == WKNavigationActionPolicy::Allow && info.takesPageFields
+    bool withPageRequest = answer == WKNavigationActionPolicy::Allow && info.pageRequest
         && !info.mayComeFromForeignFrame() && info.subframeURLs.empty();
     // The view has no second window to open: a page asking for one gets a
     // no, whatever the answer.
-    if (answer == WKNavigationActionPolicy::Cancel || info.opensNewWindow || headersWouldLeave || withPageFields)
+    if (answer == WKNavigationActionPolicy::Cancel || info.opensNewWindow || headersWouldLeave || withPageRequest)
         webkit_policy_decision_ignore(policy);
     else
         webkit_policy_decision_use(policy);
-    if (withPageFields) {
-        // Loaded as one of the view's own, carrying the page's fields.
-        m_pageFieldsLoad = info.url;
-        DispatchQueue::main()->async([weak = weakFromThis<WKWebView>(), url = info.url] {
+    if (withPageRequest) {
+        // Loaded as one of the view's own; it comes back with its fields.
+        DispatchQueue::main()->async([weak = weakFromThis<WKWebView>(), request = info.pageRequest] {
             auto self = weak.lock();
-            if (!self || !self->m_pageFieldsOrigin || originOf(url) != *self->m_pageFieldsOrigin)
+            if (!self)
                 return;
-            NSMutableURLRequest request(url, 0);
-            for (const auto& [name, value] : self->m_pageFields)
-                request.setValue(value, name);
-            self->loadRequest(request);
+            auto load = [weak, request] {
+                if (auto view = weak.lock())
+                    view->loadRequest(*request);
+            };
+            if (self->m_pageRequestPreparer)
+                self->m_pageRequestPreparer(*request, load);
+            else
+                load();
         });
     }
     if (answer == WKNavigationActionPolicy::Allow && headersWouldLeave) {

@@ -56,6 +56,9 @@ struct WKWebViewConfiguration {
     // its pages cannot borrow another bundle's origin.
     std::optional<std::filesystem::path> bundleRoot;
     std::string bundleHost { "bundle" };
+    // Whether a page's script may ask for a new window without a user
+    // gesture; the request still comes to the decision as a new window.
+    bool javaScriptCanOpenWindowsAutomatically { false };
 };
 
 struct WKNavigationAction {
@@ -76,9 +79,10 @@ struct WKNavigationAction {
     // what a foreign frame might have asked for.
     bool subframesListed { false };
     std::vector<std::string> subframeURLs;
-    // Whether the view, once the navigation is allowed, loads it anew with
-    // its page header fields (setPageHeaderFields) instead.
-    bool takesPageFields { false };
+    // The request the view loads as its own instead, once the navigation
+    // is allowed and the page holds no frame (setPageRequestMaker); none:
+    // the engine goes on.
+    std::shared_ptr<const NSURLRequest> pageRequest;
 
     // Whether a subframe of another origin (or an unlisted page) could
     // have asked for this navigation.
@@ -170,15 +174,22 @@ public:
     // to another origin is put to the decision handler (redirect = true)
     // and, when allowed, loaded anew without them.
     void loadRequest(const NSURLRequest& request);
-    // Header fields the view's pages at the origin of `pageURL` carry on
-    // the navigations they ask for themselves (links, GET forms, script),
-    // to that same origin: such a main-frame navigation is allowed as a
-    // load of its own with them. Never to another origin, from a page of
-    // another origin, for a redirect, a history move, a reload or a post
-    // (the engine cannot send a form's body again), and not while the page
-    // holds a frame (the engine does not say which frame asked). Empty
-    // fields: none.
-    void setPageHeaderFields(const std::string& pageURL, HTTPHeaderFields fields);
+    // Asked, for each main-frame http(s) navigation a page asks for itself
+    // (a link, a GET form, a script), with the header fields the engine's
+    // request carries (the view's own loads come back with theirs): a
+    // request it answers is loaded as the view's own, with its fields,
+    // time-out and cache policy, and the engine's navigation is dropped.
+    // Never asked for a redirect, a new window, a named frame, a history
+    // move, a reload or a post (the engine cannot send a form's body
+    // again); what it answers is not loaded while the page holds a frame
+    // (the engine does not say which frame asked).
+    using PageRequestMaker = std::function<std::shared_ptr<const NSURLRequest>(const std::string& url,
+        const HTTPHeaderFields& carried)>;
+    void setPageRequestMaker(PageRequestMaker maker) { m_pageRequestMaker = std::move(maker); }
+    // Runs before the view loads a request its maker gave; the load waits
+    // for `ready` (none set: at once).
+    using PageRequestPreparer = std::function<void(const NSURLRequest& request, std::function<void()> ready)>;
+    void setPageRequestPreparer(PageRequestPreparer preparer) { m_pageRequestPreparer = std::move(preparer); }
     void loadHTMLString(const std::string& html, const std::string& baseURL);
     void stopLoading();
     void reload();
@@ -243,6 +254,8 @@ public:
     // Engine signal entry points (WKWebView.cpp's C callbacks).
     bool engineDecidePolicy(void* decision, int type);
     void engineFinishDecision(void* decision, const WKNavigationAction& info);
+    // A page's script asked for a window (the engine's "create").
+    void engineAskForWindow(void* action);
     void engineLoadChanged(int event);
     void engineLoadFailed(const NSError& error);
     // Hands the engine a certificate (GTlsCertificate*) the app trusts for
@@ -269,11 +282,14 @@ public:
 private:
     void startTimeout(TimeInterval seconds);
     void cancelTimeout();
+    // Lists the page's subframes into `info`, then finishes the decision
+    // (none: a window asked for by script).
+    void listSubframesThenFinish(void* decision, WKNavigationAction info);
     void finishFailure(const NSError& error);
     void beginLoad();
-    // Whether an allowed navigation the page asked for goes with the page
-    // header fields (setPageHeaderFields).
-    bool navigationTakesPageFields(void* action, const WKNavigationAction& info) const;
+    // The request an allowed navigation the page asked for is loaded with
+    // instead (setPageRequestMaker); none: the engine's own.
+    std::shared_ptr<const NSURLRequest> pageRequestFor(void* action, const WKNavigationAction& info) const;
     void scheduleRetry();
     void fitEngineToBounds();
     void watchPageChanges();
@@ -299,11 +315,8 @@ private:
     std::optional<std::string> m_headerOrigin;
     TimeInterval m_headerTimeout { 0 };
     HTTPHeaderFields m_headerFields;
-    // setPageHeaderFields: the origin and its fields.
-    std::optional<std::string> m_pageFieldsOrigin;
-    HTTPHeaderFields m_pageFields;
-    // The address the view itself is loading with them, until decided.
-    std::string m_pageFieldsLoad;
+    PageRequestMaker m_pageRequestMaker;
+    PageRequestPreparer m_pageRequestPreparer;
     bool m_timedOut { false };
     UIImagePtr m_snapshot;
     // One repaint in flight at a time; damage meanwhile asks for one more.

@@ -33,6 +33,7 @@
 #define soup_cookie_set_http_only (webKit().soup_cookie_set_http_only)
 #define soup_cookie_set_same_site_policy (webKit().soup_cookie_set_same_site_policy)
 #define soup_cookie_set_secure (webKit().soup_cookie_set_secure)
+#define soup_message_headers_foreach (webKit().soup_message_headers_foreach)
 #define soup_message_headers_get_one (webKit().soup_message_headers_get_one)
 #define soup_message_headers_replace (webKit().soup_message_headers_replace)
 #define webkit_back_forward_list_get_nth_item (webKit().webkit_back_forward_list_get_nth_item)

@@ -25,7 +25,7 @@
     X(jsc_value_to_json) X(soup_cookie_free) X(soup_cookie_get_domain) X(soup_cookie_get_http_only) \
     X(soup_cookie_get_name) X(soup_cookie_get_path) X(soup_cookie_get_secure) X(soup_cookie_get_value) \
     X(soup_cookie_new) X(soup_cookie_set_http_only) X(soup_cookie_set_same_site_policy) \
-    X(soup_cookie_set_secure) X(soup_message_headers_get_one) X(soup_message_headers_replace) X(webkit_back_forward_list_get_nth_item) \
+    X(soup_cookie_set_secure) X(soup_message_headers_foreach) X(soup_message_headers_get_one) X(soup_message_headers_replace) X(webkit_back_forward_list_get_nth_item) \
     X(webkit_cookie_manager_add_cookie) X(webkit_cookie_manager_add_cookie_finish) \
     X(webkit_cookie_manager_delete_cookie) X(webkit_cookie_manager_delete_cookie_finish) \
     X(webkit_cookie_manager_get_all_cookies) X(webkit_cookie_manager_get_all_cookies_finish) \

@@ -130,6 +130,8 @@ JVHybridContainerVC::~JVHybridContainerVC()
         return;
     // No page callback may reach a container that is going away.
     m_webView->setNavigationDecisionHandler(nullptr);
+    m_webView->setPageRequestMaker(nullptr);
+    m_webView->setPageRequestPreparer(nullptr);
     m_webView->setDidStartHandler(nullptr);
     m_webView->setDidFinishHandler(nullptr);
     m_webView->setDidFailHandler(nullptr);
@@ -209,11 +211,15 @@ void JVHybridContainerVC::viewDidLoad()
             self->loadURL();
         });
     };
+    // Every container asks for the rules once; only the first of a run,
+    // with none fetched yet, waits for the answer.
     auto rules = JVHybridDomainRulesManager::sharedInstance();
-    if (rules->hasSuccessfullyFetchedThisLaunch())
+    if (rules->hasSuccessfullyFetchedThisLaunch()) {
+        rules->updateDomainRules();
         start();
-    else
+    } else {
         rules->updateDomainRulesWithCompleteBlock(start);
+    }
 }
 
 void JVHybridContainerVC::createWebView(bool trusted)
@@ -225,6 +231,9 @@ void JVHybridContainerVC::createWebView(bool trusted)
         configuration.userScripts.push_back({ bridgePageScript(), false, true });
     if (auto bundle = NSBundle::mainBundle())
         configuration.bundleRoot = bundle->bundlePath();
+    // A page may ask for a new window from its own script; the decision
+    // says what, if anything, opens.
+    configuration.javaScriptCanOpenWindowsAutomatically = true;
     auto made = WKWebView::make(view()->bounds(), configuration);
     if (!made) {
         showLoadFailed();
@@ -237,9 +246,34 @@ void JVHybridContainerVC::createWebView(bool trusted)
         auto self = weak.lock();
         return self ? self->decidePolicy(action) : WKNavigationActionPolicy::Cancel;
     });
+    // A page's own way to a trusted page goes as the app's request, with
+    // the token the container holds by then; the app's loads come back
+    // marked and go on.
+    m_webView->setPageRequestMaker(
+        [weak](const std::string& url, const HTTPHeaderFields& carried) -> std::shared_ptr<const NSURLRequest> {
+            auto self = weak.lock();
+            if (!self)
+                return nullptr;
+            NSMutableURLRequest asked(url, JVHybridUtil::kRequestTimeout);
+            asked.setAllHTTPHeaderFields(carried);
+            if (JVHybridUtil::requestHasBeenProcessed(asked) || !self->isTrustedPage(url))
+                return nullptr;
+            return JVHybridUtil::createURLRequestWithURL(url, self->m_token);
+        });
+    // In a trusted container, a trusted page of another host gets the
+    // region cookies too, before it loads.
+    m_webView->setPageRequestPreparer([weak](const NSURLRequest& request, std::function<void()> ready) {
+        auto self = weak.lock();
+        if (self && self->m_webView && self->m_trusted)
+            self->loadTrustedCookiesThen(request.URL(), std::move(ready));
+        else
+            ready();
+    });
     m_webView->setDidStartHandler([weak] {
-        if (auto self = weak.lock())
+        if (auto self = weak.lock()) {
             self->showHybridLoading();
+            self->mainFrameNavigationStarted();
+        }
     });
     m_webView->setDidFinishHandler([weak] {
         if (auto self = weak.lock())
@@ -310,10 +344,10 @@ void JVHybridContainerVC::handleBridgeMessage(const WKFrameMessage& message)
     }
 }
 
-void JVHybridContainerVC::loadTrustedCookiesThen(std::function<void()> next)
+void JVHybridContainerVC::loadTrustedCookiesThen(const std::string& pageURL, std::function<void()> next)
 {
     auto user = JarvoSmartUser::sharedInstance();
-    auto parts = JVHybridURLParts::of(m_url);
+    auto parts = JVHybridURLParts::of(pageURL);
     if (!user->isLogin() || !parts) {
         next();
         return;
@@ -362,10 +396,8 @@ void JVHybridContainerVC::loadURL()
         return;
     }
     auto request = JVHybridUtil::createURLRequestWithURL(m_url, m_token);
-    // The page's own links and GET forms to its host carry the same fields.
-    m_webView->setPageHeaderFields(m_url, request->allHTTPHeaderFields());
     std::weak_ptr<WKWebView> web = m_webView;
-    loadTrustedCookiesThen([web, request] {
+    loadTrustedCookiesThen(m_url, [web, request] {
         if (auto view = web.lock())
             view->loadRequest(*request);
     });
@@ -407,7 +439,8 @@ WKNavigationActionPolicy JVHybridContainerVC::decidePolicy(const WKNavigationAct
     if (action.opensNewWindow) {
         if (fromTrustedPage)
             environment().openRoute(target, JVRouteOrigin::App);
-        else if (scheme == "https")
+        // An untrusted page's own script opens no screen after screen.
+        else if (scheme == "https" && action.userGesture)
             pushHybridVCWithUrl(target, JVRouteOrigin::External);
         return WKNavigationActionPolicy::Cancel;
     }
@@ -439,6 +472,16 @@ void JVHybridContainerVC::applyURLControlParameters(const std::string& address)
         start = amp + 1;
     }
     setTitle(navTitle);
+}
+
+void JVHybridContainerVC::mainFrameNavigationStarted()
+{
+    // The bar speaks for the page being loaded, not for the one it leaves.
+    setTitle(std::string());
+    setJv_topBarRightItem(*this, nullptr);
+    std::string address = m_webView ? m_webView->URL() : std::string();
+    if (isTrustedPage(address))
+        applyURLControlParameters(address);
 }
 
 void JVHybridContainerVC::pageFinished()

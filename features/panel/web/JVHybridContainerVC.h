@@ -8,11 +8,12 @@
 // Trust (isTrustedPage): the app opened the container (route origin "app")
 // and the page is https on a host the domain rules trust
 // (JVHybridDomainRulesManager::pageIsTrusted). Only a container whose first
-// page is trusted gets the web token in its request headers (and in those
-// of the links, GET forms and script navigations its pages ask for to that
-// same host, WKWebView::setPageHeaderFields), the region
-// cookies (Secure, SameSite=Strict, for that host only) and the bridge
-// plugins. Every bridge message is checked again against the frame that
+// page is trusted gets the region cookies (Secure, SameSite=Strict, for
+// each trusted host it loads) and the bridge plugins. Every load of a trusted page
+// goes as JVHybridUtil's request with the token the container holds then:
+// the first page's, and each main-frame link, GET form or script
+// navigation its pages ask for to a trusted page
+// (WKWebView::setPageRequestMaker). Every bridge message is checked again against the frame that
 // sent it: only the main frame of a trusted page reaches a plugin, so a
 // page that navigated away from the trusted hosts has lost its bridge, and
 // a framed page never had one. Each call is answered at most once with
@@ -23,7 +24,10 @@
 // and a new window open as app routes only from a trusted page; a new
 // window of an untrusted page opens its https address in a new container
 // without trust, or nothing. The URL control parameters ("_jv_navTitle",
-// "_jv_hideNav", "_jv_navColor") count only on trusted pages. A bare path
+// "_jv_hideNav", "_jv_navColor") count only on trusted pages. Each page
+// the main frame starts to load, history steps included, clears the bar's
+// title and right item and applies its own parameters; once loaded, a bar
+// still without a title shows the page's. A bare path
 // loads only a file of the app's bundle.
 //
 // The page calls the bridge with
@@ -117,10 +121,12 @@ private:
     void createWebView(bool trusted);
     void refreshCloseItem();
     void registerPlugins();
-    void loadTrustedCookiesThen(std::function<void()> next);
+    // Sets the region cookies for the host of `pageURL`, then runs `next`.
+    void loadTrustedCookiesThen(const std::string& pageURL, std::function<void()> next);
     WKNavigationActionPolicy decidePolicy(const WKNavigationAction& action);
     void handleBridgeMessage(const WKFrameMessage& message);
     void applyURLControlParameters(const std::string& url);
+    void mainFrameNavigationStarted();
     void pageFinished();
     void showHybridLoading();
     void hideHybridLoading();

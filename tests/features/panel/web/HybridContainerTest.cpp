@@ -107,6 +107,27 @@ TEST_F(HybridContainerTest, TheContainerWaitsForRulesAndTokenUnderALoadingHudAsA
     }
 }
 
+TEST_F(HybridContainerTest, EveryContainerAsksForTheRulesAndLaterOnesGoOnWithTheStoredOnes)
+{
+    auto rulesCalls = [&] {
+        auto calls = cloud->received();
+        return std::count_if(calls.begin(), calls.end(),
+            [](const auto& call) { return call.apiName == JVHybridDomainRulesManager::kRulesApi; });
+    };
+    auto first = open(server->url("/trusted", "localhost"));
+    ASSERT_TRUE(loaded(*first, "trusted"));
+    ASSERT_TRUE(callsAnswered());
+    ASSERT_EQ(rulesCalls(), 1);
+
+    // The cloud trusts one more host; the next container asks and learns it.
+    CloudWebContainerCalls::setRules(*cloud, { { "localhost", "more\\.kalvor\\.test" }, {}, {} });
+    auto second = open(server->url("/second", "localhost"));
+    ASSERT_TRUE(loaded(*second, "second")) << "trusted by the stored rules meanwhile";
+    ASSERT_TRUE(callsAnswered());
+    EXPECT_EQ(rulesCalls(), 2);
+    EXPECT_EQ(JVHybridDomainRulesManager::includeList(), (std::vector<std::string> { "localhost", "more\\.kalvor\\.test" }));
+}
+
 TEST_F(HybridContainerTest, OnlyADeveloperBuildWithTheSwitchOnTrustsAPageOfAnyHost)
 {
     struct Case {
@@ -262,6 +283,22 @@ TEST_F(HybridContainerTest, BarParametersCountOnlyFromTrustedPages)
             && container->webView()->title().has_value() && !container->title().empty(); })) << c.url;
         EXPECT_EQ(container->title(), c.title) << c.url;
     }
+}
+
+TEST_F(HybridContainerTest, ABarePathLoadsThatPageOfTheAppsBundle)
+{
+    testsupport::TempDir bundle;
+    testsupport::writeFile(bundle.path() / "help" / "page.html", page("local"));
+    auto previous = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
+    auto container = open("help/page.html");
+    bool shown = loaded(*container, "local");
+    std::string address = container->webView() ? container->webView()->URL() : std::string();
+    container.reset();
+    NSBundle::setMainBundle(previous);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(address.ends_with("/help/page.html")) << address;
+    EXPECT_FALSE(address.starts_with("https:")) << address;
 }
 
 TEST_F(HybridContainerTest, BannedHostsAndFilesOutsideTheBundleShowTheLoadFailedView)
