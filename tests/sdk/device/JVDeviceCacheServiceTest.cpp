@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVReportedDps.h"
@@ -129,4 +130,85 @@ TEST_F(DeviceCacheTest, GroupPointsAndUnknownRecords)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(recorder.count(kNotificationGroupDpsUpdate), 1u) << "posted for a group the cache does not hold";
     EXPECT_EQ(recorder.count(kNotificationDeviceDpsUpdate), 0u);
+}
+
+// Points go to an ordinary group, codes to a standard one; each road leaves
+// the other kind alone and tells only of what it stored.
+TEST_F(DeviceCacheTest, GroupPointsAndCodesReachOnlyTheirKindOfGroup)
+{
+    auto group = [](std::int64_t id, bool standard) {
+        return JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", id }, { "standard", standard },
+            { "dps", Value::dict({ { "1", false }, { "2", 10 } }) },
+            { "dpCodes", Value::dict({ { "switch", false }, { "bright", 10 } }) } }));
+    };
+    struct Case {
+        const char* what;
+        bool standard;
+        bool byCode;
+        Value dps;
+        Value dpCodes;
+        std::vector<std::string> told;
+    };
+    const Value oldDps = Value::dict({ { "1", false }, { "2", 10 } });
+    const Value oldCodes = Value::dict({ { "switch", false }, { "bright", 10 } });
+    const Case cases[] = {
+        { "points of an ordinary group", false, false, Value::dict({ { "1", true }, { "2", 10 } }), oldCodes,
+            { kNotificationGroupDpsUpdate } },
+        { "points of a standard group", true, false, oldDps, oldCodes, {} },
+        { "codes of a standard group", true, true, oldDps, Value::dict({ { "switch", true }, { "bright", 10 } }),
+            { kNotificationGroupDpCodesUpdate } },
+        { "codes of an ordinary group", false, true, oldDps, oldCodes, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache->updateGroupList({ group(7, c.standard) }, 1);
+        cache->drain();
+        NotificationRecorder recorder({ kNotificationGroupDpsUpdate, kNotificationGroupDpCodesUpdate });
+        if (c.byCode)
+            service->updateGroupDpsWithGroupId_dpsCode(7, Value::dict({ { "switch", true } }));
+        else
+            service->updateGroupDpsWithGroupId_dps(7, Value::dict({ { "1", true } }));
+        NSRunLoop::runUntilIdle();
+        auto held = cache->getGroupInfoWithGroupId(7);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->dps(), c.dps);
+        EXPECT_EQ(held->dpCodes(), c.dpCodes);
+        std::vector<std::string> told;
+        for (const auto& event : recorder.events) {
+            told.push_back(event.name);
+            EXPECT_EQ(event.payload["groupId"], Value("7")) << "the id as text";
+            EXPECT_EQ(event.payload[c.byCode ? "dpCodes" : "dps"],
+                c.byCode ? Value::dict({ { "switch", true } }) : Value::dict({ { "1", true } }))
+                << "what was reported, not the merged whole";
+        }
+        EXPECT_EQ(told, c.told);
+    }
+    NotificationRecorder recorder({ kNotificationGroupDpCodesUpdate });
+    service->updateGroupDpsWithGroupId_dpsCode(404, Value::dict({ { "switch", true } }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(recorder.events.empty()) << "codes for a group the cache does not hold";
+}
+
+// A name or icon left empty keeps the record's own; the device is told of
+// either way, on a later turn of the main queue.
+TEST_F(DeviceCacheTest, ANameOrIconReplacesOnlyWhatWasGiven)
+{
+    auto gw = cache->getDeviceInfoWithDevId("gw");
+    gw->setName("Hub");
+    gw->setIconUrl("https://icons.test/hub.png");
+    NotificationRecorder recorder({ kNotificationGatewayInfoUpdate });
+    service->updateDeviceNameIconWithDevId("gw", "Hall hub", "");
+    EXPECT_TRUE(recorder.events.empty()) << "told on a later turn, not at once";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(gw->name(), "Hall hub");
+    EXPECT_EQ(gw->iconUrl(), "https://icons.test/hub.png");
+    service->updateDeviceNameIconWithDevId("gw", "", "https://icons.test/new.png");
+    service->updateDeviceNameIconWithDevId("gw", "", "");
+    service->updateDeviceNameIconWithDevId("nobody", "Ghost", "");
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(gw->name(), "Hall hub");
+    EXPECT_EQ(gw->iconUrl(), "https://icons.test/new.png");
+    ASSERT_EQ(recorder.events.size(), 3u) << "once a change, also for none; never for an unknown device";
+    for (const auto& event : recorder.events)
+        EXPECT_EQ(event.payload["gwId"], Value("gw"));
 }
