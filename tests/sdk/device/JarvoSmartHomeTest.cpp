@@ -17,6 +17,8 @@
 #include "sdk/device/Service/JVHomeCacheArchive.h"
 #include "sdk/device/Service/JVHomeService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVRoomService.h"
+#include "tools/cloud/CloudFault.h"
 
 namespace {
 
@@ -201,6 +203,36 @@ TEST_F(JarvoSmartHomeTest, ADetailLoadKeepsTheHomeServiceTheCallerSet)
     ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
     EXPECT_NE(home->homeService(), before);
     EXPECT_NE(home->homeService(), chosen);
+}
+
+// A room service the caller set carries the room adds (so the caller can
+// watch or cancel them); without one, the home makes its own.
+TEST_F(JarvoSmartHomeTest, ARoomAddGoesThroughTheRoomServiceTheCallerSet)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    auto chosen = std::make_shared<JVRoomService>();
+    home->setRoomService(chosen);
+    EXPECT_EQ(home->roomService(), chosen);
+    cloud->injectFault(CloudFault::make("jarvo.m.room.add", CloudFault::Kind::Hold));
+    auto answer = std::make_shared<Answer>();
+    home->addHomeRoomWithName("Den", [answer] { answer->successes++; }, [answer](const NSError& e) {
+        answer->failures++;
+        answer->error = e;
+    });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+    EXPECT_EQ(chosen->runningCallCount(), 1u) << "the add is the chosen service's call";
+    cloud->releaseHeld();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answer->calls() > 0; }, 20.0));
+    ASSERT_EQ(answer->successes, 1) << (answer->error ? answer->error->message() : "");
+    settle();
+    ASSERT_EQ(home->roomList().size(), 1u);
+    EXPECT_EQ(home->roomList()[0]->name(), "Den");
+
+    home->setRoomService(nullptr);
+    auto own = home->roomService();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, chosen);
+    EXPECT_EQ(home->roomService(), own) << "made once, then kept";
 }
 
 TEST_F(JarvoSmartHomeTest, OnlyACustomMembersLoadAsksForRuleDevices)
