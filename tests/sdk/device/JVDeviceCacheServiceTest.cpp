@@ -6,6 +6,7 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVMeshOnlineStatus.h"
 #include "sdk/device/Service/JVReportedDps.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
@@ -211,4 +212,46 @@ TEST_F(DeviceCacheTest, ANameOrIconReplacesOnlyWhatWasGiven)
     ASSERT_EQ(recorder.events.size(), 3u) << "once a change, also for none; never for an unknown device";
     for (const auto& event : recorder.events)
         EXPECT_EQ(event.payload["gwId"], Value("gw"));
+}
+
+// Node 1a (the kind-6 "node", node id 26) seen by two gateways: it is online
+// only while a gateway that is itself online reports it so. A loaded table
+// tells of the home's kind-6 nodes it names; a gateway not yet listed for
+// the node adds nothing.
+TEST_F(DeviceCacheTest, TheMeshTableAsksTheGatewaysThatSeeANode)
+{
+    auto mesh = JVMeshOnlineStatus::sharedInstance();
+    cache->addDeviceModel(devicekit::device("gwB"), 1);
+    cache->drain();
+    auto gwA = cache->getDeviceInfoWithDevId("gw");
+    auto gwB = cache->getDeviceInfoWithDevId("gwB");
+    ASSERT_TRUE(gwA && gwB);
+    gwA->setIsOnline(false);
+    gwB->setIsOnline(true);
+    NotificationRecorder recorder({ kNotificationGatewayInfoUpdate });
+    mesh->updateMeshOnlineStatus(
+        Value::dict({ { "gw", Value::array({ Value::dict({ { "nodeId", "1a" }, { "isOnline", true } }) }) },
+            { "gwB", Value::array({ Value::dict({ { "nodeId", "1a" }, { "isOnline", false } }) }) } }),
+        1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(recorder.events.size(), 1u) << "only the kind-6 node the table names";
+    EXPECT_EQ(recorder.events[0].payload["gwId"], Value("node"));
+    auto node = cache->getDeviceInfoWithDevId("node");
+    EXPECT_FALSE(mesh->isOnline("26")) << "online only at an offline gateway";
+    EXPECT_FALSE(node->isOnline());
+
+    mesh->updateMeshOnlineStatusWithNodeIdArr({ "1a" }, "gwC", true);
+    EXPECT_EQ(mesh->entriesForKey("1a").size(), 2u) << "a third gateway is not added";
+    mesh->updateMeshOnlineStatusWithNodeIdArr({ "1a" }, "gw", true);
+    ASSERT_EQ(mesh->entriesForKey("1a").size(), 2u);
+    EXPECT_EQ(mesh->entriesForKey("1a").back()["gatewayDevId"], Value("gw")) << "the changed entry goes last";
+    EXPECT_FALSE(mesh->isOnline("26"));
+    mesh->updateMeshOnlineStatusWithNodeIdArr({ "1a" }, "gwB", true);
+    EXPECT_TRUE(mesh->isOnline("26")) << "now reported online by the online gateway";
+    EXPECT_TRUE(node->isOnline());
+
+    mesh->updateMeshOnlineStatus(Value::dict(), 1);
+    EXPECT_EQ(mesh->count(), 0u) << "a load replaces the whole table";
+    EXPECT_FALSE(mesh->isOnline("26"));
+    NSRunLoop::runUntilIdle();
 }
