@@ -179,12 +179,17 @@ protected:
     // next attempt has armed its own time-out, or the failure has been
     // delivered) and each load has gone as far as the frozen cloud lets it
     // (its request sent), so on a slow machine no move falls between two
-    // attempts, nor ends a request the transfer thread had yet to send.
+    // attempts, nor ends a request the transfer thread had yet to send. A
+    // load that never gets that far fails the test: a move then could end
+    // it before it was sent, and the test would check the wrong road.
     bool timeOutUntil(const std::function<bool()>& done, int attempts = 4)
     {
         for (int i = 0; i < attempts && !done(); ++i) {
             NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() > 0; }, 10.0);
-            untilSentAsFarAsItGoes();
+            if (!untilSentAsFarAsItGoes()) {
+                ADD_FAILURE() << "a load never came to wait on the frozen cloud (attempt " << i + 1 << ")";
+                return false;
+            }
             if (done())
                 break;
             clock->advance(JarvoApi::kAttemptTimeout + 1);
@@ -193,11 +198,12 @@ protected:
         return done();
     }
 
-    // The queues at rest and every load waiting on the cloud, at once.
-    void untilSentAsFarAsItGoes()
+    // The queues at rest and every load waiting on the cloud, at once; false
+    // when that never came within the bound.
+    [[nodiscard]] bool untilSentAsFarAsItGoes()
     {
         auto idle = [] { return WorkerActivity::tasksInHand() == 0 && URLLoadActivity::waitingOnPeers(); };
-        NSRunLoop::runUntil([&] { return idle() && NSRunLoop::runUntilIdle() == 0 && idle(); }, 10.0);
+        return NSRunLoop::runUntil([&] { return idle() && NSRunLoop::runUntilIdle() == 0 && idle(); }, 10.0);
     }
 
     // Real time for the thawed cloud's answers, the clock moved between them.

@@ -136,12 +136,14 @@ public:
 
     std::shared_ptr<JVUploadService> uploadService();
     void setUploadService(std::shared_ptr<JVUploadService> service) { m_uploadService = std::move(service); }
+    // Carries the room adds of this home; made on first use unless set.
+    std::shared_ptr<JVRoomService> roomService();
+    void setRoomService(std::shared_ptr<JVRoomService> service) { m_roomService = std::move(service); }
 
 private:
     void invite(const char* version, Value params, const std::optional<Bytes>& headPic, InvitationSuccess success,
         FailureBlock failure);
     std::shared_ptr<JarvoSmartRequest> request();
-    std::shared_ptr<JVRoomService> roomService();
     void update(const std::string& version, Value params, double latitude, double longitude, const std::string& name,
         const std::string& geoName, SuccessBlock success, FailureBlock failure);
     void observe(const char* name, void (JarvoSmartHome::*handler)(const NSNotification&));

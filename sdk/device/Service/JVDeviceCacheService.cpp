@@ -76,7 +76,8 @@ void JVDeviceCacheService::updateSubDeviceOnlineInfo(const Value& report, std::i
                 std::string pcc = device->pcc();
                 if (device->deviceType() == 6 && pcc.size() >= 4 && pcc.substr(2, 2) == "08")
                     continue;
-                device->setIsOnline(state);
+                // Noted, so a home or device answer asked for before this list keeps it.
+                JVReportedDps::shared().noteListedOnline(*device, state);
                 JVDeviceUtils::gatewayInfoUpdate(device->devId());
             }
         }

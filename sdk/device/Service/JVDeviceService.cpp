@@ -425,7 +425,7 @@ void JVDeviceService::updateDeviceDpsToCloudWithDevId(const std::string& devId, 
             [failure](const NSError& e) { DispatchQueue::main()->async([failure, e] { if (failure) failure(e); }); });
         return;
     }
-    JV_DEVICE_LOG_INFO("publish dps from http devId: " + devId);
+    JV_DEVICE_LOG_INFO("publish dps from http devId: " + devId + " dps : " + dps.toJSON());
     auto self = sharedFromThis<JVDeviceService>();
     requestWithApiName("jarvo.m.device.dp.publish", road.body, "1.0",
         [self, devId, connected, success](const Value&) {

@@ -28,12 +28,19 @@ void JVReportedDps::note(const std::string& devId, const Value& dps, const std::
         points[id] = turn;
 }
 
-void JVReportedDps::noteOnline(JarvoSmartDeviceModel& held, bool online)
+void JVReportedDps::noteOnline(JarvoSmartDeviceModel& held, bool online) { noteWord(held, online, true); }
+
+void JVReportedDps::noteListedOnline(JarvoSmartDeviceModel& held, bool online) { noteWord(held, online, false); }
+
+void JVReportedDps::noteWord(JarvoSmartDeviceModel& held, bool online, bool own)
 {
     std::lock_guard guard(m_lock);
-    layOnline(held, online);
+    if (own)
+        layOnline(held, online);
+    else
+        held.setIsOnline(online);
     if (!held.devId().empty())
-        m_online[held.devId()] = { ++m_turn, online };
+        m_online[held.devId()] = { ++m_turn, online, own };
 }
 
 void JVReportedDps::layOnline(JarvoSmartDeviceModel& device, bool online)
@@ -65,7 +72,10 @@ bool JVReportedDps::layNewer(Mark since, const JarvoSmartDeviceModel& held, Jarv
 {
     bool kept = false;
     if (auto word = m_online.find(held.devId()); word != m_online.end() && word->second.turn > since) {
-        layOnline(fresh, word->second.online);
+        if (word->second.own)
+            layOnline(fresh, word->second.online);
+        else
+            fresh.setIsOnline(word->second.online);
         kept = true;
     }
     auto device = m_reported.find(held.devId());

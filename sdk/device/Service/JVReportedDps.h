@@ -37,9 +37,12 @@ public:
     // record, under the same lock keepNewer reads it by, so a copy laid in
     // between never misses a point.
     void note(const std::string& devId, const Value& dps, const std::function<void()>& apply);
-    // `devId` was heard to go online or offline; `online` is laid on the
-    // cached record `held` under the same lock.
+    // The device was heard to go online or offline itself; `online` is laid
+    // on the cached record `held` (layOnline) under the same lock.
     void noteOnline(JarvoSmartDeviceModel& held, bool online);
+    // The device was listed online or offline by a gateway: only the
+    // record's own flag takes the word, its Wi-Fi module is not the one heard.
+    void noteListedOnline(JarvoSmartDeviceModel& held, bool online);
     // The one rule for a device's own online word: its record, and the
     // Wi-Fi module of a gateway that has one.
     static void layOnline(JarvoSmartDeviceModel& device, bool online);
@@ -54,6 +57,7 @@ public:
 
 private:
     bool layNewer(Mark since, const JarvoSmartDeviceModel& held, JarvoSmartDeviceModel& fresh) const;
+    void noteWord(JarvoSmartDeviceModel& held, bool online, bool own);
 
     mutable std::mutex m_lock;
     Mark m_turn { 0 };
@@ -61,6 +65,8 @@ private:
     struct OnlineWord {
         Mark turn { 0 };
         bool online { false };
+        // Heard from the device itself, not from a gateway's list.
+        bool own { true };
     };
     std::unordered_map<std::string, OnlineWord> m_online;
 };

@@ -441,6 +441,13 @@ TEST_F(DispatchTest, OnlineTables)
     EXPECT_TRUE(ble->isOnline("virtual1"));
     stand->setGwType("");
     EXPECT_FALSE(ble->isOnline("virtual1"));
+    // Reachable through the cloud, whatever the Bluetooth table says.
+    auto dev1 = cache->getDeviceInfoWithDevId("dev1");
+    dev1->setIsOnline(true);
+    EXPECT_TRUE(ble->isBLECloudOnline("dev1"));
+    dev1->setIsOnline(false);
+    EXPECT_FALSE(ble->isBLECloudOnline("dev1")) << "online over Bluetooth only";
+    EXPECT_FALSE(ble->isBLECloudOnline("never"));
 
     auto mesh = JVMeshOnlineStatus::sharedInstance();
     EXPECT_EQ(JVMeshOnlineStatus::keyForNodeId("10"), "0a");

@@ -9,6 +9,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudHomeStore.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ protected:
         ASSERT_TRUE(cloud->store().putDevice(record));
     }
 
-    // The two answers that carry a copy of the plug.
+    // The two answers that carry a copy of a device (the plug by default).
     struct Load {
         const char* what;
         const char* api;
         std::function<void(std::function<void()>, std::function<void(const NSError&)>)> start;
     };
-    std::vector<Load> loads() const
+    std::vector<Load> loads(std::string devId = kPlug) const
     {
         std::int64_t home = homeId;
         return {
@@ -64,7 +65,9 @@ protected:
                     JarvoSmartHome::homeWithHomeId(home)->getHomeDetailWithSuccess([done](const auto&) { done(); }, failed);
                 } },
             { "the device's record", "jarvo.m.device.get",
-                [home](auto done, auto failed) { JarvoSmartDevice::syncDeviceInfoWithDevId(kPlug, home, done, failed); } },
+                [home, devId](auto done, auto failed) {
+                    JarvoSmartDevice::syncDeviceInfoWithDevId(devId, home, done, failed);
+                } },
         };
     }
 
@@ -95,6 +98,34 @@ protected:
         ASSERT_TRUE(eventually([&] { return heard.count(kNotificationGatewayInfoUpdate) == 1; }));
     }
 
+    // The plug, as the node's gateway, lists the node online or offline to
+    // the app alone; returns once the kit took it.
+    void listNode(bool online)
+    {
+        devicekit::NotificationRecorder heard({ kNotificationGatewayInfoUpdate });
+        Value listed = Value::array({ kNodeId });
+        ASSERT_TRUE(plug->publishProtocolMessage(25, Value::dict({ { "devId", kPlug },
+            { "online", online ? listed : Value::array() }, { "offline", online ? Value::array() : listed } })));
+        ASSERT_TRUE(eventually([&] {
+            const auto* event = heard.last(kNotificationGatewayInfoUpdate);
+            return event && event->payload["gwId"] == Value(kNode);
+        }));
+    }
+
+    // The plug becomes a kind-6 gateway (capability bit 11) with its own
+    // Wi-Fi module (bit 0), in the cloud and in the cache.
+    void makePlugAWifiGateway()
+    {
+        ASSERT_TRUE(CloudHomeStore(cloud->store()).putDeviceExtras(kPlug,
+            Value::dict({ { "capability", (1 << 11) | 1 }, { "pcc", "0101" } })));
+        sync(kPlug);
+        cache->drain();
+        auto held = cache->getDeviceInfoWithDevId(kPlug);
+        ASSERT_TRUE(held && held->deviceType() == 6 && held->capabilityIsSupport(0));
+    }
+
+    static constexpr const char* kNode = "node-1";
+    static constexpr const char* kNodeId = "a1";
     MqttTestBroker broker;
     std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
@@ -127,28 +158,52 @@ TEST_F(JVReportedPointsTest, ACopyAskedForBeforeAReportKeepsTheReportedPoints)
     }
 }
 
-// The same for the plug's online word: pushed while an answer the cloud
-// made before it is still on its way, the word stays; heard before the
-// ask, the cloud's copy stands.
+// The same for an online word: pushed while an answer the cloud made before
+// it is still on its way, the word stays; heard before the ask, the cloud's
+// copy stands. A device's own word holds for its Wi-Fi module too, where it
+// has one; a gateway's list speaks for the node's record alone.
 TEST_F(JVReportedPointsTest, ACopyAskedForBeforeAnOnlineWordKeepsThatWord)
 {
-    for (const Load& load : loads()) {
-        for (bool wordFirst : { false, true }) {
-            SCOPED_TRACE(std::string(load.what) + (wordFirst ? ", the word before the ask" : ", the word after"));
-            CloudDevice record = cloudDevice(kPlug);
-            record.online = true;
-            ASSERT_TRUE(cloud->store().putDevice(record));
-            ASSERT_NO_FATAL_FAILURE(sayOnline(true));
-            if (wordFirst) {
-                ASSERT_NO_FATAL_FAILURE(sayOnline(false));
+    addCloudDevice(kNode, "plug.p", true, Value::dict({ { "nodeId", kNodeId }, { "parentId", kPlug } }));
+    sync(kNode);
+    struct Word {
+        const char* what;
+        const char* devId;
+        std::function<void(bool)> say;
+        std::function<void()> prepare;
+        bool moduleFollows;
+    };
+    // The gateway's own road last: it leaves the plug a kind-6 gateway.
+    const Word words[] = {
+        { "the plug's own word", kPlug, [&](bool online) { sayOnline(online); }, [] {}, false },
+        { "the plug's list of its nodes", kNode, [&](bool online) { listNode(online); }, [] {}, false },
+        { "a Wi-Fi gateway's own word", kPlug, [&](bool online) { sayOnline(online); },
+            [&] { makePlugAWifiGateway(); }, true },
+    };
+    for (const Word& word : words) {
+        ASSERT_NO_FATAL_FAILURE(word.prepare());
+        for (const Load& load : loads(word.devId)) {
+            for (bool wordFirst : { false, true }) {
+                SCOPED_TRACE(std::string(word.what) + ", " + load.what
+                    + (wordFirst ? ", the word before the ask" : ", the word after"));
+                CloudDevice record = cloudDevice(word.devId);
+                record.online = true;
+                ASSERT_TRUE(cloud->store().putDevice(record));
+                ASSERT_NO_FATAL_FAILURE(word.say(true));
+                if (wordFirst) {
+                    ASSERT_NO_FATAL_FAILURE(word.say(false));
+                }
+                ASSERT_NO_FATAL_FAILURE(loadAround(load, [&] {
+                    if (!wordFirst)
+                        word.say(false);
+                }));
+                auto held = cache->getDeviceInfoWithDevId(word.devId);
+                ASSERT_TRUE(held);
+                EXPECT_EQ(held->storedOnline(), wordFirst);
+                // The cloud's copy carries the module online; only a kept
+                // word of the device's own takes it off.
+                EXPECT_EQ(held->wifiModuleOnline(), word.moduleFollows ? wordFirst : true);
             }
-            ASSERT_NO_FATAL_FAILURE(loadAround(load, [&] {
-                if (!wordFirst)
-                    sayOnline(false);
-            }));
-            auto held = cache->getDeviceInfoWithDevId(kPlug);
-            ASSERT_TRUE(held);
-            EXPECT_EQ(held->isOnline(), wordFirst);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "tests/support/TestSupport.h"
 #include "sdk/device/Objects/JVPendingBluetoothDevice.h"
+#include "sdk/base/log/JVSDKLog.h"
 #include "sdk/base/settings/JVSDKSettings.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
@@ -98,8 +99,17 @@ TEST_F(JarvoSmartDeviceTest, ARecordFromTheCloudCarriesItsProductsSchema)
 TEST_F(JarvoSmartDeviceTest, PublishingWithoutMqttGoesOverHttpAndRefreshesASecondLater)
 {
     devicekit::NotificationRecorder notes({ kNotificationDeviceDpsUpdate });
+    std::vector<Value> logLines;
+    auto logOwner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(logOwner, JarvoSmartLogNotification,
+        [&logLines](const NSNotification& n) { logLines.push_back(n.userInfo); });
     auto lamp = device(kLamp);
     Answer a = wait([&](auto done, auto failed) { lamp->publishDps(Value::dict({ { "1", true } }), done, failed); });
+    NSNotificationCenter::defaultCenter().removeObserver(logOwner.get());
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(), [](const Value& line) {
+        return line["level"].intValue() == 1
+            && line["message"].stringValue() == std::string("publish dps from http devId: ") + kLamp + " dps : {\"1\":true}";
+    }), 1) << "the road taken, with what it sent";
     EXPECT_EQ(a.successes, 1);
     EXPECT_EQ(a.calls(), 1);
     EXPECT_TRUE(a.onMain);

@@ -4,6 +4,7 @@
 // delegate's view of what the cache announces.
 
 #include <algorithm>
+#include <map>
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
@@ -16,6 +17,8 @@
 #include "sdk/device/Service/JVHomeCacheArchive.h"
 #include "sdk/device/Service/JVHomeService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVRoomService.h"
+#include "tools/cloud/CloudFault.h"
 
 namespace {
 
@@ -202,6 +205,36 @@ TEST_F(JarvoSmartHomeTest, ADetailLoadKeepsTheHomeServiceTheCallerSet)
     EXPECT_NE(home->homeService(), chosen);
 }
 
+// A room service the caller set carries the room adds (so the caller can
+// watch or cancel them); without one, the home makes its own.
+TEST_F(JarvoSmartHomeTest, ARoomAddGoesThroughTheRoomServiceTheCallerSet)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    auto chosen = std::make_shared<JVRoomService>();
+    home->setRoomService(chosen);
+    EXPECT_EQ(home->roomService(), chosen);
+    cloud->injectFault(CloudFault::make("jarvo.m.room.add", CloudFault::Kind::Hold));
+    auto answer = std::make_shared<Answer>();
+    home->addHomeRoomWithName("Den", [answer] { answer->successes++; }, [answer](const NSError& e) {
+        answer->failures++;
+        answer->error = e;
+    });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+    EXPECT_EQ(chosen->runningCallCount(), 1u) << "the add is the chosen service's call";
+    cloud->releaseHeld();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answer->calls() > 0; }, 20.0));
+    ASSERT_EQ(answer->successes, 1) << (answer->error ? answer->error->message() : "");
+    settle();
+    ASSERT_EQ(home->roomList().size(), 1u);
+    EXPECT_EQ(home->roomList()[0]->name(), "Den");
+
+    home->setRoomService(nullptr);
+    auto own = home->roomService();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, chosen);
+    EXPECT_EQ(home->roomService(), own) << "made once, then kept";
+}
+
 TEST_F(JarvoSmartHomeTest, OnlyACustomMembersLoadAsksForRuleDevices)
 {
     struct Case {
@@ -281,6 +314,10 @@ TEST_F(JarvoSmartHomeTest, ChangesNeedTheOwnerOrAnAdmin)
     auto log = std::make_shared<HomeLog>();
     home->setDelegate(log);
     home->setDelegate(log);
+    auto hall = std::make_shared<JarvoSmartRoomModel>();
+    hall->setRoomId(*CloudHomeStore(cloud->store()).createRoom(homeId, "Hall"));
+    JVHomeCacheService::sharedInstance()->updateRoomModel(hall, homeId);
+    settle();
 
     signInAs(member, "member-uid");
     struct Case {
@@ -291,6 +328,7 @@ TEST_F(JarvoSmartHomeTest, ChangesNeedTheOwnerOrAnAdmin)
         { "rename", [&](auto done, auto failed) { home->updateHomeInfoWithName("Mine", "", 0, 0, done, failed); } },
         { "add a room", [&](auto done, auto failed) { home->addHomeRoomWithName("Den", done, failed); } },
         { "dismiss", [&](auto done, auto failed) { home->dismissHomeWithSuccess(done, failed); } },
+        { "sort the rooms", [&](auto done, auto failed) { home->sortRoomList({ hall }, done, failed); } },
     };
     for (const auto& c : refused) {
         Answer a = wait(c.start);
@@ -407,6 +445,49 @@ TEST_F(JarvoSmartHomeTest, RoomsHoldDevicesAndTellTheHome)
     EXPECT_TRUE(home->roomList().empty());
     const std::vector<std::string> expected { "rooms", "room+ Hall", "relation Hall", "relation Entry", "rooms", "room-" };
     EXPECT_EQ(log->events, expected);
+}
+
+// The order the cloud gives back is the cache's: a room the cache does not
+// hold yet (made in the cloud meanwhile) is left out of it, not made up.
+TEST_F(JarvoSmartHomeTest, SortedRoomsTakeTheCloudsOrderIntoTheCache)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    for (const char* name : { "Kitchen", "Hall", "Den" }) {
+        Answer made = wait([&](auto done, auto failed) { home->addHomeRoomWithName(name, done, failed); });
+        ASSERT_EQ(made.successes, 1) << name;
+    }
+    settle();
+    std::map<std::string, std::shared_ptr<JarvoSmartRoomModel>> byName;
+    for (const auto& room : home->roomList())
+        byName[room->name()] = room;
+    ASSERT_EQ(byName.size(), 3u);
+    auto attic = std::make_shared<JarvoSmartRoomModel>();
+    attic->setRoomId(*CloudHomeStore(cloud->store()).createRoom(homeId, "Attic"));
+    auto unsaved = std::make_shared<JarvoSmartRoomModel>();
+    unsaved->setName("Unsaved");
+
+    auto log = std::make_shared<HomeLog>();
+    home->setDelegate(log);
+    cloud->clearReceived();
+    Answer sorted = wait([&](auto done, auto failed) {
+        home->sortRoomList({ byName["Den"], unsaved, nullptr, attic, byName["Kitchen"], byName["Hall"] }, done, failed);
+    });
+    ASSERT_EQ(sorted.successes, 1) << (sorted.error ? sorted.error->description() : "");
+    EXPECT_EQ(sorted.calls(), 1);
+    auto calls = cloud->receivedCalls("jarvo.m.room.sort");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].version, "1.0");
+    EXPECT_EQ(calls[0].params["ids"],
+        Value::array({ byName["Den"]->roomId(), attic->roomId(), byName["Kitchen"]->roomId(), byName["Hall"]->roomId() }))
+        << "a missing element and one without an id are left out";
+    settle();
+    std::vector<std::pair<std::string, std::int64_t>> cached;
+    for (const auto& room : home->roomList())
+        cached.emplace_back(room->name(), room->displayOrder());
+    const std::vector<std::pair<std::string, std::int64_t>> expected { { "Den", 0 }, { "Kitchen", 2 }, { "Hall", 3 } };
+    EXPECT_EQ(cached, expected) << "the cloud's order numbers, the attic only in the cloud";
+    EXPECT_FALSE(JarvoSmartRoom::roomWithRoomId(attic->roomId(), homeId));
+    EXPECT_EQ(log->events, std::vector<std::string> { "rooms" });
 }
 
 TEST_F(JarvoSmartHomeTest, AnInvitationIsAnsweredOnce)
