@@ -84,4 +84,8 @@ public:
         double textWidth = defaultTextWidth());
     void initView() override;
     void cellWillAppear() override;
+
+protected:
+    // A rule's cover stands alone.
+    bool showsIconInCircle() const override { return false; }
 };

@@ -127,6 +127,17 @@ void JVSceneEditSceneBaseTableViewCell::showIcon(const std::shared_ptr<UIImageVi
         icon->setImage(UIImage::imageNamed(urlOrImage));
 }
 
+const std::shared_ptr<UIView>& JVSceneEditTwoLineTableViewCell::circleView()
+{
+    if (!m_circle) {
+        m_circle = std::make_shared<UIView>();
+        m_circle->layer()->setBorderWidth(0.5);
+        m_circle->layer()->setBorderColor(UIColor::clearColor());
+        m_circle->layer()->setCornerRadius(21);
+    }
+    return m_circle;
+}
+
 const std::shared_ptr<UIImageView>& JVSceneEditTwoLineTableViewCell::iconImageview()
 {
     if (!m_icon) {
@@ -154,7 +165,12 @@ const std::shared_ptr<UILabel>& JVSceneEditTwoLineTableViewCell::subTitleLabel()
 void JVSceneEditTwoLineTableViewCell::initView()
 {
     JVSceneEditSceneBaseTableViewCell::initView();
-    contentView()->addSubview(iconImageview());
+    if (showsIconInCircle()) {
+        contentView()->addSubview(circleView());
+        circleView()->addSubview(iconImageview());
+    } else {
+        contentView()->addSubview(iconImageview());
+    }
     contentView()->addSubview(titleLabel());
     contentView()->addSubview(subTitleLabel());
 }
@@ -162,7 +178,12 @@ void JVSceneEditTwoLineTableViewCell::initView()
 void JVSceneEditTwoLineTableViewCell::layoutSubviews()
 {
     JVSceneEditSceneBaseTableViewCell::layoutSubviews();
-    layoutIcon(*iconImageview());
+    if (showsIconInCircle()) {
+        layoutIcon(*circleView());
+        iconImageview()->setFrame(CGRect::make(0, 0, kIconSide, kIconSide));
+    } else {
+        layoutIcon(*iconImageview());
+    }
     layoutTexts(*titleLabel(), subTitleLabel().get());
 }
 

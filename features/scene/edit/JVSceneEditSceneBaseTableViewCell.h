@@ -3,7 +3,8 @@
 // show one condition or one action. It gives each the same trailing arrow
 // (8 x 13, 22 points from the right edge, centred), the default height of
 // 72 that the row plan asks before a row exists, and the one layout of the
-// family: a 36-point icon 16 in, then the title over a second line, 12
+// family: a 36-point icon 16 in (in the two-line rows, inside an unseen
+// round frame, but for a rule's cover), then the title over a second line, 12
 // after the icon and 8 before the arrow (and before the reorder handle,
 // which stands between the text and the arrow while actions are reordered).
 //
@@ -99,6 +100,9 @@ private:
 class JVSceneEditTwoLineTableViewCell : public JVSceneEditSceneBaseTableViewCell {
     JV_CLASS(JVSceneEditTwoLineTableViewCell, JVSceneEditSceneBaseTableViewCell)
 public:
+    // The unseen round frame the icon sits in (none in a row whose icon
+    // is a cover picture).
+    const std::shared_ptr<UIView>& circleView();
     const std::shared_ptr<UIImageView>& iconImageview();
     const std::shared_ptr<UILabel>& titleLabel();
     const std::shared_ptr<UILabel>& subTitleLabel();
@@ -107,12 +111,14 @@ public:
     void layoutSubviews() override;
 
 protected:
+    virtual bool showsIconInCircle() const { return true; }
     // Fills the row: its picture (a URL or a bundle image), its texts, the
     // second line in the warning red or not, and 0.4 for a dimmed row.
     void show(const std::string& icon, const std::string& title, const std::string& subTitle, double alpha = 1.0,
         bool subTitleWarns = false);
 
 private:
+    std::shared_ptr<UIView> m_circle;
     std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_subTitle;

@@ -215,6 +215,51 @@ TEST(JVSceneEditRowCells, EachKindShowsItsClassesTextsBeforeTheArrow)
     EXPECT_EQ(shownTexts(*tap->contentView()), std::vector<std::string> { jv_localized("scene_click_execute") });
 }
 
+// A condition's, notice's, call's or delay's icon sits in an unseen round
+// frame 16 in; a rule's cover stands alone in that place.
+TEST(JVSceneEditRowCells, TheIconsSitInTheirRoundFrameButARulesCover)
+{
+    testsupport::ScopedAppResources resources;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<JVSceneEditTwoLineTableViewCell>()> make;
+        bool circle;
+    };
+    const double height = 96;
+    const Case cases[] = {
+        { "device condition", [&] { return shownCell<JVSceneDefaultConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(3, "Rain") }, height); }, true },
+        { "timer", [&] { return shownCell<JVSceneTimerConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(6, "") }, height); }, true },
+        { "geofence", [&] { return shownCell<JVSceneConditionGeofenceCell>(JVSceneEditConditionEntry { entryCondition(10, "") }, height); }, true },
+        { "tap to run", [&] { return shownCell<JVSceneManualConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(99, "") }, height); }, true },
+        { "notice", [&] { return shownCell<JVSceneNotifyActionTableViewCell>(JVSceneEditActionEntry { entryAction("appPushTrigger"), "" }, height); }, true },
+        { "call", [&] { return shownCell<JVSceneCallActionTableViewCell>(JVSceneEditActionEntry { entryAction("smsSend"), "" }, height); }, true },
+        { "delay", [&] { return shownCell<JVSceneDelayActionTableViewCell>(JVSceneEditActionEntry { entryAction("delay"), "" }, height); }, true },
+        { "run scene", [&] { return shownCell<JVSceneSceneActionTableViewCell>(JVSceneEditActionEntry { entryAction("ruleTrigger"), "" }, height); }, false },
+    };
+    const CGRect place = CGRect::make(16, (height - 36) / 2, 36, 36);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = c.make();
+        auto icon = cell->iconImageview();
+        ASSERT_TRUE(icon->image());
+        EXPECT_EQ(icon->convertRect_toView(icon->bounds(), cell->contentView().get()), place) << "the icon stays where it was";
+        if (!c.circle) {
+            EXPECT_EQ(icon->superview(), cell->contentView());
+            continue;
+        }
+        auto circle = cell->circleView();
+        ASSERT_EQ(icon->superview(), circle);
+        EXPECT_EQ(circle->superview(), cell->contentView());
+        EXPECT_EQ(circle->frame(), place);
+        EXPECT_EQ(icon->frame(), circle->bounds()) << "centred on its frame";
+        EXPECT_EQ(circle->layer()->cornerRadius(), 21);
+        EXPECT_EQ(circle->layer()->borderWidth(), 0.5);
+        ASSERT_TRUE(circle->layer()->borderColor());
+        EXPECT_EQ(circle->layer()->borderColor()->alpha(), 0) << "nothing drawn around the icon";
+        EXPECT_FALSE(circle->backgroundColor() && circle->backgroundColor()->alpha() > 0);
+    }
+}
+
 // A device the home no longer has: dimmed, its offline tag on a line of its
 // own that the height counts (a group never has one); a reused row sheds a
 // former action's swatch and tag.
