@@ -121,10 +121,21 @@ std::shared_ptr<UILabel> JVSceneEditSceneBaseTableViewCell::makeLabel(double siz
 
 void JVSceneEditSceneBaseTableViewCell::showIcon(const std::shared_ptr<UIImageView>& icon, const std::string& urlOrImage)
 {
+    showIcon(icon, urlOrImage, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
+}
+
+void JVSceneEditSceneBaseTableViewCell::showIcon(const std::shared_ptr<UIImageView>& icon, const std::string& urlOrImage,
+    const std::shared_ptr<UIImage>& placeholder)
+{
     if (urlOrImage.find("://") != std::string::npos)
-        jv_setImageWithURL(icon, urlOrImage, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
+        jv_setImageWithURL(icon, urlOrImage, placeholder);
     else
         icon->setImage(UIImage::imageNamed(urlOrImage));
+}
+
+std::shared_ptr<UIImage> JVSceneEditTwoLineTableViewCell::iconPlaceholder() const
+{
+    return UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon");
 }
 
 const std::shared_ptr<UIView>& JVSceneEditTwoLineTableViewCell::circleView()
@@ -190,7 +201,7 @@ void JVSceneEditTwoLineTableViewCell::layoutSubviews()
 void JVSceneEditTwoLineTableViewCell::show(const std::string& icon, const std::string& title, const std::string& subTitle,
     double alpha, bool subTitleWarns)
 {
-    showIcon(iconImageview(), icon);
+    showIcon(iconImageview(), icon, iconPlaceholder());
     for (UIView* view : { static_cast<UIView*>(iconImageview().get()), static_cast<UIView*>(titleLabel().get()),
              static_cast<UIView*>(subTitleLabel().get()) })
         view->setAlpha(alpha);

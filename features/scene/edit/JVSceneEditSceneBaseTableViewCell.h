@@ -19,6 +19,7 @@
 
 #include "uikit/table/JVTableViewCell.h"
 
+class UIImage;
 class UIImageView;
 class UILabel;
 struct JarvoSmartSceneActionModel;
@@ -87,8 +88,11 @@ protected:
     void layoutTexts(UILabel& title, UILabel* second, double secondRoom = 0) const;
     // A text label of the family: unlimited lines, the system font of `size`.
     static std::shared_ptr<UILabel> makeLabel(double size, unsigned rgb);
-    // Shows `icon`: a URL loaded over the device placeholder, else a bundle picture.
+    // Shows `icon`: a URL loaded over the device placeholder (or the one
+    // given, none included), else a bundle picture.
     static void showIcon(const std::shared_ptr<UIImageView>& icon, const std::string& urlOrImage);
+    static void showIcon(const std::shared_ptr<UIImageView>& icon, const std::string& urlOrImage,
+        const std::shared_ptr<UIImage>& placeholder);
 
 private:
     std::shared_ptr<UIImageView> m_arrowImageView;
@@ -112,6 +116,8 @@ public:
 
 protected:
     virtual bool showsIconInCircle() const { return true; }
+    // What shows while a picture's URL loads, and stays when it fails.
+    virtual std::shared_ptr<UIImage> iconPlaceholder() const;
     // Fills the row: its picture (a URL or a bundle image), its texts, the
     // second line in the warning red or not, and 0.4 for a dimmed row.
     void show(const std::string& icon, const std::string& title, const std::string& subTitle, double alpha = 1.0,

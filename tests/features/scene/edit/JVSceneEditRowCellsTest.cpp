@@ -18,6 +18,7 @@
 #include "features/scene/edit/JVSceneSettingCells.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -258,6 +259,18 @@ TEST(JVSceneEditRowCells, TheIconsSitInTheirRoundFrameButARulesCover)
         EXPECT_EQ(circle->layer()->borderColor()->alpha(), 0) << "nothing drawn around the icon";
         EXPECT_FALSE(circle->backgroundColor() && circle->backgroundColor()->alpha() > 0);
     }
+    // A rule's picture starts as the empty rule picture; one loading from the
+    // cloud (a template's) shows no device stand-in meanwhile.
+    using Scene = JVSceneSceneActionTableViewCell;
+    auto empty = shownCell<Scene>(std::any(), 72);
+    EXPECT_EQ(empty->backgroundImageView(), empty->iconImageview());
+    EXPECT_EQ(empty->backgroundImageView()->image(), UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_scene_empty_item"));
+    auto templated = entryAction("ruleTrigger");
+    templated->productId = "p-1";
+    templated->productPic = "https://example.invalid/rule.png";
+    auto loading = shownCell<Scene>(JVSceneEditActionEntry { templated, "" }, 72);
+    EXPECT_EQ(jv_imageURL(*loading->backgroundImageView()), templated->productPic);
+    EXPECT_NE(loading->backgroundImageView()->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
 }
 
 // A device the home no longer has: dimmed, its offline tag on a line of its
