@@ -4,6 +4,7 @@
 
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UIStackView.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CALayer.h"
@@ -149,6 +150,17 @@ const std::shared_ptr<UIView>& JVSceneEditTwoLineTableViewCell::circleView()
     return m_circle;
 }
 
+const std::shared_ptr<UIStackView>& JVSceneEditTwoLineTableViewCell::textContainerView()
+{
+    if (!m_textContainer) {
+        m_textContainer = std::make_shared<UIStackView>(std::vector<std::shared_ptr<UIView>> { titleLabel(), subTitleLabel() });
+        m_textContainer->setAxis(UILayoutConstraintAxis::Vertical);
+        m_textContainer->setAlignment(UIStackViewAlignment::Leading);
+        m_textContainer->setDistribution(UIStackViewDistribution::EqualSpacing);
+    }
+    return m_textContainer;
+}
+
 const std::shared_ptr<UIImageView>& JVSceneEditTwoLineTableViewCell::iconImageview()
 {
     if (!m_icon) {
@@ -182,8 +194,7 @@ void JVSceneEditTwoLineTableViewCell::initView()
     } else {
         contentView()->addSubview(iconImageview());
     }
-    contentView()->addSubview(titleLabel());
-    contentView()->addSubview(subTitleLabel());
+    contentView()->addSubview(textContainerView());
 }
 
 void JVSceneEditTwoLineTableViewCell::layoutSubviews()
@@ -195,7 +206,13 @@ void JVSceneEditTwoLineTableViewCell::layoutSubviews()
     } else {
         layoutIcon(*iconImageview());
     }
-    layoutTexts(*titleLabel(), subTitleLabel().get());
+    // The stack wraps its lines at the text's width, 15 in from the top and
+    // the bottom: the title on top, the second line at the foot (6 under the
+    // title in a row measured for them), or the title alone, centred.
+    const double width = textWidth(), height = contentView()->bounds().size.height;
+    titleLabel()->setPreferredMaxLayoutWidth(width);
+    subTitleLabel()->setPreferredMaxLayoutWidth(width);
+    textContainerView()->setFrame(CGRect::make(textLeft(), 15, width, std::max(0.0, height - 30)));
 }
 
 void JVSceneEditTwoLineTableViewCell::show(const std::string& icon, const std::string& title, const std::string& subTitle,

@@ -22,6 +22,7 @@
 class UIImage;
 class UIImageView;
 class UILabel;
+class UIStackView;
 struct JarvoSmartSceneActionModel;
 struct JarvoSmartSceneConditionModel;
 
@@ -110,6 +111,8 @@ public:
     const std::shared_ptr<UIImageView>& iconImageview();
     const std::shared_ptr<UILabel>& titleLabel();
     const std::shared_ptr<UILabel>& subTitleLabel();
+    // The title over the second line (which drops out while empty).
+    const std::shared_ptr<UIStackView>& textContainerView();
 
     void initView() override;
     void layoutSubviews() override;
@@ -128,4 +131,5 @@ private:
     std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_subTitle;
+    std::shared_ptr<UIStackView> m_textContainer;
 };

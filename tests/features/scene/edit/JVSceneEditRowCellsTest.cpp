@@ -18,6 +18,7 @@
 #include "features/scene/edit/JVSceneSettingCells.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UIStackView.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -214,6 +215,66 @@ TEST(JVSceneEditRowCells, EachKindShowsItsClassesTextsBeforeTheArrow)
     EXPECT_EQ(tap->arrowImageView()->alpha(), 0);
     EXPECT_EQ(JVSceneManualConditionTableViewCell::calculateHeightWithConditionModel(entryCondition(99, longWords()).get()), 72);
     EXPECT_EQ(shownTexts(*tap->contentView()), std::vector<std::string> { jv_localized("scene_click_execute") });
+}
+
+// The title and the second line stand in one vertical stack 12 after the
+// icon, 15 in from the top and the bottom: the title on top, the line at the
+// foot, as far under the title as the row was measured for (5 for a
+// condition, 6 for an action), further in a row kept at 72; the title
+// alone, centred, when there is no second line.
+TEST(JVSceneEditRowCells, TheTextsStandInTheirStackTitleOverSecondLine)
+{
+    testsupport::ScopedAppResources resources;
+    using Default = JVSceneDefaultConditionTableViewCell;
+    using Delay = JVSceneDelayActionTableViewCell;
+    using Geofence = JVSceneConditionGeofenceCell;
+    auto longWeather = entryCondition(3, longWords());
+    auto delay = entryAction("delay");
+    auto geofence = entryCondition(10, "");
+    const double tall = Default::calculateHeightWithConditionModel(longWeather.get());
+    ASSERT_GT(tall, 72);
+    struct Case {
+        const char* name;
+        std::shared_ptr<JVSceneEditTwoLineTableViewCell> cell;
+        double height;
+        bool second;
+        double gap;
+    };
+    const Case cases[] = {
+        { "long weather", shownCell<Default>(JVSceneEditConditionEntry { longWeather }, tall), tall, true, 5 },
+        { "delay at 72", shownCell<Delay>(JVSceneEditActionEntry { delay, "" }, 72), 72, true, 6 },
+        { "geofence", shownCell<Geofence>(JVSceneEditConditionEntry { geofence }, 72), 72, false, 0 },
+    };
+    const double left = 16 + 36 + 12, width = JVSceneEditSceneBaseTableViewCell::defaultTextWidth();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& cell = *c.cell;
+        auto stack = cell.textContainerView();
+        ASSERT_EQ(stack->superview(), cell.contentView());
+        EXPECT_EQ(stack->axis(), UILayoutConstraintAxis::Vertical);
+        EXPECT_EQ(stack->alignment(), UIStackViewAlignment::Leading);
+        EXPECT_EQ(stack->distribution(), UIStackViewDistribution::EqualSpacing);
+        ASSERT_EQ(stack->arrangedSubviews().size(), 2u);
+        EXPECT_EQ(stack->arrangedSubviews()[0], cell.titleLabel());
+        EXPECT_EQ(stack->arrangedSubviews()[1], cell.subTitleLabel());
+        const CGRect title = cell.titleLabel()->convertRect_toView(cell.titleLabel()->bounds(), cell.contentView().get());
+        EXPECT_DOUBLE_EQ(title.origin.x, left);
+        EXPECT_LE(title.size.width, width);
+        if (!c.second) {
+            EXPECT_TRUE(cell.subTitleLabel()->isHidden());
+            EXPECT_NEAR(title.origin.y + title.size.height / 2, c.height / 2, 1e-6) << "alone, centred";
+            continue;
+        }
+        const CGRect second = cell.subTitleLabel()->convertRect_toView(cell.subTitleLabel()->bounds(), cell.contentView().get());
+        EXPECT_DOUBLE_EQ(title.origin.y, 15);
+        EXPECT_DOUBLE_EQ(second.origin.x, left);
+        EXPECT_NEAR(second.origin.y + second.size.height, c.height - 15, 1e-6);
+        const double gap = second.origin.y - title.origin.y - title.size.height;
+        if (c.height > 72)
+            EXPECT_NEAR(gap, c.gap, 1e-6) << "the measured row's room between the lines";
+        else
+            EXPECT_GE(gap, c.gap);
+    }
 }
 
 // A condition's, notice's, call's or delay's icon sits in an unseen round
