@@ -194,7 +194,12 @@ void JVSceneEditTwoLineTableViewCell::initView()
     } else {
         contentView()->addSubview(iconImageview());
     }
-    contentView()->addSubview(textContainerView());
+    if (stacksTexts()) {
+        contentView()->addSubview(textContainerView());
+    } else {
+        subTitleLabel()->setHidden(true);
+        contentView()->addSubview(titleLabel());
+    }
 }
 
 void JVSceneEditTwoLineTableViewCell::layoutSubviews()
@@ -212,7 +217,11 @@ void JVSceneEditTwoLineTableViewCell::layoutSubviews()
     const double width = textWidth(), height = contentView()->bounds().size.height;
     titleLabel()->setPreferredMaxLayoutWidth(width);
     subTitleLabel()->setPreferredMaxLayoutWidth(width);
-    textContainerView()->setFrame(CGRect::make(textLeft(), 15, width, std::max(0.0, height - 30)));
+    const CGRect block = CGRect::make(textLeft(), 15, width, std::max(0.0, height - 30));
+    if (stacksTexts())
+        textContainerView()->setFrame(block);
+    else
+        titleLabel()->setFrame(block);
 }
 
 void JVSceneEditTwoLineTableViewCell::show(const std::string& icon, const std::string& title, const std::string& subTitle,

@@ -111,7 +111,8 @@ public:
     const std::shared_ptr<UIImageView>& iconImageview();
     const std::shared_ptr<UILabel>& titleLabel();
     const std::shared_ptr<UILabel>& subTitleLabel();
-    // The title over the second line (which drops out while empty).
+    // The title over the second line (which drops out while empty); not
+    // shown in a title-only row.
     const std::shared_ptr<UIStackView>& textContainerView();
 
     void initView() override;
@@ -119,6 +120,9 @@ public:
 
 protected:
     virtual bool showsIconInCircle() const { return true; }
+    // Whether the title stands over a second line in the text stack; a
+    // title-only row lays its title on the content itself.
+    virtual bool stacksTexts() const { return true; }
     // What shows while a picture's URL loads, and stays when it fails.
     virtual std::shared_ptr<UIImage> iconPlaceholder() const;
     // Fills the row: its picture (a URL or a bundle image), its texts, the

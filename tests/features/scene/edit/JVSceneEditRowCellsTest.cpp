@@ -220,8 +220,8 @@ TEST(JVSceneEditRowCells, EachKindShowsItsClassesTextsBeforeTheArrow)
 // The title and the second line stand in one vertical stack 12 after the
 // icon, 15 in from the top and the bottom: the title on top, the line at the
 // foot, as far under the title as the row was measured for (5 for a
-// condition, 6 for an action), further in a row kept at 72; the title
-// alone, centred, when there is no second line.
+// condition, 6 for an action), further in a row kept at 72. A title-only
+// row (a place, a tap) lays its title on the content, centred.
 TEST(JVSceneEditRowCells, TheTextsStandInTheirStackTitleOverSecondLine)
 {
     testsupport::ScopedAppResources resources;
@@ -244,11 +244,22 @@ TEST(JVSceneEditRowCells, TheTextsStandInTheirStackTitleOverSecondLine)
         { "long weather", shownCell<Default>(JVSceneEditConditionEntry { longWeather }, tall), tall, true, 5 },
         { "delay at 72", shownCell<Delay>(JVSceneEditActionEntry { delay, "" }, 72), 72, true, 6 },
         { "geofence", shownCell<Geofence>(JVSceneEditConditionEntry { geofence }, 72), 72, false, 0 },
+        { "tap to run", shownCell<JVSceneManualConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(99, "") }, 72), 72,
+            false, 0 },
     };
     const double left = 16 + 36 + 12, width = JVSceneEditSceneBaseTableViewCell::defaultTextWidth();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& cell = *c.cell;
+        const CGRect title = cell.titleLabel()->convertRect_toView(cell.titleLabel()->bounds(), cell.contentView().get());
+        EXPECT_DOUBLE_EQ(title.origin.x, left);
+        EXPECT_LE(title.size.width, width);
+        if (!c.second) {
+            EXPECT_EQ(cell.titleLabel()->superview(), cell.contentView());
+            EXPECT_FALSE(cell.subTitleLabel()->superview());
+            EXPECT_NEAR(title.origin.y + title.size.height / 2, c.height / 2, 1e-6) << "alone, centred";
+            continue;
+        }
         auto stack = cell.textContainerView();
         ASSERT_EQ(stack->superview(), cell.contentView());
         EXPECT_EQ(stack->axis(), UILayoutConstraintAxis::Vertical);
@@ -257,14 +268,6 @@ TEST(JVSceneEditRowCells, TheTextsStandInTheirStackTitleOverSecondLine)
         ASSERT_EQ(stack->arrangedSubviews().size(), 2u);
         EXPECT_EQ(stack->arrangedSubviews()[0], cell.titleLabel());
         EXPECT_EQ(stack->arrangedSubviews()[1], cell.subTitleLabel());
-        const CGRect title = cell.titleLabel()->convertRect_toView(cell.titleLabel()->bounds(), cell.contentView().get());
-        EXPECT_DOUBLE_EQ(title.origin.x, left);
-        EXPECT_LE(title.size.width, width);
-        if (!c.second) {
-            EXPECT_TRUE(cell.subTitleLabel()->isHidden());
-            EXPECT_NEAR(title.origin.y + title.size.height / 2, c.height / 2, 1e-6) << "alone, centred";
-            continue;
-        }
         const CGRect second = cell.subTitleLabel()->convertRect_toView(cell.subTitleLabel()->bounds(), cell.contentView().get());
         EXPECT_DOUBLE_EQ(title.origin.y, 15);
         EXPECT_DOUBLE_EQ(second.origin.x, left);
