@@ -30,7 +30,6 @@
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
-#include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/edit/JVSceneDeleteTableViewCell.h"
 #include "features/scene/edit/JVSceneEditTableManager.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
@@ -677,6 +676,11 @@ std::shared_ptr<JVTableViewCellItem> JVEditSceneViewController::tableItem(const 
         // The placeholder starts adding by its item's type (its cell's didSelectRow).
         item->setSelectBlock(nullptr);
         break;
+    case Kind::Style:
+        // Its cell opens the chooser (didSelectRow) on the edited rule.
+        item->setRawModel(editorSession()->currentSceneModel());
+        item->setSelectBlock(nullptr);
+        break;
     case Kind::ConditionHead:
     case Kind::ActionHead:
     case Kind::ConditionEnd:
@@ -794,11 +798,7 @@ void JVEditSceneViewController::dressCell(JVTableViewCell& cell, const JVSceneEd
         if (auto handle = cell.reorderControl())
             handle->setAccessibilityLabel(jv_localized("scene_reorder"));
     }
-    if (row.kind == Kind::Style) {
-        // A half-clear rounded band under its cell.
-        cell.setBackgroundColor(UIColor::colorWithRed(1, 1, 1, 0.5));
-        cell.layer()->setCornerRadius(12);
-    } else if (row.kind == Kind::Delete) {
+    if (row.kind == Kind::Delete) {
         cell.layer()->setCornerRadius(8);
         if (auto* remove = dynamic_cast<JVSceneDeleteTableViewCell*>(&cell)) {
             std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
@@ -863,15 +863,6 @@ Value JVEditSceneViewController::addActionData(const std::string& titleKey) cons
     return data;
 }
 
-void JVEditSceneViewController::showStyleSheet()
-{
-    // A new panel at every tap: it asks the cloud again and starts on the colours.
-    m_styleVC = std::make_shared<JVSceneCustomStyleVC>();
-    auto sheet = JVAlertView::initWithViewAndTitle("", "", m_styleVC->view(), JVAlertViewStyle::ActionSheet, {}, "",
-        [](const JVAlertView::Ptr&, long) { });
-    sheet->show();
-}
-
 void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
 {
     using Kind = JVSceneEditRow::Kind;
@@ -897,9 +888,6 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
         break;
     case Kind::Name:
         editName();
-        break;
-    case Kind::Style:
-        showStyleSheet();
         break;
     case Kind::Delete:
         // Only its button deletes.

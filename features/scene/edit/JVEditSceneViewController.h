@@ -40,7 +40,6 @@ class JVButton;
 class JVTableViewCell;
 class JVSceneTransitionAnimation;
 class UILabel;
-class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
 class JVSceneEditTableManager;
 class JVTableViewCellItem;
@@ -97,9 +96,6 @@ public:
     void addAction();
     void editName();
     void chooseMatchType();
-    // The style row's bottom sheet (JVSceneCustomStyleVC).
-    void showStyleSheet();
-    const std::shared_ptr<JVSceneCustomStyleVC>& styleSheet() const { return m_styleVC; }
     void deleteRow(const std::string& identifier);
     // Reordering the actions: the reorder button of an action row's swipe
     // begins it, the right item ("finish") ends it; meanwhile each action
@@ -237,5 +233,4 @@ private:
     JVNavigationBarItemPtr m_backItem;
     std::shared_ptr<JVSceneTransitionAnimation> m_animator;
     // The style panel the last tap on the style row opened.
-    std::shared_ptr<JVSceneCustomStyleVC> m_styleVC;
 };

@@ -6,6 +6,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
 JV_REGISTER_CLASS(JVSceneActionRowCell);
@@ -152,11 +153,18 @@ void JVSceneSceneActionTableViewCell::initView()
 {
     JVSceneActionRowCell::initView();
     // The target's cover fills its square, cut rather than squeezed.
-    iconImageview()->setContentMode(UIViewContentMode::ScaleAspectFill);
+    backgroundImageView()->setContentMode(UIViewContentMode::ScaleAspectFill);
+    backgroundImageView()->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_scene_empty_item"));
 }
 
 void JVSceneSceneActionTableViewCell::cellWillAppear()
 {
     if (auto action = actionModel())
         show(iconOfActionModel(*action), getTitleStringFromActionModel(*action), getSubtitleStringFromActionModel(*action));
+}
+
+std::shared_ptr<UIImage> JVSceneSceneActionTableViewCell::iconPlaceholder() const
+{
+    // A rule's picture comes without a device's stand-in.
+    return nullptr;
 }

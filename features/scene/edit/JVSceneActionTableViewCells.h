@@ -82,6 +82,15 @@ public:
     static std::string iconOfActionModel(const JarvoSmartSceneActionModel& action);
     static double calculateHeightWithActionModel(const JarvoSmartSceneActionModel* action,
         double textWidth = defaultTextWidth());
+    // The rule's picture: the row's icon view, cut to its rounded square;
+    // the empty rule picture until the row is filled.
+    const std::shared_ptr<UIImageView>& backgroundImageView() { return iconImageview(); }
+
     void initView() override;
     void cellWillAppear() override;
+
+protected:
+    // A rule's cover stands alone.
+    bool showsIconInCircle() const override { return false; }
+    std::shared_ptr<UIImage> iconPlaceholder() const override;
 };

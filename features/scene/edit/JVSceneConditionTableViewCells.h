@@ -67,6 +67,9 @@ public:
         double textWidth = defaultTextWidth());
     void initView() override;
     void cellWillAppear() override;
+
+protected:
+    bool stacksTexts() const override { return false; }
 };
 
 class JVSceneManualConditionTableViewCell : public JVSceneConditionRowCell {
@@ -75,4 +78,7 @@ public:
     // Keeps the base's 72; its arrow keeps its place, unseen.
     void initView() override;
     void cellWillAppear() override;
+
+protected:
+    bool stacksTexts() const override { return false; }
 };

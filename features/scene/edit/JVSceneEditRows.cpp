@@ -301,13 +301,8 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     sections.push_back({ "name", 20, { name } });
     Row style = JVSceneEditRow::make(Kind::Style, "scene_style", 72, "scene_style");
     style.title = jv_localized("scene_style");
-    style.swatch = model.displayColor;
-    // An automation not bound to a panel has no icon.
-    if (model.isManualScene() || sceneType == 1)
-        style.iconUrl = model.coverIcon;
-    style.cover = model.background;
-    style.item = settingItem<JVTableViewCellItem>(style, JVSceneStyleTableViewCell::kClassName,
-        Value::dict({ { "title", style.title }, { "swatch", style.swatch }, { "iconUrl", style.iconUrl }, { "cover", style.cover } }));
+    // The row reads the edited rule itself each time it shows.
+    style.item = settingItem<JVTableViewCellItem>(style, JVSceneStyleTableViewCell::kClassName);
     sections.push_back({ "style", 10, { style } });
     if (showsSceneSwitch(model, sceneType)) {
         Row sw = JVSceneEditRow::make(Kind::HomePageSwitch, "show_home_page", 74, "scene_show_home_page");

@@ -92,8 +92,6 @@ struct JVSceneEditRow {
     double alpha { 1 };
     std::string badge;
     std::string swatch;
-    // The style row's cover picture (its colour is `swatch`, its icon `iconUrl`).
-    std::string cover;
     // The second line in the warning red (a notice whose package ran out).
     bool detailWarns { false };
     // The condition header's add button answers with a refusal: a scene run

@@ -4,6 +4,7 @@
 
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UIStackView.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CALayer.h"
@@ -121,10 +122,43 @@ std::shared_ptr<UILabel> JVSceneEditSceneBaseTableViewCell::makeLabel(double siz
 
 void JVSceneEditSceneBaseTableViewCell::showIcon(const std::shared_ptr<UIImageView>& icon, const std::string& urlOrImage)
 {
+    showIcon(icon, urlOrImage, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
+}
+
+void JVSceneEditSceneBaseTableViewCell::showIcon(const std::shared_ptr<UIImageView>& icon, const std::string& urlOrImage,
+    const std::shared_ptr<UIImage>& placeholder)
+{
     if (urlOrImage.find("://") != std::string::npos)
-        jv_setImageWithURL(icon, urlOrImage, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
+        jv_setImageWithURL(icon, urlOrImage, placeholder);
     else
         icon->setImage(UIImage::imageNamed(urlOrImage));
+}
+
+std::shared_ptr<UIImage> JVSceneEditTwoLineTableViewCell::iconPlaceholder() const
+{
+    return UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon");
+}
+
+const std::shared_ptr<UIView>& JVSceneEditTwoLineTableViewCell::circleView()
+{
+    if (!m_circle) {
+        m_circle = std::make_shared<UIView>();
+        m_circle->layer()->setBorderWidth(0.5);
+        m_circle->layer()->setBorderColor(UIColor::clearColor());
+        m_circle->layer()->setCornerRadius(21);
+    }
+    return m_circle;
+}
+
+const std::shared_ptr<UIStackView>& JVSceneEditTwoLineTableViewCell::textContainerView()
+{
+    if (!m_textContainer) {
+        m_textContainer = std::make_shared<UIStackView>(std::vector<std::shared_ptr<UIView>> { titleLabel(), subTitleLabel() });
+        m_textContainer->setAxis(UILayoutConstraintAxis::Vertical);
+        m_textContainer->setAlignment(UIStackViewAlignment::Leading);
+        m_textContainer->setDistribution(UIStackViewDistribution::EqualSpacing);
+    }
+    return m_textContainer;
 }
 
 const std::shared_ptr<UIImageView>& JVSceneEditTwoLineTableViewCell::iconImageview()
@@ -154,22 +188,46 @@ const std::shared_ptr<UILabel>& JVSceneEditTwoLineTableViewCell::subTitleLabel()
 void JVSceneEditTwoLineTableViewCell::initView()
 {
     JVSceneEditSceneBaseTableViewCell::initView();
-    contentView()->addSubview(iconImageview());
-    contentView()->addSubview(titleLabel());
-    contentView()->addSubview(subTitleLabel());
+    if (showsIconInCircle()) {
+        contentView()->addSubview(circleView());
+        circleView()->addSubview(iconImageview());
+    } else {
+        contentView()->addSubview(iconImageview());
+    }
+    if (stacksTexts()) {
+        contentView()->addSubview(textContainerView());
+    } else {
+        subTitleLabel()->setHidden(true);
+        contentView()->addSubview(titleLabel());
+    }
 }
 
 void JVSceneEditTwoLineTableViewCell::layoutSubviews()
 {
     JVSceneEditSceneBaseTableViewCell::layoutSubviews();
-    layoutIcon(*iconImageview());
-    layoutTexts(*titleLabel(), subTitleLabel().get());
+    if (showsIconInCircle()) {
+        layoutIcon(*circleView());
+        iconImageview()->setFrame(CGRect::make(0, 0, kIconSide, kIconSide));
+    } else {
+        layoutIcon(*iconImageview());
+    }
+    // The stack wraps its lines at the text's width, 15 in from the top and
+    // the bottom: the title on top, the second line at the foot (6 under the
+    // title in a row measured for them), or the title alone, centred.
+    const double width = textWidth(), height = contentView()->bounds().size.height;
+    titleLabel()->setPreferredMaxLayoutWidth(width);
+    subTitleLabel()->setPreferredMaxLayoutWidth(width);
+    const CGRect block = CGRect::make(textLeft(), 15, width, std::max(0.0, height - 30));
+    if (stacksTexts())
+        textContainerView()->setFrame(block);
+    else
+        titleLabel()->setFrame(block);
 }
 
 void JVSceneEditTwoLineTableViewCell::show(const std::string& icon, const std::string& title, const std::string& subTitle,
     double alpha, bool subTitleWarns)
 {
-    showIcon(iconImageview(), icon);
+    showIcon(iconImageview(), icon, iconPlaceholder());
     for (UIView* view : { static_cast<UIView*>(iconImageview().get()), static_cast<UIView*>(titleLabel().get()),
              static_cast<UIView*>(subTitleLabel().get()) })
         view->setAlpha(alpha);

@@ -3,7 +3,8 @@
 // show one condition or one action. It gives each the same trailing arrow
 // (8 x 13, 22 points from the right edge, centred), the default height of
 // 72 that the row plan asks before a row exists, and the one layout of the
-// family: a 36-point icon 16 in, then the title over a second line, 12
+// family: a 36-point icon 16 in (in the two-line rows, inside an unseen
+// round frame, but for a rule's cover), then the title over a second line, 12
 // after the icon and 8 before the arrow (and before the reorder handle,
 // which stands between the text and the arrow while actions are reordered).
 //
@@ -18,8 +19,10 @@
 
 #include "uikit/table/JVTableViewCell.h"
 
+class UIImage;
 class UIImageView;
 class UILabel;
+class UIStackView;
 struct JarvoSmartSceneActionModel;
 struct JarvoSmartSceneConditionModel;
 
@@ -86,8 +89,11 @@ protected:
     void layoutTexts(UILabel& title, UILabel* second, double secondRoom = 0) const;
     // A text label of the family: unlimited lines, the system font of `size`.
     static std::shared_ptr<UILabel> makeLabel(double size, unsigned rgb);
-    // Shows `icon`: a URL loaded over the device placeholder, else a bundle picture.
+    // Shows `icon`: a URL loaded over the device placeholder (or the one
+    // given, none included), else a bundle picture.
     static void showIcon(const std::shared_ptr<UIImageView>& icon, const std::string& urlOrImage);
+    static void showIcon(const std::shared_ptr<UIImageView>& icon, const std::string& urlOrImage,
+        const std::shared_ptr<UIImage>& placeholder);
 
 private:
     std::shared_ptr<UIImageView> m_arrowImageView;
@@ -99,21 +105,35 @@ private:
 class JVSceneEditTwoLineTableViewCell : public JVSceneEditSceneBaseTableViewCell {
     JV_CLASS(JVSceneEditTwoLineTableViewCell, JVSceneEditSceneBaseTableViewCell)
 public:
+    // The unseen round frame the icon sits in (none in a row whose icon
+    // is a cover picture).
+    const std::shared_ptr<UIView>& circleView();
     const std::shared_ptr<UIImageView>& iconImageview();
     const std::shared_ptr<UILabel>& titleLabel();
     const std::shared_ptr<UILabel>& subTitleLabel();
+    // The title over the second line (which drops out while empty); not
+    // shown in a title-only row.
+    const std::shared_ptr<UIStackView>& textContainerView();
 
     void initView() override;
     void layoutSubviews() override;
 
 protected:
+    virtual bool showsIconInCircle() const { return true; }
+    // Whether the title stands over a second line in the text stack; a
+    // title-only row lays its title on the content itself.
+    virtual bool stacksTexts() const { return true; }
+    // What shows while a picture's URL loads, and stays when it fails.
+    virtual std::shared_ptr<UIImage> iconPlaceholder() const;
     // Fills the row: its picture (a URL or a bundle image), its texts, the
     // second line in the warning red or not, and 0.4 for a dimmed row.
     void show(const std::string& icon, const std::string& title, const std::string& subTitle, double alpha = 1.0,
         bool subTitleWarns = false);
 
 private:
+    std::shared_ptr<UIView> m_circle;
     std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_subTitle;
+    std::shared_ptr<UIStackView> m_textContainer;
 };

@@ -18,6 +18,8 @@
 #include "features/scene/edit/JVSceneSettingCells.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UIStackView.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -213,6 +215,126 @@ TEST(JVSceneEditRowCells, EachKindShowsItsClassesTextsBeforeTheArrow)
     EXPECT_EQ(tap->arrowImageView()->alpha(), 0);
     EXPECT_EQ(JVSceneManualConditionTableViewCell::calculateHeightWithConditionModel(entryCondition(99, longWords()).get()), 72);
     EXPECT_EQ(shownTexts(*tap->contentView()), std::vector<std::string> { jv_localized("scene_click_execute") });
+}
+
+// The title and the second line stand in one vertical stack 12 after the
+// icon, 15 in from the top and the bottom: the title on top, the line at the
+// foot, as far under the title as the row was measured for (5 for a
+// condition, 6 for an action), further in a row kept at 72. A title-only
+// row (a place, a tap) lays its title on the content, centred.
+TEST(JVSceneEditRowCells, TheTextsStandInTheirStackTitleOverSecondLine)
+{
+    testsupport::ScopedAppResources resources;
+    using Default = JVSceneDefaultConditionTableViewCell;
+    using Delay = JVSceneDelayActionTableViewCell;
+    using Geofence = JVSceneConditionGeofenceCell;
+    auto longWeather = entryCondition(3, longWords());
+    auto delay = entryAction("delay");
+    auto geofence = entryCondition(10, "");
+    const double tall = Default::calculateHeightWithConditionModel(longWeather.get());
+    ASSERT_GT(tall, 72);
+    struct Case {
+        const char* name;
+        std::shared_ptr<JVSceneEditTwoLineTableViewCell> cell;
+        double height;
+        bool second;
+        double gap;
+    };
+    const Case cases[] = {
+        { "long weather", shownCell<Default>(JVSceneEditConditionEntry { longWeather }, tall), tall, true, 5 },
+        { "delay at 72", shownCell<Delay>(JVSceneEditActionEntry { delay, "" }, 72), 72, true, 6 },
+        { "geofence", shownCell<Geofence>(JVSceneEditConditionEntry { geofence }, 72), 72, false, 0 },
+        { "tap to run", shownCell<JVSceneManualConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(99, "") }, 72), 72,
+            false, 0 },
+    };
+    const double left = 16 + 36 + 12, width = JVSceneEditSceneBaseTableViewCell::defaultTextWidth();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& cell = *c.cell;
+        const CGRect title = cell.titleLabel()->convertRect_toView(cell.titleLabel()->bounds(), cell.contentView().get());
+        EXPECT_DOUBLE_EQ(title.origin.x, left);
+        EXPECT_LE(title.size.width, width);
+        if (!c.second) {
+            EXPECT_EQ(cell.titleLabel()->superview(), cell.contentView());
+            EXPECT_FALSE(cell.subTitleLabel()->superview());
+            EXPECT_NEAR(title.origin.y + title.size.height / 2, c.height / 2, 1e-6) << "alone, centred";
+            continue;
+        }
+        auto stack = cell.textContainerView();
+        ASSERT_EQ(stack->superview(), cell.contentView());
+        EXPECT_EQ(stack->axis(), UILayoutConstraintAxis::Vertical);
+        EXPECT_EQ(stack->alignment(), UIStackViewAlignment::Leading);
+        EXPECT_EQ(stack->distribution(), UIStackViewDistribution::EqualSpacing);
+        ASSERT_EQ(stack->arrangedSubviews().size(), 2u);
+        EXPECT_EQ(stack->arrangedSubviews()[0], cell.titleLabel());
+        EXPECT_EQ(stack->arrangedSubviews()[1], cell.subTitleLabel());
+        const CGRect second = cell.subTitleLabel()->convertRect_toView(cell.subTitleLabel()->bounds(), cell.contentView().get());
+        EXPECT_DOUBLE_EQ(title.origin.y, 15);
+        EXPECT_DOUBLE_EQ(second.origin.x, left);
+        EXPECT_NEAR(second.origin.y + second.size.height, c.height - 15, 1e-6);
+        const double gap = second.origin.y - title.origin.y - title.size.height;
+        if (c.height > 72)
+            EXPECT_NEAR(gap, c.gap, 1e-6) << "the measured row's room between the lines";
+        else
+            EXPECT_GE(gap, c.gap);
+    }
+}
+
+// A condition's, notice's, call's or delay's icon sits in an unseen round
+// frame 16 in; a rule's cover stands alone in that place.
+TEST(JVSceneEditRowCells, TheIconsSitInTheirRoundFrameButARulesCover)
+{
+    testsupport::ScopedAppResources resources;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<JVSceneEditTwoLineTableViewCell>()> make;
+        bool circle;
+    };
+    const double height = 96;
+    const Case cases[] = {
+        { "device condition", [&] { return shownCell<JVSceneDefaultConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(3, "Rain") }, height); }, true },
+        { "timer", [&] { return shownCell<JVSceneTimerConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(6, "") }, height); }, true },
+        { "geofence", [&] { return shownCell<JVSceneConditionGeofenceCell>(JVSceneEditConditionEntry { entryCondition(10, "") }, height); }, true },
+        { "tap to run", [&] { return shownCell<JVSceneManualConditionTableViewCell>(JVSceneEditConditionEntry { entryCondition(99, "") }, height); }, true },
+        { "notice", [&] { return shownCell<JVSceneNotifyActionTableViewCell>(JVSceneEditActionEntry { entryAction("appPushTrigger"), "" }, height); }, true },
+        { "call", [&] { return shownCell<JVSceneCallActionTableViewCell>(JVSceneEditActionEntry { entryAction("smsSend"), "" }, height); }, true },
+        { "delay", [&] { return shownCell<JVSceneDelayActionTableViewCell>(JVSceneEditActionEntry { entryAction("delay"), "" }, height); }, true },
+        { "run scene", [&] { return shownCell<JVSceneSceneActionTableViewCell>(JVSceneEditActionEntry { entryAction("ruleTrigger"), "" }, height); }, false },
+    };
+    const CGRect place = CGRect::make(16, (height - 36) / 2, 36, 36);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = c.make();
+        auto icon = cell->iconImageview();
+        ASSERT_TRUE(icon->image());
+        EXPECT_EQ(icon->convertRect_toView(icon->bounds(), cell->contentView().get()), place) << "the icon stays where it was";
+        if (!c.circle) {
+            EXPECT_EQ(icon->superview(), cell->contentView());
+            continue;
+        }
+        auto circle = cell->circleView();
+        ASSERT_EQ(icon->superview(), circle);
+        EXPECT_EQ(circle->superview(), cell->contentView());
+        EXPECT_EQ(circle->frame(), place);
+        EXPECT_EQ(icon->frame(), circle->bounds()) << "centred on its frame";
+        EXPECT_EQ(circle->layer()->cornerRadius(), 21);
+        EXPECT_EQ(circle->layer()->borderWidth(), 0.5);
+        ASSERT_TRUE(circle->layer()->borderColor());
+        EXPECT_EQ(circle->layer()->borderColor()->alpha(), 0) << "nothing drawn around the icon";
+        EXPECT_FALSE(circle->backgroundColor() && circle->backgroundColor()->alpha() > 0);
+    }
+    // A rule's picture starts as the empty rule picture; one loading from the
+    // cloud (a template's) shows no device stand-in meanwhile.
+    using Scene = JVSceneSceneActionTableViewCell;
+    auto empty = shownCell<Scene>(std::any(), 72);
+    EXPECT_EQ(empty->backgroundImageView(), empty->iconImageview());
+    EXPECT_EQ(empty->backgroundImageView()->image(), UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_scene_empty_item"));
+    auto templated = entryAction("ruleTrigger");
+    templated->productId = "p-1";
+    templated->productPic = "https://example.invalid/rule.png";
+    auto loading = shownCell<Scene>(JVSceneEditActionEntry { templated, "" }, 72);
+    EXPECT_EQ(jv_imageURL(*loading->backgroundImageView()), templated->productPic);
+    EXPECT_NE(loading->backgroundImageView()->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
 }
 
 // A device the home no longer has: dimmed, its offline tag on a line of its

@@ -49,6 +49,7 @@
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
+#include "features/scene/edit/JVSceneStyleTableViewCell.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneListViewContrller.h"
@@ -66,6 +67,7 @@
 #include "uikit/table/JVTableViewManager.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 
@@ -253,6 +255,19 @@ protected:
         for (const auto& [id, rule] : cloud->store().documents("scene-rule"))
             rules.push_back(rule);
         return rules;
+    }
+
+    // The editor's style row as it shows, else null.
+    static std::shared_ptr<JVSceneStyleTableViewCell> styleRow()
+    {
+        return std::dynamic_pointer_cast<JVSceneStyleTableViewCell>(UITestDriver::findViewWithAccessibilityIdentifier("scene_style"));
+    }
+
+    // The chooser the style row's last tap opened, else null.
+    static std::shared_ptr<JVSceneCustomStyleVC> styleSheet()
+    {
+        auto row = styleRow();
+        return row ? row->styleVC() : nullptr;
     }
 
     // Whether the tile shows its picture, loaded from the cloud.
@@ -1894,7 +1909,7 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
 
     std::size_t asked = cloud->receivedCount("jarvo.m.linkage.res.cover.list");
     ASSERT_TRUE(tap("scene_style"));
-    auto sheet = page->styleSheet();
+    auto sheet = styleSheet();
     ASSERT_TRUE(sheet && UITestDriver::findViewWithAccessibilityIdentifier("scene_style_sheet")) << UITestDriver::viewDump();
     EXPECT_EQ(sheet->view()->frame().size.height, 336);
     // A new rule is tapped to run, so it has an icon page too.
@@ -1953,9 +1968,9 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
         return preview && preview->image();
     }));
     ASSERT_TRUE(tap("scene_style"));
-    EXPECT_NE(page->styleSheet(), sheet);
+    EXPECT_NE(styleSheet(), sheet);
     EXPECT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.res.cover.list") == asked + 2; }));
-    EXPECT_EQ(page->styleSheet()->selectedIndex(), 0u);
+    EXPECT_EQ(styleSheet()->selectedIndex(), 0u);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
@@ -2379,13 +2394,20 @@ TEST_F(SceneEditorCloud, TheStyleRowIsAHalfClearRoundedBand)
 {
     showTab();
     ASSERT_TRUE(openNewEditor());
-    auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_style");
+    auto row = styleRow();
     ASSERT_TRUE(row) << UITestDriver::viewDump();
-    auto band = row->backgroundColor();
+    // The row itself is clear and rounds its band, which fills its content.
+    auto clear = row->backgroundColor();
+    EXPECT_TRUE(!clear || clear->alpha() == 0);
+    EXPECT_DOUBLE_EQ(row->layer()->cornerRadius(), 12);
+    EXPECT_TRUE(row->clipsToBounds());
+    ASSERT_EQ(row->backView()->superview(), row->contentView());
+    EXPECT_EQ(row->backView()->frame(), row->contentView()->bounds());
+    auto band = row->backView()->backgroundColor();
     ASSERT_TRUE(band);
     EXPECT_DOUBLE_EQ(band->alpha(), 0.5);
     EXPECT_DOUBLE_EQ(band->red(), 1.0);
-    EXPECT_DOUBLE_EQ(row->layer()->cornerRadius(), 12);
+    EXPECT_DOUBLE_EQ(band->green(), 1.0);
     // The title is its cell's, laid over the band from the row's left edge.
     std::shared_ptr<UILabel> title;
     std::function<void(const UIView&)> find = [&](const UIView& v) {
@@ -2401,6 +2423,144 @@ TEST_F(SceneEditorCloud, TheStyleRowIsAHalfClearRoundedBand)
     EXPECT_EQ(title->font()->pointSize(), 15);
     EXPECT_TRUE(title->font()->isBold());
     EXPECT_DOUBLE_EQ(title->frame().origin.x, 20);
+}
+
+namespace {
+
+// Where the style row's dot stands: its right edge `gap` points left of `of`.
+::testing::AssertionResult dotStandsLeftOf(JVSceneStyleTableViewCell& row, const UIView& of, double gap)
+{
+    const CGRect dot = row.colorView()->frame();
+    const double expected = of.frame().origin.x - gap;
+    if (dot.size.width != 26 || dot.size.height != 26 || row.colorView()->layer()->cornerRadius() != 13)
+        return ::testing::AssertionFailure() << "the dot is " << dot.size.width << " x " << dot.size.height;
+    if (dot.origin.x + dot.size.width != expected)
+        return ::testing::AssertionFailure() << "the dot ends at " << dot.origin.x + dot.size.width << ", not " << expected;
+    if (dot.origin.y + dot.size.height / 2 != row.backView()->bounds().size.height / 2)
+        return ::testing::AssertionFailure() << "the dot is not centred on the band";
+    return ::testing::AssertionSuccess();
+}
+
+bool sameColour(const UIColorPtr& a, const UIColorPtr& b)
+{
+    return a && b && a->red() == b->red() && a->green() == b->green() && a->blue() == b->blue() && a->alpha() == b->alpha();
+}
+
+} // namespace
+
+// A press on the style row leaves it ungreyed; lifted, the row opens its own
+// chooser in a bottom sheet, and each choice shows on the row: the colour on
+// the dot, the icon white on it, the dot beside the cover or the arrow.
+TEST_F(SceneEditorCloud, TheStyleRowOpensItsChooserAndShowsEachChoice)
+{
+    JVWebImageAppSession::install();
+    auto source = JVSceneStyleDataSource::sharedInstance();
+    source->clear();
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(model && model->isManualScene());
+    ASSERT_TRUE(revealEditorRow("scene_style"));
+    auto row = styleRow();
+    ASSERT_TRUE(row) << UITestDriver::viewDump();
+    EXPECT_EQ(row->titleLabel()->text(), jv_localized("scene_style"));
+    auto grey = row->selectedBackgroundView();
+    auto point = UITestDriver::tapPointOfView(*row);
+    ASSERT_TRUE(point);
+    auto touch = UITestDriver::touchDown(*point);
+    ASSERT_TRUE(touch);
+    settle();
+    EXPECT_EQ(grey->superview(), nullptr) << "no grey under the band on a press";
+    EXPECT_FALSE(row->styleVC()) << "the chooser opens on the lift";
+    UITestDriver::touchUp(*touch);
+    settle();
+    std::weak_ptr<JVSceneCustomStyleVC> chooser = row->styleVC();
+    ASSERT_TRUE(chooser.lock() && UITestDriver::findViewWithAccessibilityIdentifier("scene_style_sheet")) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([] { return UITestDriver::findViewWithAccessibilityIdentifier("scene_style_color_4") != nullptr; }));
+
+    ASSERT_TRUE(tap("scene_style_color_2"));
+    ASSERT_EQ(model->displayColor, source->colors()[2]);
+    row = styleRow();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(sameColour(row->colorView()->backgroundColor(), jv_colorWithHexString(source->colors()[2])));
+    EXPECT_EQ(row->styleVC(), chooser.lock()) << "the row keeps the chooser it opened while the sheet is up";
+    EXPECT_FALSE(row->coverImageView()->image());
+    EXPECT_TRUE(dotStandsLeftOf(*row, *row->indicator(), 10)) << "no cover: beside the arrow";
+    EXPECT_EQ(row->indicator()->frame().origin.x + 8, row->backView()->bounds().size.width - 22);
+
+    ASSERT_TRUE(tapText("Icon"));
+    ASSERT_TRUE(until([] { return pictureShown("scene_style_icon_2"); }));
+    ASSERT_TRUE(tap("scene_style_icon_2"));
+    ASSERT_TRUE(until([] {
+        auto shown = styleRow();
+        return shown && shown->iconImageView()->image();
+    }));
+    row = styleRow();
+    EXPECT_EQ(row->iconImageView()->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate) << "drawn white on the dot";
+    EXPECT_EQ(row->iconImageView()->superview(), row->colorView());
+    EXPECT_EQ(row->iconImageView()->frame(), row->colorView()->bounds());
+
+    ASSERT_TRUE(tapText("Picture"));
+    ASSERT_TRUE(until([] { return pictureShown("scene_style_picture_1"); }));
+    ASSERT_TRUE(tap("scene_style_picture_1"));
+    ASSERT_EQ(model->background, source->covers()[1]);
+    ASSERT_TRUE(until([] {
+        auto shown = styleRow();
+        return shown && shown->coverImageView()->image();
+    }));
+    row = styleRow();
+    EXPECT_EQ(row->coverImageView()->frame().size, (CGSize { 42, 26 }));
+    EXPECT_EQ(row->coverImageView()->frame().origin.x + 42, row->indicator()->frame().origin.x - 10);
+    EXPECT_TRUE(dotStandsLeftOf(*row, *row->coverImageView(), 12)) << "with a cover: beside the picture";
+    // A second tap takes the picture off, and the dot goes back to the arrow.
+    ASSERT_TRUE(tap("scene_style_picture_1"));
+    ASSERT_TRUE(model->background.empty());
+    row = styleRow();
+    EXPECT_FALSE(row->coverImageView()->image());
+    EXPECT_TRUE(dotStandsLeftOf(*row, *row->indicator(), 10));
+
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(tap("scene_style"));
+    EXPECT_NE(styleSheet(), chooser.lock()) << "a new chooser at every tap";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+}
+
+// An automation's style row shows no icon on its dot, even with one set; a
+// rule bound to a device panel shows it.
+TEST_F(SceneEditorCloud, AnAutomationsStyleRowShowsNoIcon)
+{
+    JVWebImageAppSession::install();
+    auto source = JVSceneStyleDataSource::sharedInstance();
+    source->clear();
+    int answers = 0;
+    source->reloadData([&](const std::optional<NSError>&) { ++answers; });
+    ASSERT_TRUE(until([&] { return answers > 0; }));
+    ASSERT_FALSE(source->icons().empty());
+    auto page = openTimerRule("rule-style-icon", "Styled", 1, Value::array({ switchAction(kLamp, true) }));
+    ASSERT_TRUE(page);
+    auto session = JVSceneEditManager::sharedInstance();
+    ASSERT_FALSE(session->currentSceneModel()->isManualScene());
+    struct Case {
+        std::uint64_t sceneType;
+        bool icon;
+    };
+    for (const Case c : { Case { 0, false }, Case { 1, true } }) {
+        SCOPED_TRACE(c.sceneType);
+        session->setSceneType(c.sceneType);
+        session->setDisplayColor(source->colors()[c.sceneType]);
+        session->setCoverIcon(source->icons()[c.sceneType]);
+        settle();
+        ASSERT_TRUE(revealEditorRow("scene_style"));
+        auto row = styleRow();
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(sameColour(row->colorView()->backgroundColor(), jv_colorWithHexString(source->colors()[c.sceneType])));
+        if (c.icon)
+            EXPECT_TRUE(until([] { return styleRow() && styleRow()->iconImageView()->image(); }));
+        else
+            EXPECT_FALSE(row->iconImageView()->image());
+    }
 }
 
 namespace {
