@@ -536,6 +536,9 @@ void JVLinkClient::tick()
     if (m_state != State::Up)
         return;
     if (now() - m_lastHeard >= kSilenceSeconds) {
+        // The silence may be the way here, not the camera: a bye it still
+        // hears frees its viewer slot now rather than when it gives up on us.
+        sendSealed(JVLinkPacket::Type::Bye, {});
         endSession(JVLinkCode::kClosed, true);
         return;
     }

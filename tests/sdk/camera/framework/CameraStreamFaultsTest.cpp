@@ -99,6 +99,33 @@ TEST_F(CameraLinkTest, SilenceEndsTheSessionOnThePlatformClock)
     EXPECT_EQ(await([&](auto done) { o.camera->setMute(true, done); }), JVLinkCode::kClosed);
 }
 
+// A link the app gives up on for silence still says bye: when only the way
+// back was slow, the camera frees that viewer's slot at once instead of
+// holding it for its own 10 s, and the next viewer is let in.
+TEST_F(CameraLinkTest, ASessionEndedForSilenceTellsTheCameraBye)
+{
+    auto clock = ManualClock::install();
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    ASSERT_EQ(await([&](auto done) { o.camera->startPreviewWithClarityMode(4, done); }), 0);
+    ASSERT_TRUE(waitFrames(*o.recorder, 2));
+    std::size_t before = s_camsim->reports("session").size();
+    // The camera still hears the app; what it sends takes 10 s to arrive.
+    s_camsim->control("cam_std", Value::dict({ { "delay", 10.0 } }));
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !o.recorder->statuses().empty(); }, 0.25, 60));
+    EXPECT_EQ(o.recorder->statuses(), std::vector<int> { JVLinkCode::kClosed });
+    std::string why;
+    ASSERT_TRUE(s_camsim->pump([&] {
+        auto reports = s_camsim->reports("session");
+        for (std::size_t i = before; i < reports.size(); ++i)
+            if (reports[i]["state"].stringValue() == "closed")
+                why = reports[i]["why"].stringValue();
+        return !why.empty();
+    }, 30));
+    EXPECT_EQ(why, "bye") << "the camera held the slot until it gave up on the app";
+    s_camsim->control("cam_std", Value::dict({ { "delay", 0.0 } }));
+}
+
 TEST_F(CameraLinkTest, ARecordingIsAWholeMp4FromAKeyFrame)
 {
     testsupport::TempDir dir;
