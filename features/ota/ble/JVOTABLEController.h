@@ -46,6 +46,8 @@ public:
     void backButtonTapped() override;
 
     void progressChanged(std::optional<double> percent) override;
+    void firmwareStarted() override;
+    void firmwareSent() override;
     void finished() override;
     void failed(const std::string& messageKey, const std::optional<NSError>& cause) override;
     void transferChanged(bool underway) override;
