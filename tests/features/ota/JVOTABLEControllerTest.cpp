@@ -250,6 +250,30 @@ TEST_F(OTABLEControllerTest, EachFirmwareIsDescribedAndToldDoneInTheUsersLanguag
     }
 }
 
+// A device that also has Wi-Fi (bit 0) or a cellular link (bit 1) keeps the
+// general screen's description of the first waiting firmware, whatever the
+// Bluetooth road sends first.
+TEST_F(OTABLEControllerTest, ADeviceWithAnotherLinkKeepsTheGeneralDescription)
+{
+    for (unsigned bit : { 0u, 1u }) {
+        SCOPED_TRACE(bit);
+        kit = std::make_shared<KitDouble>();
+        JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel()->setCapability(std::uint64_t(1) << bit);
+        auto screen = openAs(1);
+        ASSERT_TRUE(screen) << UITestDriver::viewDump();
+        ASSERT_NO_FATAL_FAILURE(startFromButton());
+        ASSERT_TRUE(until([&] { return kit->sent.size() == 1; })) << UITestDriver::viewDump();
+        auto waiting = screen->getNeedUpgradeModel();
+        ASSERT_FALSE(waiting.empty());
+        ASSERT_NE(waiting.front().type, 9) << "the list must not start with what is sent first";
+        EXPECT_EQ(kit->sent[0].otaType, 1u) << "the MCU still goes first";
+        EXPECT_EQ(screen->contentTitle(), jv_localized("ota_upgrading_to") + ": V" + waiting.front().version);
+        EXPECT_EQ(screen->contentSubTitle(), waiting.front().upgradingDesc);
+        nav->popToRootViewControllerAnimated(false);
+        settle(1);
+    }
+}
+
 TEST_F(OTABLEControllerTest, ATransferEndedMidwayBringsTheOfferBackWithItsMessage)
 {
     struct Case {
