@@ -122,6 +122,12 @@ void JVOTABLEController::progressChanged(std::optional<double> percent)
         setProgressSubDesc(jv_localized("bluetooth_firmware_upgrade"));
 }
 
+void JVOTABLEController::cloudFirmwareWaits()
+{
+    // The list is renewed already; what waits now is the general flow's.
+    startUpgrade();
+}
+
 void JVOTABLEController::finished()
 {
     if (m_flow)

@@ -1,5 +1,6 @@
 #include "features/ota/ble/JVOTABLEFlow.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "features/ota/download/JVOTAFirmwareDownload.h"
@@ -224,18 +225,23 @@ void JVOTABLEFlow::succeeded()
     std::optional<JarvoSmartFirmwareUpgradeModel> next;
     if (const JarvoSmartFirmwareUpgradeModel* waiting = nextFirmware())
         next = *waiting;
+    const bool othersWait = !next
+        && std::any_of(m_firmware.begin(), m_firmware.end(), [](const auto& f) { return f.upgradeStatus != 0; });
     auto keep = shared_from_this();
     if (listener) {
-        if (next)
+        if (next || othersWait)
             listener->firmwareSent();
         else
             listener->finished();
     }
     JVSDKLog(1, kLogModule, __FILE__, __func__, __LINE__, "ota success ");
-    if (!next)
+    if (!next && !othersWait)
         return;
     JVSDKLog(1, kLogModule, __FILE__, __func__, __LINE__, "ota start next ");
-    send(*next);
+    if (next)
+        return send(*next);
+    if (listener)
+        listener->cloudFirmwareWaits();
 }
 
 void JVOTABLEFlow::loginTimedOut()

@@ -66,6 +66,7 @@ public:
         told->push_back("started " + (f && f->current() ? f->current()->version : std::string("?")));
     }
     void firmwareSent() override { told->push_back("sent"); }
+    void cloudFirmwareWaits() override { told->push_back("cloud's turn"); }
     void finished() override
     {
         ++finishes;
@@ -187,19 +188,24 @@ TEST_F(OTABLEFlowTest, EachSinglePointSuccessIsToldAndLoggedBeforeTheNextStarts)
         });
     struct Case {
         const char* devId;
+        std::vector<std::int64_t> types; // waiting, each at version 2.0.<type>
         std::vector<std::string> told;
     };
+    const std::string success = "ota success |1|JarvoSmartHomeKit", next = "ota start next |1|JarvoSmartHomeKit";
     const Case cases[] = {
-        { "ble1",
-            { "started 3.0.0", "sent", "ota success |1|JarvoSmartHomeKit", "ota start next |1|JarvoSmartHomeKit",
-                "started 2.0.0", "finished", "ota success |1|JarvoSmartHomeKit" } },
-        { "sig1", { "started 3.0.0", "finished" } },
+        { "ble1", { 1, 9 }, { "started 2.0.9", "sent", success, next, "started 2.0.1", "finished", success } },
+        // A firmware of another type waits after: its turn is the cloud flow's.
+        { "ble1", { 0, 1 }, { "started 2.0.1", "sent", success, next, "cloud's turn" } },
+        { "sig1", { 1, 9 }, { "started 2.0.9", "finished" } },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.devId);
+        SCOPED_TRACE(c.told.back());
         recorder = std::make_shared<Recorder>();
         transport = std::make_shared<DoubleTransport>();
-        auto flow = flowFor(c.devId, { waiting(1, "2.0.0"), waiting(9, "3.0.0") });
+        std::vector<JarvoSmartFirmwareUpgradeModel> list;
+        for (auto type : c.types)
+            list.push_back(waiting(type, "2.0." + std::to_string(type)));
+        auto flow = flowFor(c.devId, list);
         flow->start();
         NSRunLoop::runUntilIdle();
         flow->sigMeshLoggedIn();
