@@ -5,6 +5,7 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/support/ScopedLanguage.h"
@@ -196,6 +197,28 @@ TEST_F(ProgressUtilsTest, AnIconToastLeavesThePageAroundItsBoxTouchable)
         EXPECT_EQ(hit->isDescendantOfView(toasts[0].get()), onToast) << point.x << "," << point.y;
     }
     JXProgressUtils::hideHUDForView(nullptr, false);
+    page->removeFromSuperview();
+}
+
+// Shown on a given view, an icon toast first clears the key window's HUDs
+// (and not the view's own), and shows the bundle picture the icon names.
+TEST_F(ProgressUtilsTest, AnIconToastOnAViewClearsTheKeyWindowsHUDsFirst)
+{
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    auto page = std::make_shared<UIView>(window->bounds());
+    window->addSubview(page);
+    auto windowLoading = JXProgressUtils::showMessag("Loading", nullptr);
+    auto pageLoading = JXProgressUtils::showMessag("Saving", page);
+    JXProgressUtils::show("Saved", "JVCameraSettingModule.bundle/ipc_toast_warning", page, 2, nullptr);
+    EXPECT_EQ(windowLoading->superview(), nullptr) << "the key window's HUD goes";
+    EXPECT_EQ(pageLoading->superview(), page) << "the view's own stays";
+    auto toasts = JXIconToastView::toastsForView(*page);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty());
+    ASSERT_TRUE(toasts[0]->customView()->image()) << "the icon is the bundle's picture";
+    EXPECT_GT(toasts[0]->customView()->image()->size().width, 0);
+    JXProgressUtils::hideHUDForView(page, false);
+    EXPECT_TRUE(JXIconToastView::toastsForView(*page).empty());
     page->removeFromSuperview();
 }
 
