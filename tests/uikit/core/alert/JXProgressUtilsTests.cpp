@@ -7,6 +7,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
@@ -219,6 +220,45 @@ TEST_F(ProgressUtilsTest, AnIconToastOnAViewClearsTheKeyWindowsHUDsFirst)
     EXPECT_GT(toasts[0]->customView()->image()->size().width, 0);
     JXProgressUtils::hideHUDForView(page, false);
     EXPECT_TRUE(JXIconToastView::toastsForView(*page).empty());
+    page->removeFromSuperview();
+}
+
+// The toast draws above its view's other subviews, also one added after it
+// (which still takes the touches there, as subviews do).
+TEST_F(ProgressUtilsTest, AnIconToastDrawsAboveWhatComesOnTheViewAfterIt)
+{
+    auto page = std::make_shared<UIView>(window->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    window->addSubview(page);
+    JXProgressUtils::show("Saved", "no_such_icon", nullptr, 5, nullptr);
+    settle(0.5);
+    auto toasts = JXIconToastView::toastsForView(*window);
+    ASSERT_EQ(toasts.size(), 1u);
+    CGRect box = toasts[0]->label()->superview()->frame();
+    const int inBox = int(box.minX() + 3), midY = int(box.midY());
+    auto dark = [](std::uint32_t argb) { return (argb & 0xff) < 0x60 && ((argb >> 16) & 0xff) < 0x60; };
+    struct Shot {
+        const char* how;
+        std::function<UIImagePtr()> take;
+    };
+    const Shot shots[] = { { "screen", [] { return ViewRenderer::snapshotScreen(1); } },
+        { "window", [&] { return ViewRenderer::snapshot(*window, 1); } } };
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.how);
+        EXPECT_TRUE(dark(shot.take()->pixelAt(inBox, midY))) << "the box over the page";
+    }
+    auto cover = std::make_shared<UIView>(window->bounds());
+    cover->setBackgroundColor(UIColor::redColor());
+    window->addSubview(cover);
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.how);
+        auto image = shot.take();
+        EXPECT_TRUE(dark(image->pixelAt(inBox, midY))) << std::hex << image->pixelAt(inBox, midY);
+        EXPECT_EQ(image->pixelAt(2, 2), 0xffff0000u) << "the later view draws, below the toast";
+    }
+    EXPECT_EQ(window->hitTest({ box.midX(), box.midY() }, nullptr), cover);
+    JXProgressUtils::hideHUDForView(nullptr, false);
+    cover->removeFromSuperview();
     page->removeFromSuperview();
 }
 
