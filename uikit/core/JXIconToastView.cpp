@@ -1,6 +1,7 @@
 #include "uikit/core/JXIconToastView.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -63,9 +64,9 @@ std::shared_ptr<JXIconToastView> JXIconToastView::showOnView(const std::shared_p
     else
         toast->m_label->setText(text);
     toast->m_block = std::move(block);
+    // Drawn above everything on the view, also what is added after it.
+    toast->layer()->setZPosition(std::numeric_limits<float>::max());
     view->addSubview(toast);
-    // Above everything else on the view.
-    view->bringSubviewToFront(toast.get());
     toast->setAlpha(0);
     UIView::animateWithDuration_animations(kFade, [toast] { toast->setAlpha(1); });
     std::weak_ptr<JXIconToastView> weak = toast;

@@ -114,6 +114,7 @@ void JVSelectBellTypeView::show()
     m_table->reloadData();
     setHidden(false);
     m_shown = true;
+    m_doneTaken = false;
     UIView::animateWithDuration_animations(kSlideSeconds, [this] { moveTop(0); });
 }
 
@@ -189,6 +190,9 @@ const std::shared_ptr<JVCameraBellService>& JVSelectBellTypeView::bellService()
 
 void JVSelectBellTypeView::doAction()
 {
+    if (m_doneTaken)
+        return;
+    m_doneTaken = true;
     auto model = device() ? device()->deviceModel() : nullptr;
     std::weak_ptr<JVSelectBellTypeView> weak = std::static_pointer_cast<JVSelectBellTypeView>(shared_from_this());
     auto closeAfter = [weak](const std::string& text) {

@@ -98,6 +98,9 @@ private:
     std::int64_t m_second { JVCameraBellService::kShortestRing };
     bool m_isExpand { false };
     bool m_shown { false };
+    // Done was taken for this showing: the toast that closes the pop-up
+    // lets taps through, and a second done would write or close again.
+    bool m_doneTaken { false };
     bool m_attached { false };
     std::shared_ptr<UITableView> m_table;
     std::shared_ptr<UILabel> m_title, m_subTitle;

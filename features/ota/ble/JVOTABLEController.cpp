@@ -96,10 +96,21 @@ void JVOTABLEController::startUpgrade()
         return;
     }
     m_flow->start();
-    if (m_flow->isUpgrading()) {
-        initUpgradingView();
-        setProgressSubDesc(jv_localized("bluetooth_firmware_upgrade"));
-    }
+}
+
+void JVOTABLEController::firmwareStarted()
+{
+    initUpgradingView();
+    setProgressSubDesc(jv_localized("bluetooth_firmware_upgrade"));
+}
+
+void JVOTABLEController::firmwareSent()
+{
+    // The next firmware follows at once; the user hears of each one.
+    if (m_flow)
+        m_upgradeModels = m_flow->firmware();
+    setProgress(100.0, true);
+    JXProgressUtils::showSuccess_toView(jv_localized("firmware_upgrade_success"), nullptr);
 }
 
 void JVOTABLEController::progressChanged(std::optional<double> percent)
@@ -109,6 +120,12 @@ void JVOTABLEController::progressChanged(std::optional<double> percent)
     setProgress(percent, true);
     if (percent && *percent == 0)
         setProgressSubDesc(jv_localized("bluetooth_firmware_upgrade"));
+}
+
+void JVOTABLEController::cloudFirmwareWaits()
+{
+    // The list is renewed already; what waits now is the general flow's.
+    startUpgrade();
 }
 
 void JVOTABLEController::finished()

@@ -3,7 +3,8 @@
 // the general screen's button, warning and signal check, and sends module
 // (type 1) and MCU (type 9) firmware itself through JVOTABLEFlow: the file
 // from the cloud's storage, digest checked, then the BLE or mesh sender.
-// Other firmware types go the general (cloud) way. It always opens in the
+// Other firmware types go the general (cloud) way, also when they still wait
+// after the Bluetooth ones. It always opens in the
 // offer layout: a Bluetooth upgrade never runs without this screen.
 //
 //   auto screen = std::make_shared<JVOTABLEController>();
@@ -46,6 +47,9 @@ public:
     void backButtonTapped() override;
 
     void progressChanged(std::optional<double> percent) override;
+    void firmwareStarted() override;
+    void firmwareSent() override;
+    void cloudFirmwareWaits() override;
     void finished() override;
     void failed(const std::string& messageKey, const std::optional<NSError>& cause) override;
     void transferChanged(bool underway) override;

@@ -1,12 +1,18 @@
 #include "features/ota/ble/JVOTABLEFlow.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "features/ota/download/JVOTAFirmwareDownload.h"
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/log/JVSDKLog.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+
+namespace {
+constexpr const char* kLogModule = "JarvoSmartHomeKit";
+}
 
 std::shared_ptr<JVOTABLEFlow> JVOTABLEFlow::make(const std::string& devId,
     std::vector<JarvoSmartFirmwareUpgradeModel> firmware, std::shared_ptr<JVOTABLETransport> transport,
@@ -93,6 +99,8 @@ void JVOTABLEFlow::send(const JarvoSmartFirmwareUpgradeModel& firmware)
     m_current = firmware;
     std::uint64_t attempt = ++m_attempt;
     std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
+    if (auto listener = m_listener.lock())
+        listener->firmwareStarted();
     m_fetch(firmware.url, firmware.md5,
         [weak, attempt](const Bytes& image) {
             auto self = weak.lock();
@@ -207,14 +215,33 @@ void JVOTABLEFlow::succeeded()
         listener->transferChanged(false);
         listener->progressChanged(100.0);
     }
-    // Single-point devices go on with what still waits; a mesh node's
-    // upgrade is one firmware.
-    if (!isMesh()) {
-        if (const JarvoSmartFirmwareUpgradeModel* next = nextFirmware())
-            return send(*next);
+    // A mesh node's upgrade is one firmware.
+    if (isMesh()) {
+        if (listener)
+            listener->finished();
+        return;
     }
+    // Single-point devices go on with what still waits.
+    std::optional<JarvoSmartFirmwareUpgradeModel> next;
+    if (const JarvoSmartFirmwareUpgradeModel* waiting = nextFirmware())
+        next = *waiting;
+    const bool othersWait = !next
+        && std::any_of(m_firmware.begin(), m_firmware.end(), [](const auto& f) { return f.upgradeStatus != 0; });
+    auto keep = shared_from_this();
+    if (listener) {
+        if (next || othersWait)
+            listener->firmwareSent();
+        else
+            listener->finished();
+    }
+    JVSDKLog(1, kLogModule, __FILE__, __func__, __LINE__, "ota success ");
+    if (!next && !othersWait)
+        return;
+    JVSDKLog(1, kLogModule, __FILE__, __func__, __LINE__, "ota start next ");
+    if (next)
+        return send(*next);
     if (listener)
-        listener->finished();
+        listener->cloudFirmwareWaits();
 }
 
 void JVOTABLEFlow::loginTimedOut()

@@ -13,7 +13,9 @@
 //
 // What holds:
 // - progress counts only when it names the device being upgraded;
-// - a success with firmware still waiting goes on with the next one;
+// - a success with firmware still waiting goes on with the next one (the
+//   listener hears of firmware of other types, the cloud flow's), and the
+//   single-point road logs each success and each next start;
 // - a mesh node that has not logged in 30 s (platform clock) after the
 //   file was ready ends the upgrade as failed, with the login request
 //   withdrawn, so no late login sends anything;
@@ -37,6 +39,14 @@ public:
     virtual ~JVOTABLEFlowListener() = default;
     // Percent 0-100; nullopt: back to the offer (no upgrade runs).
     virtual void progressChanged(std::optional<double> percent) = 0;
+    // A firmware's file is being fetched; current() names it.
+    virtual void firmwareStarted() { }
+    // A single-point device took one firmware of several; the next one
+    // starts right after this call.
+    virtual void firmwareSent() { }
+    // After firmwareSent(): what still waits is none of this flow's types
+    // and goes the cloud's way.
+    virtual void cloudFirmwareWaits() { }
     // All waiting firmware sent (mesh roads: the one firmware and its version report).
     virtual void finished() = 0;
     // A localisation key of the message, and the error behind it if any.

@@ -494,6 +494,34 @@ void CALayer::insertSublayerAbove(const std::shared_ptr<CALayer>& layer, const C
     insertSublayerAtIndex(keep, it == m_sublayers.end() ? m_sublayers.size() : std::size_t(it - m_sublayers.begin()) + 1);
 }
 
+void CALayer::setZPosition(double z)
+{
+    if (z == m_zPosition)
+        return;
+    m_zPosition = z;
+    // Drawn again where it lies, in its new place among its siblings.
+    if (m_superlayer)
+        ++m_superlayer->m_treeVersion;
+    setNeedsDisplay();
+}
+
+const std::vector<std::shared_ptr<CALayer>>& CALayer::sublayersInDrawOrder(
+    std::vector<std::shared_ptr<CALayer>>& buffer) const
+{
+    if (std::none_of(m_sublayers.begin(), m_sublayers.end(), [](const auto& l) { return l && l->m_zPosition != 0; }))
+        return m_sublayers;
+    buffer = m_sublayers;
+    std::stable_sort(buffer.begin(), buffer.end(),
+        [](const auto& a, const auto& b) { return (a ? a->m_zPosition : 0) < (b ? b->m_zPosition : 0); });
+    return buffer;
+}
+
+std::vector<std::shared_ptr<CALayer>> CALayer::sublayersInDrawOrder() const
+{
+    std::vector<std::shared_ptr<CALayer>> buffer;
+    return sublayersInDrawOrder(buffer);
+}
+
 void CALayer::removeFromSuperlayer()
 {
     CALayer* parent = m_superlayer;
@@ -1090,7 +1118,7 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating,
             const double castMatrix[6] = { cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0 };
             ensureContent(castMatrix, s, animating, c.size(), c.scale());
             replayContent(c, animating);
-            for (const auto& child : std::vector(m_sublayers))
+            for (const auto& child : sublayersInDrawOrder())
                 child->render(c, nullptr, animating);
             c.restoreGState();
             drawBackgroundAndBorder(c, s, true);
@@ -1133,7 +1161,7 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating,
         ensureContent(matrix, s, animating, ctx.size(), ctx.scale());
         replayContent(ctx, animating);
     }
-    for (const auto& child : std::vector(m_sublayers))
+    for (const auto& child : sublayersInDrawOrder())
         child->render(ctx, damage, animating, trustChildren);
     ctx.restoreGState();
     if (drawSelf)

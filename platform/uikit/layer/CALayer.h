@@ -5,7 +5,9 @@
 //
 // Every view owns one layer (its delegate draws the view's own content);
 // subviews' layers are its sublayers, in subview order, and layers a
-// screen adds itself sit among them in the order added.
+// screen adds itself sit among them in the order added. Siblings draw by
+// zPosition, lowest first, ties in sublayer order; touches keep subview
+// order whatever the zPosition.
 //
 // The model values are what the setters set; presentationState() is what
 // shows now, with running animations blended in on the platform clock.
@@ -145,6 +147,14 @@ public:
     // Tree.
     CALayer* superlayer() const { return m_superlayer; }
     const std::vector<std::shared_ptr<CALayer>>& sublayers() const { return m_sublayers; }
+    // Where the layer draws among its siblings (0 by default).
+    double zPosition() const { return m_zPosition; }
+    void setZPosition(double z);
+    // The sublayers in the order they draw: by zPosition, ties in sublayer
+    // order. The second form sorts into `buffer` only when a zPosition is set.
+    std::vector<std::shared_ptr<CALayer>> sublayersInDrawOrder() const;
+    const std::vector<std::shared_ptr<CALayer>>& sublayersInDrawOrder(
+        std::vector<std::shared_ptr<CALayer>>& buffer) const;
     void addSublayer(const std::shared_ptr<CALayer>& layer);
     void insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::size_t index);
     void insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling);
@@ -272,6 +282,7 @@ private:
     std::shared_ptr<CALayer> m_mask;
     std::string m_name;
     CALayer* m_superlayer { nullptr };
+    double m_zPosition { 0 };
     std::vector<std::shared_ptr<CALayer>> m_sublayers;
     std::weak_ptr<CALayerDelegate> m_delegate;
     std::vector<RunningAnimation> m_animations;

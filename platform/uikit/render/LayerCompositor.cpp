@@ -140,7 +140,8 @@ void LayerCompositor::collectFills(CALayer& layer, bool trusted,
     if (it != m_records.end() && it->second.hasFill)
         out.emplace_back(&layer, &it->second.fill);
     const bool trustChildren = trusted || layer.m_skipPass == m_pass;
-    for (const auto& child : layer.sublayers())
+    std::vector<std::shared_ptr<CALayer>> sorted;
+    for (const auto& child : layer.sublayersInDrawOrder(sorted))
         collectFills(*child, trustChildren, out);
 }
 
@@ -304,7 +305,8 @@ LayerCompositor::Visit LayerCompositor::visit(CALayer& layer, const double paren
     const bool listens = CALayerCastsCompositeShadow(layer, s);
     if (listens)
         m_damageListeners.push_back(&heard);
-    for (const auto& child : layer.sublayers()) {
+    std::vector<std::shared_ptr<CALayer>> sorted;
+    for (const auto& child : layer.sublayersInDrawOrder(sorted)) {
         Visit v = visit(*child, matrix, Hash(inherit).add(++index).h, animating, inner);
         tree = unite(tree, v.tree);
         live = live || v.live;

@@ -57,7 +57,8 @@ void add(Hasher& h, const CALayer& layer)
     if (auto mask = layer.mask())
         add(h, *mask);
     h.word(layer.sublayers().size());
-    for (auto& sub : layer.sublayers())
+    std::vector<std::shared_ptr<CALayer>> sorted;
+    for (auto& sub : layer.sublayersInDrawOrder(sorted))
         if (sub)
             add(h, *sub);
 }

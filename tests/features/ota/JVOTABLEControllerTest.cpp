@@ -12,12 +12,14 @@
 #include "foundation/sdk/JVSDKNotification.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "features/ota/ble/JVOTABLEController.h"
 #include "platform/foundation/UNUserNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "tests/features/ota/OTAWorldFixture.h"
+#include "tests/support/ScopedLanguage.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
@@ -167,8 +169,113 @@ TEST_F(OTABLEControllerTest, TheMcuThenTheModuleGoOutWithTheDevicesProgressAndTh
     EXPECT_EQ(screen->progress(), std::optional<double>(100));
     EXPECT_FALSE(backgroundLeavesANotice()) << "the transfer has ended";
     settle(1);
+    EXPECT_EQ(cloudModule(0)["outcome"].stringValue(), "success") << "the Wi-Fi module went the cloud's way after them";
     EXPECT_NE(nav->topViewController(), screen) << "the screen closes a second after the last file";
     EXPECT_EQ(kit->sent.size(), 2u);
+}
+
+struct ScreenTexts {
+    const char* language;
+    const char* nearby;   // at opening
+    const char* warning;  // the upgrade button's alert
+    const char* upgradingTo;
+    const char* newVersion;
+    const char* done;
+};
+
+class OTABLEControllerTexts : public OTABLEControllerTest, public ::testing::WithParamInterface<ScreenTexts> { };
+
+// In the user's language: the screen opens asking to keep the phone near,
+// the warning says so too, each firmware is described while it goes out
+// (the MCU first), and each one that the device took is told as done.
+TEST_P(OTABLEControllerTexts, EachFirmwareIsDescribedAndToldDoneInTheUsersLanguage)
+{
+    const ScreenTexts& t = GetParam();
+    testsupport::ScopedLanguage language(t.language);
+    // Neither Wi-Fi nor cellular: the screen describes what goes over Bluetooth.
+    JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel()->setCapability(0);
+    auto screen = openAs(1);
+    ASSERT_TRUE(screen) << UITestDriver::viewDump();
+    EXPECT_EQ(screen->contentSubTitle(), t.nearby);
+    EXPECT_TRUE(UITestDriver::findViewWithText(t.nearby)) << UITestDriver::viewDump();
+
+    window->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("ota_upgrade"));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(t.warning)) << UITestDriver::viewDump();
+    tap("ota_update_begin");
+    ASSERT_TRUE(until([&] { return kit->sent.size() == 1; })) << UITestDriver::viewDump();
+
+    struct Described {
+        const char* version;
+        const char* typeDesc;
+        const char* desc;
+        const char* upgradingDesc;
+    };
+    const Described sent[] = { { "2.0.0", "MCU", "Smoother dimming", "Upgrading the MCU" },
+        { "1.5.0", "Bluetooth module", "Longer range", "Upgrading the Bluetooth module" } };
+    // The success notes shown so far; each firmware adds one.
+    std::vector<std::shared_ptr<UIView>> told;
+    auto newNotes = [&] {
+        std::size_t fresh = 0;
+        for (auto& note : UITestDriver::findViewsWithText(t.done))
+            if (std::find(told.begin(), told.end(), note) == told.end()) {
+                told.push_back(note);
+                ++fresh;
+            }
+        return fresh;
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(sent[i].version);
+        if (i == 1) {
+            ASSERT_TRUE(until([&] { return kit->sent.size() == 2; }));
+        }
+        EXPECT_EQ(screen->contentTitle(), std::string(t.upgradingTo) + ": V" + sent[i].version);
+        EXPECT_EQ(screen->firmwareDesc(),
+            std::string(sent[i].typeDesc) + " " + t.newVersion + ": \n" + sent[i].desc);
+        EXPECT_EQ(screen->contentSubTitle(), sent[i].upgradingDesc);
+        EXPECT_EQ(newNotes(), 0u) << "nothing more is done yet";
+        kit->sent[i].done();
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(newNotes(), 1u) << UITestDriver::viewDump();
+        EXPECT_EQ(nav->topViewController(), screen);
+    }
+    // What still waits (the lamp's Wi-Fi module) is the general flow's, which
+    // a lamp without Wi-Fi cannot start: the screen stays.
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OTABLEControllerTexts,
+    ::testing::Values(ScreenTexts { "en-US", "Keep the phone near the device during the upgrade.",
+                          "Keep the phone near the device and the app open until the upgrade is done.", "Upgrading to",
+                          "new version", "Upgrade complete" },
+        ScreenTexts { "zh-Hans-CN", "升级期间请让手机靠近设备。", "升级完成前请让手机靠近设备并保持应用打开。",
+            "正在升级到", "新版本", "升级完成" }),
+    [](const auto& info) { return std::string(info.param.language[0] == 'z' ? "Chinese" : "English"); });
+
+// A device that also has Wi-Fi (bit 0) or a cellular link (bit 1) keeps the
+// general screen's description of the first waiting firmware, whatever the
+// Bluetooth road sends first.
+TEST_F(OTABLEControllerTest, ADeviceWithAnotherLinkKeepsTheGeneralDescription)
+{
+    for (unsigned bit : { 0u, 1u }) {
+        SCOPED_TRACE(bit);
+        kit = std::make_shared<KitDouble>();
+        JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel()->setCapability(std::uint64_t(1) << bit);
+        auto screen = openAs(1);
+        ASSERT_TRUE(screen) << UITestDriver::viewDump();
+        ASSERT_NO_FATAL_FAILURE(startFromButton());
+        ASSERT_TRUE(until([&] { return kit->sent.size() == 1; })) << UITestDriver::viewDump();
+        auto waiting = screen->getNeedUpgradeModel();
+        ASSERT_FALSE(waiting.empty());
+        ASSERT_NE(waiting.front().type, 9) << "the list must not start with what is sent first";
+        EXPECT_EQ(kit->sent[0].otaType, 1u) << "the MCU still goes first";
+        EXPECT_EQ(screen->contentTitle(), jv_localized("ota_upgrading_to") + ": V" + waiting.front().version);
+        EXPECT_EQ(screen->contentSubTitle(), waiting.front().upgradingDesc);
+        nav->popToRootViewControllerAnimated(false);
+        settle(1);
+    }
 }
 
 TEST_F(OTABLEControllerTest, ATransferEndedMidwayBringsTheOfferBackWithItsMessage)

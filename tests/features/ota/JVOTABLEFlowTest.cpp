@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "features/ota/ble/JVOTABLEFlow.h"
+#include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
@@ -54,8 +56,22 @@ public:
     int finishes { 0 };
     std::vector<std::string> failures;
     std::optional<NSError> cause;
+    // What the flow said, in order, with the flow's own log lines between.
+    std::shared_ptr<std::vector<std::string>> told = std::make_shared<std::vector<std::string>>();
+    std::weak_ptr<JVOTABLEFlow> flow;
     void progressChanged(std::optional<double> p) override { progress.push_back(p); }
-    void finished() override { ++finishes; }
+    void firmwareStarted() override
+    {
+        auto f = flow.lock();
+        told->push_back("started " + (f && f->current() ? f->current()->version : std::string("?")));
+    }
+    void firmwareSent() override { told->push_back("sent"); }
+    void cloudFirmwareWaits() override { told->push_back("cloud's turn"); }
+    void finished() override
+    {
+        ++finishes;
+        told->push_back("finished");
+    }
     void failed(const std::string& key, const std::optional<NSError>& c) override
     {
         failures.push_back(key);
@@ -102,6 +118,7 @@ protected:
         std::shared_ptr<JVOTABLETransport> t = nullptr)
     {
         auto flow = JVOTABLEFlow::make(devId, std::move(list), t ? t : transport, recorder);
+        recorder->flow = flow;
         flow->setFetch([this](const std::string& url, const std::string&, auto done, auto failed) {
             fetched.push_back(url);
             if (fetchFails)
@@ -154,6 +171,51 @@ TEST_F(OTABLEFlowTest, ASinglePointDeviceGetsItsMcuFirstThenItsModule)
     EXPECT_TRUE(reported.empty()) << "the single-point road reports no version";
     for (const auto& f : flow->firmware())
         EXPECT_EQ(f.upgradeStatus, 0);
+}
+
+// The kit's log hears of each single-point success and of each next start,
+// after the listener was told and before the next file is fetched; the
+// mesh roads write neither line.
+TEST_F(OTABLEFlowTest, EachSinglePointSuccessIsToldAndLoggedBeforeTheNextStarts)
+{
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
+        [this](const NSNotification& n) {
+            std::string line = n.userInfo["message"].stringValue();
+            if (line.starts_with("ota "))
+                recorder->told->push_back(line + "|" + std::to_string(n.userInfo["level"].intValue()) + "|"
+                    + n.userInfo["module"].stringValue());
+        });
+    struct Case {
+        const char* devId;
+        std::vector<std::int64_t> types; // waiting, each at version 2.0.<type>
+        std::vector<std::string> told;
+    };
+    const std::string success = "ota success |1|JarvoSmartHomeKit", next = "ota start next |1|JarvoSmartHomeKit";
+    const Case cases[] = {
+        { "ble1", { 1, 9 }, { "started 2.0.9", "sent", success, next, "started 2.0.1", "finished", success } },
+        // A firmware of another type waits after: its turn is the cloud flow's.
+        { "ble1", { 0, 1 }, { "started 2.0.1", "sent", success, next, "cloud's turn" } },
+        { "sig1", { 1, 9 }, { "started 2.0.9", "finished" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.back());
+        recorder = std::make_shared<Recorder>();
+        transport = std::make_shared<DoubleTransport>();
+        std::vector<JarvoSmartFirmwareUpgradeModel> list;
+        for (auto type : c.types)
+            list.push_back(waiting(type, "2.0." + std::to_string(type)));
+        auto flow = flowFor(c.devId, list);
+        flow->start();
+        NSRunLoop::runUntilIdle();
+        flow->sigMeshLoggedIn();
+        for (std::size_t i = 0; i < transport->sent.size(); ++i) {
+            transport->sent[i].done();
+            NSRunLoop::runUntilIdle();
+        }
+        EXPECT_EQ(*recorder->told, c.told);
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
 }
 
 TEST_F(OTABLEFlowTest, FailuresEndTheUpgradeOnce)

@@ -559,6 +559,31 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
     }
 }
 
+// A family the kit has no road for starts nothing: no block, no time-out,
+// nothing kept for a later cancel, not a word to the device or the cloud.
+TEST_F(BLEActivationTest, AnUnknownFamilyStartsNoRunAtAll)
+{
+    addDevice("klvbaseodd1", "base");
+    JVBLEAdvModel adv = advertised("klvbaseodd1");
+    ASSERT_EQ(adv.bleType, 2);
+    auto service = std::make_shared<JVBLEActiveService>();
+    for (int bleType : { 0, 1, 4, 6, 12 }) {
+        SCOPED_TRACE(bleType);
+        JVBLEAdvModel odd = adv;
+        odd.bleType = bleType;
+        auto out = start(*service, odd);
+        testsupport::advanceInSteps(*clock, 25, 0.5);
+        EXPECT_EQ(out->calls(), 0) << "past the 20 s time-out";
+        service->onActiveCancel();
+        settle();
+        EXPECT_EQ(out->calls(), 0) << "no blocks were kept";
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.device.register"), 0u);
+    }
+    // The same device under its own family does pair: the world could tell.
+    ActivationOutcome out = activate(*service, adv);
+    EXPECT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+}
+
 TEST_F(BLEActivationTest, RePairingKeepsTheIdAndAStaleCachedIdRegistersAnew)
 {
     addDevice("klvsecrepair", "secure");

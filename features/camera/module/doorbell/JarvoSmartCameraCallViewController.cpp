@@ -465,6 +465,8 @@ void JarvoSmartCameraCallViewController::acceptAction()
         m_warningSound->stop();
     std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
     if (m_isAcceptByOther) {
+        // The notice lets taps through; one is enough, and the call closes with it.
+        m_acceptButton->setUserInteractionEnabled(false);
         JXProgressUtils::show(jv_localized("ipc_video_call_accepted_warning"), "", view(), 2, [weak] {
             auto self = weak.lock();
             if (!self)

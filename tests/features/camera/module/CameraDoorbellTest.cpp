@@ -722,11 +722,17 @@ TEST_F(Doorbell, ARingTakenElsewhereClosesWithANoticeWhenTheUserTriesToTakeIt)
     s_camsim->control("bell_front", Value::dict({ { "answeredElsewhere", true } }));
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return call->isAcceptByOther(); }, 30));
     EXPECT_TRUE(call->isInCall()) << "nothing shows until the user acts";
+    auto accept = UITestDriver::tapPointOfView(*call->acceptButton());
+    ASSERT_TRUE(accept);
     ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
     settle(0.5);
     EXPECT_TRUE(UITestDriver::findViewWithText("Someone else has answered") != nullptr);
     EXPECT_TRUE(call->isInCall());
-    settle(2);
+    // The notice lets taps through; a second one on accept adds nothing.
+    (void)UITestDriver::tapAtPoint(*accept);
+    settle(0.5);
+    EXPECT_EQ(UITestDriver::findViewsWithText("Someone else has answered").size(), 1u);
+    settle(1.5);
     EXPECT_FALSE(call->isInCall());
     ASSERT_TRUE(appToBellDrained());
     EXPECT_TRUE(callEvents().empty()) << "another phone's call is not told anything";

@@ -1,10 +1,15 @@
 // Errors as alerts with their de-duplication, the network alert and its
 // Help page, HUDs and the icon toast.
 
+#include <fstream>
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -124,6 +129,39 @@ TEST_F(ProgressUtilsTest, TheNetworkAlertOffersHelpFromTheBundle)
     EXPECT_EQ(replaced, (std::vector<long> { 1500 })) << "the diagnostics version runs instead";
 }
 
+// The help page in the app's language: Chinese, Japanese, else English.
+// The bundle speaks all three, and its views' resources are the app's.
+TEST_F(ProgressUtilsTest, TheHelpPageFollowsTheAppsLanguage)
+{
+    testsupport::TempDir bundle;
+    for (const char* lproj : { "en.lproj", "zh-Hans.lproj", "ja.lproj" }) {
+        std::filesystem::create_directories(bundle / lproj);
+        std::ofstream(bundle / lproj / "Localizable.strings") << "\"Help\" = \"Help\";\n";
+    }
+    std::filesystem::create_directory_symlink(testsupport::sourceDir() / "app" / "bundle" / "JXViews.bundle",
+        bundle / "JXViews.bundle");
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
+    struct Case {
+        const char* language;
+        const char* page;
+    };
+    const Case cases[] = {
+        { "zh-Hans-CN", "check_network_cn.html" },
+        { "ja-JP", "check_network_jp.html" },
+        { "en-GB", "check_network_en.html" },
+        { "fr-FR", "check_network_en.html" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        testsupport::ScopedLanguage language(c.language);
+        auto path = JXProgressUtils::networkHelpPagePath();
+        ASSERT_TRUE(path);
+        EXPECT_EQ(std::filesystem::path(*path).filename(), c.page);
+        EXPECT_TRUE(std::filesystem::exists(*path)) << *path;
+    }
+    NSBundle::setMainBundle(nullptr);
+}
+
 TEST_F(ProgressUtilsTest, HUDsGoToThePlainWindowAndHideAtOnce)
 {
     JXProgressUtils::showError("Up");
@@ -163,6 +201,67 @@ TEST_F(ProgressUtilsTest, AnIconToastLeavesThePageAroundItsBoxTouchable)
     page->removeFromSuperview();
 }
 
+// Shown on a given view, an icon toast first clears the key window's HUDs
+// (and not the view's own), and shows the bundle picture the icon names.
+TEST_F(ProgressUtilsTest, AnIconToastOnAViewClearsTheKeyWindowsHUDsFirst)
+{
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    auto page = std::make_shared<UIView>(window->bounds());
+    window->addSubview(page);
+    auto windowLoading = JXProgressUtils::showMessag("Loading", nullptr);
+    auto pageLoading = JXProgressUtils::showMessag("Saving", page);
+    JXProgressUtils::show("Saved", "JVCameraSettingModule.bundle/ipc_toast_warning", page, 2, nullptr);
+    EXPECT_EQ(windowLoading->superview(), nullptr) << "the key window's HUD goes";
+    EXPECT_EQ(pageLoading->superview(), page) << "the view's own stays";
+    auto toasts = JXIconToastView::toastsForView(*page);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty());
+    ASSERT_TRUE(toasts[0]->customView()->image()) << "the icon is the bundle's picture";
+    EXPECT_GT(toasts[0]->customView()->image()->size().width, 0);
+    JXProgressUtils::hideHUDForView(page, false);
+    EXPECT_TRUE(JXIconToastView::toastsForView(*page).empty());
+    page->removeFromSuperview();
+}
+
+// The toast draws above its view's other subviews, also one added after it
+// (which still takes the touches there, as subviews do).
+TEST_F(ProgressUtilsTest, AnIconToastDrawsAboveWhatComesOnTheViewAfterIt)
+{
+    auto page = std::make_shared<UIView>(window->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    window->addSubview(page);
+    JXProgressUtils::show("Saved", "no_such_icon", nullptr, 5, nullptr);
+    settle(0.5);
+    auto toasts = JXIconToastView::toastsForView(*window);
+    ASSERT_EQ(toasts.size(), 1u);
+    CGRect box = toasts[0]->label()->superview()->frame();
+    const int inBox = int(box.minX() + 3), midY = int(box.midY());
+    auto dark = [](std::uint32_t argb) { return (argb & 0xff) < 0x60 && ((argb >> 16) & 0xff) < 0x60; };
+    struct Shot {
+        const char* how;
+        std::function<UIImagePtr()> take;
+    };
+    const Shot shots[] = { { "screen", [] { return ViewRenderer::snapshotScreen(1); } },
+        { "window", [&] { return ViewRenderer::snapshot(*window, 1); } } };
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.how);
+        EXPECT_TRUE(dark(shot.take()->pixelAt(inBox, midY))) << "the box over the page";
+    }
+    auto cover = std::make_shared<UIView>(window->bounds());
+    cover->setBackgroundColor(UIColor::redColor());
+    window->addSubview(cover);
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.how);
+        auto image = shot.take();
+        EXPECT_TRUE(dark(image->pixelAt(inBox, midY))) << std::hex << image->pixelAt(inBox, midY);
+        EXPECT_EQ(image->pixelAt(2, 2), 0xffff0000u) << "the later view draws, below the toast";
+    }
+    EXPECT_EQ(window->hitTest({ box.midX(), box.midY() }, nullptr), cover);
+    JXProgressUtils::hideHUDForView(nullptr, false);
+    cover->removeFromSuperview();
+    page->removeFromSuperview();
+}
+
 TEST_F(ProgressUtilsTest, IconToastsPickTheirLabelByWidthAndRunTheBlockOnce)
 {
     int done = 0;
@@ -187,4 +286,63 @@ TEST_F(ProgressUtilsTest, IconToastsPickTheirLabelByWidthAndRunTheBlockOnce)
     EXPECT_EQ(toasts[0]->label()->text(), "");
     JXProgressUtils::hideHUDForView(nullptr, false);
     EXPECT_TRUE(JXIconToastView::toastsForView(*window).empty());
+}
+namespace {
+
+// A text of exactly `points` width in the toast's label font, made of runs
+// of a few letters whose widths add up (no kerning between them); empty
+// when no such text exists.
+std::string textOfWidth(double points)
+{
+    const std::vector<std::string> letters { "i", "m", "a", "e", "1", "." };
+    constexpr double kUnit = 1024; // the text engine's sub-point units
+    std::vector<long> widths;
+    for (const auto& l : letters)
+        widths.push_back(std::lround(JXIconToastView::measuredWidth(l) * kUnit));
+    const long target = std::lround(points * kUnit);
+    // The fewest letters for each width, and the letter that got there.
+    std::vector<int> via(std::size_t(target) + 1, -1);
+    std::vector<long> count(std::size_t(target) + 1, -1);
+    count[0] = 0;
+    for (long w = 1; w <= target; ++w)
+        for (std::size_t k = 0; k < widths.size(); ++k)
+            if (w >= widths[k] && count[std::size_t(w - widths[k])] >= 0
+                && (count[std::size_t(w)] < 0 || count[std::size_t(w - widths[k])] + 1 < count[std::size_t(w)])) {
+                count[std::size_t(w)] = count[std::size_t(w - widths[k])] + 1;
+                via[std::size_t(w)] = int(k);
+            }
+    if (count[std::size_t(target)] < 0)
+        return {};
+    std::vector<int> runs(letters.size(), 0);
+    for (long w = target; w > 0; w -= widths[std::size_t(via[std::size_t(w)])])
+        ++runs[std::size_t(via[std::size_t(w)])];
+    std::string text;
+    for (std::size_t k = 0; k < letters.size(); ++k)
+        for (int n = 0; n < runs[k]; ++n)
+            text += letters[k];
+    return text;
+}
+
+} // namespace
+
+// The main label takes a text up to 250 points wide; one point more goes
+// to the smaller detail label.
+TEST_F(ProgressUtilsTest, TheMainLabelTakesATextUpTo250PointsWide)
+{
+    struct Case {
+        double width;
+        bool detail;
+    };
+    for (const auto& [width, detail] : { Case { 250, false }, Case { 251, true } }) {
+        SCOPED_TRACE(width);
+        std::string text = textOfWidth(width);
+        ASSERT_FALSE(text.empty()) << "no text of that width in this font";
+        ASSERT_EQ(JXIconToastView::measuredWidth(text), width) << text;
+        JXProgressUtils::show(text, "no_such_icon", nullptr, 1, nullptr);
+        auto toasts = JXIconToastView::toastsForView(*window);
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts[0]->detailsLabel()->text(), detail ? text : "");
+        EXPECT_EQ(toasts[0]->label()->text(), detail ? "" : text);
+        JXProgressUtils::hideHUDForView(nullptr, false);
+    }
 }
