@@ -147,6 +147,8 @@ bool decidesAccess(const std::string& kind)
         || kind == "member-rights";
 }
 
+constexpr int kOtherReaderWaitMilliseconds = 5000;
+
 } // namespace
 
 CloudStore::CloudStore(sqlite3* db, int passwordRounds)
@@ -171,6 +173,10 @@ Result<std::unique_ptr<CloudStore>> CloudStore::open(const std::string& path, in
         sqlite3_close(db);
         return error;
     }
+    // Another process may read the file (a tool, a test looking on); a
+    // write that meets its read waits for it to end rather than fail, which
+    // would lose a call the client already counts as sent.
+    sqlite3_busy_timeout(db, kOtherReaderWaitMilliseconds);
     std::unique_ptr<CloudStore> store(new CloudStore(db, passwordRounds));
     JV_TRY_STATUS(store->migrate());
     return store;

@@ -17,6 +17,7 @@
 // still checks the passwords set before.
 //
 // Thread-safety: every method may be called from any thread (one lock).
+// Another process may read the file meanwhile: a write waits for its read.
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -245,6 +246,47 @@ TEST(CloudStore, RunsOnSQLCipherAndWritesPlainSQLiteFilesWithoutAKey)
     // Without a key the file is an ordinary SQLite database.
     EXPECT_EQ(testsupport::readFile(path).substr(0, 16), std::string("SQLite format 3\0", 16));
     EXPECT_EQ(openStore(path)->app("k")->appSecret, "s");
+}
+
+// Another process reading the store's file (a tool, a test looking on)
+// holds it for a moment; a write of the cloud that meets the read waits for
+// it and is kept, where failing would lose a call its client counts as sent.
+TEST(CloudStore, AWriteThatMeetsAReadOfAnotherProcessWaitsForItAndIsKept)
+{
+    testsupport::TempDir dir;
+    std::string path = (dir / "cloud.sqlite").string();
+    auto store = openStore(path);
+    ASSERT_TRUE(store->putDocument("group", "g1", Value::dict({ { "name", "Before" } })));
+
+    auto openFile = [&](int flags) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, flags, nullptr), SQLITE_OK);
+        return db;
+    };
+    sqlite3* reader = openFile(SQLITE_OPEN_READONLY);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM documents;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    std::atomic<bool> ended { false };
+    Status written;
+    std::thread writer([&] {
+        written = store->putDocument("group", "g1", Value::dict({ { "name", "After" } }));
+        ended = true;
+    });
+    // The write waits for the read once the file refuses a new reader: it
+    // has claimed the file for its commit.
+    sqlite3* probe = openFile(SQLITE_OPEN_READONLY);
+    auto writerWaits = [&] {
+        return sqlite3_exec(probe, "SELECT count(*) FROM documents", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+    };
+    while (!ended && !writerWaits())
+        std::this_thread::yield();
+    sqlite3_close(probe);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    writer.join();
+
+    ASSERT_TRUE(written) << written.error().description();
+    EXPECT_EQ((*store->document("group", "g1"))["name"], Value("After"));
 }
 
 // A device read before the user removed it (a report on its way) is
