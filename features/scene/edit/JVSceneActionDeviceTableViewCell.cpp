@@ -5,7 +5,9 @@
 #include "features/scene/edit/JVSceneActionPointText.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UIStackView.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -16,6 +18,7 @@
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "uikit/core/JVLabel.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -226,25 +229,48 @@ const std::shared_ptr<UILabel>& JVSceneActionDeviceTableViewCell::actionShowLabe
     return m_actionShow;
 }
 
+const std::shared_ptr<UIStackView>& JVSceneActionDeviceTableViewCell::centerContainerView()
+{
+    if (!m_center) {
+        m_center = std::make_shared<UIStackView>();
+        m_center->setAxis(UILayoutConstraintAxis::Vertical);
+        m_center->setAlignment(UIStackViewAlignment::Leading);
+        m_center->setDistribution(UIStackViewDistribution::EqualSpacing);
+    }
+    return m_center;
+}
+
+const std::shared_ptr<UIStackView>& JVSceneActionDeviceTableViewCell::actionContainerView()
+{
+    if (!m_actionLine) {
+        m_actionLine = std::make_shared<UIStackView>();
+        m_actionLine->setAxis(UILayoutConstraintAxis::Horizontal);
+        m_actionLine->setAlignment(UIStackViewAlignment::Center);
+        m_actionLine->setDistribution(UIStackViewDistribution::Fill);
+    }
+    return m_actionLine;
+}
+
 const std::shared_ptr<UIView>& JVSceneActionDeviceTableViewCell::colorView()
 {
     if (!m_color) {
         m_color = std::make_shared<UIView>();
-        m_color->setFrame(CGRect::make(0, 0, 16, 16));
-        m_color->layer()->setCornerRadius(8);
+        m_color->mas_makeConstraints([](ConstraintMaker& make) { make.size().equalTo(CGSize { kColorSide, kColorSide }); });
+        m_color->layer()->setCornerRadius(kColorSide / 2);
+        m_color->setClipsToBounds(true);
     }
     return m_color;
 }
 
-const std::shared_ptr<UILabel>& JVSceneActionDeviceTableViewCell::stateLabel()
+const std::shared_ptr<JVLabel>& JVSceneActionDeviceTableViewCell::stateLabel()
 {
     if (!m_state) {
         // A dark tag whose text keeps 3 points from its sides.
-        m_state = std::make_shared<UILabel>();
+        m_state = std::make_shared<JVLabel>();
+        m_state->setJv_edgeInsets(UIEdgeInsets { 0, 3, 0, 3 });
         m_state->setFont(UIFont::systemFontOfSize(12));
         m_state->setTextColor(JV_HexColor(0xFFFFFF));
         m_state->setBackgroundColor(JV_HexColor(0x565768));
-        m_state->setTextAlignment(NSTextAlignment::Center);
         m_state->layer()->setCornerRadius(3);
         m_state->setClipsToBounds(true);
     }
@@ -259,9 +285,20 @@ std::shared_ptr<JarvoSmartSceneActionModel> JVSceneActionDeviceTableViewCell::ac
 void JVSceneActionDeviceTableViewCell::initView()
 {
     JVSceneEditSceneBaseTableViewCell::initView();
+    // A white row whatever the theme's, and no grey flash on a press.
+    setBackgroundColor(JV_HexColor(0xFFFFFF));
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
     contentView()->addSubview(iconImageView());
-    contentView()->addSubview(titleLabel());
-    contentView()->addSubview(actionShowLabel());
+    contentView()->addSubview(centerContainerView());
+    centerContainerView()->addArrangedSubview(titleLabel());
+    centerContainerView()->addArrangedSubview(actionContainerView());
+    actionContainerView()->addArrangedSubview(actionShowLabel());
+    // A long name gives way before the action's line does; the action's
+    // text keeps its width beside the swatch.
+    titleLabel()->setContentCompressionResistancePriority(250, UILayoutConstraintAxis::Vertical);
+    actionShowLabel()->setContentCompressionResistancePriority(1000, UILayoutConstraintAxis::Vertical);
+    actionShowLabel()->setContentCompressionResistancePriority(1000, UILayoutConstraintAxis::Horizontal);
+    actionShowLabel()->setTextAlignment(NSTextAlignment::Left);
 }
 
 void JVSceneActionDeviceTableViewCell::cellWillAppear()
@@ -269,11 +306,16 @@ void JVSceneActionDeviceTableViewCell::cellWillAppear()
     auto action = actionModel();
     if (!action)
         return;
-    const std::string showKey = item()->rawModelAs<JVSceneEditActionEntry>().actionShowKey;
-    const double alpha = isGoneActionModel(*action) ? 0.4 : 1.0;
-    showIcon(iconImageView(), iconOfActionModel(*action));
-    titleLabel()->setText(getTitleStringFromActionModel(*action));
-    const std::string shown = getActionShowStringFromActionModel(*action, showKey);
+    setDatas(*action, item()->rawModelAs<JVSceneEditActionEntry>().actionShowKey);
+    setNeedsLayout();
+}
+
+void JVSceneActionDeviceTableViewCell::setDatas(const JarvoSmartSceneActionModel& action, const std::string& showKey)
+{
+    const double alpha = isGoneActionModel(action) ? 0.4 : 1.0;
+    showIcon(iconImageView(), iconOfActionModel(action));
+    titleLabel()->setText(getTitleStringFromActionModel(action));
+    const std::string shown = getActionShowStringFromActionModel(action, showKey);
     actionShowLabel()->setText(shown);
     actionShowLabel()->setHidden(shown.empty());
     for (UIView* view : { static_cast<UIView*>(iconImageView().get()), static_cast<UIView*>(titleLabel().get()),
@@ -282,42 +324,36 @@ void JVSceneActionDeviceTableViewCell::cellWillAppear()
     // The whole row dims, its arrow too.
     arrowImageView()->setAlpha(alpha);
     // A reused row shows no former action's swatch or tag.
-    const std::string colour = getColorFromActionModel(*action, showKey);
+    const std::string colour = getColorFromActionModel(action, showKey);
     if (!colour.empty() && !shown.empty()) {
         colorView()->setBackgroundColor(jv_colorWithHexString(Value(colour)));
-        contentView()->addSubview(colorView());
+        actionContainerView()->addArrangedSubview(colorView());
     } else {
         colorView()->removeFromSuperview();
     }
-    const std::string offline = offlineTextWithActionModel(*action);
+    const std::string offline = offlineTextWithActionModel(action);
     if (!offline.empty()) {
         stateLabel()->setText(offline);
-        contentView()->addSubview(stateLabel());
+        centerContainerView()->addArrangedSubview(stateLabel());
     } else {
         stateLabel()->removeFromSuperview();
     }
-    setNeedsLayout();
+}
+
+void JVSceneActionDeviceTableViewCell::makeConstraints()
+{
+    layoutIcon(*iconImageView());
+    const double width = textWidth(), height = contentView()->bounds().size.height;
+    titleLabel()->setPreferredMaxLayoutWidth(width);
+    const bool swatch = colorView()->superview() != nullptr;
+    actionShowLabel()->setPreferredMaxLayoutWidth(std::max(0.0, width - (swatch ? kColorSide : 0)));
+    stateLabel()->setPreferredMaxLayoutWidth(width);
+    // 15 in from the top and the bottom, so the column stays centred.
+    centerContainerView()->setFrame(CGRect::make(textLeft(), 15, width, std::max(0.0, height - 30)));
 }
 
 void JVSceneActionDeviceTableViewCell::layoutSubviews()
 {
     JVSceneEditSceneBaseTableViewCell::layoutSubviews();
-    layoutIcon(*iconImageView());
-    const bool swatch = colorView()->superview() != nullptr;
-    layoutTexts(*titleLabel(), actionShowLabel().get(), swatch ? 30 : 0);
-    const double width = contentView()->bounds().size.width;
-    if (swatch) {
-        // The colour the action sets, after its text.
-        auto text = actionShowLabel();
-        double textWidth = std::min(text->sizeThatFits({ width, 20 }).width, text->frame().size.width);
-        colorView()->setFrame(CGRect::make(textLeft() + textWidth + 6, text->frame().origin.y + 1, 16, 16));
-    }
-    if (stateLabel()->superview()) {
-        // Under the action's line, in the text block.
-        double above = titleLabel()->frame().maxY();
-        if (!actionShowLabel()->isHidden())
-            above = std::max(above, actionShowLabel()->frame().maxY());
-        double tagWidth = std::min(this->textWidth(), stateLabel()->sizeThatFits({ width, kBadgeHeight }).width + 6);
-        stateLabel()->setFrame(CGRect::make(textLeft(), above + kBadgeGap, tagWidth, kBadgeHeight));
-    }
+    makeConstraints();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The editor's row of an action that sets points on a device or a group:
-// the icon, the title (the device or group with its room), the entry's text
-// with the colour it sets, and for a device that cannot be reached the
-// offline tag on a line of its own; the row of a device or group the home
-// no longer has is dimmed. One row per actionDisplayNew entry (its key is
+// the icon, then a column (title, the action's line: the entry's text with
+// the colour it sets beside it, and for a device that cannot be reached the
+// offline tag under it); the row of a device or group the home no longer
+// has is dimmed. One row per actionDisplayNew entry (its key is
 // the item's JVSceneEditActionEntry::actionShowKey). The class methods give
 // the row plan its texts and heights before any row exists.
 //
@@ -34,6 +34,7 @@ class JVSceneActionDeviceTableViewCell : public JVSceneEditSceneBaseTableViewCel
 public:
     // The offline tag's line under the action: 14 high, 8 above it.
     static constexpr double kBadgeHeight = 14, kBadgeGap = 8;
+    static constexpr double kColorSide = 16;
 
     static bool isGroupAction(const JarvoSmartSceneActionModel& action);
     static std::shared_ptr<JarvoSmartGroupModel> getGroupModelFromActionModel(const JarvoSmartSceneActionModel& action);
@@ -68,9 +69,14 @@ public:
 
     const std::shared_ptr<UIImageView>& iconImageView();
     const std::shared_ptr<UILabel>& titleLabel();
+    // The title over the action's line, the offline tag under it while the
+    // device cannot be reached.
+    const std::shared_ptr<UIStackView>& centerContainerView();
+    // The action's text and, while the action sets one, its colour after it.
+    const std::shared_ptr<UIStackView>& actionContainerView();
     const std::shared_ptr<UILabel>& actionShowLabel();
     const std::shared_ptr<UIView>& colorView();
-    const std::shared_ptr<UILabel>& stateLabel();
+    const std::shared_ptr<JVLabel>& stateLabel();
     std::shared_ptr<JarvoSmartSceneActionModel> actionModel() const;
 
     void initView() override;
@@ -78,9 +84,16 @@ public:
     void layoutSubviews() override;
 
 private:
+    // The icon and the column in this row's place; the wrap widths of the
+    // column's texts (the action's less a swatch beside it).
+    void makeConstraints();
+    void setDatas(const JarvoSmartSceneActionModel& action, const std::string& showKey);
+
     std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UIStackView> m_center;
+    std::shared_ptr<UIStackView> m_actionLine;
     std::shared_ptr<UILabel> m_actionShow;
     std::shared_ptr<UIView> m_color;
-    std::shared_ptr<UILabel> m_state;
+    std::shared_ptr<JVLabel> m_state;
 };

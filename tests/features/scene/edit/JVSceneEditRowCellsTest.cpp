@@ -25,6 +25,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "tests/support/AppResources.h"
+#include "uikit/core/JVLabel.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/table/JVTableViewCellItem.h"
 #include "uikit/theme/JVSmartTheme.h"
@@ -391,7 +392,6 @@ TEST(JVSceneEditRowCells, ADeviceRowsTagAndSwatchGoWithTheirAction)
     EXPECT_EQ(cell->colorView()->frame().size, (CGSize { 16, 16 }));
     ASSERT_TRUE(cell->stateLabel()->superview());
     EXPECT_EQ(cell->stateLabel()->text(), jv_localized("jv_smart_scene_device_offline"));
-    EXPECT_DOUBLE_EQ(cell->stateLabel()->frame().origin.y, cell->actionShowLabel()->frame().maxY() + 8);
     EXPECT_EQ(shownTexts(*cell->contentView()), (std::vector<std::string> { "Lamp", "Colour:", jv_localized("jv_smart_scene_device_offline") }));
 
     cell->item()->setRawModel(JVSceneEditActionEntry { group, "1" });
@@ -400,6 +400,95 @@ TEST(JVSceneEditRowCells, ADeviceRowsTagAndSwatchGoWithTheirAction)
     EXPECT_FALSE(cell->colorView()->superview()) << "no colour for this one";
     EXPECT_FALSE(cell->stateLabel()->superview()) << "a group has no tag";
     EXPECT_EQ(shownTexts(*cell->contentView()), (std::vector<std::string> { jv_localized("group_item_flag") + ":Lights", "Switch:On" }));
+}
+
+// A device row's column: the title over the action's line (its text, the
+// swatch right after it, centred on it however many lines the text takes)
+// and the offline tag under that line; a group's column has no tag. The
+// column fills the row 15 in from top and bottom, its lines equally apart.
+TEST(JVSceneEditRowCells, ADeviceRowsColumnStacksTitleActionLineAndTag)
+{
+    testsupport::ScopedAppResources resources;
+    using Cell = JVSceneActionDeviceTableViewCell;
+    const std::string longName = "A colour named with " + longWords();
+    auto device = entryAction("dpIssue", Value::dict({ { "1", Value::array({ "Switch", "On" }) },
+        { "1COLOR_KEY", Value::array({ "Colour", "00FF00" }) }, { "2COLOR_KEY", Value::array({ longName, "0000FF" }) } }));
+    auto group = entryAction("deviceGroupDpIssue", Value::dict({ { "1COLOR_KEY", Value::array({ "Colour", "FF0000" }) } }));
+    struct Case {
+        const char* name;
+        std::shared_ptr<JarvoSmartSceneActionModel> action;
+        std::string key;
+        bool swatch, tag, wraps;
+    };
+    const Case cases[] = {
+        { "offline switch", device, "1", false, true, false },
+        { "offline colour", device, "1COLOR_KEY", true, true, false },
+        { "offline long colour", device, "2COLOR_KEY", true, true, true },
+        { "group colour", group, "1COLOR_KEY", true, false, false },
+    };
+    const double left = 16 + 36 + 12, width = Cell::defaultTextWidth();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Measured with its own entry, as the editor measures it.
+        const double height = Cell::calculateHeightWithActionModel(c.action.get(), width, c.key);
+        auto cell = shownCell<Cell>(JVSceneEditActionEntry { c.action, c.key }, height);
+        EXPECT_EQ(cell->selectionStyle(), UITableViewCellSelectionStyle::None);
+        ASSERT_TRUE(cell->backgroundColor());
+        EXPECT_TRUE(cell->backgroundColor()->isEqual(*JV_HexColor(0xFFFFFF)));
+        auto column = cell->centerContainerView();
+        auto line = cell->actionContainerView();
+        ASSERT_EQ(column->superview(), cell->contentView());
+        EXPECT_EQ(column->axis(), UILayoutConstraintAxis::Vertical);
+        EXPECT_EQ(column->alignment(), UIStackViewAlignment::Leading);
+        EXPECT_EQ(column->distribution(), UIStackViewDistribution::EqualSpacing);
+        EXPECT_EQ(line->axis(), UILayoutConstraintAxis::Horizontal);
+        EXPECT_EQ(line->alignment(), UIStackViewAlignment::Center);
+        EXPECT_EQ(line->distribution(), UIStackViewDistribution::Fill);
+        std::vector<std::shared_ptr<UIView>> lines { cell->titleLabel(), line };
+        if (c.tag)
+            lines.push_back(cell->stateLabel());
+        EXPECT_EQ(column->arrangedSubviews(), lines);
+        std::vector<std::shared_ptr<UIView>> parts { cell->actionShowLabel() };
+        if (c.swatch)
+            parts.push_back(cell->colorView());
+        EXPECT_EQ(line->arrangedSubviews(), parts);
+
+        auto inRow = [&](const std::shared_ptr<UIView>& view) { return view->convertRect_toView(view->bounds(), cell->contentView().get()); };
+        const CGRect title = inRow(cell->titleLabel()), shown = inRow(line), text = inRow(cell->actionShowLabel());
+        EXPECT_DOUBLE_EQ(title.origin.x, left);
+        EXPECT_DOUBLE_EQ(title.origin.y, 15);
+        EXPECT_DOUBLE_EQ(shown.origin.x, left);
+        EXPECT_LE(shown.maxX(), left + width + 1e-6) << "the line keeps inside the column";
+        EXPECT_EQ(text.size.height > 20, c.wraps);
+        EXPECT_GE(text.size.height + 1e-6, cell->actionShowLabel()->sizeThatFits({ text.size.width, 1e6 }).height)
+            << "every line of the text shows at the width it is given";
+        const double bottom = c.tag ? inRow(cell->stateLabel()).maxY() : shown.maxY();
+        EXPECT_NEAR(bottom, height - 15, 1e-6);
+        if (c.swatch) {
+            const CGRect dot = inRow(cell->colorView());
+            EXPECT_EQ(dot.size, (CGSize { 16, 16 }));
+            EXPECT_NEAR(dot.origin.x, text.maxX(), 1e-6) << "right after the text";
+            EXPECT_LE(dot.maxX(), left + width + 1e-6) << "beside the text, inside the column";
+            EXPECT_NEAR(dot.midY(), text.midY(), 1e-6) << "centred on the text";
+            EXPECT_EQ(cell->colorView()->layer()->cornerRadius(), 8);
+            EXPECT_TRUE(cell->colorView()->clipsToBounds());
+        }
+        if (!c.tag)
+            continue;
+        const CGRect tag = inRow(cell->stateLabel());
+        EXPECT_DOUBLE_EQ(tag.origin.x, left);
+        EXPECT_GT(tag.origin.y, shown.maxY()) << "under the action's line";
+        EXPECT_NEAR(tag.origin.y - shown.maxY(), shown.origin.y - title.maxY(), 1e-6) << "equally apart";
+        auto badge = cell->stateLabel();
+        EXPECT_EQ(badge->jv_edgeInsets(), (UIEdgeInsets { 0, 3, 0, 3 }));
+        UILabel plain;
+        plain.setFont(badge->font());
+        plain.setText(badge->text());
+        EXPECT_NEAR(tag.size.width, plain.intrinsicContentSize().width + 6, 1e-6) << "3 points each side of its text";
+        EXPECT_EQ(badge->layer()->cornerRadius(), 3);
+        EXPECT_TRUE(badge->clipsToBounds());
+        EXPECT_EQ(badge->font()->pointSize(), 12);
+    }
 }
 
 // The cards' frame rows and the bands under them as cells of their own:

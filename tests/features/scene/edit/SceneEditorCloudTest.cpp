@@ -1421,13 +1421,22 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
         auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0");
         auto badge = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_offline"));
         ASSERT_TRUE(row && badge);
-        double below = 0;
-        for (const auto& sub : badge->superview()->subviews())
-            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label != badge && !label->isHidden())
-                below = std::max(below, label->frame().maxY());
-        EXPECT_DOUBLE_EQ(badge->frame().origin.y, below + 8);
-        EXPECT_DOUBLE_EQ(badge->frame().size.height, 14);
-        EXPECT_LE(badge->frame().maxY(), row->frame().size.height);
+        auto inRow = [&](const UIView& view) { return view.convertRect_toView(view.bounds(), row.get()); };
+        std::function<double(const UIView&)> lowest = [&](const UIView& view) {
+            double most = 0;
+            for (const auto& sub : view.subviews()) {
+                if (sub == badge || sub->isHidden())
+                    continue;
+                if (std::dynamic_pointer_cast<UILabel>(sub))
+                    most = std::max(most, inRow(*sub).maxY());
+                most = std::max(most, lowest(*sub));
+            }
+            return most;
+        };
+        const CGRect tag = inRow(*badge);
+        EXPECT_GT(tag.origin.y, lowest(*row));
+        EXPECT_DOUBLE_EQ(tag.size.height, 14);
+        EXPECT_NEAR(tag.maxY(), row->frame().size.height - 15, 1e-6);
         EXPECT_EQ(badge->font()->pointSize(), 12);
         EXPECT_DOUBLE_EQ(badge->layer()->cornerRadius(), 3);
         auto c = badge->backgroundColor();
