@@ -195,9 +195,12 @@ double JVSceneActionDeviceTableViewCell::calculateHeightWithActionModel(const Ja
     if (!action)
         return kMinimumHeight;
     // An offline device's tag takes a line of its own under the action.
-    double tag = offlineTextWithActionModel(*action).empty() ? 0 : kBadgeHeight + kBadgeGap;
-    return twoLineHeight(getTitleStringFromActionModel(*action), getActionShowStringFromActionModel(*action, showKey), 6,
-        textWidth, tag);
+    double below = offlineTextWithActionModel(*action).empty() ? 0 : kBadgeHeight + kBadgeGap;
+    const std::string shown = getActionShowStringFromActionModel(*action, showKey);
+    // A swatch with no text beside it still takes its line.
+    if (shown.empty() && !getColorFromActionModel(*action, showKey).empty())
+        below += kColorSide;
+    return twoLineHeight(getTitleStringFromActionModel(*action), shown, 6, textWidth, below);
 }
 
 const std::shared_ptr<UIImageView>& JVSceneActionDeviceTableViewCell::iconImageView()
@@ -325,7 +328,7 @@ void JVSceneActionDeviceTableViewCell::setDatas(const JarvoSmartSceneActionModel
     arrowImageView()->setAlpha(alpha);
     // A reused row shows no former action's swatch or tag.
     const std::string colour = getColorFromActionModel(action, showKey);
-    if (!colour.empty() && !shown.empty()) {
+    if (!colour.empty()) {
         colorView()->setBackgroundColor(jv_colorWithHexString(Value(colour)));
         actionContainerView()->addArrangedSubview(colorView());
     } else {

@@ -62,8 +62,9 @@ public:
     // The icon (a URL or the device placeholder) and whether the row is dimmed.
     static std::string iconOfActionModel(const JarvoSmartSceneActionModel& action);
     static bool isGoneActionModel(const JarvoSmartSceneActionModel& action);
-    // Title, 30 + 6 points, the row's action text and, for a device that
-    // cannot be reached, the tag's line; never below 72.
+    // Title, 30 + 6 points, the row's action text (a swatch's 16 when it
+    // stands alone) and, for a device that cannot be reached, the tag's
+    // line; never below 72.
     static double calculateHeightWithActionModel(const JarvoSmartSceneActionModel* action,
         double textWidth = defaultTextWidth(), const std::string& showKey = "");
 

@@ -403,9 +403,10 @@ TEST(JVSceneEditRowCells, ADeviceRowsTagAndSwatchGoWithTheirAction)
 }
 
 // A device row's column: the title over the action's line (its text, the
-// swatch right after it, centred on it however many lines the text takes)
-// and the offline tag under that line; a group's column has no tag. The
-// column fills the row 15 in from top and bottom, its lines equally apart.
+// swatch right after it, centred on it however many lines the text takes;
+// a swatch without text alone on a line the height counts) and the offline
+// tag under that line; a group's column has no tag. The column fills the
+// row 15 in from top and bottom, its lines equally apart.
 TEST(JVSceneEditRowCells, ADeviceRowsColumnStacksTitleActionLineAndTag)
 {
     testsupport::ScopedAppResources resources;
@@ -414,6 +415,7 @@ TEST(JVSceneEditRowCells, ADeviceRowsColumnStacksTitleActionLineAndTag)
     auto device = entryAction("dpIssue", Value::dict({ { "1", Value::array({ "Switch", "On" }) },
         { "1COLOR_KEY", Value::array({ "Colour", "00FF00" }) }, { "2COLOR_KEY", Value::array({ longName, "0000FF" }) } }));
     auto group = entryAction("deviceGroupDpIssue", Value::dict({ { "1COLOR_KEY", Value::array({ "Colour", "FF0000" }) } }));
+    auto mute = entryAction("dpIssue", Value::dict({ { "0COLOR_KEY", Value::array({ "Colour", "FF0000" }) }, { "1", Value::array({ "", "" }) } }));
     struct Case {
         const char* name;
         std::shared_ptr<JarvoSmartSceneActionModel> action;
@@ -425,6 +427,8 @@ TEST(JVSceneEditRowCells, ADeviceRowsColumnStacksTitleActionLineAndTag)
         { "offline colour", device, "1COLOR_KEY", true, true, false },
         { "offline long colour", device, "2COLOR_KEY", true, true, true },
         { "group colour", group, "1COLOR_KEY", true, false, false },
+        // The action as a whole: its last entry says nothing, the colour still shows.
+        { "silent last entry", mute, "", true, true, false },
     };
     const double left = 16 + 36 + 12, width = Cell::defaultTextWidth();
     for (const auto& c : cases) {
@@ -467,9 +471,10 @@ TEST(JVSceneEditRowCells, ADeviceRowsColumnStacksTitleActionLineAndTag)
         if (c.swatch) {
             const CGRect dot = inRow(cell->colorView());
             EXPECT_EQ(dot.size, (CGSize { 16, 16 }));
-            EXPECT_NEAR(dot.origin.x, text.maxX(), 1e-6) << "right after the text";
+            EXPECT_NEAR(dot.origin.x, cell->actionShowLabel()->isHidden() ? left : text.maxX(), 1e-6) << "right after the text";
             EXPECT_LE(dot.maxX(), left + width + 1e-6) << "beside the text, inside the column";
-            EXPECT_NEAR(dot.midY(), text.midY(), 1e-6) << "centred on the text";
+            if (!cell->actionShowLabel()->isHidden())
+                EXPECT_NEAR(dot.midY(), text.midY(), 1e-6) << "centred on the text";
             EXPECT_EQ(cell->colorView()->layer()->cornerRadius(), 8);
             EXPECT_TRUE(cell->colorView()->clipsToBounds());
         }
