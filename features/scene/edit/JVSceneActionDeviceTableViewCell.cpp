@@ -316,7 +316,12 @@ void JVSceneActionDeviceTableViewCell::cellWillAppear()
 void JVSceneActionDeviceTableViewCell::setDatas(const JarvoSmartSceneActionModel& action, const std::string& showKey)
 {
     const double alpha = isGoneActionModel(action) ? 0.4 : 1.0;
-    showIcon(iconImageView(), iconOfActionModel(action));
+    // A group's picture shows nothing while it loads; a device's stand-in
+    // stays until its picture comes.
+    if (isGroupAction(action))
+        showIcon(iconImageView(), iconOfActionModel(action), nullptr);
+    else
+        showIcon(iconImageView(), iconOfActionModel(action));
     titleLabel()->setText(getTitleStringFromActionModel(action));
     const std::string shown = getActionShowStringFromActionModel(action, showKey);
     actionShowLabel()->setText(shown);

@@ -23,6 +23,8 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "tests/support/AppResources.h"
 #include "uikit/core/JVLabel.h"
@@ -494,6 +496,35 @@ TEST(JVSceneEditRowCells, ADeviceRowsColumnStacksTitleActionLineAndTag)
         EXPECT_TRUE(badge->clipsToBounds());
         EXPECT_EQ(badge->font()->pointSize(), 12);
     }
+}
+
+// A group's picture loads with nothing in its place meanwhile; a row whose
+// group is gone shows the device picture, not the former row's.
+TEST(JVSceneEditRowCells, AGroupRowsPictureLoadsBareAndAGoneGroupsIsTheDefault)
+{
+    testsupport::ScopedAppResources resources;
+    using Cell = JVSceneActionDeviceTableViewCell;
+    constexpr std::int64_t kHome = 4711, kGroup = 98761;
+    const std::string url = "https://pictures.invalid/group.png";
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->addGroupModel(JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", kGroup }, { "homeId", kHome }, { "name", "Lights" },
+                             { "iconUrl", url } })),
+        kHome);
+    cache->drain();
+    auto group = entryAction("deviceGroupDpIssue", Value::dict({ { "1", Value::array({ "Switch", "On" }) } }));
+    group->entityId = std::to_string(kGroup);
+    auto cell = shownCell<Cell>(JVSceneEditActionEntry { group, "1" }, 72);
+    cache->removeGroupWithGroupId(kGroup);
+    cache->drain();
+    EXPECT_EQ(jv_imageURL(*cell->iconImageView()), url);
+    EXPECT_FALSE(cell->iconImageView()->image()) << "no stand-in while it loads";
+    EXPECT_NEAR(cell->contentView()->alpha() * cell->iconImageView()->alpha(), 1.0, 1e-6);
+
+    cell->item()->setRawModel(JVSceneEditActionEntry { group, "1" });
+    cell->cellWillAppear();
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->iconImageView()->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
+    EXPECT_NEAR(cell->iconImageView()->alpha(), 0.4, 1e-6) << "the group is gone";
 }
 
 // The cards' frame rows and the bands under them as cells of their own:
