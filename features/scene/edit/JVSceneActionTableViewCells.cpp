@@ -7,6 +7,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
 JV_REGISTER_CLASS(JVSceneActionRowCell);
@@ -18,6 +19,8 @@ JV_REGISTER_CLASS(JVSceneSceneActionTableViewCell);
 void JVSceneActionRowCell::initView()
 {
     JVSceneEditTwoLineTableViewCell::initView();
+    // No grey flash on a press, wherever the row is shown.
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
     // An action's title shrinks to the row's width, to half its size at most.
     titleLabel()->setAdjustsFontSizeToFitWidth(true);
     titleLabel()->setMinimumScaleFactor(0.5);
@@ -149,9 +152,18 @@ double JVSceneSceneActionTableViewCell::calculateHeightWithActionModel(const Jar
                   : kMinimumHeight;
 }
 
+void JVSceneDelayActionTableViewCell::initView()
+{
+    JVSceneActionRowCell::initView();
+    // White through and through, whatever the theme's row colour.
+    setBackgroundColor(JV_HexColor(0xFFFFFF));
+    contentView()->setBackgroundColor(JV_HexColor(0xFFFFFF));
+}
+
 void JVSceneSceneActionTableViewCell::initView()
 {
     JVSceneActionRowCell::initView();
+    setBackgroundColor(JV_HexColor(0xFFFFFF));
     // The target's cover fills its square, cut rather than squeezed.
     backgroundImageView()->setContentMode(UIViewContentMode::ScaleAspectFill);
     backgroundImageView()->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_scene_empty_item"));

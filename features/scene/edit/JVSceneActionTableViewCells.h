@@ -66,6 +66,7 @@ public:
     static std::string iconOfActionModel(const JarvoSmartSceneActionModel& action);
     static double calculateHeightWithActionModel(const JarvoSmartSceneActionModel* action,
         double textWidth = defaultTextWidth());
+    void initView() override;
     void cellWillAppear() override;
 };
 

@@ -438,9 +438,6 @@ TEST(JVSceneEditRowCells, ADeviceRowsColumnStacksTitleActionLineAndTag)
         // Measured with its own entry, as the editor measures it.
         const double height = Cell::calculateHeightWithActionModel(c.action.get(), width, c.key);
         auto cell = shownCell<Cell>(JVSceneEditActionEntry { c.action, c.key }, height);
-        EXPECT_EQ(cell->selectionStyle(), UITableViewCellSelectionStyle::None);
-        ASSERT_TRUE(cell->backgroundColor());
-        EXPECT_TRUE(cell->backgroundColor()->isEqual(*JV_HexColor(0xFFFFFF)));
         auto column = cell->centerContainerView();
         auto line = cell->actionContainerView();
         ASSERT_EQ(column->superview(), cell->contentView());
@@ -525,6 +522,45 @@ TEST(JVSceneEditRowCells, AGroupRowsPictureLoadsBareAndAGoneGroupsIsTheDefault)
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->iconImageView()->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
     EXPECT_NEAR(cell->iconImageView()->alpha(), 0.4, 1e-6) << "the group is gone";
+}
+
+// No action row greys on a press. Under a theme with its own row colour,
+// the notice and call rows take it; the delay row is white through (its
+// content too) and the run-scene and device rows are white cells.
+TEST(JVSceneEditRowCells, EachActionRowKeepsItsOwnBackgroundAndNoPressHighlight)
+{
+    testsupport::ScopedAppResources resources;
+    auto theme = JVSmartTheme::sharedInstance();
+    const auto themed = theme->cellBgColor();
+    theme->setCellBgColor(JV_HexColor(0x123456));
+    struct Case {
+        const char* name;
+        std::shared_ptr<JVTableViewCell> cell;
+        unsigned cellColour;
+        bool whiteContent;
+    };
+    const Case cases[] = {
+        { "notice", std::make_shared<JVSceneNotifyActionTableViewCell>(), 0x123456, false },
+        { "call", std::make_shared<JVSceneCallActionTableViewCell>(), 0x123456, false },
+        { "delay", std::make_shared<JVSceneDelayActionTableViewCell>(), 0xFFFFFF, true },
+        { "run scene", std::make_shared<JVSceneSceneActionTableViewCell>(), 0xFFFFFF, false },
+        { "device", std::make_shared<JVSceneActionDeviceTableViewCell>(), 0xFFFFFF, false },
+    };
+    theme->setCellBgColor(themed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cell->jv_initViewIfNeeded();
+        EXPECT_EQ(c.cell->selectionStyle(), UITableViewCellSelectionStyle::None);
+        ASSERT_TRUE(c.cell->backgroundColor());
+        EXPECT_TRUE(c.cell->backgroundColor()->isEqual(*JV_HexColor(c.cellColour)));
+        auto content = c.cell->contentView()->backgroundColor();
+        if (c.whiteContent) {
+            ASSERT_TRUE(content);
+            EXPECT_TRUE(content->isEqual(*JV_HexColor(0xFFFFFF)));
+        } else {
+            EXPECT_FALSE(content && content->alpha() > 0) << "clear over the cell";
+        }
+    }
 }
 
 // The cards' frame rows and the bands under them as cells of their own:
