@@ -6,6 +6,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/table/JVTableViewCellItem.h"
@@ -24,6 +25,28 @@ void JVSceneActionRowCell::initView()
     // An action's title shrinks to the row's width, to half its size at most.
     titleLabel()->setAdjustsFontSizeToFitWidth(true);
     titleLabel()->setMinimumScaleFactor(0.5);
+    // Short of room (the reorder handle narrows the texts), the title gives
+    // way and the second line keeps every line.
+    titleLabel()->setContentCompressionResistancePriority(250, UILayoutConstraintAxis::Vertical);
+    subTitleLabel()->setContentCompressionResistancePriority(1000, UILayoutConstraintAxis::Vertical);
+}
+
+void JVSceneActionRowCell::keepSecondLineAcross()
+{
+    titleLabel()->setContentCompressionResistancePriority(250, UILayoutConstraintAxis::Horizontal);
+    subTitleLabel()->setContentCompressionResistancePriority(1000, UILayoutConstraintAxis::Horizontal);
+}
+
+void JVSceneNotifyActionTableViewCell::initView()
+{
+    JVSceneActionRowCell::initView();
+    keepSecondLineAcross();
+}
+
+void JVSceneCallActionTableViewCell::initView()
+{
+    JVSceneActionRowCell::initView();
+    keepSecondLineAcross();
 }
 
 std::shared_ptr<JarvoSmartSceneActionModel> JVSceneActionRowCell::actionModel() const

@@ -27,6 +27,10 @@ class JVSceneActionRowCell : public JVSceneEditTwoLineTableViewCell {
 public:
     std::shared_ptr<JarvoSmartSceneActionModel> actionModel() const;
     void initView() override;
+
+protected:
+    // A notice's second line keeps its width against the title's.
+    void keepSecondLineAcross();
 };
 
 class JVSceneNotifyActionTableViewCell : public JVSceneActionRowCell {
@@ -38,6 +42,7 @@ public:
     static std::string getSubtitleString();
     static double calculateHeightWithActionModel(const JarvoSmartSceneActionModel* action,
         double textWidth = defaultTextWidth());
+    void initView() override;
     void cellWillAppear() override;
 };
 
@@ -54,6 +59,7 @@ public:
     static std::string iconOfActionModel(const JarvoSmartSceneActionModel& action);
     static double calculateHeightWithActionModel(const JarvoSmartSceneActionModel* action,
         double textWidth = defaultTextWidth());
+    void initView() override;
     void cellWillAppear() override;
 };
 

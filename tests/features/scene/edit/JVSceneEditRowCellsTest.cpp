@@ -563,6 +563,43 @@ TEST(JVSceneEditRowCells, EachActionRowKeepsItsOwnBackgroundAndNoPressHighlight)
     }
 }
 
+// While the actions are reordered the handle narrows the texts, so they
+// need more lines than the row was measured for: the title gives way, the
+// second line keeps every line it needs.
+TEST(JVSceneEditRowCells, ANarrowedActionRowsTitleGivesWayToItsSecondLine)
+{
+    testsupport::ScopedAppResources resources;
+    auto call = entryAction("smsSend", Value::dict({ { "package_has_expired", Value::array({ longWords() }) } }));
+    call->entityName = "A notice named " + longWords();
+    auto device = entryAction("dpIssue", Value::dict({ { "1", Value::array({ "Mode", longWords() }) } }));
+    device->entityName = "A lamp named " + longWords();
+    const double width = JVSceneEditSceneBaseTableViewCell::defaultTextWidth();
+    struct Case {
+        const char* name;
+        std::shared_ptr<JVSceneEditSceneBaseTableViewCell> cell;
+        std::function<std::shared_ptr<UILabel>()> second;
+        std::function<std::shared_ptr<UILabel>()> title;
+    };
+    const double callHeight = JVSceneCallActionTableViewCell::calculateHeightWithActionModel(call.get(), width);
+    const double deviceHeight = JVSceneActionDeviceTableViewCell::calculateHeightWithActionModel(device.get(), width, "1");
+    auto callCell = shownCell<JVSceneCallActionTableViewCell>(JVSceneEditActionEntry { call, "" }, callHeight);
+    auto deviceCell = shownCell<JVSceneActionDeviceTableViewCell>(JVSceneEditActionEntry { device, "1" }, deviceHeight);
+    const Case cases[] = {
+        { "call", callCell, [&] { return callCell->subTitleLabel(); }, [&] { return callCell->titleLabel(); } },
+        { "device", deviceCell, [&] { return deviceCell->actionShowLabel(); }, [&] { return deviceCell->titleLabel(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cell->setEditingRoom(80);
+        c.cell->layoutIfNeeded();
+        auto second = c.second(), title = c.title();
+        const CGRect shown = second->convertRect_toView(second->bounds(), c.cell->contentView().get());
+        EXPECT_GE(shown.size.height + 1e-6, second->sizeThatFits({ shown.size.width, 1e6 }).height) << "no line of it lost";
+        EXPECT_LT(title->frame().size.height + 1e-6, title->sizeThatFits({ title->frame().size.width, 1e6 }).height)
+            << "the title is the one squeezed";
+    }
+}
+
 // The cards' frame rows and the bands under them as cells of their own:
 // the placeholder's picture by the screen's width, the items' classes and
 // heights, the name row's height with its prompt, the warning's words.
