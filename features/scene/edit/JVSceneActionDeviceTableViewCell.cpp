@@ -100,9 +100,10 @@ std::string JVSceneActionDeviceTableViewCell::getTitleStringFromActionModel(cons
         return model ? name + roomSuffix(model->roomId(), model->homeId()) : name;
     }
     auto model = deviceModelFromActionModel(action);
-    if (model && !model->name().empty())
-        return model->name() + roomSuffix(model->roomId(), model->homeId());
-    return action.entityName;
+    if (!model)
+        return action.entityName;
+    // A device without a name of its own keeps the stored one, in its room.
+    return (model->name().empty() ? action.entityName : model->name()) + roomSuffix(model->roomId(), model->homeId());
 }
 
 // A stored colour light action shows its colour instead of its points'

@@ -23,7 +23,9 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "tests/support/AppResources.h"
@@ -597,6 +599,54 @@ TEST(JVSceneEditRowCells, ANarrowedActionRowsTitleGivesWayToItsSecondLine)
         EXPECT_GE(shown.size.height + 1e-6, second->sizeThatFits({ shown.size.width, 1e6 }).height) << "no line of it lost";
         EXPECT_LT(title->frame().size.height + 1e-6, title->sizeThatFits({ title->frame().size.width, 1e6 }).height)
             << "the title is the one squeezed";
+    }
+}
+
+// A device the home has: its name (or, without one, the stored name) with
+// its room; reachable, so no tag and no room for one; not dimmed.
+TEST(JVSceneEditRowCells, AHomesDeviceRowShowsItsRoomAndNoTagWhileReachable)
+{
+    testsupport::ScopedAppResources resources;
+    using Cell = JVSceneActionDeviceTableViewCell;
+    constexpr std::int64_t kHome = 4712, kRoom = 5301;
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->updateRoomModel(JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", kRoom }, { "name", "Study" } })),
+        kHome);
+    struct Case {
+        const char* devId;
+        const char* name;
+        bool online;
+        std::string title;
+    };
+    const Case cases[] = {
+        { "row-lamp", "Desk lamp", true, "Desk lamp[Study]" },
+        { "row-nameless", "", true, "Lamp[Study]" },
+    };
+    for (const auto& c : cases)
+        cache->addDeviceModel(JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", c.devId }, { "name", c.name },
+                                  { "homeId", kHome }, { "roomId", kRoom }, { "isOnline", c.online } })),
+            kHome);
+    cache->drain();
+    std::vector<std::pair<std::string, std::shared_ptr<Cell>>> shown;
+    for (const auto& c : cases) {
+        auto action = entryAction("dpIssue", Value::dict({ { "1", Value::array({ "Switch", "On" }) } }));
+        action->entityId = c.devId;
+        const double height = Cell::calculateHeightWithActionModel(action.get(), Cell::defaultTextWidth(), "1");
+        EXPECT_EQ(height, 72) << c.devId << ": short texts, no tag";
+        shown.emplace_back(Cell::getTitleStringFromActionModel(*action), shownCell<Cell>(JVSceneEditActionEntry { action, "1" }, height));
+    }
+    for (const auto& c : cases)
+        cache->removeDeviceWithDevId(c.devId);
+    cache->removeRoom(kHome, kRoom);
+    cache->drain();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(cases[i].devId);
+        auto& [title, cell] = shown[i];
+        EXPECT_EQ(title, cases[i].title);
+        EXPECT_EQ(cell->titleLabel()->text(), cases[i].title);
+        EXPECT_FALSE(cell->stateLabel()->superview());
+        EXPECT_EQ(cell->centerContainerView()->arrangedSubviews().size(), 2u);
+        EXPECT_NEAR(cell->iconImageView()->alpha(), 1.0, 1e-6);
     }
 }
 
