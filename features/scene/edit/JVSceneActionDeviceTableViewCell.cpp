@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/scene/action/JVSceneColorHelper.h"
 #include "features/scene/edit/JVSceneActionPointText.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -335,7 +336,8 @@ void JVSceneActionDeviceTableViewCell::setDatas(const JarvoSmartSceneActionModel
     // A reused row shows no former action's swatch or tag.
     const std::string colour = getColorFromActionModel(action, showKey);
     if (!colour.empty()) {
-        colorView()->setBackgroundColor(jv_colorWithHexString(Value(colour)));
+        // The action's own colour text: RRGGBB, any trailing pair unread.
+        colorView()->setBackgroundColor(JVSceneColorHelper::colorWithHexString(colour));
         actionContainerView()->addArrangedSubview(colorView());
     } else {
         colorView()->removeFromSuperview();

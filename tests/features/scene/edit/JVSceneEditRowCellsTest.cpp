@@ -650,6 +650,37 @@ TEST(JVSceneEditRowCells, AHomesDeviceRowShowsItsRoomAndNoTagWhileReachable)
     }
 }
 
+// The swatch reads the action's colour text as red, green and blue (an
+// eight-digit text's last pair unread); anything else is clear.
+TEST(JVSceneEditRowCells, ADeviceRowsSwatchReadsItsColourAsRedGreenBlue)
+{
+    testsupport::ScopedAppResources resources;
+    using Cell = JVSceneActionDeviceTableViewCell;
+    struct Case {
+        const char* text;
+        double red, green, blue, alpha;
+    };
+    const Case cases[] = {
+        { "FF0000", 1, 0, 0, 1 },
+        { "#00FF00", 0, 1, 0, 1 },
+        { "0X0000FF", 0, 0, 1, 1 },
+        { "FF000080", 1, 0, 0, 1 },
+        { "red", 0, 0, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto action = entryAction("dpIssue", Value::dict({ { "1COLOR_KEY", Value::array({ "Colour", c.text }) } }));
+        auto cell = shownCell<Cell>(JVSceneEditActionEntry { action, "1COLOR_KEY" }, 94);
+        ASSERT_TRUE(cell->colorView()->superview()) << "the swatch takes its place, shown or not";
+        auto colour = cell->colorView()->backgroundColor();
+        ASSERT_TRUE(colour);
+        EXPECT_NEAR(colour->red(), c.red, 1e-6);
+        EXPECT_NEAR(colour->green(), c.green, 1e-6);
+        EXPECT_NEAR(colour->blue(), c.blue, 1e-6);
+        EXPECT_NEAR(colour->alpha(), c.alpha, 1e-6);
+    }
+}
+
 // The cards' frame rows and the bands under them as cells of their own:
 // the placeholder's picture by the screen's width, the items' classes and
 // heights, the name row's height with its prompt, the warning's words.
