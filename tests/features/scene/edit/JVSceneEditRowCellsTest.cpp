@@ -604,7 +604,7 @@ TEST(JVSceneEditRowCells, ANarrowedActionRowsTitleGivesWayToItsSecondLine)
 
 // A device the home has: its name (or, without one, the stored name) with
 // its room; reachable, so no tag and no room for one; not dimmed.
-TEST(JVSceneEditRowCells, AHomesDeviceRowShowsItsRoomAndNoTagWhileReachable)
+TEST(JVSceneEditRowCells, AHomesDeviceRowShowsItsRoomAndATagOnlyWhileUnreachable)
 {
     testsupport::ScopedAppResources resources;
     using Cell = JVSceneActionDeviceTableViewCell;
@@ -616,15 +616,20 @@ TEST(JVSceneEditRowCells, AHomesDeviceRowShowsItsRoomAndNoTagWhileReachable)
         const char* devId;
         const char* name;
         bool online;
-        std::string title;
+        std::int64_t capability;
+        std::string title, tag;
     };
     const Case cases[] = {
-        { "row-lamp", "Desk lamp", true, "Desk lamp[Study]" },
-        { "row-nameless", "", true, "Lamp[Study]" },
+        { "row-lamp", "Desk lamp", true, 1, "Desk lamp[Study]", "" },
+        { "row-nameless", "", true, 1, "Lamp[Study]", "" },
+        { "row-plug", "Plug", false, 1, "Plug[Study]", jv_localized("jv_smart_scene_device_offline") },
+        // A node of the proprietary mesh is reached through its gateway.
+        { "row-mesh", "Node", false, 1 << 11, "Node[Study]", jv_localized("jv_mesh_ble_not_cnnct_gw") },
     };
     for (const auto& c : cases)
         cache->addDeviceModel(JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", c.devId }, { "name", c.name },
-                                  { "homeId", kHome }, { "roomId", kRoom }, { "isOnline", c.online } })),
+                                  { "homeId", kHome }, { "roomId", kRoom }, { "isOnline", c.online },
+                                  { "capability", c.capability } })),
             kHome);
     cache->drain();
     std::vector<std::pair<std::string, std::shared_ptr<Cell>>> shown;
@@ -632,7 +637,8 @@ TEST(JVSceneEditRowCells, AHomesDeviceRowShowsItsRoomAndNoTagWhileReachable)
         auto action = entryAction("dpIssue", Value::dict({ { "1", Value::array({ "Switch", "On" }) } }));
         action->entityId = c.devId;
         const double height = Cell::calculateHeightWithActionModel(action.get(), Cell::defaultTextWidth(), "1");
-        EXPECT_EQ(height, 72) << c.devId << ": short texts, no tag";
+        EXPECT_EQ(height > 72, !c.tag.empty()) << c.devId << ": short texts, a line only for a tag";
+        EXPECT_EQ(Cell::offlineTextWithActionModel(*action), c.tag) << c.devId;
         shown.emplace_back(Cell::getTitleStringFromActionModel(*action), shownCell<Cell>(JVSceneEditActionEntry { action, "1" }, height));
     }
     for (const auto& c : cases)
@@ -644,8 +650,11 @@ TEST(JVSceneEditRowCells, AHomesDeviceRowShowsItsRoomAndNoTagWhileReachable)
         auto& [title, cell] = shown[i];
         EXPECT_EQ(title, cases[i].title);
         EXPECT_EQ(cell->titleLabel()->text(), cases[i].title);
-        EXPECT_FALSE(cell->stateLabel()->superview());
-        EXPECT_EQ(cell->centerContainerView()->arrangedSubviews().size(), 2u);
+        const bool tagged = !cases[i].tag.empty();
+        EXPECT_EQ(cell->stateLabel()->superview() != nullptr, tagged);
+        EXPECT_EQ(cell->centerContainerView()->arrangedSubviews().size(), tagged ? 3u : 2u);
+        if (tagged)
+            EXPECT_EQ(cell->stateLabel()->text(), cases[i].tag);
         EXPECT_NEAR(cell->iconImageView()->alpha(), 1.0, 1e-6);
     }
 }
