@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSLocale.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -22,11 +23,12 @@ namespace {
 
 constexpr const char* kKey = "0123456789abcdef";
 
-Value cameraSchema()
+// `readOnly`: a point the app may read but not write.
+Value cameraSchema(int readOnly = 0)
 {
     Value schema = Value::array({});
     auto point = [&](int id, const char* code, Value property) {
-        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" },
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", id == readOnly ? "ro" : "rw" }, { "type", "obj" },
             { "property", property } }));
     };
     Value boolean = Value::dict({ { "type", "bool" } });
@@ -93,12 +95,16 @@ protected:
     // The camera on the broker; a second one with the same id stands in for
     // a camera that comes back.
     // The app's record of the camera as the cloud gave it.
-    void resetRecord()
+    // `storage`: the station's kind points, "200" supported and "201" current.
+    void resetRecord(int readOnly = 0, Value storage = Value::dict({ { "200", 3 }, { "201", 2 } }))
     {
         Value json = devicekit::deviceJSON("cam_dp", 2.2, kKey);
-        json.set("schema", cameraSchema().toJSON());
-        json.set("dps", Value::dict({ { "101", false }, { "103", false }, { "132", false }, { "109", "32000|1200|30800" },
-                            { "110", 1 }, { "111", false }, { "117", 0 }, { "200", 3 }, { "201", 2 } }));
+        json.set("schema", cameraSchema(readOnly).toJSON());
+        Value dps = Value::dict({ { "101", false }, { "103", false }, { "132", false }, { "109", "32000|1200|30800" },
+            { "110", 1 }, { "111", false }, { "117", 0 } });
+        for (const auto& [id, value] : storage.dictionaryValue())
+            dps.set(id, value);
+        json.set("dps", dps);
         cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 1);
         cache->drain();
     }
@@ -188,6 +194,32 @@ TEST_F(CameraDPManagerTest, EachPointOfOneReportAnswersItsOwnRequest)
     ASSERT_TRUE(eventually([&] { return indicator.calls == 1 && flip.calls == 1; }));
     EXPECT_EQ(indicator.value, Value(true));
     EXPECT_EQ(flip.value, Value(true));
+}
+
+// The device refuses to send what its schema does not allow: the caller hears
+// that refusal, not a time-out later, and no request is left behind for the
+// next report to answer.
+TEST_F(CameraDPManagerTest, AWriteTheDeviceRefusesFailsAtOnceAndLeavesNothingQueued)
+{
+    auto& camera = startCamera();
+    auto clock = ManualClock::install();
+    Answer refused;
+    dp->setValue_forDP(Value("on"), JarvoSmartCameraBasicIndicatorDPName, refused.success(), refused.failure());
+    ASSERT_TRUE(eventually([&] { return refused.calls == 1; })) << "the clock stands still";
+    EXPECT_EQ(refused.code, JVSDKErrorIllegalDpData);
+    EXPECT_EQ(dp->pendingCount(), 0u);
+    EXPECT_TRUE(camera.commands().empty()) << "nothing reached the camera";
+
+    Answer next;
+    dp->setValue_forDP(Value(true), JarvoSmartCameraBasicIndicatorDPName, next.success(), next.failure());
+    ASSERT_TRUE(eventually([&] { return next.calls == 1; }));
+    EXPECT_EQ(next.value, Value(true));
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("101") + 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(refused.calls, 1);
+    EXPECT_FALSE(refused.value.has_value()) << "the report answered the refused write";
+    EXPECT_EQ(next.calls, 1);
+    EXPECT_EQ(dp->pendingCount(), 0u);
 }
 
 TEST_F(CameraDPManagerTest, RequestsTimeOutEachOnItsOwnClock)
