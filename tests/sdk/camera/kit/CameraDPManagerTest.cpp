@@ -381,6 +381,8 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsUntilTheStateLeavesThePro
         { 101, false },
         { 255, false },
     };
+    NSLocale::setPreferredLanguages(std::vector<std::string> { "en" });
+    testsupport::ScopedAppResources resources;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         devices.clear();
@@ -392,8 +394,10 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsUntilTheStateLeavesThePro
         auto sd = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kSDCard);
         std::optional<bool> ended;
         long code = 0;
+        std::string why;
         std::vector<int> progress;
-        sd->format([&] { ended = true; }, [&](const NSError& e) { ended = false, code = e.code(); },
+        sd->format([&] { ended = true; },
+            [&](const NSError& e) { ended = false, code = e.code(), why = e.localizedDescription(); },
             [&](int percent) { progress.push_back(percent); });
         // Each poll is one query the camera answers; the next comes 2 s later.
         for (int poll = 1; poll <= kPollsInProgress && !ended; ++poll) {
@@ -407,6 +411,7 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsUntilTheStateLeavesThePro
         EXPECT_EQ(ended, c.ok);
         if (c.ok == false) {
             EXPECT_EQ(code, JarvoSmartCameraStorageErrorFormatFailed);
+            EXPECT_EQ(why, "The storage could not be formatted");
         }
         // The camera's value, once per poll, the same each time.
         EXPECT_EQ(progress, std::vector<int>(c.ok ? 0 : kPollsInProgress, c.state));
@@ -419,6 +424,7 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsUntilTheStateLeavesThePro
         dp->removeAllRequest();
         NSRunLoop::runUntilIdle();
     }
+    NSLocale::setPreferredLanguages(std::nullopt);
 }
 
 // A format the camera never starts reports the start's own failure and
