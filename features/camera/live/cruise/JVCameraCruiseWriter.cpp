@@ -1,5 +1,6 @@
 #include "features/camera/live/cruise/JVCameraCruiseWriter.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 
@@ -9,14 +10,14 @@ namespace {
 void step(std::weak_ptr<JarvoSmartCameraDPManager> weak, std::shared_ptr<std::vector<std::pair<std::string, Value>>> writes,
     std::size_t at, Done done)
 {
-    auto dp = weak.lock();
-    if (!dp) {
-        done(at < writes->size() ? std::optional((*writes)[at].first) : std::nullopt,
-            NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain, JarvoSmartCameraDPErrorAbandoned, "the camera is gone"));
-        return;
-    }
     if (at >= writes->size()) {
         done(std::nullopt, std::nullopt);
+        return;
+    }
+    auto dp = weak.lock();
+    if (!dp) {
+        done((*writes)[at].first, NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain, JarvoSmartCameraDPErrorAbandoned,
+                                      jv_localized("ipc_errmsg_dp_abandoned")));
         return;
     }
     const auto& [id, value] = (*writes)[at];
@@ -29,10 +30,13 @@ void run(const std::shared_ptr<JarvoSmartCameraDPManager>& dp, std::vector<std::
 {
     auto list = std::make_shared<std::vector<std::pair<std::string, Value>>>(std::move(writes));
     if (list->empty() || !dp) {
-        // Nothing to write answers later, as a write would.
-        DispatchQueue::main()->async([done, dp] {
-            done(std::nullopt, dp ? std::nullopt : std::optional(NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain,
-                JarvoSmartCameraDPErrorNoDevice, "no camera")));
+        // Answers later, as a write would. Without a camera the first write
+        // is the one that failed, so the sheet says so instead of closing.
+        std::optional<std::string> failed = list->empty() ? std::nullopt : std::optional(list->front().first);
+        DispatchQueue::main()->async([done, failed] {
+            done(failed, failed ? std::optional(NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain,
+                                    JarvoSmartCameraDPErrorNoDevice, jv_localized("ipc_errmsg_dp_no_device")))
+                                : std::nullopt);
         });
         return;
     }

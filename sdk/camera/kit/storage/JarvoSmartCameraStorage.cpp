@@ -145,8 +145,8 @@ void JarvoSmartCameraStorage::poll()
             if (state == 100)
                 return self->finish(std::nullopt);
             if (state < 0 || state > 99)
-                return self->finish(storageError(JarvoSmartCameraStorageErrorFormatFailed,
-                    "the storage reported format state " + std::to_string(state)));
+                return self->finish(
+                    storageError(JarvoSmartCameraStorageErrorFormatFailed, jv_localized("ipc_errmsg_sd_format_failed")));
             if (self->m_formatProgress)
                 self->m_formatProgress(int(state));
             // The next look in 2 s, on a timer: no thread waits meanwhile.

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/live/cruise/JVCameraCruiseWindow.h"
+#include "features/camera/live/cruise/JVCameraCruiseWriter.h"
 #include "features/camera/live/cruise/JVCameraPTZCruiseModeCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSLocale.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "tests/support/AppResources.h"
 
 TEST(CameraCruiseTables, TheWindowPointReadsOnlyBothTimes)
@@ -101,4 +105,41 @@ TEST(CameraCruiseTables, TheTimeTileMarksAnEndNotAfterItsStartAsTheNextDay)
     EXPECT_EQ(cell->cruiseTimeMode()->subTextLabel()->text(), "All day");
     cell->setCruiseMode_cruiseTimeMode_cruiseTime(7, 7, std::nullopt);
     EXPECT_EQ(cell->cruiseMode()->subTextLabel()->text(), "");
+}
+
+// Without a camera the sheet has a write to name and a reason to show, in
+// the user's language; with nothing to write it simply closes.
+TEST(CameraCruiseTables, AWriteWithoutACameraFailsNamedInTheUsersLanguage)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    struct Case {
+        const char* language;
+        const char* text;
+    } cases[] = { { "en", "The camera is not in this home" }, { "zh-Hans", "该摄像机不在当前家庭中" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        NSLocale::setPreferredLanguages(std::vector<std::string> { c.language });
+        testsupport::ScopedAppResources resources;
+        int calls = 0;
+        std::optional<std::string> failed;
+        std::optional<NSError> error;
+        JVCameraCruiseWriter::run(nullptr, { { "177", Value("{}") }, { "176", Value("1") } },
+            [&](const std::optional<std::string>& dp, const std::optional<NSError>& e) { failed = dp, error = e, ++calls; });
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(failed, "177");
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->code(), JarvoSmartCameraDPErrorNoDevice);
+        EXPECT_EQ(error->localizedDescription(), c.text);
+
+        calls = 0;
+        JVCameraCruiseWriter::run(nullptr, {}, [&](const std::optional<std::string>& dp, const std::optional<NSError>& e) {
+            failed = dp, error = e, ++calls;
+        });
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(failed, std::nullopt);
+        EXPECT_EQ(error, std::nullopt) << "nothing to write is done";
+    }
+    NSLocale::setPreferredLanguages(std::nullopt);
 }

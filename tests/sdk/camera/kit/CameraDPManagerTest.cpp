@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSLocale.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -22,11 +23,12 @@ namespace {
 
 constexpr const char* kKey = "0123456789abcdef";
 
-Value cameraSchema()
+// `readOnly`: a point the app may read but not write.
+Value cameraSchema(int readOnly = 0)
 {
     Value schema = Value::array({});
     auto point = [&](int id, const char* code, Value property) {
-        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" },
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", id == readOnly ? "ro" : "rw" }, { "type", "obj" },
             { "property", property } }));
     };
     Value boolean = Value::dict({ { "type", "bool" } });
@@ -93,12 +95,16 @@ protected:
     // The camera on the broker; a second one with the same id stands in for
     // a camera that comes back.
     // The app's record of the camera as the cloud gave it.
-    void resetRecord()
+    // `storage`: the station's kind points, "200" supported and "201" current.
+    void resetRecord(int readOnly = 0, Value storage = Value::dict({ { "200", 3 }, { "201", 2 } }))
     {
         Value json = devicekit::deviceJSON("cam_dp", 2.2, kKey);
-        json.set("schema", cameraSchema().toJSON());
-        json.set("dps", Value::dict({ { "101", false }, { "103", false }, { "132", false }, { "109", "32000|1200|30800" },
-                            { "110", 1 }, { "111", false }, { "117", 0 }, { "200", 3 }, { "201", 2 } }));
+        json.set("schema", cameraSchema(readOnly).toJSON());
+        Value dps = Value::dict({ { "101", false }, { "103", false }, { "132", false }, { "109", "32000|1200|30800" },
+            { "110", 1 }, { "111", false }, { "117", 0 } });
+        for (const auto& [id, value] : storage.dictionaryValue())
+            dps.set(id, value);
+        json.set("dps", dps);
         cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 1);
         cache->drain();
     }
@@ -188,6 +194,32 @@ TEST_F(CameraDPManagerTest, EachPointOfOneReportAnswersItsOwnRequest)
     ASSERT_TRUE(eventually([&] { return indicator.calls == 1 && flip.calls == 1; }));
     EXPECT_EQ(indicator.value, Value(true));
     EXPECT_EQ(flip.value, Value(true));
+}
+
+// The device refuses to send what its schema does not allow: the caller hears
+// that refusal, not a time-out later, and no request is left behind for the
+// next report to answer.
+TEST_F(CameraDPManagerTest, AWriteTheDeviceRefusesFailsAtOnceAndLeavesNothingQueued)
+{
+    auto& camera = startCamera();
+    auto clock = ManualClock::install();
+    Answer refused;
+    dp->setValue_forDP(Value("on"), JarvoSmartCameraBasicIndicatorDPName, refused.success(), refused.failure());
+    ASSERT_TRUE(eventually([&] { return refused.calls == 1; })) << "the clock stands still";
+    EXPECT_EQ(refused.code, JVSDKErrorIllegalDpData);
+    EXPECT_EQ(dp->pendingCount(), 0u);
+    EXPECT_TRUE(camera.commands().empty()) << "nothing reached the camera";
+
+    Answer next;
+    dp->setValue_forDP(Value(true), JarvoSmartCameraBasicIndicatorDPName, next.success(), next.failure());
+    ASSERT_TRUE(eventually([&] { return next.calls == 1; }));
+    EXPECT_EQ(next.value, Value(true));
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("101") + 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(refused.calls, 1);
+    EXPECT_FALSE(refused.value.has_value()) << "the report answered the refused write";
+    EXPECT_EQ(next.calls, 1);
+    EXPECT_EQ(dp->pendingCount(), 0u);
 }
 
 TEST_F(CameraDPManagerTest, RequestsTimeOutEachOnItsOwnClock)
@@ -309,17 +341,48 @@ TEST_F(CameraDPManagerTest, TheSDCardsCapacityAndKindsAreReadFromItsPoints)
     EXPECT_FALSE(station->isSupport()) << "the camera has no station points";
 }
 
-TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsAndEndsWithAnAnswer)
+// Storage is there when a kind in use is one the device supports (1 SD card,
+// 2 hard disk); without the point of the kind in use there is none.
+TEST_F(CameraDPManagerTest, StorageIsThereWhenTheKindInUseIsASupportedOne)
 {
     struct Case {
-        int state;
-        bool ok;
-        long code; // of the failure
-        int progressAtLeast;
+        Value kinds; // "200" supported, "201" current
+        bool exists;
     } cases[] = {
-        { 100, true, 0, 0 },
-        { 101, false, JarvoSmartCameraStorageErrorFormatFailed, 0 },
+        { Value::dict({ { "200", 3 }, { "201", 2 } }), true },
+        { Value::dict({ { "200", 1 }, { "201", 2 } }), false },
+        { Value::dict({ { "200", 2 }, { "201", 1 } }), false },
+        { Value::dict({ { "200", 1 }, { "201", 1 } }), true },
+        { Value::dict({ { "200", 3 }, { "201", 0 } }), false },
+        { Value::dict({ { "200", 3 } }), false },
+        { Value::dict({ { "201", 2 } }), false },
+        { Value::dict({}), false },
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kinds.toJSON());
+        resetRecord(0, c.kinds);
+        for (auto points : { JarvoSmartCameraStorage::kSDCard, JarvoSmartCameraStorage::kStation })
+            EXPECT_EQ(JarvoSmartCameraStorage::make(dp, points)->existStorageDevice(), c.exists);
+    }
+}
+
+// States 0 to 99 are progress and the polls go on; 100 is done; anything
+// else ends the format as failed.
+TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsUntilTheStateLeavesTheProgressRange)
+{
+    constexpr int kPollsInProgress = 3;
+    struct Case {
+        int state;
+        std::optional<bool> ok; // none: still formatting after the polls
+    } cases[] = {
+        { 0, std::nullopt },
+        { 99, std::nullopt },
+        { 100, true },
+        { 101, false },
+        { 255, false },
+    };
+    NSLocale::setPreferredLanguages(std::vector<std::string> { "en" });
+    testsupport::ScopedAppResources resources;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         devices.clear();
@@ -331,11 +394,13 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsAndEndsWithAnAnswer)
         auto sd = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kSDCard);
         std::optional<bool> ended;
         long code = 0;
+        std::string why;
         std::vector<int> progress;
-        sd->format([&] { ended = true; }, [&](const NSError& e) { ended = false, code = e.code(); },
+        sd->format([&] { ended = true; },
+            [&](const NSError& e) { ended = false, code = e.code(), why = e.localizedDescription(); },
             [&](int percent) { progress.push_back(percent); });
         // Each poll is one query the camera answers; the next comes 2 s later.
-        for (int poll = 1; poll <= 160 && !ended; ++poll) {
+        for (int poll = 1; poll <= kPollsInProgress && !ended; ++poll) {
             ASSERT_TRUE(eventually([&] { return ended.has_value() || progress.size() >= std::size_t(poll); }))
                 << "poll " << poll << " commands " << camera.commands().size() << " pending " << dp->pendingCount()
                 << " dps " << camera.dps().toJSON();
@@ -343,18 +408,60 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsAndEndsWithAnAnswer)
                 break;
             clock->advance(JarvoSmartCameraStorage::kPollInterval);
         }
-        ASSERT_TRUE(ended.has_value());
-        EXPECT_EQ(*ended, c.ok);
-        if (!c.ok) {
-            EXPECT_EQ(code, c.code);
+        EXPECT_EQ(ended, c.ok);
+        if (c.ok == false) {
+            EXPECT_EQ(code, JarvoSmartCameraStorageErrorFormatFailed);
+            EXPECT_EQ(why, "The storage could not be formatted");
         }
-        EXPECT_GE(int(progress.size()), c.progressAtLeast);
-        EXPECT_LE(int(progress.size()), 1);
-        for (int p : progress)
-            EXPECT_EQ(p, c.state);
-        EXPECT_FALSE(sd->isFormatting());
+        // The camera's value, once per poll, the same each time.
+        EXPECT_EQ(progress, std::vector<int>(c.ok ? 0 : kPollsInProgress, c.state));
+        EXPECT_EQ(sd->isFormatting(), !c.ok.has_value());
         // The start, then one query the camera answered per poll.
         EXPECT_GE(camera.commands().size(), progress.size() + 1);
+        // A format still running leaves its next query waiting; the next
+        // camera's first report is not for it.
+        sd.reset();
+        dp->removeAllRequest();
+        NSRunLoop::runUntilIdle();
+    }
+    NSLocale::setPreferredLanguages(std::nullopt);
+}
+
+// A format the camera never starts reports the start's own failure and
+// asks nothing more.
+TEST_F(CameraDPManagerTest, AFormatWhoseStartFailsNeverAsksForItsState)
+{
+    enum class Start { Unanswered, Refused };
+    struct Case {
+        Start start;
+        long code;
+    } cases[] = { { Start::Unanswered, JarvoSmartCameraDPErrorTimeout }, { Start::Refused, JVSDKErrorIllegalDpData } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.start));
+        BrokerRawSubscriber commands("127.0.0.1", broker.broker->port(), broker.caFile, MqttTestBroker::kDeviceUser,
+            MqttTestBroker::kDevicePassword, "smart/mb/out/cam_dp");
+        ASSERT_TRUE(eventually([&] { return commands.granted() >= 0; }));
+        // The refused start: the app may only read the camera's format point.
+        resetRecord(c.start == Start::Refused ? 111 : 0);
+        auto clock = ManualClock::install();
+        auto sd = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kSDCard);
+        std::optional<long> failed;
+        int calls = 0;
+        sd->format([&] { ++calls; }, [&](const NSError& e) { failed = e.code(), ++calls; }, [&](int) { ++calls; });
+        if (c.start == Start::Unanswered) {
+            ASSERT_TRUE(eventually([&] { return commands.payloads().size() == 1; }));
+            ASSERT_TRUE(eventually([&] { return channel->unansweredPublishCount() == 0; }));
+            clock->advance(JarvoSmartCameraDPManager::timeOutFor(JarvoSmartCameraSDCardFormatDPCode) + 1);
+        }
+        ASSERT_TRUE(eventually([&] { return calls > 0; }));
+        EXPECT_EQ(failed, c.code);
+        EXPECT_FALSE(sd->isFormatting());
+        for (int poll = 0; poll < 3; ++poll)
+            clock->advance(JarvoSmartCameraStorage::kPollInterval);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(dp->pendingCount(), 0u) << "a state query waits";
+        EXPECT_EQ(commands.payloads().size(), c.start == Start::Refused ? 0u : 1u) << "only the start went out";
     }
 }
 

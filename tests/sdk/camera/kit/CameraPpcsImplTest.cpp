@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/foundation/Dispatch.h"
+#include "sdk/camera/framework/JVCameraSDKManager.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
@@ -86,6 +87,24 @@ TEST_F(CameraPpcsImpl, ASnapshotBeforeAnythingWasDrawnIsNothingAndFailsItsStep)
     EXPECT_EQ(told->snapshots, 0);
 }
 
+namespace {
+// A camera another test left behind would hold its modules up; each case
+// starts from none, as an app with no camera open does.
+void takeEveryModuleDown()
+{
+    auto& manager = JVCameraSDKManager::sharedInstance();
+    JVCameraSdk::deinitP2pModuleV1();
+    JVCameraSdk::deinitP2pModuleV2();
+    JVCameraSdk::deinitJvmedia();
+    manager.setPpcsInitialized(false);
+    manager.setJarvoInitialized(false);
+    manager.setMediaInitialized(false);
+    manager.setPpcsInstanceCount(0);
+    manager.setJarvoInstanceCount(0);
+    manager.setMediaInstanceCount(0);
+}
+} // namespace
+
 // Each P2P type brings up the link module it needs, never the other one,
 // and the media module always; the last camera gone takes them down.
 TEST(CameraPpcsImplModules, EachTypeBringsUpItsOwnLinkModuleAndMediaAlways)
@@ -97,22 +116,22 @@ TEST(CameraPpcsImplModules, EachTypeBringsUpItsOwnLinkModuleAndMediaAlways)
     } cases[] = { { 2, true, false }, { 3, false, false }, { 4, false, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        const bool v1Before = JVCameraSdk::isP2pModuleV1Up(), v2Before = JVCameraSdk::isP2pModuleV2Up(),
-                   mediaBefore = JVCameraSdk::isMediaUp();
+        takeEveryModuleDown();
+        ASSERT_FALSE(JVCameraSdk::isP2pModuleV1Up() || JVCameraSdk::isP2pModuleV2Up() || JVCameraSdk::isMediaUp());
         Value data = Value::dict({ { "id", "ppcs_cam" }, { "p2pId", "JVCS-9" }, { "password", "pw" },
             { "p2pSpecifiedType", c.type },
             { "p2pConfig", Value::dict({ { "initStr", "127.0.0.1,9" }, { "p2pKey", "key" } }) } });
         JarvoSmartCameraPpcsImpl::Maker maker;
         auto impl = maker.createCameraWithConfig(JarvoSmartCameraFactory::ipcConfigWithUid("u1", "lk", data), {});
         ASSERT_TRUE(impl);
-        EXPECT_EQ(JVCameraSdk::isP2pModuleV1Up(), c.v1 || v1Before);
-        EXPECT_EQ(JVCameraSdk::isP2pModuleV2Up(), c.v2 || v2Before);
+        EXPECT_EQ(JVCameraSdk::isP2pModuleV1Up(), c.v1);
+        EXPECT_EQ(JVCameraSdk::isP2pModuleV2Up(), c.v2);
         EXPECT_TRUE(JVCameraSdk::isMediaUp());
         impl->destory();
         impl.reset();
         NSRunLoop::runUntilIdle();
-        EXPECT_EQ(JVCameraSdk::isP2pModuleV1Up(), v1Before);
-        EXPECT_EQ(JVCameraSdk::isP2pModuleV2Up(), v2Before);
-        EXPECT_EQ(JVCameraSdk::isMediaUp(), mediaBefore);
+        EXPECT_FALSE(JVCameraSdk::isP2pModuleV1Up());
+        EXPECT_FALSE(JVCameraSdk::isP2pModuleV2Up());
+        EXPECT_FALSE(JVCameraSdk::isMediaUp());
     }
 }
