@@ -165,12 +165,13 @@ TEST_F(OTABLEControllerTest, TheMcuThenTheModuleGoOutWithTheDevicesProgressAndTh
     EXPECT_EQ(nav->topViewController(), screen);
     screen->flow()->progressReported(kOTALamp, 100);
     kit->sent[1].done();
-    settle(0.1);
+    // The last file fills the bar at once; the cloud's own flow then takes
+    // the Wi-Fi module on, its bar moving as the lamp answers in real time.
     EXPECT_EQ(screen->progress(), std::optional<double>(100));
     EXPECT_FALSE(backgroundLeavesANotice()) << "the transfer has ended";
-    settle(1);
-    EXPECT_EQ(cloudModule(0)["outcome"].stringValue(), "success") << "the Wi-Fi module went the cloud's way after them";
-    EXPECT_NE(nav->topViewController(), screen) << "the screen closes a second after the last file";
+    EXPECT_TRUE(until([&] { return cloudModule(0)["outcome"].stringValue() == "success"; }))
+        << "the Wi-Fi module went the cloud's way after them";
+    EXPECT_TRUE(until([&] { return nav->topViewController() != screen; })) << "the screen closes after the last file";
     EXPECT_EQ(kit->sent.size(), 2u);
 }
 
