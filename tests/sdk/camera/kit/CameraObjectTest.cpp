@@ -171,6 +171,20 @@ protected:
                                      { "callMode", Value::array({ 2 }) } }) } });
     }
     static bool until(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 60); }
+    // The card's slices of today (camsim always records today), in its order.
+    static std::vector<Value> todaysSlices(JarvoSmartCamera& camera)
+    {
+        std::time_t now = std::time_t(Clock::current().wallNow());
+        std::tm today {};
+        localtime_r(&now, &today);
+        std::optional<Value> slices;
+        camera.recordTimeSliceWithPlaybackDate_complete(
+            JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
+            [&](const Value& s) { slices = s; });
+        if (!until([&] { return slices.has_value(); }))
+            return {};
+        return slices->arrayValue();
+    }
     // Connects and waits for the answer.
     static ::testing::AssertionResult connect(JarvoSmartCamera& camera)
     {
@@ -900,16 +914,9 @@ TEST_F(CameraObjectTest, APlaybackOfASliceSetsItsOwnSoundState)
     ASSERT_TRUE(*unmute.ok);
     ASSERT_FALSE(camera->isMuted());
 
-    std::time_t now = std::time_t(Clock::current().wallNow());
-    std::tm today {};
-    localtime_r(&now, &today);
-    std::optional<Value> slices;
-    camera->recordTimeSliceWithPlaybackDate_complete(
-        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
-        [&](const Value& s) { slices = s; });
-    ASSERT_TRUE(until([&] { return slices.has_value(); }));
-    ASSERT_FALSE(slices->arrayValue().empty()) << "today is always recorded";
-    Value slice = slices->arrayValue().front();
+    auto slices = todaysSlices(*camera);
+    ASSERT_FALSE(slices.empty()) << "today is always recorded";
+    Value slice = slices.front();
     std::int64_t start = slice[kJarvoSmartTimeSliceStartTime].intValue();
     // Its dates read in GMT show the wall clock of its instants.
     std::time_t startSeconds = std::time_t(start), shown = std::time_t(slice[kJarvoSmartTimeSliceStartDate].doubleValue());
@@ -948,6 +955,9 @@ TEST_F(CameraObjectTest, APlaybackOfASliceSetsItsOwnSoundState)
 
     // The month's days, or none once the link is gone.
     std::optional<std::vector<int>> days, noDays;
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
     unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1);
     camera->playbackDaysInYear_month_complete(year, month, [&](const std::vector<int>& d) { days = d; });
     ASSERT_TRUE(until([&] { return days.has_value(); }));
@@ -968,16 +978,9 @@ TEST_F(CameraObjectTest, AFinishWithoutStatusAndAnErrorWithoutCodeAreHandledInFu
     ASSERT_TRUE(connect(*camera));
     auto impl = camera->camera();
     ASSERT_TRUE(impl);
-    std::time_t now = std::time_t(Clock::current().wallNow());
-    std::tm today {};
-    localtime_r(&now, &today);
-    std::optional<Value> slices;
-    camera->recordTimeSliceWithPlaybackDate_complete(
-        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
-        [&](const Value& s) { slices = s; });
-    ASSERT_TRUE(until([&] { return slices.has_value(); }));
-    ASSERT_FALSE(slices->arrayValue().empty());
-    Value slice = slices->arrayValue().front();
+    auto slices = todaysSlices(*camera);
+    ASSERT_FALSE(slices.empty()) << "today is always recorded";
+    Value slice = slices.front();
     Outcome playback;
     camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
         playback.success(), playback.failure());
@@ -1009,16 +1012,9 @@ TEST_F(CameraObjectTest, TheLateEndOfAReplacedPlaybackLeavesTheNewOnePausable)
     ASSERT_TRUE(connect(*camera));
     auto impl = camera->camera();
     ASSERT_TRUE(impl);
-    std::time_t now = std::time_t(Clock::current().wallNow());
-    std::tm today {};
-    localtime_r(&now, &today);
-    std::optional<Value> slices;
-    camera->recordTimeSliceWithPlaybackDate_complete(
-        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
-        [&](const Value& s) { slices = s; });
-    ASSERT_TRUE(until([&] { return slices.has_value(); }));
-    ASSERT_FALSE(slices->arrayValue().empty());
-    Value slice = slices->arrayValue().back();
+    auto slices = todaysSlices(*camera);
+    ASSERT_FALSE(slices.empty()) << "today is always recorded";
+    Value slice = slices.back();
     Outcome first, second;
     camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
         first.success(), first.failure());
@@ -1653,16 +1649,9 @@ TEST_F(CameraObjectTest, StartingTheLivePictureEndsARecordingOfThePlayback)
     auto observer = std::make_shared<Observer>();
     camera->addObserver(observer);
     ASSERT_TRUE(connect(*camera));
-    std::time_t now = std::time_t(Clock::current().wallNow());
-    std::tm today {};
-    localtime_r(&now, &today);
-    std::optional<Value> slices;
-    camera->recordTimeSliceWithPlaybackDate_complete(
-        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
-        [&](const Value& s) { slices = s; });
-    ASSERT_TRUE(until([&] { return slices.has_value(); }));
-    ASSERT_FALSE(slices->arrayValue().empty());
-    Value slice = slices->arrayValue().front();
+    auto slices = todaysSlices(*camera);
+    ASSERT_FALSE(slices.empty()) << "today is always recorded";
+    Value slice = slices.front();
     Outcome playback, recording, preview;
     camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
         playback.success(), playback.failure());
@@ -1843,16 +1832,9 @@ TEST_F(CameraObjectTest, TheFirstFrameIsToldOncePerLiveOrPlaybackStart)
     ASSERT_TRUE(framesGoOn());
     EXPECT_EQ(observer->firstFrames, 1) << "live";
 
-    std::time_t now = std::time_t(Clock::current().wallNow());
-    std::tm today {};
-    localtime_r(&now, &today);
-    std::optional<Value> slices;
-    camera->recordTimeSliceWithPlaybackDate_complete(
-        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
-        [&](const Value& s) { slices = s; });
-    ASSERT_TRUE(until([&] { return slices.has_value(); }));
-    ASSERT_FALSE(slices->arrayValue().empty()) << "today is always recorded";
-    Value slice = slices->arrayValue().front();
+    auto slices = todaysSlices(*camera);
+    ASSERT_FALSE(slices.empty()) << "today is always recorded";
+    Value slice = slices.front();
     Outcome playback;
     camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
         playback.success(), playback.failure());
