@@ -404,7 +404,8 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsUntilTheStateLeavesThePro
             ASSERT_TRUE(eventually([&] { return ended.has_value() || progress.size() >= std::size_t(poll); }))
                 << "poll " << poll << " commands " << camera.commands().size() << " pending " << dp->pendingCount()
                 << " dps " << camera.dps().toJSON();
-            if (ended)
+            // No move after the last: a fourth query's answer would race the count.
+            if (ended || poll == kPollsInProgress)
                 break;
             clock->advance(JarvoSmartCameraStorage::kPollInterval);
         }
