@@ -550,7 +550,10 @@ void JVCameraPresenter::cameraDidDisconnected(JarvoSmartCamera&)
 
 void JVCameraPresenter::camera_didReceiveFirstFrame(JarvoSmartCamera& camera, const UIImagePtr& image)
 {
-    if (m_playMode == 2 && m_playbackState == JVCameraPlaybackStateLoading)
+    // The live picture's first frame can arrive after the page switched to
+    // the card and began loading: it is not the recording's, and taking it
+    // for one would stamp the playback with the live picture's time.
+    if (m_playMode == 2 && m_playbackState == JVCameraPlaybackStateLoading && camera.isPlaybacking())
         setPlaybackState(JVCameraPlaybackStatePlaying);
     if (m_playMode == 1 && image)
         (void)JVCameraPanelUtil::saveSnapShoot_forDevice(image, camera.devId());

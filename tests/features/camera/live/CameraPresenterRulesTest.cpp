@@ -7,6 +7,7 @@
 
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
@@ -270,6 +271,25 @@ TEST_F(CameraPresenterRulesTest, PlaybackPathsThatEndBeforeTheCamera)
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(answered);
     EXPECT_EQ(completes, 0);
+}
+
+TEST_F(CameraPresenterRulesTest, TheLivePicturesLateFirstFrameIsNotTakenForTheCardsPlayback)
+{
+    // The card's page took the link over and loads; no playback has begun.
+    ASSERT_TRUE(presenter->camera());
+    presenter->setPlayMode(2);
+    presenter->setPlaybackState(JVCameraPlaybackStateLoading);
+    presenter->playbackData().setTimeSlices({ { 1000, 2000 }, { 3000, 4000 } });
+    playbacks.clear();
+    presenter->camera_didReceiveFirstFrame(*presenter->camera(),
+        UIImage::imageWithPixels(8, 4, std::vector<std::uint32_t>(8 * 4, 0xFF445566)));
+    EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStateLoading);
+    EXPECT_TRUE(playbacks.empty());
+    // Nor does a live frame in its wake say where the recording plays.
+    JarvoSmartVideoFrameInfo live;
+    live.timeSeconds = 4000;
+    presenter->camera_didReceiveVideoFrame(*presenter->camera(), nullptr, live);
+    EXPECT_EQ(presenter->playbackTime(), 0);
 }
 
 TEST_F(CameraPresenterRulesTest, SteppingPastTheLastDayOfDecemberAsksJanuary)
