@@ -125,7 +125,12 @@ void CamSimCamera::send(const CamSimEndpoint& to, Bytes bytes, std::int64_t nowM
     if (to.tcpFd < 0 && m_loss > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_loss)
         return;
     if (m_delayMs > 0) {
-        m_delayed.push_back({ nowMs + std::int64_t(m_delayMs), to, std::move(bytes) });
+        // Kept in the order they fall due: after a shorter delay is set, its
+        // packets do not wait behind those a longer one still holds.
+        std::int64_t due = nowMs + std::int64_t(m_delayMs);
+        auto at = std::upper_bound(m_delayed.begin(), m_delayed.end(), due,
+            [](std::int64_t d, const Delayed& queued) { return d < queued.dueMs; });
+        m_delayed.insert(at, { due, to, std::move(bytes) });
         return;
     }
     m_sender(to, bytes);

@@ -126,6 +126,24 @@ TEST_F(CameraLinkTest, ASessionEndedForSilenceTellsTheCameraBye)
     s_camsim->control("cam_std", Value::dict({ { "delay", 0.0 } }));
 }
 
+// What a shorter delay sends does not wait behind what a longer one still
+// holds: the link, silent past its 5 s otherwise, plays on.
+TEST_F(CameraLinkTest, AShorterDelaysPacketsGoBeforeALongerOnesStillHeld)
+{
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    s_camsim->control("cam_std", Value::dict({ { "delay", 10.0 } }));
+    std::size_t held = s_camsim->reports("request").size();
+    o.camera->setMute(true, [](int) { });
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("request").size() > held; }, 30));
+    s_camsim->control("cam_std", Value::dict({ { "delay", 0.2 } }));
+    ASSERT_EQ(await([&](auto done) { o.camera->startPreviewWithClarityMode(4, done); }), 0);
+    EXPECT_TRUE(waitFrames(*o.recorder, 2));
+    EXPECT_TRUE(o.recorder->statuses().empty()) << "the link ended while the answers waited";
+    s_camsim->control("cam_std", Value::dict({ { "delay", 0.0 } }));
+    o.camera->disconnect();
+}
+
 TEST_F(CameraLinkTest, ARecordingIsAWholeMp4FromAKeyFrame)
 {
     testsupport::TempDir dir;
