@@ -185,6 +185,26 @@ protected:
             return {};
         return slices->arrayValue();
     }
+    // A camera connected but not previewing, so only frames a test hands
+    // its implementation reach the renderer.
+    ::testing::AssertionResult connectedWithoutPreview(std::shared_ptr<JarvoSmartCamera>& camera,
+        std::shared_ptr<Observer>& observer, std::shared_ptr<JarvoSmartCameraPpcsImpl>& impl,
+        std::shared_ptr<JarvoSmartEAGLView>& renderer)
+    {
+        camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+        camera->videoView()->setFrame({ 0, 0, 320, 180 });
+        observer = std::make_shared<Observer>();
+        camera->addObserver(observer);
+        if (auto connected = connect(*camera); !connected)
+            return connected;
+        impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(camera->camera());
+        if (!impl || !impl->camera())
+            return ::testing::AssertionFailure() << "no P2P implementation";
+        renderer = std::dynamic_pointer_cast<JarvoSmartEAGLView>(impl->videoView());
+        if (!renderer)
+            return ::testing::AssertionFailure() << "no renderer";
+        return ::testing::AssertionSuccess();
+    }
     // Connects and waits for the answer.
     static ::testing::AssertionResult connect(JarvoSmartCamera& camera)
     {
@@ -668,15 +688,11 @@ TEST_F(CameraObjectTest, TheVideoViewHoldsTheConnectedImplementationsPicture)
 // an emptied renderer, as the link's thread hands it over.
 TEST_F(CameraObjectTest, AFrameTheAppHearsOfIsInThePictureAlready)
 {
-    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
-    camera->videoView()->setFrame({ 0, 0, 320, 180 });
-    auto observer = std::make_shared<Observer>();
-    camera->addObserver(observer);
-    ASSERT_TRUE(connect(*camera)) << "not previewing: only the frames below reach the renderer";
-    auto impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(camera->camera());
-    ASSERT_TRUE(impl && impl->camera());
-    auto renderer = std::dynamic_pointer_cast<JarvoSmartEAGLView>(impl->videoView());
-    ASSERT_TRUE(renderer);
+    std::shared_ptr<JarvoSmartCamera> camera;
+    std::shared_ptr<Observer> observer;
+    std::shared_ptr<JarvoSmartCameraPpcsImpl> impl;
+    std::shared_ptr<JarvoSmartEAGLView> renderer;
+    ASSERT_TRUE(connectedWithoutPreview(camera, observer, impl, renderer));
 
     struct Heard : JarvoSmartCameraObserver {
         std::shared_ptr<JarvoSmartEAGLView> renderer;
@@ -1681,15 +1697,11 @@ TEST_F(CameraObjectTest, StartingTheLivePictureEndsARecordingOfThePlayback)
 // the picture, but the app hears only of frames it can be told about.
 TEST_F(CameraObjectTest, AFrameWithoutItsInformationIsDrawnButNotTold)
 {
-    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
-    camera->videoView()->setFrame({ 0, 0, 320, 180 });
-    auto observer = std::make_shared<Observer>();
-    camera->addObserver(observer);
-    ASSERT_TRUE(connect(*camera)) << "not previewing: only the frames below reach the renderer";
-    auto impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(camera->camera());
-    ASSERT_TRUE(impl && impl->camera());
-    auto renderer = std::dynamic_pointer_cast<JarvoSmartEAGLView>(impl->videoView());
-    ASSERT_TRUE(renderer);
+    std::shared_ptr<JarvoSmartCamera> camera;
+    std::shared_ptr<Observer> observer;
+    std::shared_ptr<JarvoSmartCameraPpcsImpl> impl;
+    std::shared_ptr<JarvoSmartEAGLView> renderer;
+    ASSERT_TRUE(connectedWithoutPreview(camera, observer, impl, renderer));
 
     struct Case {
         const char* name;
