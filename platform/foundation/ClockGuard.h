@@ -11,7 +11,7 @@
 //
 // Thread-safety: one thread at a time (the owner's).
 
-#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ClockStamp.h"
 
 class ClockGuard {
 public:
@@ -21,21 +21,16 @@ public:
     // less than the guard's seconds ago on the clock in force.
     bool pass()
     {
-        const Clock* clock = &Clock::current();
-        TimeInterval now = clock->monotonicNow();
-        if (clock == m_clock && now >= m_last && now - m_last < m_seconds)
+        auto since = m_last.secondsSince();
+        if (since && *since >= 0 && *since < m_seconds)
             return false;
-        m_clock = clock;
-        m_last = now;
+        m_last = ClockStamp::now();
         return true;
     }
 
-    void reset() { m_clock = nullptr; }
+    void reset() { m_last = {}; }
 
 private:
     TimeInterval m_seconds;
-    // Clocks are never freed while the process runs (a removed manual clock
-    // is kept), so no other clock takes this address.
-    const Clock* m_clock { nullptr };
-    TimeInterval m_last { 0 };
+    ClockStamp m_last;
 };

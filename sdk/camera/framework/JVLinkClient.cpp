@@ -182,7 +182,7 @@ void JVLinkClient::sendRaw(const Bytes& packet)
 {
     if (packet.empty())
         return;
-    m_lastSent = now();
+    m_lastSent = ClockStamp::now();
     if (m_tcp) {
         if (m_tcpConnected)
             m_tcp->writeData(JVLinkStreamFramer::frame(packet), 0);
@@ -382,7 +382,7 @@ void JVLinkClient::handleSealed(const JVLinkPacket& packet)
     auto plain = m_in->open(packet);
     if (!plain)
         return;
-    m_lastHeard = now();
+    m_lastHeard = ClockStamp::now();
     switch (plain->type) {
     case JVLinkPacket::Type::Accept:
         if (m_state == State::Proof) {
@@ -406,9 +406,10 @@ void JVLinkClient::handleSealed(const JVLinkPacket& packet)
                 m_handlers.video(std::move(frame));
         if (m_reassembler.droppedFrames() != droppedBefore && m_handlers.discontinuity)
             m_handlers.discontinuity();
-        if (m_reassembler.needsKeyFrame() && (!wasWaiting || now() - m_lastKeyRequest > 1.0)
-            && m_reassembler.droppedFrames() > 0 && now() - m_lastKeyRequest > 0.5) {
-            m_lastKeyRequest = now();
+        auto sinceAsked = m_lastKeyRequest.secondsSince();
+        if (m_reassembler.needsKeyFrame() && (!wasWaiting || !sinceAsked || *sinceAsked > 1.0)
+            && m_reassembler.droppedFrames() > 0 && (!sinceAsked || *sinceAsked > 0.5)) {
+            m_lastKeyRequest = ClockStamp::now();
             request(Value::dict({ { "op", "video.idr" } }), [](int, const Value&) { });
         }
         return;
@@ -461,7 +462,7 @@ void JVLinkClient::finishConnect(int code)
         m_refuseGrace->invalidate();
     m_refusals.clear();
     if (code == JVLinkCode::kOk) {
-        m_lastHeard = now();
+        m_lastHeard = ClockStamp::now();
         m_tickTimer = every(0.25, &JVLinkClient::tick);
     } else {
         m_state = State::Closed;
@@ -535,14 +536,20 @@ void JVLinkClient::tick()
 {
     if (m_state != State::Up)
         return;
-    if (now() - m_lastHeard >= kSilenceSeconds) {
+    auto silent = m_lastHeard.secondsSince();
+    if (!silent) {
+        // Heard on a clock no longer in force: silence counts from now.
+        m_lastHeard = ClockStamp::now();
+        silent = 0.0;
+    }
+    if (*silent >= kSilenceSeconds) {
         // The silence may be the way here, not the camera: a bye it still
         // hears frees its viewer slot now rather than when it gives up on us.
         sendSealed(JVLinkPacket::Type::Bye, {});
         endSession(JVLinkCode::kClosed, true);
         return;
     }
-    if (now() - m_lastSent >= kKeepAliveSeconds * 0.99)
+    if (auto quiet = m_lastSent.secondsSince(); !quiet || *quiet >= kKeepAliveSeconds * 0.99)
         sendSealed(JVLinkPacket::Type::KeepAlive, {});
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/ClockStamp.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/JVAsyncTcpSocket.h"
 #include "platform/net/JVAsyncUdpSocket.h"
@@ -147,9 +148,10 @@ private:
     std::map<std::uint16_t, PendingRequest> m_requests;
     std::uint16_t m_nextRequest { 1 };
     std::uint64_t m_requestSerial { 0 };
-    double m_lastHeard { 0 };
-    double m_lastSent { 0 };
-    double m_lastKeyRequest { -100 };
+    // Stamps, not times: a span across a change of clock is no silence.
+    ClockStamp m_lastHeard;
+    ClockStamp m_lastSent;
+    ClockStamp m_lastKeyRequest;
     // The camera's proven Refuses (their tags check), by code, and the
     // last code. One ends the connect only when no Challenge that checks
     // follows within the grace and its code came again; the grace goes on

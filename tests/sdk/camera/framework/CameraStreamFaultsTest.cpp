@@ -99,6 +99,32 @@ TEST_F(CameraLinkTest, SilenceEndsTheSessionOnThePlatformClock)
     EXPECT_EQ(await([&](auto done) { o.camera->setMute(true, done); }), JVLinkCode::kClosed);
 }
 
+// Silence counts on the clock the link runs on: what it heard while a
+// test's clock stood in (installed, then removed) is no silence measured
+// on its own; it counts from the link's next look.
+TEST_F(CameraLinkTest, WhatWasHeardOnAnotherClockIsNoSilence)
+{
+    auto clock = ManualClock::install();
+    clock->advance(100);
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    ASSERT_EQ(await([&](auto done) { o.camera->startPreviewWithClarityMode(4, done); }), 0);
+    ASSERT_TRUE(waitFrames(*o.recorder, 2));
+    {
+        // 100 s behind the link's clock, whose timers stand still meanwhile.
+        auto standIn = ManualClock::install();
+        ASSERT_TRUE(waitFrames(*o.recorder, o.recorder->frameCount() + 2));
+        s_camsim->control("cam_std", Value::dict({ { "disconnect", true } }));
+        testsupport::settleWork();
+    }
+    const double back = clock->monotonicNow();
+    testsupport::advanceSettled(*clock, 4.0, 0.25);
+    EXPECT_TRUE(o.recorder->statuses().empty()) << "a span across two clocks was taken for silence";
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !o.recorder->statuses().empty(); }, 0.25, 60));
+    EXPECT_GE(clock->monotonicNow() - back, 5.0) << "silence counts from the link's first look";
+    EXPECT_EQ(o.recorder->statuses(), std::vector<int> { JVLinkCode::kClosed });
+}
+
 // A link the app gives up on for silence still says bye: when only the way
 // back was slow, the camera frees that viewer's slot at once instead of
 // holding it for its own 10 s, and the next viewer is let in.
