@@ -455,25 +455,30 @@ class ClassicPanelPictures : public ClassicPanelWorld {
 protected:
     void picture(const char* name)
     {
-        auto frames = camsim->reports("frame").size();
-        ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
-        // Sent is not yet shown: a loaded machine decodes later.
-        auto video = panel->camera() ? panel->camera()->videoView() : nullptr;
-        auto renderer = video && !video->subviews().empty()
-            ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
-            : nullptr;
-        if (renderer) {
-            ASSERT_TRUE(until([&] {
-                auto shown = renderer->presentedImage();
-                return shown && shown->pixelAt(shown->pixelWidth() / 2, shown->pixelHeight() / 2) != 0xff000000u;
-            })) << "the camera's picture is drawn; paused " << renderer->paused() << ", queued "
-                << renderer->queuedFrameCount() << ", views " << video->subviews().size() << ", shown "
-                << (renderer->presentedImage() ? renderer->presentedImage()->pixelWidth() : -1) << ", frames sent "
-                << camsim->reports("frame").size() << ", playing " << panel->camera()->isPlaybacking();
-        }
+        ASSERT_NO_FATAL_FAILURE(untilThePictureShows());
         settle();
         EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
             name, testsupport::kVideoPictureLevels));
+    }
+    // Fifteen more frames sent, and the camera's picture drawn.
+    void untilThePictureShows()
+    {
+        auto frames = camsim->reports("frame").size();
+        ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
+        // Sent is not yet shown: a loaded machine decodes later.
+        auto rendererOf = [&]() -> std::shared_ptr<JarvoSmartEAGLView> {
+            auto video = panel->camera() ? panel->camera()->videoView() : nullptr;
+            return video && !video->subviews().empty()
+                ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
+                : nullptr;
+        };
+        ASSERT_TRUE(until([&] {
+            auto renderer = rendererOf();
+            auto shown = renderer ? renderer->presentedImage() : nullptr;
+            return shown && shown->pixelAt(shown->pixelWidth() / 2, shown->pixelHeight() / 2) != 0xff000000u;
+        })) << "the camera's picture is drawn; renderer " << (rendererOf() != nullptr) << ", paused "
+            << (rendererOf() && rendererOf()->paused()) << ", queued " << (rendererOf() ? rendererOf()->queuedFrameCount() : 0)
+            << ", frames sent " << camsim->reports("frame").size() << ", playing " << panel->camera()->isPlaybacking();
     }
 };
 
@@ -491,6 +496,8 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     // No chime was ever chosen: the pop-up asks at the first appearance.
     ASSERT_TRUE(panel->bellView()->isShown());
     ASSERT_TRUE(until([&] { return panel->bellView()->layer()->animationKeys().empty(); })) << "it has slid up";
+    // The pop-up blurs the live picture under it, once that is drawn.
+    ASSERT_NO_FATAL_FAILURE(untilThePictureShows());
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
         "classic_chime_popup", testsupport::kVideoPictureLevels));
