@@ -28,10 +28,12 @@
 #include "platform/uikit/app/XTestJourneyInput.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/render/SceneSignature.h"
+#include "platform/uikit/testing/UIControllerTree.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/view/UIWindow.h"
 
 #if __has_include(<SDL2/SDL.h>)
@@ -87,6 +89,21 @@ void saveFailureScreen()
         return;
     if (auto saved = UIWindowRunner::saveScreenshot(path, 1.0); !saved)
         std::fprintf(stderr, "the failed step's screen: %s\n", saved.error().message().c_str());
+}
+
+// Where each window's screens stood: a page that shows but never appeared
+// reads differently from one that never came.
+void printFailureScreens()
+{
+    auto app = UIApplication::sharedApplication();
+    if (!app)
+        return;
+    for (const auto& window : app->windows()) {
+        auto root = window ? std::dynamic_pointer_cast<UIViewController>(window->rootViewController()) : nullptr;
+        if (!root)
+            continue;
+        std::fprintf(stderr, "the screens of a window at the failure:\n%s", describeControllerTree(*root).c_str());
+    }
 }
 
 } // namespace
@@ -282,6 +299,7 @@ int UIWindowRunner::run(const std::shared_ptr<UIApplication>& app, const Options
                 } else {
                     std::fprintf(stderr, "journey failed at %s\n", outcome.failure.c_str());
                     saveFailureScreen();
+                    printFailureScreens();
                     status = 3;
                 }
                 NSRunLoop::stop();

@@ -153,6 +153,8 @@ public:
     std::shared_ptr<UIGestureRecognizer> interactivePopGestureRecognizer();
     // True while a push or pop is on its way.
     bool isTransitioning() const;
+    // Moves asked for during a move, to run once it ends.
+    std::size_t waitingMoveCount() const { return m_pending.size(); }
     // The back swipe's action: any pan given this as its action drives the
     // same interactive pop (a pan from anywhere on the screen, say).
     void handleNavigationTransition(UIGestureRecognizer& pan);

@@ -8,6 +8,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/testing/UIControllerTree.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/platform/uikit/TestWindow.h"
 
@@ -183,6 +184,26 @@ TEST_F(NavigationTests, OperationsAskedDuringATransitionWaitForIt)
     EXPECT_EQ(stack(), (std::vector<std::string> { "Home", "A", "B" }));
     EXPECT_EQ(b->appearanceState(), UIViewControllerAppearance::Appeared);
     EXPECT_EQ(a->appearanceState(), UIViewControllerAppearance::Disappeared);
+}
+
+// What a failed journey prints of its screens: where each stands, and a
+// move under way with one waiting behind it.
+TEST_F(NavigationTests, TheTreeTellsWhereEachScreenStandsAndWhatMoveWaits)
+{
+    nav->pushViewController(page("A"), true);
+    nav->pushViewController(page("B"), true);
+    EXPECT_EQ(describeControllerTree(*nav), "UINavigationController appeared, 2 screens, moving, 1 move waiting\n"
+                                            "  UIViewController disappearing\n"
+                                            "  UIViewController appearing\n");
+    clock->advance(1);
+    EXPECT_EQ(describeControllerTree(*nav), "UINavigationController appeared, 3 screens\n"
+                                            "  UIViewController disappeared\n"
+                                            "  UIViewController disappeared\n"
+                                            "  UIViewController appeared\n");
+    auto sheet = page("Sheet");
+    nav->presentViewController(sheet, false, nullptr);
+    EXPECT_NE(describeControllerTree(*nav).find("\n  presents UIViewController appeared\n"), std::string::npos)
+        << describeControllerTree(*nav);
 }
 
 TEST_F(NavigationTests, TheBarShowsTheTopItemAndItsBackButtonPops)
