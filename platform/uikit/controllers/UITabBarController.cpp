@@ -53,7 +53,8 @@ void UITabBarController::setViewControllers(std::vector<std::shared_ptr<UIViewCo
 {
     std::erase(controllers, nullptr);
     auto old = selectedViewController();
-    bool onScreen = appearanceState() == UIViewControllerAppearance::Appeared;
+    bool onScreen = appearanceState() == UIViewControllerAppearance::Appeared
+        || appearanceState() == UIViewControllerAppearance::Appearing;
     for (auto& c : m_controllers) {
         if (std::find(controllers.begin(), controllers.end(), c) != controllers.end())
             continue;
@@ -104,8 +105,11 @@ void UITabBarController::setSelectedIndex(std::size_t index)
     auto keep = sharedFromThis<UITabBarController>();
     auto old = selectedViewController();
     auto next = m_controllers[index];
-    bool onScreen = isViewLoaded() && appearanceState() == UIViewControllerAppearance::Appeared;
-    if (onScreen) {
+    bool appeared = isViewLoaded() && appearanceState() == UIViewControllerAppearance::Appeared;
+    // Coming back (a covering page slides away): the child chosen now is
+    // the one that appears when this controller's own appearance ends.
+    bool appearing = isViewLoaded() && appearanceState() == UIViewControllerAppearance::Appearing;
+    if (appeared || appearing) {
         if (old)
             old->beginAppearanceTransition(false, false);
         // A child shown for the first time loads its view first, so a stack
@@ -116,11 +120,12 @@ void UITabBarController::setSelectedIndex(std::size_t index)
     m_selectedIndex = index;
     installSelectedView();
     m_tabBar->setSelectedItem(next->tabBarItem());
-    if (onScreen) {
+    if (appeared || appearing) {
         viewIfLoaded()->layoutIfNeeded();
         if (old)
             old->endAppearanceTransition();
-        next->endAppearanceTransition();
+        if (appeared)
+            next->endAppearanceTransition();
     }
     setNeedsStatusBarAppearanceUpdate();
 }

@@ -173,3 +173,38 @@ TEST_F(TabBarTests, AStackShownForTheFirstTimeShowsItsRootScreen)
     EXPECT_GT(laterRoot->view()->frame().width(), 0);
     EXPECT_GT(laterRoot->view()->frame().height(), 0);
 }
+
+// A tab chosen while the whole bar comes back from under a page that goes
+// away (the page's slide still running) is the one that appears at its
+// end; the tab it left is told it went, and a screen pushed in the chosen
+// stack then appears as on any shown stack.
+TEST_F(TabBarTests, ATabChosenWhileACoveringPageGoesAwayIsTheOneThatAppears)
+{
+    auto listRoot = std::make_shared<Tab>("List", log);
+    auto list = UINavigationController::initWithRootViewController(listRoot);
+    tabs->setViewControllers({ home, list, me });
+    window->layoutIfNeeded();
+    auto sheet = std::make_shared<Tab>("Sheet", log);
+    sheet->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+    tabs->presentViewController(sheet, false);
+    ASSERT_EQ(home->appearanceState(), UIViewControllerAppearance::Disappeared) << "covered";
+    log->clear();
+
+    sheet->dismissViewControllerAnimated(true);
+    ASSERT_EQ(tabs->appearanceState(), UIViewControllerAppearance::Appearing);
+    clock->advance(0.05);
+    tabs->setSelectedIndex(1);
+    clock->advance(1);
+    EXPECT_EQ(tabs->appearanceState(), UIViewControllerAppearance::Appeared);
+    EXPECT_EQ(list->appearanceState(), UIViewControllerAppearance::Appeared) << "the chosen tab";
+    EXPECT_EQ(listRoot->appearanceState(), UIViewControllerAppearance::Appeared);
+    EXPECT_EQ(home->appearanceState(), UIViewControllerAppearance::Disappeared) << "the tab it left";
+    EXPECT_NE(std::find(log->begin(), log->end(), "Home.didDisappear"), log->end());
+    EXPECT_NE(std::find(log->begin(), log->end(), "List.didAppear"), log->end());
+
+    auto detail = std::make_shared<Tab>("Detail", log);
+    list->pushViewController(detail, true);
+    clock->advance(1);
+    EXPECT_EQ(detail->appearanceState(), UIViewControllerAppearance::Appeared) << "pushed onto the shown stack";
+    EXPECT_NE(std::find(log->begin(), log->end(), "Detail.didAppear"), log->end());
+}
