@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <mutex>
 
 #include <filesystem>
@@ -113,6 +114,19 @@ TEST_F(CameraCloudManagerTest, TheStateOfEachPlanAndItsDays)
         if (c.state != 0) {
             EXPECT_EQ(manager->encryptKey(), (*CloudCameraStorage::plan(*cloud, c.devId))["secret"].stringValue());
         }
+    }
+    // A plan with no recorded day yet (the camera came to this home just
+    // now) keeps its own state: running 1, expired 3.
+    for (auto [devId, state] : { std::pair { "camsim-porch-01", 1 }, std::pair { "camsim-garage-01", 3 } }) {
+        SCOPED_TRACE(devId);
+        ASSERT_TRUE(cloud->store().updateDocument(CloudCameraStorage::kPlans, devId, [&](std::optional<Value> plan) {
+            Value kept = plan.value_or(Value::dict());
+            kept.set("since", std::int64_t(std::ceil(cloud->now())) + 1);
+            return kept;
+        }));
+        auto manager = JarvoSmartCloudManager::initWithDeviceId(devId);
+        EXPECT_EQ(load(*manager), state);
+        EXPECT_EQ(manager->cloudDays() ? manager->cloudDays()->size() : 0u, 0u);
     }
     EXPECT_FALSE(JarvoSmartCloudManager::initWithDeviceId(""));
 }

@@ -25,6 +25,7 @@
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraMessages.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudStore.h"
 #include "tests/support/ClockWaits.h"
 
@@ -276,6 +277,41 @@ TEST_F(CameraCloudMessagesTest, AnAccountOutsideTheHomeNeitherReadsNorRemoves)
     ASSERT_EQ((*schemes)->size(), 4u);
     EXPECT_EQ((**schemes)[0].describe, "All types") << "the filter's way back to every type";
     EXPECT_EQ((**schemes)[3].describe, "Door bell");
+}
+
+// The days of a month that hold the camera's events, in the client's zone:
+// the day of an event just posted and none in the month before; an answer
+// that is no list reads as no days; without a camera nothing is asked.
+TEST_F(CameraCloudMessagesTest, AMonthsDaysAreThoseWithTheCamerasEvents)
+{
+    ASSERT_EQ(postEvent("doorbell")["status"].intValue(), 200);
+    auto posted = list({}).messages.value_or(std::vector<JarvoSmartCameraMessageModel> {});
+    ASSERT_FALSE(posted.empty());
+    std::time_t at = std::time_t(posted.front().time);
+    std::tm utc {};
+    gmtime_r(&at, &utc);
+    const long year = utc.tm_year + 1900, month = utc.tm_mon + 1;
+    auto days = [&](const std::string& devId, long y, long m) {
+        auto box = std::make_shared<std::optional<Value>>();
+        JarvoSmartCameraMessage client(devId, NSTimeZone::UTC());
+        client.messageDaysForYear_month(y, m, [box](const Value& v) { *box = v; },
+            [box](const NSError& error) {
+                ADD_FAILURE() << error.description();
+                *box = Value();
+            });
+        if (devId.empty()) {
+            NSRunLoop::runUntilIdle();
+            EXPECT_FALSE(box->has_value()) << "asked without a camera";
+            return Value();
+        }
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return box->has_value(); }, 30));
+        return box->value_or(Value());
+    };
+    EXPECT_EQ(days("camsim-porch-01", year, month), Value::array({ std::int64_t(utc.tm_mday) }));
+    EXPECT_EQ(days("camsim-porch-01", month == 1 ? year - 1 : year, month == 1 ? 12 : month - 1), Value::array());
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.msg.days.by.json", Value::dict({ { "days", 3 } })));
+    EXPECT_EQ(days("camsim-porch-01", year, month), Value::array()) << "an answer that is no list";
+    days("", year, month);
 }
 
 TEST(CameraMessageRequests, PostDataFollowsTheCallsRules)
