@@ -60,7 +60,7 @@ void JVLogger_impl(long level, std::string_view module, const char* file, const 
 }
 
 void JVLogger_notification(long level, std::string_view module, const char* file, const char* function,
-    unsigned long line, std::string_view message)
+    unsigned long line, std::string_view message, std::optional<bool> consoleLog)
 {
     Value info = Value::dict({
         { "level", Value(level) },
@@ -71,5 +71,7 @@ void JVLogger_notification(long level, std::string_view module, const char* file
         { "isSDK", Value(false) },
         { "message", Value(message) },
     });
+    if (consoleLog)
+        info.set("consoleLog", Value(*consoleLog));
     NSNotificationCenter::defaultCenter().post(JarvoSmartLogNotification, nullptr, info);
 }

@@ -17,6 +17,7 @@
 // Thread-safety: callable from any thread; the notification is delivered
 // synchronously on the calling thread.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,11 @@ inline constexpr const char* JarvoSmartLogNotification = "JarvoSmartLogNotificat
 void JVLogger_impl(long level, std::string_view module, const char* file, const char* function, unsigned long line,
     const char* format, ...) __attribute__((format(printf, 6, 7)));
 
-// Posts an already formatted message ("isSDK" false, no "consoleLog").
+// Posts an already formatted message ("isSDK" false). Without `consoleLog`
+// the line goes to the console as well; a relayed engine's own lines pass
+// false, so they reach the log files only.
 void JVLogger_notification(long level, std::string_view module, const char* file, const char* function,
-    unsigned long line, std::string_view message);
+    unsigned long line, std::string_view message, std::optional<bool> consoleLog = std::nullopt);
 
 // printf-style formatting into a string.
 std::string jvLogFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -244,11 +244,16 @@ void JarvoSmartCamera::connect(Success success, Failure failure)
         return;
     }
     m_connecting = true;
+    const std::uint64_t attempt = ++m_connectAttempt;
     m_pending.set("connect", std::move(success), std::move(failure));
     std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
-    createCamera([weak](const std::optional<NSError>& error) {
+    createCamera([weak, attempt](const std::optional<NSError>& error) {
         auto self = weak.lock();
         if (!self)
+            return;
+        // A disconnect while the configuration was on its way ended this
+        // attempt (its answer already given): no link opens for it.
+        if (self->m_connectAttempt != attempt)
             return;
         if (error) {
             self->m_connecting = false;
@@ -369,6 +374,7 @@ void JarvoSmartCamera::disConnect()
     stopPreview();
     stopPlayback();
     m_connecting = m_connected = false;
+    ++m_connectAttempt;
     m_muteAnswersOwed = 0;
     m_pending.dropAll(JarvoSmartCameraPending::kStopped);
     if (auto camera = m_camera)
@@ -639,8 +645,10 @@ void JarvoSmartCamera::startRecordToAlbum(Success success, Failure failure)
     bool before = m_recording;
     startRecordAtPath(album.absolutePath(item.filePath), std::move(success), std::move(failure));
     // A refused start leaves no item for a later recording's stop to save.
-    if (m_recording && !before)
+    if (m_recording && !before) {
         m_recordItem = item;
+        JVLOG(1, kModule, "camera start record in file: %s, device: %s", item.filePath.c_str(), m_devId.c_str());
+    }
 }
 
 namespace {
@@ -668,6 +676,11 @@ void JarvoSmartCamera::playbackDaysInYear_month(unsigned year, unsigned month,
     // camera a zone behind) is asked afresh.
     if (auto cached = m_playbackDays.find(monthText); cached != m_playbackDays.end() && jv_camera_monthIsOver(year, month)) {
         auto days = cached->second;
+        std::string listed;
+        for (int day : days)
+            listed += (listed.empty() ? "" : ",") + std::to_string(day);
+        JVLOG(1, kModule, "camera playback days from cache: %u-%u, days: %s, device: %s", year, month, listed.c_str(),
+            logID().c_str());
         DispatchQueue::main()->async([success, days] {
             if (success)
                 success(days);
@@ -821,6 +834,10 @@ void JarvoSmartCamera::stopPlayback()
 
 void JarvoSmartCamera::cameraDidConnected(JarvoSmartCameraType& sender)
 {
+    // Disconnected since the link was asked for: its close is on the way,
+    // and a closed link is not a connected camera.
+    if (&sender != m_camera.get() || !m_connecting)
+        return;
     trace("connect_success", "track");
     sender.enterPlayback();
     m_connecting = false;

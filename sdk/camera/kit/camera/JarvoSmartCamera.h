@@ -21,6 +21,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -232,6 +233,8 @@ private:
     int m_previewStopsOwed { 0 };
     bool m_supportSound { false }, m_supportTalk { false };
     bool m_connecting { false }, m_connected { false };
+    // Counts connects and disconnects: an answer for an earlier one is stale.
+    std::uint64_t m_connectAttempt { 0 };
     bool m_previewing { false }, m_startPreviewing { false };
     bool m_playbacking { false }, m_startPlaybacking { false }, m_playbackPaused { false }, m_timesliceFinished { false };
     bool m_talking { false }, m_recording { false }, m_HD { false };

@@ -41,7 +41,8 @@ void initLogModuleOnce()
                 const std::string& message) {
                 if (module.empty() || file.empty() || function.empty() || message.empty())
                     return;
-                JVLogger_notification(level, module, file.c_str(), function.c_str(), unsigned(line), message);
+                // The engine's lines go to the log files, not the console.
+                JVLogger_notification(level, module, file.c_str(), function.c_str(), unsigned(line), message, false);
             },
             [](const std::string& type, const std::string& attribute, const std::string& infos,
                 const std::string& trackType, const std::string& identifier) {

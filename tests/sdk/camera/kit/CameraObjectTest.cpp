@@ -599,11 +599,20 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
     ASSERT_TRUE(until([&] { return asked.has_value(); }));
     s_camsim->control("kit_std", Value::dict({ { "disconnect", true } }));
     Outcome fromCache;
+    auto logged = std::make_shared<std::vector<std::string>>();
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [logged](const NSNotification& n) {
+        if (n.userInfo["message"].stringValue().starts_with("camera playback days from cache: "))
+            logged->push_back(n.userInfo["message"].stringValue());
+    });
     camera->playbackDaysInYear_month(2026, 11, [&](const std::vector<int>& d) { cached = d, fromCache.ok = true; },
         fromCache.failure());
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     ASSERT_TRUE(until([&] { return fromCache.ok.has_value(); }));
     EXPECT_TRUE(*fromCache.ok);
     EXPECT_EQ(cached, asked);
+    ASSERT_EQ(logged->size(), 1u) << "the answer from the cache is logged";
+    EXPECT_TRUE((*logged)[0].starts_with("camera playback days from cache: 2026-11, days: ")) << (*logged)[0];
     Outcome days;
     camera->playbackDaysInYear_month(2026, 12, [&](const std::vector<int>&) { days.ok = true; }, days.failure());
     ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return observer->disconnects == 1 && days.ok.has_value(); }, 0.25, 60));
@@ -623,6 +632,98 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
 // sockets: a session that is up ends at once (the camera hears its bye),
 // the observers hear the camera go, and the next connect plays on fresh
 // sockets.
+// A disconnect while the connect is on its way ends it: the connect is
+// answered "stopped" once, no link is left open or taken for connected,
+// and the next connect truly connects. Whether the disconnect comes while
+// the configuration is fetched or while the link is being made.
+TEST_F(CameraObjectTest, ADisconnectWhileConnectingEndsTheConnect)
+{
+    auto sessions = [] { return s_camsim->control("kit_std", Value::dict())["sessions"].intValue(); };
+    auto closedSince = [](std::size_t before) {
+        auto reports = s_camsim->reports("session");
+        for (std::size_t i = before; i < reports.size(); ++i)
+            if (reports[i]["state"].stringValue() == "closed")
+                return true;
+        return false;
+    };
+    for (bool whileFetching : { true, false }) {
+        SCOPED_TRACE(whileFetching ? "while the configuration is fetched" : "while the link is made");
+        std::function<void(Result<Value>)> held;
+        if (whileFetching)
+            JarvoSmartCamera::setConfigFetcher([&](const std::string&, const std::string&, auto done) { held = done; });
+        else
+            s_camsim->control("kit_std", Value::dict({ { "delay", 2.0 } }));
+        std::size_t sessionReports = s_camsim->reports("session").size();
+        auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+        Outcome connected;
+        camera->connect(connected.success(), connected.failure());
+        if (whileFetching) {
+            ASSERT_TRUE(until([&] { return bool(held); }));
+        } else {
+            // The camera has heard the app's hello: the link is being made.
+            ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("session").size() > sessionReports; }, 30));
+        }
+        camera->disConnect();
+        ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+        EXPECT_FALSE(*connected.ok);
+        EXPECT_EQ(connected.code, JarvoSmartCameraPending::kStopped);
+        if (whileFetching) {
+            held(configOf("kit_std"));
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(sessions(), 0) << "a link opened for an ended connect";
+        } else {
+            // The link came up after all, then its close followed.
+            ASSERT_TRUE(until([&] { return closedSince(sessionReports); }));
+            s_camsim->control("kit_std", Value::dict({ { "delay", 0.0 } }));
+        }
+        testsupport::settleWork();
+        EXPECT_FALSE(camera->isConnected()) << "a closed link taken for connected";
+        EXPECT_FALSE(camera->isConnecting());
+        EXPECT_EQ(connected.calls, 1);
+
+        JarvoSmartCamera::setConfigFetcher([this](const std::string& devId, const std::string&, auto done) {
+            done(configOf(devId));
+        });
+        std::size_t before = s_camsim->reports("session").size();
+        ASSERT_TRUE(connect(*camera));
+        EXPECT_GT(s_camsim->reports("session").size(), before) << "the next connect made a link";
+        EXPECT_EQ(sessions(), 1);
+        camera->disConnect();
+        ASSERT_TRUE(until([&] { return sessions() == 0; }));
+    }
+}
+
+// The link engine's own lines reach the app's log as the engine's, and are
+// kept off the console.
+TEST_F(CameraObjectTest, TheEnginesLogLinesAreRelayedOffTheConsole)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    ASSERT_TRUE(connect(*camera)) << "the first camera sets the relay up";
+    struct Seen {
+        std::mutex lock;
+        std::vector<Value> lines;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [seen](const NSNotification& n) {
+        if (n.userInfo["message"].stringValue() != "a line of the engine")
+            return;
+        std::lock_guard hold(seen->lock);
+        seen->lines.push_back(n.userInfo);
+    });
+    JVCameraSdk::log(2, "a line of the engine");
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    camera->disConnect();
+    std::lock_guard hold(seen->lock);
+    ASSERT_EQ(seen->lines.size(), 1u);
+    const Value& line = seen->lines[0];
+    EXPECT_EQ(line["module"].stringValue(), "JVCameraSdk");
+    EXPECT_EQ(line["level"].intValue(), 2);
+    EXPECT_FALSE(line["isSDK"].boolValue());
+    ASSERT_TRUE(line.contains("consoleLog"));
+    EXPECT_FALSE(line["consoleLog"].boolValue());
+}
+
 TEST_F(CameraObjectTest, ASocketResetEndsTheLiveSessionAndTheNextConnectPlaysAgain)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
