@@ -224,6 +224,29 @@ TEST_F(CameraConfigReader, PreferencesOutliveARelaunchAndAreKeyedByTheIdsDigest)
     EXPECT_EQ(service.definitionForCamera("cam-relaunch"), 0);
 }
 
+// What an older version kept in the standard user defaults is read while
+// the key-value store holds none of it; the store's own table wins.
+TEST_F(CameraConfigReader, PreferencesAnOlderVersionLeftInTheUserDefaultsAreRead)
+{
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    struct PutBack {
+        std::shared_ptr<NSUserDefaults> defaults;
+        ~PutBack() { defaults->removeObjectForKey(JarvoSmartCameraService::kDefinitionKey); }
+    } putBack { defaults };
+    auto& service = JarvoSmartCameraService::sharedService();
+    ASSERT_TRUE(defaults->setObject(Value::dict({ { JVCameraUtil::md5WithString("cam-older"), 2 } }),
+        JarvoSmartCameraService::kDefinitionKey));
+    service.reload();
+    EXPECT_EQ(service.definitionForCamera("cam-older"), 0) << "the store's own table, empty, wins";
+    JVSLKVOperator::removeValueForKey(JarvoSmartCameraService::kDefinitionKey);
+    service.reload();
+    EXPECT_EQ(service.definitionForCamera("cam-older"), 2) << "read from the user defaults";
+    service.setDefinition_forCamera(4, "cam-newer");
+    service.reload();
+    EXPECT_EQ(service.definitionForCamera("cam-newer"), 4);
+    EXPECT_EQ(service.definitionForCamera("cam-older"), 2) << "the store took over the older table";
+}
+
 TEST(CameraService, TheFrameworksLogEventsReachTheLogCallback)
 {
     auto& service = JarvoSmartCameraService::sharedService();

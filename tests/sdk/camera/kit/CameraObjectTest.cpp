@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
@@ -78,6 +79,7 @@ public:
 struct Outcome {
     std::optional<bool> ok;
     long code { 0 };
+    std::string message;
     int calls { 0 };
     JarvoSmartCamera::Success success()
     {
@@ -85,7 +87,7 @@ struct Outcome {
     }
     JarvoSmartCamera::Failure failure()
     {
-        return [this](const NSError& e) { ok = false, code = e.code(), ++calls; };
+        return [this](const NSError& e) { ok = false, code = e.code(), message = e.localizedDescription(), ++calls; };
     }
 };
 
@@ -161,6 +163,8 @@ protected:
     {
         if (failConfig)
             return std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline"));
+        if (listConfig)
+            return Value::array({ devId });
         Value p2p = Value::dict({ { "initStr", "127.0.0.1," + std::to_string(s_camsim->rendezvousPort()) },
             { "p2pKey", kRendezvousKey } });
         bool station = devId != "kit_std";
@@ -236,6 +240,7 @@ protected:
     static inline CamSimProcess* s_camsim = nullptr;
     std::vector<std::string> fetched;
     bool failConfig { false };
+    bool listConfig { false };
     testsupport::TempDir bundle, pictures;
     // What the app's album of the photo library holds.
     std::vector<std::filesystem::path> libraryAlbum() const
@@ -550,15 +555,18 @@ TEST_F(CameraObjectTest, FailuresAnswerAtOnceAndTheStateReturnsToIdle)
 {
     struct Case {
         const char* devId;
-        bool failConfig;
+        bool failConfig, listConfig;
         long code;
+        const char* text; // the failure's text, when it says something of its own
     } cases[] = {
-        { "kit_type1", false, JarvoSmartCameraPending::kUnsupported },
-        { "kit_std", true, 1500 },
-        { "not-in-the-cache", false, -1 },
+        { "kit_type1", false, false, JarvoSmartCameraPending::kUnsupported, nullptr },
+        { "kit_std", true, false, 1500, nullptr },
+        { "not-in-the-cache", false, false, -1, "ipc_errmsg_device_unavailable" },
+        { "kit_std", false, true, -1, "fail" }, // a configuration that is no dictionary
     };
     for (const auto& c : cases) {
         failConfig = c.failConfig;
+        listConfig = c.listConfig;
         fetched.clear();
         auto camera = JarvoSmartCamera::initWithDeviceId(c.devId);
         Outcome connected;
@@ -566,6 +574,8 @@ TEST_F(CameraObjectTest, FailuresAnswerAtOnceAndTheStateReturnsToIdle)
         ASSERT_TRUE(until([&] { return connected.ok.has_value(); })) << c.devId;
         EXPECT_FALSE(*connected.ok) << c.devId;
         EXPECT_EQ(connected.code, c.code) << c.devId;
+        if (c.text)
+            EXPECT_EQ(connected.message, jv_localized(c.text)) << c.devId;
         EXPECT_FALSE(camera->isConnecting()) << c.devId;
         if (c.code == JarvoSmartCameraPending::kUnsupported) {
             EXPECT_TRUE(fetched.empty()) << "no maker: not even the configuration is read";
