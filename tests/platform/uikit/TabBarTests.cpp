@@ -208,3 +208,23 @@ TEST_F(TabBarTests, ATabChosenWhileACoveringPageGoesAwayIsTheOneThatAppears)
     EXPECT_EQ(detail->appearanceState(), UIViewControllerAppearance::Appeared) << "pushed onto the shown stack";
     EXPECT_NE(std::find(log->begin(), log->end(), "Detail.didAppear"), log->end());
 }
+
+// Children replaced while the bar comes back from under a page: the chosen
+// child that goes is told it went, and the one chosen in its place appears
+// with the bar.
+TEST_F(TabBarTests, ChildrenReplacedWhileACoveringPageGoesAwayEndTheOneThatWent)
+{
+    auto sheet = std::make_shared<Tab>("Sheet", log);
+    sheet->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+    tabs->presentViewController(sheet, false);
+    log->clear();
+    sheet->dismissViewControllerAnimated(true);
+    ASSERT_EQ(home->appearanceState(), UIViewControllerAppearance::Appearing);
+    clock->advance(0.05);
+    tabs->setViewControllers({ scenes, me });
+    clock->advance(1);
+    EXPECT_EQ(home->appearanceState(), UIViewControllerAppearance::Disappeared) << "the child that went";
+    EXPECT_NE(std::find(log->begin(), log->end(), "Home.didDisappear"), log->end());
+    EXPECT_EQ(tabs->selectedViewController(), scenes);
+    EXPECT_EQ(scenes->appearanceState(), UIViewControllerAppearance::Appeared) << "chosen in its place";
+}
