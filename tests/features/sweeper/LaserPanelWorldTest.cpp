@@ -25,6 +25,8 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ScriptRootView.h"
 #include "tests/sdk/sweeper/RobotWorldFixture.h"
+#include "sdk/sweeper/JVSweeperDeviceService.h"
+#include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudPictures.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -252,6 +254,19 @@ protected:
         auto control = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier(id));
         ASSERT_TRUE(control) << id;
         control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    }
+    // The panel closes and opens again with what the device list holds.
+    void reopenPanel()
+    {
+        root.reset();
+        settle();
+        Value dps = JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps();
+        root = ScriptRootView::make(bridge, "JVRCTApp",
+            Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName }, { "dps", dps } }) } }));
+        root->setFrame(CGRect::make(0, 0, 375, 667));
+        bridge->setRootView(root);
+        context->setRootView(root);
+        settle();
     }
 };
 
@@ -983,6 +998,30 @@ TEST_F(RobotLiveMapWorld, TheVisionStyleDrawsTheRouteAndPutsTheRobotAtItsEnd)
 
 namespace {
 
+// A map the robot announces while the panel still waits for the store's
+// credentials is fetched once they come: the wait is no problem to show.
+TEST_F(RobotLiveMapWorld, AMapAnnouncedBeforeTheStoresCredentialsIsLoadedOnceTheyCome)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    run("var heardMaps = 0; DeviceEventEmitter.addListener('laserMqttEventData', "
+        "function (n) { if (Number(n.mapType) === 0) heardMaps++; });");
+    cloud.injectFault(CloudFault::make(JVSweeperDeviceService::kStorageConfigApi, CloudFault::Kind::Hold));
+    ASSERT_NO_FATAL_FAILURE(reopenPanel());
+    ASSERT_TRUE(waitFor([&] { return cloud.heldCount() == 1; }));
+    // The robot cleans and announces its map as it goes.
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(waitFor([&] { return probe("heardMaps").intValue() >= 1; }));
+    EXPECT_FALSE(laserMap() && laserMap()->contentView()->mapLayer()->rendered()) << "no map without the credentials";
+    EXPECT_TRUE(problemText().empty()) << problemText();
+    cloud.clearFaults();
+    cloud.releaseHeld();
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered() && map->contentView()->pathLayer()->pathPoints().count() > 3;
+    })) << problemText();
+    EXPECT_TRUE(problemText().empty()) << problemText();
+}
+
 TEST_F(RobotLiveMapWorld, AReopenedPanelLoadsTheLastMapAndDrawsTheSavedZonesAndWalls)
 {
     ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
@@ -996,15 +1035,7 @@ TEST_F(RobotLiveMapWorld, AReopenedPanelLoadsTheLastMapAndDrawsTheSavedZonesAndW
     })) << device()->dps().toJSON();
     // The panel closes and opens again with what the device list holds; the
     // robot announces nothing while it stands.
-    root.reset();
-    settle();
-    root = ScriptRootView::make(bridge, "JVRCTApp",
-        Value::dict({ { "devInfo",
-            Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName }, { "dps", device()->dps() } }) } }));
-    root->setFrame(CGRect::make(0, 0, 375, 667));
-    bridge->setRootView(root);
-    context->setRootView(root);
-    settle();
+    reopenPanel();
     ASSERT_TRUE(waitFor([&] {
         auto map = laserMap();
         return map && map->contentView()->mapLayer()->rendered() && map->contentView()->walls().size() == 1
@@ -1070,15 +1101,7 @@ TEST_F(RobotLiveMapWorld, SavedShapesTheUserMovesStayWhereTheyAreLeftAcrossKinds
         std::string status = device()->dps()["5"].stringValue();
         return device()->dps()["20"].isString() && (status == "charging" || status == "standby");
     })) << device()->dps().toJSON();
-    root.reset();
-    settle();
-    root = ScriptRootView::make(bridge, "JVRCTApp",
-        Value::dict({ { "devInfo",
-            Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName }, { "dps", device()->dps() } }) } }));
-    root->setFrame(CGRect::make(0, 0, 375, 667));
-    bridge->setRootView(root);
-    context->setRootView(root);
-    settle();
+    reopenPanel();
     ASSERT_TRUE(waitFor([&] {
         auto map = laserMap();
         return map && map->contentView()->mapLayer()->rendered() && map->contentView()->zones().size() == 1
