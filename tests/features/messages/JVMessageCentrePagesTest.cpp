@@ -274,16 +274,20 @@ TEST_F(MessageCentrePages, TheListsMasterSwitchIsWrittenAndARefusedFlipTurnsBack
 // list clear of the bottom strip.
 TEST_F(MessageCentrePages, TheListLoadsUnderOneSpinnerGoneWhenBothAnswersAreIn)
 {
+    // The periods' answer waits until the switch's is in.
+    cloud->injectFault(CloudFault::make("jarvo.m.device.alarm.nodisturb.list", CloudFault::Kind::Hold));
     auto list = std::make_shared<JVDNDListViewController>();
     window->setRootViewController(JVNavigationController::initWithRootViewController(list));
-    NSRunLoop::runUntilIdle();
     auto spinning = [&] {
         for (const auto& hud : JVProgressHUD::allHUDForView(window))
             if (!hud->isHidden() && hud->superview())
                 return true;
         return false;
     };
-    EXPECT_TRUE(spinning()) << "while the cloud reads";
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1 && list->dndOpen(); }, 30));
+    EXPECT_TRUE(spinning()) << "while the periods are read";
+    EXPECT_FALSE(list->periods());
+    cloud->releaseHeld();
     ASSERT_TRUE(until([&] { return list->periods() && list->dndOpen(); }));
     settle();
     EXPECT_FALSE(spinning()) << UITestDriver::viewDump();
