@@ -913,10 +913,13 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
     auto fitted = [&] { return std::abs(zoom->zoomScale() - fit) < 1e-9; };
     // The start's zoom to the fit is animated.
     ASSERT_TRUE(until(fitted, 5));
-    auto picture = zoom->videoGestureView();
-    CGPoint centre = picture->superview()->convertPoint_toView(picture->center(), window.get());
-    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
-    ASSERT_TRUE(until([&] { return zoom->zoomScale() == 1.0; }, 5));
+    // Tapped where the picture takes the touches, or the failure names what took them.
+    auto centre = UITestDriver::tapPointOfView(*zoom->videoGestureView());
+    ASSERT_TRUE(centre) << centre.error().localizedDescription();
+    ASSERT_TRUE(UITestDriver::tapAtPoint(*centre, 2));
+    ASSERT_TRUE(until([&] { return zoom->zoomScale() == 1.0; }, 5))
+        << "zoom " << zoom->zoomScale() << ", playback state " << page->presenter()->playbackState() << ", connect state "
+        << page->presenter()->connectState() << ", status " << page->statusView()->status();
 
     // Paused, the middle tool is play: it resumes, and nothing else can be
     // heard, taken or recorded meanwhile.
