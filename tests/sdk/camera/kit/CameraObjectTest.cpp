@@ -1974,3 +1974,128 @@ TEST_F(CameraObjectTest, TheFirstFrameIsToldOncePerLiveOrPlaybackStart)
     EXPECT_EQ(observer->firstFrames, 3) << "live again";
     camera->disConnect();
 }
+
+// A reconnect replaces the implementation; the replaced one may still have
+// an error on its way. Only the current implementation's errors end what
+// waits or take a state away: the replaced one's belong to a link already
+// gone. Every answer of the camera is held, so only the errors below can
+// end a request.
+TEST_F(CameraObjectTest, AnErrorOfAReplacedImplementationIsIgnored)
+{
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    const unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1);
+    using Ask = std::function<void(JarvoSmartCamera&, Outcome&)>;
+    using Holds = std::function<bool(const JarvoSmartCamera&)>;
+    struct Case {
+        const char* name;
+        JarvoSmartCameraErrorStep step;
+        Ask ask; // what waits for the camera, if anything
+        Holds holds; // the state the error takes away, if any
+    };
+    const Case cases[] = {
+        { "connect", JarvoSmartCameraErrorStep::Connect, nullptr,
+            [](const JarvoSmartCamera& c) { return c.isConnected(); } },
+        { "preview", JarvoSmartCameraErrorStep::Preview,
+            [](JarvoSmartCamera& c, Outcome& o) { c.startPreview(o.success(), o.failure()); },
+            [](const JarvoSmartCamera& c) { return c.isStartPreviewing(); } },
+        { "definition", JarvoSmartCameraErrorStep::SetDefinition,
+            [](JarvoSmartCamera& c, Outcome& o) { c.enableHD(true, o.success(), o.failure()); }, nullptr },
+        // Fails every month waiting, by its own path.
+        { "recorded days", JarvoSmartCameraErrorStep::RecordDays,
+            [year, month](JarvoSmartCamera& c, Outcome& o) {
+                c.playbackDaysInYear_month(year, month, [s = o.success()](const std::vector<int>&) { s(); }, o.failure());
+            },
+            nullptr },
+    };
+    struct LetGo {
+        ~LetGo() { s_camsim->control("kit_std", Value::dict({ { "releaseAnswers", true } })); }
+    } letGo;
+    constexpr std::int64_t kCode = -77;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+        ASSERT_TRUE(connect(*camera));
+        auto replaced = camera->camera();
+        camera->disConnect();
+        ASSERT_TRUE(connect(*camera));
+        auto current = camera->camera();
+        ASSERT_TRUE(replaced && current);
+        ASSERT_NE(replaced, current) << "the reconnect made a new implementation";
+        ASSERT_FALSE(s_camsim->control("kit_std", Value::dict({ { "holdAnswers", "*" } })).isNil());
+        Outcome asked;
+        if (c.ask)
+            c.ask(*camera, asked);
+        if (c.holds) {
+            ASSERT_TRUE(c.holds(*camera));
+        }
+
+        camera->camera_didOccurredErrorAtStep(*replaced, c.step, kCode);
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(asked.ok.has_value()) << "answered by the replaced implementation's error";
+        if (c.holds) {
+            EXPECT_TRUE(c.holds(*camera)) << "taken away by the replaced implementation's error";
+        }
+
+        camera->camera_didOccurredErrorAtStep(*current, c.step, kCode);
+        if (c.ask) {
+            ASSERT_TRUE(until([&] { return asked.ok.has_value(); }));
+            EXPECT_FALSE(*asked.ok);
+            EXPECT_EQ(asked.code, kCode);
+            EXPECT_EQ(asked.calls, 1);
+        }
+        if (c.holds) {
+            EXPECT_FALSE(c.holds(*camera)) << "the current implementation's error";
+        }
+        s_camsim->control("kit_std", Value::dict({ { "releaseAnswers", true } }));
+        camera->disConnect();
+        testsupport::settleWork();
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+// A slice has played once a frame of its playback reaches the slice's end;
+// a frame before it leaves the slice unfinished. Each case plays the slice
+// afresh, so no earlier frame has finished it.
+TEST_F(CameraObjectTest, AFrameAtOrPastTheSlicesEndFinishesItsPlayback)
+{
+    struct Case {
+        const char* name;
+        std::int64_t msFromEnd; // the frame's time against the slice's end
+        bool finished;
+    };
+    const Case cases[] = {
+        { "a second before the end", -1000, false },
+        { "a millisecond before the end", -1, false },
+        { "at the end", 0, true },
+        { "a second past the end", 1000, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+        ASSERT_TRUE(connect(*camera));
+        auto impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(camera->camera());
+        ASSERT_TRUE(impl && impl->camera());
+        auto slices = todaysSlices(*camera);
+        ASSERT_FALSE(slices.empty()) << "today is always recorded";
+        const Value slice = slices.front();
+        const std::int64_t start = slice[kJarvoSmartTimeSliceStartTime].intValue();
+        const std::int64_t end = slice[kJarvoSmartTimeSliceStopTime].intValue();
+        // The camera's own frames, from the start on, stay short of the end.
+        ASSERT_GT(end, start + 1);
+        Outcome playback;
+        camera->startPlaybackWithPlayTime_playbackSlice(start, slice, playback.success(), playback.failure());
+        ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
+        ASSERT_TRUE(*playback.ok) << playback.code;
+        ASSERT_TRUE(camera->isPlaybacking());
+        ASSERT_FALSE(camera->isTimeslicePlayFinished());
+
+        auto info = camerakittest::keyFrameInfo(1, std::uint64_t(end * 1000 + c.msFromEnd));
+        impl->device_didVideoFrameRecvedWithSampleBuffer(*impl->camera(),
+            SampleBuffer::make(PixelBuffer::create(160, 90), std::int64_t(info.timeMs)), &info);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(camera->isTimeslicePlayFinished(), c.finished);
+        camera->disConnect();
+    }
+}
