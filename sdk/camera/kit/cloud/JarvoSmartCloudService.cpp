@@ -73,7 +73,7 @@ void JarvoSmartCloudService::requestCloudStorageEventWithParams(const Value& par
 void JarvoSmartCloudService::requestCloudStorageAuthorityWithDeviceId_bukets(const std::string& devId,
     const Value& buckets, Success success, Failure failure)
 {
-    if (devId.empty() || buckets.isNull())
+    if (devId.empty() || buckets.isNilOrNull())
         return;
     requestWithApiName("jarvo.m.ipc.storage.read.authority.get", Value::dict({ { "devId", devId }, { "buckets", buckets } }),
         "2.0", std::move(success), std::move(failure));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <mutex>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
+#include "sdk/camera/kit/cloud/JarvoSmartCloudService.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudVideoPlayer.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
@@ -376,6 +378,9 @@ TEST_F(CameraCloudManagerTest, TheLoadsStateWhenTheCloudAnswersOddlyOrFails)
         { "the key call fails", CloudFault::serverError("jarvo.m.ipc.storage.secret.get", "SYSTEM_ERROR"), 5, 1, 7, false },
         { "the day list fails", CloudFault::serverError("jarvo.m.ipc.storage.info.day.count", "SYSTEM_ERROR"), 5, 1, 0,
             true },
+        { "the day list is no list", CloudFault::overrideResult("jarvo.m.ipc.storage.info.day.count",
+                                         Value::dict({ { "uploadDay", "2026-03-01" }, { "sumDuration", 60 } })),
+            1, 1, 0, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -391,6 +396,69 @@ TEST_F(CameraCloudManagerTest, TheLoadsStateWhenTheCloudAnswersOddlyOrFails)
         EXPECT_EQ(!manager->encryptKey().empty(), c.keyKept);
     }
     cloud->clearFaults();
+}
+
+// The service's calls for a camera ask the cloud nothing, and call neither
+// block, without the camera's id; the bucket form of the authority call
+// neither without buckets. With both each is asked and answered, so a call
+// that went out would have been seen.
+TEST_F(CameraCloudManagerTest, TheServiceAsksNothingWithoutACameraOrBuckets)
+{
+    using Call = std::function<void(JarvoSmartCloudService&, const std::string& devId, const Value& buckets,
+        std::function<void()> answered)>;
+    const auto blocks = [](std::function<void()> answered) {
+        return std::pair { JarvoSmartRequest::Success([answered](const Value&) { answered(); }),
+            JarvoSmartRequest::Failure([answered](const NSError&) { answered(); }) };
+    };
+    const Call count = [blocks](auto& service, const std::string& devId, const Value&, auto answered) {
+        auto [success, failure] = blocks(answered);
+        service.requestCloudStorageCountWithDeviceId(devId, success, failure);
+    };
+    const Call secret = [blocks](auto& service, const std::string& devId, const Value&, auto answered) {
+        auto [success, failure] = blocks(answered);
+        service.requestCloudStorageSecretWithDeviceId(devId, success, failure);
+    };
+    const Call authority = [blocks](auto& service, const std::string& devId, const Value&, auto answered) {
+        auto [success, failure] = blocks(answered);
+        service.requestCloudStorageAuthorityWithDeviceId(devId, success, failure);
+    };
+    const Call bucketAuthority = [blocks](auto& service, const std::string& devId, const Value& buckets, auto answered) {
+        auto [success, failure] = blocks(answered);
+        service.requestCloudStorageAuthorityWithDeviceId_bukets(devId, buckets, success, failure);
+    };
+    const Value buckets = Value::array({ "jarvo-cloud-eu" });
+    struct Case {
+        const char* what;
+        const char* api;
+        Call call;
+        const char* devId;
+        Value buckets;
+    } cases[] = {
+        { "the day count, no camera", "jarvo.m.ipc.storage.info.day.count", count, "", Value() },
+        { "the secret, no camera", "jarvo.m.ipc.storage.secret.get", secret, "", Value() },
+        { "the authority, no camera", "jarvo.m.ipc.storage.read.authority.get", authority, "", Value() },
+        { "the bucket authority, no camera", "jarvo.m.ipc.storage.read.authority.get", bucketAuthority, "", buckets },
+        { "the bucket authority, null buckets", "jarvo.m.ipc.storage.read.authority.get", bucketAuthority,
+            "camsim-porch-01", Value::null() },
+        { "the bucket authority, no buckets at all", "jarvo.m.ipc.storage.read.authority.get", bucketAuthority,
+            "camsim-porch-01", Value() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto service = std::make_shared<JarvoSmartCloudService>();
+        auto answers = std::make_shared<int>(0);
+        std::size_t before = cloud->receivedCount(c.api);
+        c.call(*service, c.devId, c.buckets, [answers] { ++*answers; });
+        EXPECT_EQ(service->runningCallCount(), 0u);
+        ASSERT_TRUE(callsAnswered());
+        EXPECT_EQ(cloud->receivedCount(c.api), before) << "asked";
+        EXPECT_EQ(*answers, 0) << "a block was called";
+
+        c.call(*service, "camsim-porch-01", buckets, [answers] { ++*answers; });
+        ASSERT_TRUE(callsAnswered());
+        EXPECT_EQ(cloud->receivedCount(c.api), before + 1) << "with camera and buckets it asks";
+        EXPECT_EQ(*answers, 1);
+    }
 }
 
 // A recorded period that runs past midnight, or has no length, belongs to
