@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 #include "platform/foundation/NSURLSession.h"
@@ -277,6 +278,17 @@ TEST_F(CameraCloudMessagesTest, AnAccountOutsideTheHomeNeitherReadsNorRemoves)
     ASSERT_EQ((*schemes)->size(), 4u);
     EXPECT_EQ((**schemes)[0].describe, "All types") << "the filter's way back to every type";
     EXPECT_EQ((**schemes)[3].describe, "Door bell");
+    EXPECT_EQ((**schemes)[3].msgCodes, Value::array({ "ipc_doorbell" })) << "a category's codes are kept: " << (**schemes)[3].msgCodes.toJSON();
+
+    // Codes that are no list are no filter: they are dropped, the category kept.
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.ipc.msg.sort.tag.get",
+        Value::array({ Value::dict({ { "describe", "Door bell" }, { "msgCode", "ipc_doorbell" } }) })));
+    schemes->reset();
+    owner.getMessageSchemes([schemes](auto list) { *schemes = list; }, [](const NSError&) { });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return schemes->has_value(); }, 30));
+    ASSERT_EQ((*schemes)->size(), 1u);
+    EXPECT_EQ((**schemes)[0].describe, "Door bell");
+    EXPECT_TRUE((**schemes)[0].msgCodes.isNil()) << (**schemes)[0].msgCodes.toJSON();
 }
 
 // The days of a month that hold the camera's events, in the client's zone:
@@ -300,8 +312,12 @@ TEST_F(CameraCloudMessagesTest, AMonthsDaysAreThoseWithTheCamerasEvents)
                 *box = Value();
             });
         if (devId.empty()) {
-            NSRunLoop::runUntilIdle();
-            EXPECT_FALSE(box->has_value()) << "asked without a camera";
+            // A call that went out stays in flight until the cloud has
+            // answered it, so once none is the cloud would have seen it.
+            std::size_t asked = cloud->receivedCount("jarvo.m.msg.days.by.json");
+            EXPECT_TRUE(callsAnswered());
+            EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.days.by.json"), asked) << "asked without a camera";
+            EXPECT_FALSE(box->has_value()) << "answered without a camera";
             return Value();
         }
         EXPECT_TRUE(NSRunLoop::runUntil([&] { return box->has_value(); }, 30));
@@ -312,6 +328,77 @@ TEST_F(CameraCloudMessagesTest, AMonthsDaysAreThoseWithTheCamerasEvents)
     cloud->injectFault(CloudFault::overrideResult("jarvo.m.msg.days.by.json", Value::dict({ { "days", 3 } })));
     EXPECT_EQ(days("camsim-porch-01", year, month), Value::array()) << "an answer that is no list";
     days("", year, month);
+}
+
+namespace {
+
+// The demo account and its cameras in the local cloud, no camera running.
+class CameraMessageRefusals : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        ApiCloudFixture::SetUp();
+        ASSERT_TRUE(CloudDemo::seed(*cloud));
+        ASSERT_TRUE(CloudCameraDemo::seed(*cloud, { 17199, 17200 }));
+        auto account = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+        ASSERT_TRUE(account);
+        auto session = cloud->openSession(account->uid, kAppKey);
+        ASSERT_TRUE(session);
+        JarvoUser::resetWithUserInfo(cloud->loginResult(*account, *session), 6);
+    }
+};
+
+} // namespace
+
+// Without a camera the day, list and scheme calls ask the cloud nothing
+// and call neither block; with the zone set to nothing the day call
+// neither. Each call from a client with camera and zone is asked and
+// answered, so a call that went out would have been seen.
+TEST_F(CameraMessageRefusals, CallsWithoutACameraOrAZoneAskNothing)
+{
+    using Call = std::function<void(JarvoSmartCameraMessage&, std::function<void()> answered)>;
+    const Call days = [](JarvoSmartCameraMessage& client, std::function<void()> answered) {
+        client.messageDaysForYear_month(2026, 3, [answered](const Value&) { answered(); },
+            [answered](const NSError&) { answered(); });
+    };
+    const Call messages = [](JarvoSmartCameraMessage& client, std::function<void()> answered) {
+        client.messagesWithMessageCodes({}, 0, 20, 0, 2'000'000'000, [answered](auto) { answered(); },
+            [answered](const NSError&) { answered(); });
+    };
+    const Call schemes = [](JarvoSmartCameraMessage& client, std::function<void()> answered) {
+        client.getMessageSchemes([answered](auto) { answered(); }, [answered](const NSError&) { answered(); });
+    };
+    struct Case {
+        const char* what;
+        const char* api;
+        Call call;
+        const char* devId;
+        bool zoneCleared;
+    } cases[] = {
+        { "the days, no camera", "jarvo.m.msg.days.by.json", days, "", false },
+        { "the days, the zone set to nothing", "jarvo.m.msg.days.by.json", days, "camsim-porch-01", true },
+        { "the messages, no camera", "jarvo.m.msg.list.by.json", messages, "", false },
+        { "the schemes, no camera", "jarvo.m.ipc.msg.sort.tag.get", schemes, "", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartCameraMessage refused(c.devId, NSTimeZone::UTC());
+        if (c.zoneCleared)
+            refused.setTimeZone(std::nullopt);
+        auto answers = std::make_shared<int>(0);
+        std::size_t before = cloud->receivedCount(c.api);
+        c.call(refused, [answers] { ++*answers; });
+        ASSERT_TRUE(callsAnswered());
+        EXPECT_EQ(cloud->receivedCount(c.api), before) << "asked";
+        EXPECT_EQ(*answers, 0) << "a block was called";
+
+        JarvoSmartCameraMessage asking("camsim-porch-01", NSTimeZone::UTC());
+        c.call(asking, [answers] { ++*answers; });
+        ASSERT_TRUE(callsAnswered());
+        EXPECT_EQ(cloud->receivedCount(c.api), before + 1) << "a client with camera and zone asks";
+        EXPECT_EQ(*answers, 1);
+    }
 }
 
 TEST(CameraMessageRequests, PostDataFollowsTheCallsRules)

@@ -6,9 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "foundation/helpers/JVFileUtils.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/camera/framework/JVCameraSDKManager.h"
@@ -109,19 +113,27 @@ TEST(CameraPendingTable, OverlappingMonthQueriesFailTogetherButAnswerApart)
 TEST(CameraErrorSteps, EachStepFailsItsOwnRequestWithItsMessage)
 {
     using S = JarvoSmartCameraErrorStep;
+    // The message is what a panel shows the user for that step.
     struct Case {
         S step;
         const char* key;
-    } cases[] = { { S::Connect, "connect" }, { S::ConnectCheck, "connect" }, { S::Step3, "" }, { S::Preview, "preview" },
-        { S::Playback, "playback" }, { S::PausePlayback, "pause" }, { S::ResumePlayback, "resume" }, { S::Mute, "mute" },
-        { S::Talk, "talk" }, { S::Snapshot, "snapShot" }, { S::Record, "record" }, { S::SetDefinition, "HD" },
-        { S::GetDefinition, "" }, { S::RecordDays, "recordDay" }, { S::TimeSlices, "timeslice" } };
+        const char* text;
+    } cases[] = { { S::Connect, "connect", "ipc_errmsg_device_unavailable" },
+        { S::ConnectCheck, "connect", "ipc_errmsg_device_unavailable" }, { S::Step3, "", "fail" },
+        { S::Preview, "preview", "ipc_errmsg_preview_failed" }, { S::Playback, "playback", "ipc_errmsg_record_play_failed" },
+        { S::PausePlayback, "pause", "ipc_errmsg_record_pause_failed" },
+        { S::ResumePlayback, "resume", "ipc_errmsg_record_play_failed" }, { S::Mute, "mute", "ipc_errmsg_speaker_failed" },
+        { S::Talk, "talk", "ipc_errmsg_mic_failed" }, { S::Snapshot, "snapShot", "fail" },
+        { S::Record, "record", "ipc_errmsg_record_failed" }, { S::SetDefinition, "HD", "ipc_errmsg_change_definition_failed" },
+        { S::GetDefinition, "", "fail" }, { S::RecordDays, "recordDay", "ipc_errmsg_playback_list_failed" },
+        { S::TimeSlices, "timeslice", "ipc_errmsg_playback_list_failed" } };
     for (const auto& c : cases) {
         EXPECT_EQ(JarvoSmartCamera::keyOfStep(c.step), c.key) << int(c.step);
         NSError e = JarvoSmartCamera::errorOfStep(c.step, -3);
         EXPECT_EQ(e.domain(), JarvoSmartCameraErrorDomain);
         EXPECT_EQ(e.code(), -3);
         EXPECT_FALSE(e.message().empty());
+        EXPECT_EQ(e.message(), jv_localized(c.text)) << int(c.step);
     }
 }
 
@@ -205,6 +217,44 @@ TEST_F(CameraConfigReader, TheRememberedDefinitionWinsThenTheConfigsThenHD)
     }
 }
 
+namespace {
+
+// Each of a camera's four remembered preferences: its table in the store,
+// the value a test gives it, how it is set and whether it reads as set.
+struct CameraPreference {
+    const char* what;
+    const char* storeKey;
+    Value stored;
+    std::function<void(JarvoSmartCameraService&, const std::string&)> set;
+    std::function<bool(JarvoSmartCameraService&, const std::string&)> isSet;
+};
+
+std::vector<CameraPreference> cameraPreferences()
+{
+    using S = JarvoSmartCameraService;
+    return {
+        { "talk mode", S::kTalkModeKey, Value(std::int64_t(2)),
+            [](S& s, const std::string& id) { s.setAudioMode_forCamera(2, id); },
+            [](S& s, const std::string& id) { return s.audioModeForCamera(id) != 0; } },
+        { "could change the talk mode", S::kCouldChangeKey, Value(true),
+            [](S& s, const std::string& id) { s.setCouldChangedAudioMode_forCamera(true, id); },
+            [](S& s, const std::string& id) { return s.couldChangeAudioMode(id); } },
+        { "definition", S::kDefinitionKey, Value(std::int64_t(4)),
+            [](S& s, const std::string& id) { s.setDefinition_forCamera(4, id); },
+            [](S& s, const std::string& id) { return s.definitionForCamera(id) != 0; } },
+        { "outline", S::kOutlineKey, Value(true),
+            [](S& s, const std::string& id) { s.setStateOutLineOfMode_forCamera(true, id); },
+            [](S& s, const std::string& id) { return s.stateOutLineOfMode(id); } },
+    };
+}
+
+Value storedTable(const char* storeKey)
+{
+    return JVSLKVOperator::objectValueForKey_objectClass(storeKey, "NSDictionary");
+}
+
+} // namespace
+
 TEST_F(CameraConfigReader, PreferencesOutliveARelaunchAndAreKeyedByTheIdsDigest)
 {
     auto& service = JarvoSmartCameraService::sharedService();
@@ -222,6 +272,41 @@ TEST_F(CameraConfigReader, PreferencesOutliveARelaunchAndAreKeyedByTheIdsDigest)
     service.clearCaches();
     service.reload();
     EXPECT_EQ(service.definitionForCamera("cam-relaunch"), 0);
+
+    // Clearing the caches forgets all four, at once and after a relaunch.
+    const std::string key = JVCameraUtil::md5WithString("cam-relaunch");
+    for (const auto& p : cameraPreferences())
+        p.set(service, "cam-relaunch");
+    service.reload();
+    for (const auto& p : cameraPreferences())
+        ASSERT_TRUE(p.isSet(service, "cam-relaunch")) << p.what;
+    service.clearCaches();
+    for (const auto& p : cameraPreferences()) {
+        SCOPED_TRACE(p.what);
+        EXPECT_FALSE(p.isSet(service, "cam-relaunch")) << "kept in memory";
+        EXPECT_TRUE(storedTable(p.storeKey)[key].isNil()) << "kept in the store";
+    }
+    service.reload();
+    for (const auto& p : cameraPreferences())
+        EXPECT_FALSE(p.isSet(service, "cam-relaunch")) << p.what << " back after a relaunch";
+}
+
+// An empty id names no camera: setting under it stores nothing, and what
+// the store holds under the empty id's digest is never read.
+TEST_F(CameraConfigReader, AnEmptyIdSetsNothingAndReadsNothing)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    const std::string emptyKey = JVCameraUtil::md5WithString(""), seededKey = JVCameraUtil::md5WithString("cam-seeded");
+    for (const auto& p : cameraPreferences()) {
+        SCOPED_TRACE(p.what);
+        p.set(service, "");
+        EXPECT_TRUE(storedTable(p.storeKey)[emptyKey].isNil()) << "stored under the empty id";
+
+        JVSLKVOperator::setObjectValue(Value::dict({ { emptyKey, p.stored }, { seededKey, p.stored } }), p.storeKey);
+        service.reload();
+        EXPECT_TRUE(p.isSet(service, "cam-seeded")) << "the seeded table is read";
+        EXPECT_FALSE(p.isSet(service, "")) << "read under the empty id";
+    }
 }
 
 // What an older version kept in the standard user defaults is read while
