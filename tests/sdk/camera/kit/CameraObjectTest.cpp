@@ -11,11 +11,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <thread>
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/camera/framework/JVCameraSDKManager.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
@@ -165,8 +167,9 @@ protected:
             return std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline"));
         if (listConfig)
             return Value::array({ devId });
+        auto key = rendezvousKeys.find(devId);
         Value p2p = Value::dict({ { "initStr", "127.0.0.1," + std::to_string(s_camsim->rendezvousPort()) },
-            { "p2pKey", kRendezvousKey } });
+            { "p2pKey", key == rendezvousKeys.end() ? std::string(kRendezvousKey) : key->second } });
         bool station = devId != "kit_std";
         return Value::dict({ { "id", devId }, { "p2pId", station ? "KIT-STATION" : "KIT-000001,KIT-SPARE" },
             { "password", station ? "pw-station" : "pw-kit" }, { "p2pSpecifiedType", 2 }, { "p2pConfig", p2p },
@@ -241,6 +244,8 @@ protected:
     std::vector<std::string> fetched;
     bool failConfig { false };
     bool listConfig { false };
+    // Devices whose configuration names another rendezvous server key.
+    std::map<std::string, std::string> rendezvousKeys;
     testsupport::TempDir bundle, pictures;
     // What the app's album of the photo library holds.
     std::vector<std::filesystem::path> libraryAlbum() const
@@ -656,22 +661,27 @@ TEST_F(CameraObjectTest, ADisconnectWhileConnectingEndsTheConnect)
                 return true;
         return false;
     };
+    struct LetGo {
+        ~LetGo() { s_camsim->control("kit_std", Value::dict({ { "releaseAnswers", true } })); }
+    } letGo;
     for (bool whileFetching : { true, false }) {
         SCOPED_TRACE(whileFetching ? "while the configuration is fetched" : "while the link is made");
         std::function<void(Result<Value>)> held;
         if (whileFetching)
             JarvoSmartCamera::setConfigFetcher([&](const std::string&, const std::string&, auto done) { held = done; });
         else
-            s_camsim->control("kit_std", Value::dict({ { "delay", 2.0 } }));
+            s_camsim->control("kit_std", Value::dict({ { "holdAnswers", "connect" } }));
         std::size_t sessionReports = s_camsim->reports("session").size();
+        std::size_t heldReports = s_camsim->reports("held").size();
         auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
         Outcome connected;
         camera->connect(connected.success(), connected.failure());
         if (whileFetching) {
             ASSERT_TRUE(until([&] { return bool(held); }));
         } else {
-            // The camera has heard the app's hello: the link is being made.
-            ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("session").size() > sessionReports; }, 30));
+            // The camera has checked the app's proof and holds its accept:
+            // the link is being made.
+            ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("held").size() > heldReports; }, 30));
         }
         camera->disConnect();
         ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
@@ -682,9 +692,9 @@ TEST_F(CameraObjectTest, ADisconnectWhileConnectingEndsTheConnect)
             NSRunLoop::runUntilIdle();
             EXPECT_EQ(sessions(), 0) << "a link opened for an ended connect";
         } else {
-            // The link came up after all, then its close followed.
+            // Let go, the camera's session of the ended link closes.
+            s_camsim->control("kit_std", Value::dict({ { "releaseAnswers", true } }));
             ASSERT_TRUE(until([&] { return closedSince(sessionReports); }));
-            s_camsim->control("kit_std", Value::dict({ { "delay", 0.0 } }));
         }
         testsupport::settleWork();
         EXPECT_FALSE(camera->isConnected()) << "a closed link taken for connected";
@@ -2098,4 +2108,51 @@ TEST_F(CameraObjectTest, AFrameAtOrPastTheSlicesEndFinishesItsPlayback)
         EXPECT_EQ(camera->isTimeslicePlayFinished(), c.finished);
         camera->disConnect();
     }
+}
+
+// The link module comes up with the first camera's server; a camera whose
+// configuration names another server connects by its own server string,
+// not through the module's.
+TEST_F(CameraObjectTest, ACameraOnAnotherServerThanTheModulesConnectsByItsOwn)
+{
+    ASSERT_EQ(JVCameraSDKManager::sharedInstance().ppcsInstanceCount(), 0) << "no link module left up";
+    // The station's server key is one the rendezvous refuses: the module
+    // comes up with it.
+    rendezvousKeys["KIT-STATION"] = "not-the-rendezvous-key";
+    auto first = JarvoSmartCamera::initWithDeviceId("KIT-STATION");
+    EXPECT_FALSE(connect(*first)) << "the rendezvous refuses the station's server";
+    ASSERT_EQ(JVCameraSDKManager::sharedInstance().ppcsInstanceCount(), 1);
+
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    EXPECT_TRUE(connect(*camera));
+    camera->disConnect();
+    first->disConnect();
+}
+
+// A preview re-applies its play mode's mute: a mute request still waiting
+// is answered at once as superseded, and never again, whatever the camera
+// answers later.
+TEST_F(CameraObjectTest, APreviewStartedWhileAMuteWaitsSupersedesIt)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    ASSERT_TRUE(connect(*camera));
+    ASSERT_FALSE(s_camsim->control("kit_std", Value::dict({ { "holdAnswers", "*" } })).isNil());
+    struct LetGo {
+        ~LetGo() { s_camsim->control("kit_std", Value::dict({ { "releaseAnswers", true } })); }
+    } letGo;
+    Outcome mute, preview;
+    camera->enableMute(false, mute.success(), mute.failure());
+    camera->startPreview(preview.success(), preview.failure());
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(mute.ok.has_value()) << "the preview's own mute took its place";
+    EXPECT_FALSE(*mute.ok);
+    EXPECT_EQ(mute.code, JarvoSmartCameraPending::kSuperseded);
+    s_camsim->control("kit_std", Value::dict({ { "releaseAnswers", true } }));
+    ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
+    EXPECT_TRUE(*preview.ok) << preview.code;
+    ASSERT_TRUE(until([&] { return camera->isPreviewing(); }));
+    testsupport::settleWork();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(mute.calls, 1) << "the camera's later mute answers are the preview's";
+    camera->disConnect();
 }
