@@ -21,6 +21,7 @@
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/sdk/camera/kit/CloudFrameRecorder.h"
+#include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tools/camsim/CamSimClip.h"
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraDemo.h"
@@ -333,21 +334,7 @@ TEST_F(CameraCloudMessagesTest, AMonthsDaysAreThoseWithTheCamerasEvents)
 namespace {
 
 // The demo account and its cameras in the local cloud, no camera running.
-class CameraMessageRefusals : public ApiCloudFixture {
-protected:
-    void SetUp() override
-    {
-        NSRunLoop::adoptCurrentThreadAsMain();
-        ApiCloudFixture::SetUp();
-        ASSERT_TRUE(CloudDemo::seed(*cloud));
-        ASSERT_TRUE(CloudCameraDemo::seed(*cloud, { 17199, 17200 }));
-        auto account = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
-        ASSERT_TRUE(account);
-        auto session = cloud->openSession(account->uid, kAppKey);
-        ASSERT_TRUE(session);
-        JarvoUser::resetWithUserInfo(cloud->loginResult(*account, *session), 6);
-    }
-};
+class CameraMessageRefusals : public CloudCameraFixture { };
 
 } // namespace
 
