@@ -28,12 +28,12 @@
 #include "platform/uikit/app/XTestJourneyInput.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/render/SceneSignature.h"
-#include "platform/uikit/testing/UIControllerTree.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "platform/uikit/testing/UIControllerTree.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
-#include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/view/UIWindow.h"
 
 #if __has_include(<SDL2/SDL.h>)

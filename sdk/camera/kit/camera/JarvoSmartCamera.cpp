@@ -647,7 +647,7 @@ void JarvoSmartCamera::startRecordToAlbum(Success success, Failure failure)
     // A refused start leaves no item for a later recording's stop to save.
     if (m_recording && !before) {
         m_recordItem = item;
-        JVLOG(1, kModule, "camera start record in file: %s, device: %s", item.filePath.c_str(), m_devId.c_str());
+        JVLOG(1, kModule, "camera start record in file: %s, device: %s", item.filePath.c_str(), logID().c_str());
     }
 }
 
