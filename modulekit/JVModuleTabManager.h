@@ -87,7 +87,9 @@ public:
     void setTitleColorForSelect(UIColorPtr color) override { m_titleColorForSelect = std::move(color); }
 
     // JVTabBarControllerDataSource.
-    std::optional<Items> jv_tabItemAttributes() const override { return m_tabItemAttributes; }
+    // Always an answer: holding no items (after clearTabs) gives an empty
+    // list, so the bar drops the tabs for its placeholder.
+    std::optional<Items> jv_tabItemAttributes() const override { return m_tabItemAttributes.value_or(Items {}); }
     std::size_t jv_defaultTabIndex() const override;
     std::optional<NSTextAttributes> jv_tabItemTitleTextAttributesForState(unsigned state) override;
 

@@ -16,6 +16,8 @@ constexpr double kHomeIndicatorBand = 34;
 
 } // namespace
 
+JVTabBar::JVTabBar() { setTranslucent(false); }
+
 void JVTabBar::setCustomButtons(std::vector<std::shared_ptr<JVTabBarCustomButton>> buttons)
 {
     for (auto& button : m_customButtons)
@@ -25,6 +27,23 @@ void JVTabBar::setCustomButtons(std::vector<std::shared_ptr<JVTabBarCustomButton
     for (auto& button : m_customButtons)
         if (button)
             addSubview(button);
+    setNeedsLayout();
+}
+
+void JVTabBar::refreshCustomBtnState()
+{
+    auto selected = selectedItem();
+    const auto& tabs = items();
+    for (std::size_t i = 0; i < m_customButtons.size() && i < tabs.size(); ++i)
+        if (auto& button = m_customButtons[i])
+            button->setSelected(selected && tabs[i] == selected);
+}
+
+void JVTabBar::setSelectedItem(const std::shared_ptr<UITabBarItem>& item)
+{
+    UITabBar::setSelectedItem(item);
+    // A tab chosen in code (the start tab, a route's) shows on its custom
+    // button at the next layout.
     setNeedsLayout();
 }
 
@@ -108,6 +127,7 @@ void JVTabBar::layoutSubviews()
         button->setCenter({ center.x + offset.x, middle + offset.y });
         bringSubviewToFront(button.get());
     }
+    refreshCustomBtnState();
     for (std::size_t i = 0; i < m_customBadgeViews.size() && i < system.size(); ++i) {
         auto& view = m_customBadgeViews[i];
         if (!view)

@@ -2,7 +2,8 @@
 // JVTabBar: the bar of a JVTabBarController. It carries the tabs' custom
 // buttons over the system buttons and lets them take touches beyond its
 // own top edge, where raised buttons usually reach, and the tabs' custom
-// badge views on their buttons.
+// badge views on their buttons. It is opaque: the tabs' pages end at its
+// top edge unless they ask to run under opaque bars.
 //
 // Thread-safety: main thread only.
 
@@ -17,11 +18,14 @@ class UIImageView;
 class JVTabBar : public UITabBar {
     JV_CLASS(JVTabBar, UITabBar)
 public:
-    JVTabBar() = default;
+    JVTabBar();
 
     // One per tab, null where the tab has none.
     const std::vector<std::shared_ptr<JVTabBarCustomButton>>& customButtons() const { return m_customButtons; }
     void setCustomButtons(std::vector<std::shared_ptr<JVTabBarCustomButton>> buttons);
+    // Each custom button is selected exactly while its tab is; also done at
+    // every layout.
+    void refreshCustomBtnState();
     // One per tab, null where the tab has none; placed on the tab's system
     // button by the view's originLocation() and offset().
     const std::vector<std::shared_ptr<UIView>>& customBadgeViews() const { return m_customBadgeViews; }
@@ -44,6 +48,7 @@ public:
     UIImagePtr tabSeparatorImage() const { return m_separatorImage; }
     void setTabSeparatorImage(UIImagePtr image);
 
+    void setSelectedItem(const std::shared_ptr<UITabBarItem>& item) override;
     void layoutSubviews() override;
     std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
 #include "modulekit/tabbar/JVTabBarItem.h"
 #include "modulekit/theme/JVTheme.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UITabBarItem.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -39,8 +40,10 @@ JVTabBarController::JVTabBarController() : m_bar(std::make_shared<JVTabBar>())
 void JVTabBarController::viewDidLoad()
 {
     UITabBarController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
     std::shared_ptr<UITabBarControllerDelegate> self = sharedFromThis<JVTabBarController>();
     setDelegate(self);
+    setAutomaticallyAdjustsScrollViewInsets(false);
 }
 
 void JVTabBarController::setDelegate(std::weak_ptr<UITabBarControllerDelegate> delegate)
@@ -72,7 +75,12 @@ void JVTabBarController::buildTabs()
     m_built = true;
     auto source = jv_dataSource();
     auto delegate = jv_delegate();
-    Items items = source ? source->jv_tabItemAttributes().value_or(Items {}) : Items {};
+    // A source that gives no list (or no source) builds nothing: the tabs
+    // already built stay.
+    auto given = source ? source->jv_tabItemAttributes() : std::nullopt;
+    if (!given)
+        return;
+    Items items = std::move(*given);
     std::erase(items, nullptr);
 
     for (auto& [button, token] : m_buttonActions)
@@ -109,9 +117,9 @@ void JVTabBarController::buildTabs()
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
         item->setI_index(i);
-        if (delegate)
-            delegate->jv_tabBar_willAdd_withItemAttribute(*this, item->viewController(), item);
         auto child = item->viewController() ? item->viewController() : std::make_shared<UIViewController>();
+        if (delegate)
+            delegate->jv_tabBar_willAdd_withItemAttribute(*this, child, item);
 
         auto barItem = std::make_shared<JVTabBarItem>();
         barItem->setTitle(item->itemTitle());
@@ -126,12 +134,6 @@ void JVTabBarController::buildTabs()
         barItem->setImageInsets(isZero(item->imageInsets()) ? m_itemImageInsets : item->imageInsets());
         barItem->setTitleTextAttributes(normalTitle, UIControlStateNormal);
         barItem->setTitleTextAttributes(selectedTitle, UIControlStateSelected);
-        if (item->badgeValue()) {
-            if (auto* badgeView = badgeViewOf(*item))
-                badgeView->jv_setBadgeValue(item->badgeValue(), item);
-            else
-                barItem->showBadgeOnBar(item->badgeValue());
-        }
         barItem->setBadgeRouter([weakSelf](JVTabBarItem& target, const std::optional<std::string>& badge) {
             if (auto self = weakSelf.lock())
                 self->routeBadge(target, badge);
@@ -139,6 +141,17 @@ void JVTabBarController::buildTabs()
                 target.showBadgeOnBar(badge);
         });
         child->setTabBarItem(barItem);
+        // The badge the item brings takes the badge road once the tabs are
+        // in place, so the delegate has its say; a custom button takes none.
+        // It is read when it goes: one set on the tab meanwhile is the newer.
+        if (!item->customButton() && item->badgeValue())
+            DispatchQueue::main()->async([weakSelf, weakBarItem = std::weak_ptr<JVTabBarItem>(barItem), weakItem = std::weak_ptr(item)] {
+                auto self = weakSelf.lock();
+                auto target = weakBarItem.lock();
+                auto attribute = weakItem.lock();
+                if (self && target && attribute && attribute->badgeValue() && self->itemOfBarItem(*target) == attribute)
+                    target->setBadgeValue(attribute->badgeValue());
+            });
 
         if (auto button = item->customButton()) {
             if (button->accessibilityIdentifier().empty())
@@ -199,6 +212,14 @@ std::shared_ptr<JVTabItemAttribute> JVTabBarController::itemOfChild(const UIView
     for (std::size_t i = 0; i < children.size() && i < m_items.size(); ++i)
         if (children[i].get() == child)
             return m_items[i];
+    return nullptr;
+}
+
+std::shared_ptr<JVTabItemAttribute> JVTabBarController::itemOfBarItem(const UITabBarItem& barItem) const
+{
+    for (const auto& child : viewControllers())
+        if (child->tabBarItem().get() == &barItem)
+            return itemOfChild(child.get());
     return nullptr;
 }
 
@@ -288,10 +309,7 @@ std::optional<bool> JVTabBarController::tabBarController_shouldSelectViewControl
 void JVTabBarController::tabBarController_didSelectViewController(UITabBarController&,
     const std::shared_ptr<UIViewController>& child)
 {
-    // Custom buttons show which tab is selected.
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        if (auto button = m_items[i]->customButton())
-            button->setSelected(i == selectedIndex());
+    m_bar->refreshCustomBtnState();
     if (auto delegate = jv_delegate())
         delegate->jv_tabBar_didSelect_withItemAttribute(*this, child, itemOfChild(child.get()));
 }

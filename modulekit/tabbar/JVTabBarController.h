@@ -11,10 +11,13 @@
 //   manager->setBadgeForIndex(2, "3");       // through the tab's bar item
 //
 // Each tab's view controller is the item's own, or a plain one when the
-// item has none. An item with a custom button gets no system images; the
-// button is drawn over the tab's system button. A badge goes to the item's
-// custom badge view when that answers jv_setBadgeValue, else to the bar,
-// and the item's badgeValue follows it.
+// item has none. An item with a custom button gets no system images and
+// no badge; the button is drawn over the tab's system button. A badge
+// (also the one an item brings, set just after the build) is first asked
+// about, then goes to the item's custom badge view when that answers
+// jv_setBadgeValue, else to the bar, and the item's badgeValue follows it.
+// A source that gives no list builds nothing and leaves the tabs as they
+// are; an empty list gives one plain tab.
 //
 // The controller is its own UITabBarControllerDelegate (that is where a
 // tap is asked about) and stays so: another delegate, or none, is ignored.
@@ -92,6 +95,7 @@ private:
     std::shared_ptr<UIViewController> orientationScreen() const;
     void buildTabs();
     std::shared_ptr<JVTabItemAttribute> itemOfChild(const UIViewController* child) const;
+    std::shared_ptr<JVTabItemAttribute> itemOfBarItem(const UITabBarItem& barItem) const;
     bool canBeSelected(std::size_t index);
     void routeBadge(JVTabBarItem& barItem, const std::optional<std::string>& badge);
 

@@ -18,7 +18,7 @@ public:
 
     virtual ~JVTabBarControllerDataSource() = default;
 
-    // nullopt: no tabs.
+    // nullopt: nothing is built, the tabs stay as they are.
     virtual std::optional<Items> jv_tabItemAttributes() const = 0;
     virtual std::size_t jv_defaultTabIndex() const = 0;
     // State 0 (normal) or 4 (selected); nullopt: the bar's own attributes.

@@ -19,7 +19,8 @@ public:
 
     virtual ~JVTabBarControllerDelegate() = default;
 
-    // While a tab is built; `controller` is the item's own (may be null).
+    // While a tab is built; `controller` is the one the tab shows: the
+    // item's own, or the plain one standing in for it.
     virtual void jv_tabBar_willAdd_withItemAttribute(UITabBarController& tabBar, const Controller& controller, const Item& item)
     {
         (void)tabBar, (void)controller, (void)item;

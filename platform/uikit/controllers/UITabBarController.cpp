@@ -211,10 +211,14 @@ CGRect UITabBarController::contentFrame() const
     if (!v)
         return CGRect::zero();
     CGRect b = v->bounds();
-    auto selected = selectedViewController();
+    // The page shown decides, as under a navigation bar: a stack's top page,
+    // not the stack.
+    auto page = selectedViewController();
+    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(page); nav && nav->topViewController())
+        page = nav->topViewController();
     bool barShown = isTabBarVisible();
-    bool under = selected && (selected->edgesForExtendedLayout() & UIRectEdgeBottom)
-        && (m_tabBar->isTranslucent() || selected->extendedLayoutIncludesOpaqueBars());
+    bool under = page && (page->edgesForExtendedLayout() & UIRectEdgeBottom)
+        && (m_tabBar->isTranslucent() || page->extendedLayoutIncludesOpaqueBars());
     if (barShown && !under)
         return CGRect::make(0, 0, b.width(), std::max(0.0, m_tabBar->frame().minY()));
     return b;

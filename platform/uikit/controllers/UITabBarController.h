@@ -10,8 +10,11 @@
 //   tabs->setSelectedIndex(1);
 //
 // The bar hides while the selected navigation controller shows a screen
-// pushed with hidesBottomBarWhenPushed. A custom bar (a subclass) is set
-// with setTabBar() before the view loads. Main thread only.
+// pushed with hidesBottomBarWhenPushed. The page shown (a stack's top one)
+// runs under the bar by its edgesForExtendedLayout, under an opaque bar
+// only with extendedLayoutIncludesOpaqueBars; otherwise it ends at the
+// bar's top. A custom bar (a subclass) is set with setTabBar() before the
+// view loads. Main thread only.
 
 #include <memory>
 #include <optional>

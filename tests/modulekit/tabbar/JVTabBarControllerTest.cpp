@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "modulekit/JVTabItemAttribute.h"
@@ -11,6 +13,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UITabBarItem.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -55,9 +58,10 @@ public:
 
 class Delegate : public JVTabBarControllerDelegate {
 public:
-    void jv_tabBar_willAdd_withItemAttribute(UITabBarController&, const Controller&, const Item& item) override
+    void jv_tabBar_willAdd_withItemAttribute(UITabBarController&, const Controller& controller, const Item& item) override
     {
         log.push_back("willAdd " + item->itemTitle() + " at " + std::to_string(item->tabIndex()));
+        added.push_back(controller);
     }
     std::optional<bool> jv_tabBar_childControllerCanBeSelected_withItemAttribute(UITabBarController&, const Controller&,
         const Item& item) override
@@ -84,6 +88,7 @@ public:
         return !refuseBadges;
     }
     Log log;
+    std::vector<Controller> added;
     std::set<std::string> notSelectable;
     std::set<std::string> refused;
     bool refuseBadges { false };
@@ -170,6 +175,7 @@ TEST_F(JVTabBarControllerTest, BuildsItsTabsWhenFirstShown)
     EXPECT_NE(children[3], nullptr) << "an item without a controller gets a plain one";
     EXPECT_EQ(noController->tabIndex(), 3u);
     EXPECT_EQ(delegate->log, (Log { "willAdd home at 0", "willAdd scenes at 1", "willAdd me at 2", "willAdd more at 3" }));
+    EXPECT_EQ(delegate->added, children) << "each told with the controller its tab shows, the plain one included";
     EXPECT_EQ(source->asked, (std::vector<unsigned> { UIControlStateNormal, UIControlStateSelected }));
 
     auto homeItem = children[0]->tabBarItem();
@@ -257,13 +263,44 @@ TEST_F(JVTabBarControllerTest, TheBarIsTallerOnScreensWithAHomeIndicator)
     UIScreen::mainScreen()->reset();
 }
 
-TEST_F(JVTabBarControllerTest, WithoutItemsItShowsOnePlaceholder)
+TEST_F(JVTabBarControllerTest, NoListBuildsNothingAndAnEmptyListOnePlaceholder)
 {
+    auto sourceless = std::make_shared<JVTabBarController>();
+    window->setRootViewController(sourceless);
+    EXPECT_TRUE(sourceless->viewControllers().empty()) << "no source: no tabs";
+
+    const auto given = source->items;
     source->items = std::nullopt;
     show();
+    EXPECT_TRUE(tabs->viewControllers().empty()) << "no list: no tabs";
+    EXPECT_TRUE(delegate->log.empty());
+
+    auto button = std::make_shared<JVTabBarCustomButton>(CGRect::make(0, 0, 40, 40));
+    (*given)[1]->setCustomButton(button);
+    source->items = given;
+    tabs->reloadData();
+    tabs->setSelectedIndex(2);
+    const auto built = tabs->viewControllers();
+    ASSERT_EQ(built.size(), 3u);
+
+    // A rebuild given no list leaves the tabs as they are.
+    source->items = std::nullopt;
+    delegate->log.clear();
+    tabs->reloadData();
+    window->layoutIfNeeded();
+    EXPECT_EQ(tabs->viewControllers(), built);
+    EXPECT_EQ(tabs->selectedIndex(), 2u);
+    EXPECT_EQ(tabs->itemAttributes(), *given);
+    EXPECT_EQ(button->superviewPointer(), tabs->tabBar().get()) << "its custom button stays on the bar";
+    EXPECT_TRUE(delegate->log.empty());
+
+    // An empty list: one plain tab.
+    source->items = Items {};
+    tabs->reloadData();
     ASSERT_EQ(tabs->viewControllers().size(), 1u);
     EXPECT_EQ(tabs->selectedIndex(), 0u);
-    EXPECT_TRUE(delegate->log.empty());
+    EXPECT_TRUE(tabs->itemAttributes().empty());
+    EXPECT_EQ(button->superviewPointer(), nullptr);
 }
 
 TEST_F(JVTabBarControllerTest, ATapIsAskedAboutAndReported)
@@ -285,8 +322,9 @@ TEST_F(JVTabBarControllerTest, BadgesGoThroughTheDelegateToTheBadgeViewOrTheBar)
     (*source->items)[2]->setCustomBadgeView(std::make_shared<SilentBadgeView>());
     (*source->items)[0]->setBadgeValue("new");
     show();
+    NSRunLoop::runUntilIdle();
     const auto& children = tabs->viewControllers();
-    EXPECT_EQ(children[0]->tabBarItem()->badgeValue(), "new") << "a badge the item brings shows at once";
+    EXPECT_EQ(children[0]->tabBarItem()->badgeValue(), "new") << "a badge the item brings shows once the tabs are in place";
     // On the bar, its top-left corner at (0.5, 0) of the tab's button plus (5, 5).
     EXPECT_EQ(badgeView->superviewPointer(), tabs->tabBar().get());
     CGRect button = tabs->systemTabButtonAtIndex(1)->frame();
@@ -309,6 +347,109 @@ TEST_F(JVTabBarControllerTest, BadgesGoThroughTheDelegateToTheBadgeViewOrTheBar)
     EXPECT_EQ(children[2]->tabBarItem()->badgeValue(), "7");
     EXPECT_EQ((*source->items)[2]->badgeValue(), "7");
     EXPECT_EQ(badgeView->shown, "3");
+}
+
+// The badge an item brings takes the road of one set later: asked about,
+// then to the badge view or the bar; a tab with a custom button takes none.
+TEST_F(JVTabBarControllerTest, TheBadgeAnItemBringsTakesTheBadgeRoad)
+{
+    struct Case {
+        const char* name;
+        bool refuse;
+        std::optional<std::string> onBar, onView;
+    };
+    const Case cases[] = {
+        { "allowed", false, "new", "5" },
+        { "refused", true, std::nullopt, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Items items { makeItem("home"), makeItem("scenes"), makeItem("me") };
+        items[0]->setBadgeValue("new");
+        items[1]->setCustomButton(std::make_shared<JVTabBarCustomButton>(CGRect::make(0, 0, 50, 50)));
+        items[1]->setBadgeValue("2");
+        auto badgeView = std::make_shared<BadgeView>();
+        items[2]->setCustomBadgeView(badgeView);
+        items[2]->setBadgeValue("5");
+        source->items = items;
+        delegate->refuseBadges = c.refuse;
+        delegate->log.clear();
+        auto under = std::make_shared<JVTabBarController>();
+        under->setJv_dataSource(source);
+        under->setJv_delegate(delegate);
+        window->setRootViewController(under);
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+
+        Log asked;
+        std::ranges::copy_if(delegate->log, std::back_inserter(asked), [](const std::string& line) { return line.starts_with("shouldSetBadge"); });
+        EXPECT_EQ(asked, (Log { "shouldSetBadge home new", "shouldSetBadge me 5" })) << "the custom-button tab is not asked about";
+        const auto& children = under->viewControllers();
+        ASSERT_EQ(children.size(), 3u);
+        EXPECT_EQ(children[0]->tabBarItem()->badgeValue(), c.onBar);
+        EXPECT_EQ(children[1]->tabBarItem()->badgeValue(), std::nullopt) << "a custom button takes no badge";
+        EXPECT_EQ(children[2]->tabBarItem()->badgeValue(), std::nullopt) << "the badge view shows it";
+        EXPECT_EQ(badgeView->shown, c.onView);
+    }
+
+    // One set on the tab before the brought one goes is the newer.
+    delegate->refuseBadges = false;
+    (*source->items)[0]->setBadgeValue("new");
+    show();
+    tabs->viewControllers()[0]->tabBarItem()->setBadgeValue(std::nullopt);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(tabs->viewControllers()[0]->tabBarItem()->badgeValue(), std::nullopt);
+}
+
+// The start tab, a tab kept through a rebuild and one chosen in code show
+// on their custom buttons as well as one the user tapped.
+TEST_F(JVTabBarControllerTest, ACustomButtonShowsItsTabSelectedHoweverItWasChosen)
+{
+    auto button = std::make_shared<JVTabBarCustomButton>(CGRect::make(0, 0, 50, 50));
+    (*source->items)[2]->setCustomButton(button);
+    source->defaultIndex = 2;
+    show();
+    ASSERT_EQ(tabs->selectedIndex(), 2u);
+    EXPECT_TRUE(button->isSelected()) << "the start tab";
+
+    // Rebuilt from fresh items, as after the modules reload.
+    auto fresh = std::make_shared<JVTabBarCustomButton>(CGRect::make(0, 0, 50, 50));
+    source->items = Items { makeItem("home"), makeItem("scenes"), makeItem("me") };
+    (*source->items)[2]->setCustomButton(fresh);
+    tabs->reloadData();
+    window->layoutIfNeeded();
+    ASSERT_EQ(tabs->selectedIndex(), 2u);
+    EXPECT_TRUE(fresh->isSelected()) << "kept through the rebuild";
+
+    tabs->setSelectedIndex(0);
+    window->layoutIfNeeded();
+    EXPECT_FALSE(fresh->isSelected()) << "another tab chosen in code";
+}
+
+// The bar is opaque: a tab's page ends at its top edge unless the page asks
+// to run under opaque bars.
+TEST_F(JVTabBarControllerTest, PagesEndAtTheOpaqueBarUnlessTheyAskToRunUnderIt)
+{
+    tabs->loadViewIfNeeded();
+    EXPECT_TRUE(UIColorEqual(tabs->view()->backgroundColor(), UIColor::whiteColor()));
+    EXPECT_FALSE(tabs->automaticallyAdjustsScrollViewInsets());
+    EXPECT_FALSE(tabs->tabBar()->isTranslucent());
+
+    (*source->items)[1]->viewController()->setExtendedLayoutIncludesOpaqueBars(true);
+    // The app's tabs are stacks whose pages all ask to run under it.
+    auto page = std::make_shared<UIViewController>();
+    page->setExtendedLayoutIncludesOpaqueBars(true);
+    (*source->items)[2]->setViewController(UINavigationController::initWithRootViewController(page));
+    show();
+    const double barTop = tabs->tabBar()->frame().minY();
+    ASSERT_LT(barTop, tabs->view()->bounds().maxY());
+    EXPECT_DOUBLE_EQ(tabs->viewControllers()[0]->view()->frame().maxY(), barTop);
+    tabs->setSelectedIndex(1);
+    window->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(tabs->viewControllers()[1]->view()->frame().maxY(), tabs->view()->bounds().maxY());
+    tabs->setSelectedIndex(2);
+    window->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(tabs->viewControllers()[2]->view()->frame().maxY(), tabs->view()->bounds().maxY());
 }
 
 TEST_F(JVTabBarControllerTest, BarLookGoesToTheBar)

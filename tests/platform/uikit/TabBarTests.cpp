@@ -228,3 +228,36 @@ TEST_F(TabBarTests, ChildrenReplacedWhileACoveringPageGoesAwayEndTheOneThatWent)
     EXPECT_EQ(tabs->selectedViewController(), scenes);
     EXPECT_EQ(scenes->appearanceState(), UIViewControllerAppearance::Appeared) << "chosen in its place";
 }
+
+// The page shown decides whether it runs under the bar: a stack's top page,
+// as under a navigation bar, and under an opaque bar only when it asks to.
+TEST_F(TabBarTests, ThePageShownDecidesWhetherItRunsUnderTheBar)
+{
+    auto root = std::make_shared<UIViewController>();
+    auto nav = UINavigationController::initWithRootViewController(root);
+    tabs->setViewControllers({ nav, scenes, me });
+    tabs->setSelectedIndex(0);
+    struct Case {
+        const char* name;
+        bool translucent;
+        unsigned edges;
+        bool includesOpaque;
+        bool under;
+    };
+    const Case cases[] = {
+        { "translucent", true, UIRectEdgeAll, false, true },
+        { "translucent, the page not extending down", true, UIRectEdgeTop, false, false },
+        { "opaque", false, UIRectEdgeAll, false, false },
+        { "opaque, the page asking to run under it", false, UIRectEdgeAll, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tabs->tabBar()->setTranslucent(c.translucent);
+        root->setEdgesForExtendedLayout(c.edges);
+        root->setExtendedLayoutIncludesOpaqueBars(c.includesOpaque);
+        tabs->view()->setNeedsLayout();
+        window->layoutIfNeeded();
+        double bottom = c.under ? tabs->view()->bounds().maxY() : tabs->tabBar()->frame().minY();
+        EXPECT_DOUBLE_EQ(nav->view()->frame().maxY(), bottom);
+    }
+}
