@@ -1,10 +1,11 @@
 // The video area's status overlay (six states, taps outside its button
 // pass through), its loading indicator, and the progress box's window,
-// ring and spin.
+// ring and spin, and that it keeps taps from the page under it.
 
 #include <vector>
 
 #include "platform/foundation/NSBundle.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/camera/CameraKitFixture.h"
@@ -223,4 +224,45 @@ TEST_F(StatusTest, TheProgressBoxHasOneWindowARingThatGrowsAnimatedAndASpinAtZer
     EXPECT_EQ(box->window(), nullptr);
     EXPECT_TRUE(boxWindow->isHidden());
     EXPECT_EQ(box->superview(), nullptr);
+}
+
+// While a firmware upgrade or a format runs, the page under the box takes
+// no tap anywhere on the screen, from the moment the box is made (its
+// window still fading in) until it has gone.
+TEST_F(StatusTest, TheProgressBoxKeepsEveryTapFromThePageUntilItHasGone)
+{
+    overlay->setStatus_text(5, "Connection failed");
+    overlay->layoutIfNeeded();
+    int pageTaps = 0;
+    auto pageButton = UIButton::buttonWithType(UIButtonType::Custom);
+    pageButton->setFrame(CGRect::make(16, 600, 120, 44));
+    pageButton->addTarget([&pageTaps](UIControl&) { ++pageTaps; }, UIControlEventTouchUpInside);
+    window->addSubview(pageButton);
+    auto retry = UITestDriver::tapPointOfView(*overlay->button());
+    auto page = UITestDriver::tapPointOfView(*pageButton);
+    ASSERT_TRUE(retry && page);
+
+    auto box = JVCameraLoadingView::make();
+    for (double fade : { 0.0, 0.4 }) {
+        SCOPED_TRACE(fade);
+        clock->advance(fade);
+        for (CGPoint point : { *retry, *page }) {
+            EXPECT_TRUE(UITestDriver::tapAtPoint(point)) << "the box's own layer takes it";
+            clock->advance(0.5);
+        }
+        auto covered = UITestDriver::tapView(*pageButton);
+        EXPECT_FALSE(covered);
+        if (!covered)
+            EXPECT_EQ(covered.error().code(), UITestDriver::kTouchesTakenElsewhere);
+        clock->advance(0.5);
+    }
+    EXPECT_TRUE(taps->statuses.empty());
+    EXPECT_EQ(pageTaps, 0);
+
+    box->hide();
+    clock->advance(0.4);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(*retry));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(*page));
+    EXPECT_EQ(taps->statuses, (std::vector<std::uint64_t> { 5 }));
+    EXPECT_EQ(pageTaps, 1);
 }

@@ -307,7 +307,7 @@ void JarvoSmartCamera::createCamera(std::function<void(const std::optional<NSErr
                 JarvoSmartCameraService::sharedService().putLogWithEvent(JV_EVENT_CAMERA_FUNCTION_ERROR,
                     Value::dict({ { "function", "getConfig" }, { "errCode", Value(std::int64_t(result.error().code())) },
                         { "errMsg", result.error().message() } }));
-                JVLOG(3, kModule, "ipc_config_get_failed, devid: %s, error: %ld", self->m_devId.c_str(),
+                JVLOG(3, kModule, "ipc_config_get_failed, devid: %s, error: %ld", self->logID().c_str(),
                     result.error().code());
                 completion(result.error());
                 return;
@@ -585,7 +585,7 @@ void JarvoSmartCamera::snapShootToAlbum(std::function<void(const JarvoCameraPhot
         auto shot = m_camera->snapShootSavedAtPath_thumbnilPath(album.absolutePath(item.filePath),
             album.absolutePath(item.thumbnail), &why);
         if (shot) {
-            JVLOG(1, kModule, "camera snap shoot in file: %s, device: %s", item.filePath.c_str(), m_devId.c_str());
+            JVLOG(1, kModule, "camera snap shoot in file: %s, device: %s", item.filePath.c_str(), logID().c_str());
             // No picture written, no item: the album never lists a missing file.
             Status saved = *shot ? album.saveItem(item)
                                  : Status(std::unexpected(why ? *why : errorOfStep(JarvoSmartCameraErrorStep::Snapshot, -20002)));
@@ -730,7 +730,7 @@ void JarvoSmartCamera::recordTimeSliceWithYear_month_day(unsigned year, unsigned
 void JarvoSmartCamera::recordTimeSliceWithPlaybackDate_succees_failure(const JarvoSmartPlaybackDate& date,
     std::function<void(const Value& slices)> success, Failure failure)
 {
-    JVLOG(1, kModule, "camera query record timeslices, %s, device: %s", date.description().c_str(), m_devId.c_str());
+    JVLOG(1, kModule, "camera query record timeslices, %s, device: %s", date.description().c_str(), logID().c_str());
     if (date.year <= 0 || date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) {
         if (failure)
             DispatchQueue::main()->async([failure] {

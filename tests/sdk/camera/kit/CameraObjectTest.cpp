@@ -852,6 +852,19 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
     auto observer = std::make_shared<Observer>();
     ASSERT_TRUE(connectAndPreview(*camera, observer));
+    // Each line that names the device names it by its log identity.
+    struct Logged {
+        std::mutex lock;
+        std::vector<std::string> lines;
+    };
+    auto logged = std::make_shared<Logged>();
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [logged](const NSNotification& n) {
+        if (auto line = n.userInfo["message"].stringValue(); line.find(", device: ") != std::string::npos) {
+            std::lock_guard hold(logged->lock);
+            logged->lines.push_back(line);
+        }
+    });
 
     std::optional<JarvoCameraPhotoItem> shot;
     std::optional<long> shotError;
@@ -894,6 +907,16 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
     auto days = album.fetchAllResources("kit_std");
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].dataItems.size(), 2u);
+    // Refused before it is asked, the query still logs.
+    camera->recordTimeSliceWithPlaybackDate_succees_failure({ 2026, 13, 1 }, nullptr, nullptr);
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    const std::string device = ", device: " + JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("kit_std")->name() + "-kit_std";
+    std::lock_guard hold(logged->lock);
+    for (const char* line : { "camera snap shoot in file: ", "camera start record in file: ", "camera query record timeslices, " })
+        EXPECT_TRUE(std::any_of(logged->lines.begin(), logged->lines.end(), [&](const std::string& l) { return l.starts_with(line); }))
+            << line;
+    for (const auto& line : logged->lines)
+        EXPECT_TRUE(line.ends_with(device)) << line;
     camera->disConnect();
     album.setDocumentsDirectory({});
 }
