@@ -102,7 +102,7 @@ void JVCameraCloudPresenter::destoryCloudCamera()
 {
     m_cloudManager->destroy();
     m_pieces.clear();
-    m_isMuted = false;
+    setMuted(false);
     setPlayTime(0);
     setSelectedDay(std::nullopt);
 }
@@ -306,9 +306,18 @@ void JVCameraCloudPresenter::stopPlay(Complete completion)
 
 void JVCameraCloudPresenter::mute(bool mute, Complete completion)
 {
-    m_isMuted = mute;
+    bool before = m_isMuted.exchange(mute, std::memory_order_relaxed);
+    std::weak_ptr<JVCameraCloudPresenter> weak = weak_from_this();
     m_cloudManager->enableMute(mute, [completion] { call(completion); },
-        [completion](const NSError& error) { call(completion, error); });
+        [weak, mute, before, completion](const NSError& error) {
+            // Kept, the state asked for would show the sound off while it
+            // plays, and the next tap would ask for what already is.
+            if (auto self = weak.lock()) {
+                bool asked = mute;
+                self->m_isMuted.compare_exchange_strong(asked, before, std::memory_order_relaxed);
+            }
+            call(completion, error);
+        });
 }
 
 // --- Recording and pictures -------------------------------------------------------

@@ -118,9 +118,12 @@ public:
     static bool isStoppedByPage(const std::optional<NSError>& error);
     const Complete& onFinished() const { return m_onFinished; }
     void setOnFinished(Complete block) { m_onFinished = std::move(block); }
-    bool isMuted() const { return m_isMuted; }
+    bool isMuted() const { return m_isMuted.load(std::memory_order_relaxed); }
     // The state last asked for; mute() also tells the player.
-    void setMuted(bool muted) { m_isMuted = muted; }
+    void setMuted(bool muted) { m_isMuted.store(muted, std::memory_order_relaxed); }
+    // The state asked for at once; a switch the player refuses puts back
+    // the state it still plays in (unless a newer switch came since). The
+    // block may run on the player's thread.
     void mute(bool mute, Complete completion);
 
     // Recording and pictures: the system library, or the app's album.
@@ -170,7 +173,8 @@ private:
     std::uint64_t m_plays { 0 };
     // Plays up to this one were ended by stopPlay.
     std::uint64_t m_stoppedThrough { 0 };
-    bool m_isMuted { false };
+    // Written by a refused switch on the player's thread.
+    std::atomic<bool> m_isMuted { false };
     bool m_isRecording { false };
     bool m_isPrepared { false };
     bool m_autoRender { true };

@@ -12,6 +12,9 @@ JV_REGISTER_CLASS(JVCameraEventRecordView);
 namespace {
 constexpr double kMoreBarHeight = 30;
 constexpr double kBottomInset = 86;
+// The one section's header keeps the first row clear of the time bar.
+constexpr double kSectionHeaderHeight = 40;
+constexpr double kSectionFooterHeight = 0.01;
 } // namespace
 
 JVCameraEventRecordView::JVCameraEventRecordView(const CGRect& frame)
@@ -26,6 +29,8 @@ std::shared_ptr<UITableView> JVCameraEventRecordView::tableView()
         m_table->setBackgroundColor(UIColor::clearColor());
         m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
         m_table->setRowHeight(JVCameraMoveDetectCell::kRowHeight);
+        m_table->setSectionHeaderHeight(kSectionHeaderHeight);
+        m_table->setSectionFooterHeight(kSectionFooterHeight);
         m_table->setContentInset({ kMoreBarHeight, 0, kBottomInset, 0 });
         m_table->setHidden(true);
         m_table->registerClass<JVCameraMoveDetectCell>(kCellIdentifier);

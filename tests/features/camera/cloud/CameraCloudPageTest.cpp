@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -32,12 +33,14 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "tests/features/camera/ScopedCameraAlbum.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/cloud/CloudPresenterFrames.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
+#include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudFault.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ClockWaits.h"
@@ -125,10 +128,49 @@ protected:
         auto first = frames->firstReadable();
         return first ? first->bandMs : 0;
     }
-    void restartFrames()
+    // The player's thread reads the delegate while a stream runs: the one
+    // set before the first play stays, emptied.
+    void restartFrames() { frames->clear(); }
+    // The question before a recording ends, answered with `answer` once
+    // its alert is up (its animations run on the platform clock); `atOnce`
+    // looks at the page as the answer is given, before the clock moves.
+    void answerRecordingAlert(const std::string& answer, const std::function<void()>& atOnce = {})
     {
-        frames = std::make_shared<CloudPresenterFrames>();
-        presenter->setCameraCloudPresenterDelegate(frames);
+        ASSERT_TRUE(testsupport::advanceUntil(*clock,
+            [&] { return UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")) != nullptr; }, 0.1, 50))
+            << "asked first";
+        testsupport::advanceSettled(*clock, 0.5, 0.1);
+        ASSERT_TRUE(UITestDriver::tapViewWithText(answer)) << answer;
+        if (atOnce)
+            atOnce();
+        ASSERT_TRUE(testsupport::advanceUntil(*clock,
+            [&] { return UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")) == nullptr; }, 0.1, 50));
+        settle();
+    }
+    // A recording with pictures in it: it starts, then plays 3 s.
+    void startRecording()
+    {
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record"));
+        ASSERT_TRUE(until([&] { return presenter->isRecording(); }));
+        std::int64_t from = presenter->timeLineTimeInterval();
+        ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return presenter->timeLineTimeInterval() >= from + 3; }, 0.1, 100));
+        settle();
+    }
+    std::string toastText()
+    {
+        auto toast = JVCameraToastView::sharedToastView();
+        return toast->superview() ? toast->textLabel()->text() : std::string();
+    }
+    // The bar's position of a day's second, and its source (the piece under it).
+    double daySecond(std::int64_t epoch) { return double(epoch - presenter->selectedDay()->startTime); }
+    std::size_t calls(const char* api) { return cloud->receivedCalls(api).size(); }
+    // Leaves by the back item; the pop's animation runs on the platform clock.
+    void close()
+    {
+        page->jv_naviBackItemAction(nullptr);
+        page.reset();
+        testsupport::advanceSettled(*clock, 1.0, 0.1);
     }
 
     std::optional<testsupport::ScopedAppResources> resources;
@@ -136,7 +178,7 @@ protected:
     std::shared_ptr<UINavigationController> nav;
     std::shared_ptr<JVCameraCloudViewController> page;
     std::shared_ptr<JVCameraCloudPresenter> presenter;
-    std::shared_ptr<CloudPresenterFrames> frames = std::make_shared<CloudPresenterFrames>();
+    const std::shared_ptr<CloudPresenterFrames> frames = std::make_shared<CloudPresenterFrames>();
 };
 
 } // namespace
@@ -155,12 +197,14 @@ TEST_F(CameraCloudPageTest, ARunningPlanPlaysTheNewestDayWithItsDaysBarAndEvents
     for (const auto& text : presenter->dateStrs())
         EXPECT_TRUE(UITestDriver::findViewWithText(text)) << text;
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Motion detected") != nullptr; }));
-    EXPECT_TRUE(UITestDriver::findViewWithText("Sound detected"));
+    // The second lies under the tools on a small phone, below the list's
+    // 40-pt head.
+    EXPECT_EQ(page->eventRecordView()->tableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(page->timeLineView()->sourceModels().size(), 2u);
     // The event pictures come from the cloud, opened with the plan's key.
     ASSERT_TRUE(until([&] {
         auto cells = page->eventRecordView()->tableView()->visibleCells();
-        if (cells.size() < 2)
+        if (cells.empty())
             return false;
         for (const auto& cell : cells)
             if (auto row = std::dynamic_pointer_cast<JVCameraMoveDetectCell>(cell); !row || !row->eventImageView()->image())
@@ -180,7 +224,7 @@ TEST_F(CameraCloudPageTest, AnEventPlaysFromItsStartAndADayFromItsFirstPiece)
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_TRUE(playing());
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Sound detected") != nullptr; }));
+    ASSERT_TRUE(until([&] { return page->eventRecordView()->tableView()->numberOfRowsInSection(0) == 2; }));
     std::int64_t sound = presenter->eventModels()[1].startTime;
     restartFrames();
     // On a small phone the second row starts under the tools: the list
@@ -923,4 +967,435 @@ TEST_F(CameraCloudPageTest, TheSoundButtonsSpinUntilThePlayerAnswers)
         toast->hide();
         settle();
     }
+}
+
+// The bar let go at the day's last second or later, or where nothing was
+// recorded, starts nothing: the tools come back, and the bar rests where
+// it was left for two ticks before it follows the video again.
+TEST_F(CameraCloudPageTest, ReleasingTheBarAtTheDaysEndOrInAGapStartsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto bar = page->timeLineView();
+    const auto sources = bar->sourceModels();
+    ASSERT_FALSE(sources.empty());
+    const auto first = presenter->timeSliceModels().front();
+    struct Case {
+        const char* what;
+        double at;
+        bool onAPiece;
+    } cases[] = {
+        { "the day's last second", 86399, true },
+        { "past it", 86399.6, true },
+        { "a gap", daySecond(first.startTime) - 60, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->timeLineViewWillBeginDraging(*bar);
+        EXPECT_EQ(page->count(), JVCameraCloudViewController::kHold);
+        EXPECT_FALSE(page->controlsEnabled()) << "no tools while dragging";
+        bar->setCurrentTime(c.at);
+        const double rested = bar->currentTime();
+        page->timeLineViewDidEndDraging(*bar);
+        EXPECT_EQ(page->count(), 2);
+        const std::int64_t before = presenter->playTime();
+        page->timeLineView_didEndScrollingAtTime_inSource(*bar, c.at, c.onAPiece ? sources.front() : nullptr);
+        EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusHidden) << "no new play loads";
+        EXPECT_TRUE(presenter->isPlaying());
+        for (const auto& tool : page->controlBar()->itemButtons())
+            EXPECT_TRUE(tool->isEnabled()) << tool->accessibilityIdentifier();
+        EXPECT_EQ(page->count(), 1) << "the timer fired at once, one tick of two";
+        EXPECT_EQ(bar->currentTime(), rested);
+        ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return page->count() == 0; }, 0.1, 15));
+        EXPECT_EQ(bar->currentTime(), rested) << "still where it was left";
+        ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return bar->currentTime() != rested; }, 0.1, 15));
+        EXPECT_NEAR(bar->currentTime(), double(presenter->timeLineTimeInterval()), 1) << "back at the play position";
+        EXPECT_GE(presenter->playTime(), before) << "the play went on where it was";
+        EXPECT_LT(presenter->playTime(), before + 10);
+    }
+}
+
+// Let go over a piece, the bar plays from the whole second under it (the
+// fraction dropped), and the bar follows at once.
+TEST_F(CameraCloudPageTest, ReleasingTheBarOnAPiecePlaysFromItsWholeSecond)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    const auto first = presenter->timeSliceModels().front();
+    ASSERT_GT(first.endTime - first.startTime, 12);
+    restartFrames();
+    page->timeLineViewWillBeginDraging(*page->timeLineView());
+    page->timeLineViewDidEndDraging(*page->timeLineView());
+    page->timeLineView_didEndScrollingAtTime_inSource(*page->timeLineView(), daySecond(first.startTime) + 10.7,
+        page->timeLineView()->sourceModels().front());
+    EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusLoading);
+    EXPECT_EQ(page->count(), 0);
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(firstBandMs(), std::uint64_t(first.startTime + 10) * 1000) << "10.7 s in plays from 10 s";
+    EXPECT_EQ(presenter->currentEventIndex(), -1);
+}
+
+// The day's stream runs out: "video end" without a retry, the tools off,
+// a running recording saved; the bar plays again.
+TEST_F(CameraCloudPageTest, TheStreamsEndSaysSoAndSavesARunningRecording)
+{
+    ScopedCameraAlbum ownAlbum;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    const auto last = presenter->timeSliceModels().back();
+    auto bar = page->timeLineView();
+    page->timeLineView_didEndScrollingAtTime_inSource(*bar, daySecond(last.endTime) - 8, bar->sourceModels().back());
+    ASSERT_TRUE(playing());
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    ASSERT_TRUE(testsupport::advanceUntil(*clock,
+        [&] { return page->statusView()->status() == JVCameraStatusViewStatusError; }, 0.1, 200))
+        << page->statusView()->status();
+    EXPECT_EQ(page->statusView()->errorLabel()->text(), jv_localized("ipc_video_end"));
+    EXPECT_TRUE(!page->statusView()->button() || page->statusView()->button()->isHidden()) << "no retry for an end";
+    EXPECT_FALSE(page->controlsEnabled());
+    ASSERT_TRUE(until([&] {
+        auto title = page->albumFlash()->flashTitleLabel();
+        return !presenter->isRecording() && title && title->text() == jv_localized("ipc_panel_v3_video_saved");
+    })) << "the recording stops and is saved";
+    auto days = JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string("camsim-porch-01"));
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].dataItems.size(), 1u);
+
+    restartFrames();
+    page->timeLineView_didEndScrollingAtTime_inSource(*bar, daySecond(presenter->timeSliceModels().front().startTime),
+        bar->sourceModels().front());
+    ASSERT_TRUE(playing()) << "the bar plays again";
+}
+
+// A stream that breaks after it started says the stream failed, with its
+// retry, which plays again without loading the day.
+TEST_F(CameraCloudPageTest, AStreamThatBreaksOffersTheRetryWhichPlaysAgain)
+{
+    // The newest day's first piece, which the page plays first: its second
+    // object cannot be read once.
+    const auto pieces = CloudCameraStorage::pieces(*cloud, "camsim-porch-01");
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(until([&] { return !presenter->timeSliceModels().empty(); }));
+    std::string prefix;
+    for (const auto& piece : pieces)
+        if (piece.start == presenter->timeSliceModels().front().startTime)
+            prefix = piece.prefix;
+    ASSERT_FALSE(prefix.empty());
+    close();
+    cloud->injectFault(CloudFault::httpStatus(std::string(CloudCameraStorage::kObjectPrefix) + prefix + "/1", 500, "broken"));
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(testsupport::advanceUntil(*clock,
+        [&] { return page->statusView()->status() == JVCameraStatusViewStatusFailed; }, 0.1, 200))
+        << page->statusView()->status();
+    EXPECT_EQ(page->statusView()->textLabel()->text(), jv_localized("ipc_status_stream_failed"));
+    EXPECT_FALSE(page->controlsEnabled());
+    cloud->clearFaults();
+    std::size_t loads = calls("jarvo.m.ipc.storage.timeline.get");
+    restartFrames();
+    page->statusView_didTouchButtonInStatus(*page->statusView(), JVCameraStatusViewStatusFailed);
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(calls("jarvo.m.ipc.storage.timeline.get"), loads) << "the day was loaded";
+}
+
+// What fails while the page starts says so with the retry; the retry
+// loads the day again when its pieces never came, and only plays again
+// when they did.
+TEST_F(CameraCloudPageTest, AFailedStartSaysWhyAndTheRetryGoesBackAsFarAsNeeded)
+{
+    std::string firstObject;
+    {
+        ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+        ASSERT_TRUE(until([&] { return !presenter->timeSliceModels().empty(); }));
+        for (const auto& piece : CloudCameraStorage::pieces(*cloud, "camsim-porch-01"))
+            if (piece.start == presenter->timeSliceModels().front().startTime)
+                firstObject = std::string(CloudCameraStorage::kObjectPrefix) + piece.prefix + "/0";
+        ASSERT_FALSE(firstObject.empty());
+        close();
+    }
+    struct Case {
+        const char* what;
+        CloudFault fault;
+        const char* text;
+        bool prepared;
+    } cases[] = {
+        { "the day's pieces", CloudFault::serverError("jarvo.m.ipc.storage.timeline.get", "SYSTEM_ERROR"),
+            "ipc_status_cloudstorage_stream_failed", false },
+        { "the play's first object", CloudFault::httpStatus(firstObject, 500, "broken"), "ipc_status_stream_failed", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->injectFault(c.fault);
+        ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+        ASSERT_TRUE(until([&] { return page->statusView()->status() == JVCameraStatusViewStatusFailed; }))
+            << page->statusView()->status();
+        EXPECT_EQ(page->statusView()->textLabel()->text(), jv_localized(c.text));
+        ASSERT_TRUE(page->statusView()->button());
+        EXPECT_FALSE(page->statusView()->button()->isHidden()) << "with its retry";
+        EXPECT_FALSE(page->controlsEnabled());
+        EXPECT_EQ(presenter->couldPlay(), c.prepared);
+        cloud->clearFaults();
+        std::size_t loads = calls("jarvo.m.ipc.storage.timeline.get");
+        ASSERT_TRUE(UITestDriver::tapView(*page->statusView()->button()));
+        ASSERT_TRUE(playing());
+        EXPECT_EQ(calls("jarvo.m.ipc.storage.timeline.get"), loads + (c.prepared ? 0 : 1));
+        close();
+        restartFrames();
+    }
+}
+
+// While recording, a day, an event or a time asks first. Cancelled, the
+// recording and the play go on: the strip shows the old day, the bar
+// returns at once. Confirmed, the recording is saved and the time plays.
+TEST_F(CameraCloudPageTest, WhileRecordingADayAnEventOrATimeAsksFirst)
+{
+    ScopedCameraAlbum ownAlbum;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    ASSERT_TRUE(until([&] { return page->eventRecordView()->tableView()->numberOfRowsInSection(0) == 2; }));
+    settle();
+    const auto newest = presenter->selectedDay()->uploadDay;
+    const long newestRow = long(presenter->dateStrs().size()) - 1;
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+
+    SCOPED_TRACE("a day");
+    ASSERT_TRUE(UITestDriver::tapViewWithText(presenter->dateStrs().front()));
+    ASSERT_NO_FATAL_FAILURE(answerRecordingAlert(jv_localized("cancel")));
+    EXPECT_TRUE(presenter->isRecording());
+    EXPECT_EQ(presenter->selectedDay()->uploadDay, newest);
+    auto chosen = page->dateView()->indexPathsForSelectedItems();
+    ASSERT_EQ(chosen.size(), 1u) << "the strip shows the old day again";
+    EXPECT_EQ(chosen[0].row(), newestRow);
+
+    SCOPED_TRACE("an event");
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Motion detected"));
+    ASSERT_NO_FATAL_FAILURE(answerRecordingAlert(jv_localized("cancel")));
+    EXPECT_TRUE(presenter->isRecording());
+    EXPECT_EQ(presenter->currentEventIndex(), -1);
+    EXPECT_TRUE(presenter->isPlaying());
+    EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusHidden);
+
+    SCOPED_TRACE("a time");
+    // In the day's next piece, hours from what plays.
+    auto bar = page->timeLineView();
+    const auto first = presenter->timeSliceModels().front();
+    ASSERT_GE(bar->sourceModels().size(), 2u);
+    const auto second = presenter->timeSliceModels()[1];
+    page->timeLineViewWillBeginDraging(*bar);
+    bar->setCurrentTime(daySecond(second.startTime) + 5);
+    page->timeLineViewDidEndDraging(*bar);
+    page->timeLineView_didEndScrollingAtTime_inSource(*bar, daySecond(second.startTime) + 5, bar->sourceModels()[1]);
+    EXPECT_EQ(page->count(), JVCameraCloudViewController::kHold) << "held while asking";
+    ASSERT_NO_FATAL_FAILURE(answerRecordingAlert(jv_localized("cancel"), [&] {
+        EXPECT_EQ(page->count(), 0);
+        EXPECT_NEAR(bar->currentTime(), double(presenter->timeLineTimeInterval()), 1) << "the bar is back at once";
+    }));
+    EXPECT_TRUE(presenter->isRecording());
+    EXPECT_LT(presenter->playTime(), second.startTime) << "the play went on where it was";
+
+    SCOPED_TRACE("a time, confirmed");
+    page->timeLineView_didEndScrollingAtTime_inSource(*bar, daySecond(second.startTime) + 5, bar->sourceModels()[1]);
+    ASSERT_NO_FATAL_FAILURE(answerRecordingAlert(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] {
+        auto title = page->albumFlash()->flashTitleLabel();
+        return !presenter->isRecording() && title && title->text() == jv_localized("ipc_panel_v3_video_saved");
+    }));
+    const std::uint64_t from = std::uint64_t(second.startTime) * 1000;
+    auto earliestThere = [&] {
+        std::uint64_t earliest = 0;
+        for (const auto& f : frames->all())
+            if (f.bandMs >= from && (!earliest || f.bandMs < earliest))
+                earliest = f.bandMs;
+        return earliest;
+    };
+    ASSERT_TRUE(until([&] { return page->controlsEnabled(); }));
+    ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return earliestThere() != 0; }, 0.1, 100));
+    EXPECT_EQ(earliestThere(), from + 5000) << "the chosen time plays";
+}
+
+// A camera channel of a base station buys its storage through the
+// station; under another kind of parent the page names no device.
+TEST_F(CameraCloudPageTest, AStationsChannelBuysWithTheStation)
+{
+    struct Case {
+        const char* parentCategory;
+        std::vector<std::string> asked;
+    } cases[] = {
+        { "nvr", { "purchase station-01" } },
+        { "dvr", { "purchase station-01" } },
+        { "wg2", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parentCategory);
+        // A station without a plan of its own: the subscribe cover.
+        Value station = devicekit::deviceJSON("station-01");
+        station.set("category", c.parentCategory);
+        station.set("uuid", "station-01");
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices { JarvoSmartDeviceModel::fromJSON(station) };
+        for (const char* devId : { "camsim-porch-01", "camsim-garage-01", "camsim-hall-01" })
+            devices.push_back(JarvoSmartDevice::deviceWithDeviceId(devId)->deviceModel());
+        devices.back()->setParentId("station-01");
+        auto cache = JVHomeCacheService::sharedInstance();
+        cache->updateDeviceList(devices, 1);
+        cache->drain();
+        ASSERT_EQ(JarvoSmartDevice::deviceWithDeviceId("station-01")->deviceModel()->category(), c.parentCategory);
+
+        cameralive::ScopedEntryRecorder shop;
+        ASSERT_NO_FATAL_FAILURE(open("camsim-hall-01"));
+        ASSERT_TRUE(until([&] { return page->cloudStateView() != nullptr; }));
+        settle();
+        ASSERT_EQ(page->cloudStateView()->serviceState(), 0u) << page->cloudStateView()->label()->text();
+        ASSERT_TRUE(UITestDriver::tapView(*page->cloudStateView()->button()));
+        EXPECT_EQ(shop->asked, c.asked);
+        close();
+    }
+}
+
+// A pause or a play the player refuses says why over the video, and the
+// button keeps the picture of the state that goes on.
+TEST_F(CameraCloudPageTest, ARefusedPauseOrPlaySaysWhyAndThePictureStays)
+{
+    struct Case {
+        const char* what;
+        bool pausedFirst;
+        const char* text;
+        const char* identifier;
+    } cases[] = {
+        { "pause", false, "ipc_errmsg_record_pause_failed", "jarvo_ipc_cloud_record_pause" },
+        { "play", true, "ipc_status_stream_failed", "jarvo_ipc_cloud_record_play" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+        ASSERT_TRUE(playing());
+        if (c.pausedFirst) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record_pause"));
+            ASSERT_TRUE(until([&] { return presenter->isPaused(); }));
+            settle();
+        }
+        JVCameraToastView::sharedToastView()->hide();
+        // The player lets its camera go: it refuses what comes next, and
+        // its end reaches the page only on a later turn of the main queue.
+        presenter->cloudManager()->videoPlayer()->destroy();
+        page->pauseAction();
+        EXPECT_EQ(toastText(), jv_localized(c.text));
+        EXPECT_EQ(JVCameraToastView::sharedToastView()->center(), page->videoViewCenterPoint());
+        EXPECT_EQ(page->controlBar()->itemButtons()[1]->accessibilityIdentifier(), c.identifier);
+        EXPECT_EQ(presenter->isPaused(), c.pausedFirst);
+        JVCameraToastView::sharedToastView()->hide();
+        close();
+        restartFrames();
+    }
+}
+
+// A recording that cannot be closed says so; it is over all the same: the
+// badge goes and the record button is idle again.
+TEST_F(CameraCloudPageTest, ARecordingThatCannotBeSavedSaysSoAndIsOver)
+{
+    ScopedCameraAlbum ownAlbum;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record"));
+    ASSERT_TRUE(until([&] { return presenter->isRecording(); }));
+    settle();
+    ASSERT_TRUE(page->recordingView()->isShowing());
+    // The player lets its camera go: the file cannot be closed. The record
+    // button's action runs before the stream's end reaches the page.
+    presenter->cloudManager()->videoPlayer()->destroy();
+    page->recordAction();
+    EXPECT_FALSE(presenter->isRecording());
+    settle();
+    EXPECT_EQ(toastText(), jv_localized("ipc_errmsg_record_failed"));
+    EXPECT_FALSE(page->recordingView()->isShowing());
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record_off")) << "the idle picture";
+    EXPECT_TRUE(page->albumFlash()->flashViewQueue().empty()) << "no entrance for what was not saved";
+    EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string("camsim-porch-01")).empty());
+    JVCameraToastView::sharedToastView()->hide();
+}
+
+// The entrance after a save opens this camera's album in the dark theme,
+// and goes.
+TEST_F(CameraCloudPageTest, TheEntrancesButtonOpensTheDarkAlbum)
+{
+    ScopedCameraAlbum ownAlbum;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_snap"));
+    ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().size() == 1; }));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_button_enter_album")));
+    std::shared_ptr<JVPhotoPickerController> album;
+    ASSERT_TRUE(until([&] { return bool(album = std::dynamic_pointer_cast<JVPhotoPickerController>(nav->topViewController())); }));
+    EXPECT_TRUE(album->isBlackTheme());
+    ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return page->albumFlash()->flashViewQueue().empty(); }, 0.1, 20))
+        << "the tapped entrance goes";
+    EXPECT_FALSE(presenter->isPlaying()) << "a covered page stops its play";
+    nav->popViewControllerAnimated(false);
+    settle();
+}
+
+// A recording started upright keeps the page upright; one started in
+// full screen lets it turn back.
+TEST_F(CameraCloudPageTest, ARecordingStartedUprightKeepsThePageUpright)
+{
+    ScopedCameraAlbum ownAlbum;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    EXPECT_TRUE(page->shouldAutorotate());
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    EXPECT_FALSE(page->shouldAutorotate()) << "recording upright";
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record_on"));
+    ASSERT_TRUE(until([&] { return !presenter->isRecording(); }));
+    settle();
+    EXPECT_TRUE(page->shouldAutorotate());
+    // The saved recording's entrance lies over the full-screen button a while.
+    ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return page->albumFlash()->flashViewQueue().empty(); }, 0.1, 50));
+
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
+    window->setFrame(CGRect::make(0, 0, 667, 375));
+    ASSERT_TRUE(UITestDriver::tapView(*page->fullScreenBtn()));
+    settle();
+    ASSERT_FALSE(page->isPortrait());
+    clock->advance(0.4);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapView(*page->fsControlView()->recordButton()));
+    ASSERT_TRUE(until([&] { return presenter->isRecording(); }));
+    EXPECT_TRUE(page->shouldAutorotate()) << "a recording started in full screen may turn back";
+    page->willResignActive();
+    EXPECT_FALSE(page->shouldAutorotate()) << "nothing turns while the app is inactive";
+    page->didBecomeActive();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+}
+
+// A sound switch the player refuses says so and leaves the sound as it
+// plays: the next switch that goes through is the one the user asked for.
+TEST_F(CameraCloudPageTest, ARefusedSoundSwitchLeavesTheSoundAndTheNextTapSwitchesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto sound = page->soundButton();
+    ASSERT_FALSE(presenter->isMuted());
+    // Without a stream the player has no sound to switch.
+    presenter->stopPlay(nullptr);
+    settle();
+    ASSERT_TRUE(sound->isEnabled());
+    ASSERT_TRUE(UITestDriver::tapView(*sound));
+    ASSERT_TRUE(until([&] { return !sound->isLoading(); }));
+    settle();
+    EXPECT_EQ(toastText(), jv_localized("ipc_errmsg_speaker_failed"));
+    EXPECT_FALSE(presenter->isMuted()) << "the sound still plays";
+    EXPECT_EQ(sound->accessibilityIdentifier(), "jarvo_ipc_cloud_speaker_on");
+    JVCameraToastView::sharedToastView()->hide();
+
+    restartFrames();
+    page->willEnterForeground();
+    ASSERT_TRUE(playing());
+    ASSERT_TRUE(UITestDriver::tapView(*sound));
+    ASSERT_TRUE(until([&] { return !sound->isLoading(); }));
+    settle();
+    EXPECT_TRUE(presenter->isMuted()) << "one tap mutes";
+    EXPECT_EQ(sound->accessibilityIdentifier(), "jarvo_ipc_cloud_speaker_off");
+    EXPECT_EQ(sound->accessibilityLabel(), "Sound off");
 }

@@ -2,16 +2,24 @@
 // state and "MM.dd" days of each plan, the selection rules, failures that
 // keep what was loaded, and plays whose first picture is the position the
 // rules choose (an event's start, a time-bar second, the day's first
-// piece), read back from the picture's time-code band.
+// piece), read back from the picture's time-code band; the player's
+// refusals (start, pause, resume, stop, a recording's stop, the sound) and
+// a stream cut short, each with its code and text; the strip's extra item
+// and what destroying the cloud camera forgets.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
+#include "features/camera/cloud/views/JVCameraCloudEventCell.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "tests/features/camera/cloud/CloudPresenterFrames.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ClockWaits.h"
+#include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudFault.h"
 
 namespace {
 
@@ -65,7 +73,7 @@ protected:
     }
     std::size_t calls(const char* api) { return cloud->receivedCalls(api).size(); }
 
-    std::shared_ptr<CloudPresenterFrames> frames = std::make_shared<CloudPresenterFrames>();
+    const std::shared_ptr<CloudPresenterFrames> frames = std::make_shared<CloudPresenterFrames>();
 };
 
 } // namespace
@@ -216,8 +224,7 @@ TEST_F(CameraCloudPresenterTest, PlaysStartWhereTheRulesPutThemAndShowThatInstan
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        frames = std::make_shared<CloudPresenterFrames>();
-        presenter->setCameraCloudPresenterDelegate(frames);
+        frames->clear();
         c.choose();
         presenter->setTimeLineWait(true);
         ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->firstReadable().has_value(); }, 5));
@@ -391,4 +398,209 @@ TEST_F(CameraCloudPresenterTest, TheAlbumGetsAPictureOnlyWhenThereIsOneAndARecor
     EXPECT_EQ(pictures, 1);
     ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopPlay(block); }));
     album.setDocumentsDirectory({});
+}
+
+namespace {
+
+// What the presenter's own errors carry: the player's code (as the SDK
+// reports codes) and the text of a key.
+void expectKitError(const Error& error, int code, const char* key)
+{
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), jvsdk_errorWithErrorCode(code, "").code()) << code;
+    EXPECT_EQ(error->localizedDescription(), key ? jv_localized(key) : std::string()) << error->description();
+}
+
+} // namespace
+
+// A start, pause, resume or stop the player refuses answers with the
+// player's code and the text of its operation, and leaves playing and
+// paused as they were: here a paused play, whose authority then goes (no
+// start without one) and whose player then lets its camera go (nothing
+// else works).
+TEST_F(CameraCloudPresenterTest, ARefusedStartPauseResumeOrStopSaysWhyAndLeavesTheFlags)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->count() > 0; }, 5));
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->pausePlay(block); }));
+    ASSERT_TRUE(presenter->isPlaying());
+    ASSERT_TRUE(presenter->isPaused());
+
+    auto manager = presenter->cloudManager();
+    std::string authority = manager->authJson();
+    manager->setAuthJson("");
+    auto started = run([&](auto block) { presenter->startPlay(block); });
+    ASSERT_EQ(started.size(), 1u);
+    expectKitError(started[0], JarvoSmartCloudManager::kNoAuthority, "ipc_status_stream_failed");
+    EXPECT_TRUE(presenter->isPlaying()) << "a refused start";
+    EXPECT_TRUE(presenter->isPaused()) << "a refused start";
+    manager->setAuthJson(authority);
+
+    // The camera's end is posted to the main queue, which the rows below
+    // leave alone: each answers before it returns.
+    manager->videoPlayer()->destroy();
+    struct Row {
+        const char* what;
+        std::function<void(JVCameraCloudPresenter::Complete)> call;
+        const char* key;
+    } rows[] = {
+        { "pause", [&](auto block) { presenter->pausePlay(block); }, "ipc_errmsg_record_pause_failed" },
+        { "resume", [&](auto block) { presenter->resumePlay(block); }, "ipc_status_stream_failed" },
+        { "stop", [&](auto block) { presenter->stopPlay(block); }, "ipc_errmsg_record_pause_failed" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<Error> answers;
+        row.call([&](const Error& e) { answers.push_back(e); });
+        ASSERT_EQ(answers.size(), 1u) << "before returning";
+        expectKitError(answers[0], -1, row.key);
+        EXPECT_TRUE(presenter->isPlaying());
+        EXPECT_TRUE(presenter->isPaused());
+    }
+    EXPECT_FALSE(JVCameraCloudPresenter::isStoppedByPage(std::nullopt));
+}
+
+// A recording that never got a picture cannot be closed: the stop says
+// "record failed" with the player's code, the recording is over all the
+// same, and the album item stays unsaved until the next recording.
+TEST_F(CameraCloudPresenterTest, ARecordingThatCannotCloseIsOverButNotSaved)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    struct Row {
+        const char* what;
+        std::function<void()> start;
+        std::function<void(JVCameraCloudPresenter::Complete)> stop;
+        bool album;
+    } rows[] = {
+        { "into the album", [&] { presenter->startRecordToSandBoxAlbum(); },
+            [&](auto block) { presenter->stopRecordToSandBoxAlbum(block); }, true },
+        { "into the photo library", [&] { presenter->startRecord(); }, [&](auto block) { presenter->stopRecord(block); },
+            false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        presenter->setRecordItem(std::nullopt);
+        row.start();
+        ASSERT_TRUE(presenter->isRecording());
+        EXPECT_EQ(presenter->recordItem().has_value(), row.album);
+        auto answers = run(row.stop);
+        ASSERT_EQ(answers.size(), 1u);
+        ASSERT_TRUE(answers[0]);
+        EXPECT_NE(answers[0]->code(), 0);
+        EXPECT_EQ(answers[0]->localizedDescription(), jv_localized("ipc_errmsg_record_failed"));
+        EXPECT_FALSE(presenter->isRecording()) << "the recording is over";
+        EXPECT_EQ(presenter->recordItem().has_value(), row.album) << "its item waits, unsaved";
+    }
+    EXPECT_TRUE(album.fetchAllResources("camsim-porch-01").empty()) << "nothing reached the album";
+}
+
+// A stream whose next object cannot be read ends with the player's code
+// and no text; the flags go as at any end.
+TEST_F(CameraCloudPresenterTest, AStreamCutShortEndsWithItsCodeAndNoText)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    const auto first = presenter->timeSliceModels().front();
+    std::string prefix;
+    for (const auto& piece : CloudCameraStorage::pieces(*cloud, "camsim-porch-01"))
+        if (piece.start == first.startTime)
+            prefix = piece.prefix;
+    ASSERT_FALSE(prefix.empty());
+    ASSERT_GT(first.endTime - first.startTime, 2 * CloudCameraStorage::kSegmentSeconds) << "a piece of three objects or more";
+    // The piece's second object: the first plays, then the stream breaks.
+    cloud->injectFault(CloudFault::httpStatus(std::string(CloudCameraStorage::kObjectPrefix) + prefix + "/1", 500, "broken"));
+    std::vector<Error> ends;
+    presenter->setOnFinished([&](const Error& e) { ends.push_back(e); });
+    presenter->timelineSelectedAtTime(first.startTime - presenter->selectedDay()->startTime);
+    // The first object starts the play; the break may come before a frame.
+    auto started = run([&](auto block) { presenter->startPlay(block); });
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_FALSE(started[0]) << started[0]->description();
+    testsupport::advanceUntil(*clock, [&] { return !ends.empty(); }, 0.1, 300);
+    ASSERT_EQ(ends.size(), 1u);
+    ASSERT_TRUE(ends[0]) << "an end with a code is no normal end";
+    EXPECT_NE(ends[0]->code(), 0);
+    EXPECT_EQ(ends[0]->localizedDescription(), "");
+    EXPECT_FALSE(presenter->isPlaying());
+    EXPECT_FALSE(presenter->isPaused());
+    cloud->clearFaults();
+}
+
+// A sound switch the player refuses leaves the sound as it is and says
+// why; the next one the player takes is the one asked for.
+TEST_F(CameraCloudPresenterTest, ARefusedSoundSwitchKeepsTheSoundAsItIs)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->count() > 0; }, 5));
+    ASSERT_FALSE(presenter->isMuted());
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->mute(true, block); }));
+    EXPECT_TRUE(presenter->isMuted());
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->mute(false, block); }));
+    EXPECT_FALSE(presenter->isMuted());
+
+    presenter->cloudManager()->videoPlayer()->destroy();
+    for (bool asked : { true, false }) {
+        SCOPED_TRACE(asked);
+        bool before = presenter->isMuted();
+        auto answers = run([&](auto block) { presenter->mute(asked, block); });
+        ASSERT_EQ(answers.size(), 1u);
+        ASSERT_TRUE(answers[0]);
+        EXPECT_EQ(answers[0]->domain(), JarvoSmartCameraErrorDomain) << "the player's own error";
+        EXPECT_EQ(answers[0]->localizedDescription(), jv_localized("ipc_errmsg_cloud_mute_failed"));
+        EXPECT_EQ(presenter->isMuted(), before) << "the sound the camera plays";
+    }
+}
+
+// The strip's items past the events become its "more" item; destroying
+// the cloud camera forgets the day, its pieces, the position and the
+// sound, and keeps the days, their texts and the events.
+TEST_F(CameraCloudPresenterTest, TheStripsExtraItemAndWhatDestroyingForgets)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestEventListWithLimit(9, block); }));
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    ASSERT_EQ(presenter->eventCount(), 2);
+    struct Item {
+        std::int64_t index;
+        bool extra;
+    } items[] = { { 0, false }, { 1, false }, { 2, true }, { 9, true } };
+    for (const auto& item : items) {
+        auto cell = std::make_shared<JVCameraCloudEventCell>(CGRect { 0, 0, 160, 150 });
+        presenter->presentCloudEventCell(*cell, item.index);
+        EXPECT_EQ(cell->isAdditional(), item.extra) << item.index;
+        EXPECT_EQ(cell->addtionalLabel()->isHidden(), !item.extra) << item.index;
+        EXPECT_EQ(cell->timeLabel()->isHidden(), item.extra) << item.index;
+        EXPECT_EQ(cell->timeLabel()->attributedText().length() > 0, !item.extra) << item.index << ": an event shows its time";
+    }
+
+    presenter->selectedEventAtIndex(1);
+    presenter->setMuted(true);
+    ASSERT_NE(presenter->playTime(), 0);
+    const auto days = presenter->cloudStorageDays().size();
+    const auto texts = presenter->dateStrs();
+    presenter->destoryCloudCamera();
+    EXPECT_FALSE(presenter->selectedDay());
+    EXPECT_EQ(presenter->currentEventIndex(), -1);
+    EXPECT_TRUE(presenter->timeSliceModels().empty());
+    EXPECT_TRUE(presenter->isEmpty());
+    EXPECT_EQ(presenter->playTime(), 0);
+    EXPECT_FALSE(presenter->isMuted());
+    EXPECT_FALSE(presenter->cloudManager()->cloudDays()) << "the manager forgets its days";
+    EXPECT_EQ(presenter->cloudStorageDays().size(), days);
+    EXPECT_EQ(presenter->dateStrs(), texts);
+    EXPECT_EQ(presenter->eventCount(), 2);
+    EXPECT_EQ(presenter->timeLineTimeInterval(), 0) << "no day, no bar position";
 }

@@ -2,8 +2,11 @@
 // events and recorded days), its cover's button, the clear cover until a
 // reload that is not a failed check, the expired banner that fades once
 // after 6 s on the platform clock, nine events and the "more" item, and
-// the row's pull to refresh at 60 pt; the day strip's chips keep their
-// texts inside them; the two cloud covers' texts, buttons and looks.
+// the row's pull to refresh at 60 pt; a row without an item size builds
+// nothing; the strip's and the list's times on a 12- and a 24-hour clock,
+// the list's selected colour and its section spacing; the day strip's
+// chips keep their texts inside them; the two cloud covers' texts, buttons
+// and looks.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,11 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
+#include "features/camera/cloud/views/JVCameraMoveDetectCell.h"
+#include "foundation/date/NSDateJVHelpers.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -356,4 +364,140 @@ TEST_F(CloudEventStrip, TheEventListShowsRowsOrItsTextAndItsMoreBarAsksTheDelega
     ASSERT_TRUE(moreTap);
     moreTap->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(owner->more, 1);
+}
+
+TEST_F(CloudEventStrip, TheEventListsSectionLeavesFortyPointsAboveItsFirstRow)
+{
+    auto owner = std::make_shared<ListOwner>();
+    auto list = std::make_shared<JVCameraEventRecordView>(CGRect { 0, 0, 375, 400 });
+    list->setDataSource(owner);
+    owner->rows = 2;
+    list->hideMoreBar(true);
+    list->reloadData(false);
+    list->layoutIfNeeded();
+    auto table = list->tableView();
+    EXPECT_EQ(table->sectionHeaderHeight(), 40);
+    EXPECT_EQ(table->sectionFooterHeight(), 0.01);
+    EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)).origin.y, 40);
+    EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)).origin.y, 40 + 68);
+    EXPECT_NEAR(table->rectForSection(0).size.height, 40 + 2 * 68 + 0.01, 1e-9) << "and next to nothing below the last";
+}
+
+// A row whose items have no width or no height is not built: nothing is
+// asked of the delegate and nothing already in the row goes.
+TEST_F(CloudEventStrip, ARowWithoutAnItemSizeBuildsNothing)
+{
+    struct Counter : JVCameraScrollPageViewDelegate {
+        int asked { 0 };
+        std::int64_t numberOfItemsForScrollPageView(JVCameraScrollPageView&) override
+        {
+            ++asked;
+            return 3;
+        }
+        void scrollPageView_presentItemView_atIndex(JVCameraScrollPageView&, UIView&, std::int64_t) override { }
+    };
+    for (CGSize size : { CGSize { 0, 150 }, CGSize { 160, 0 } }) {
+        SCOPED_TRACE(testing::Message() << size.width << " by " << size.height);
+        auto counter = std::make_shared<Counter>();
+        auto row = std::make_shared<JVCameraScrollPageView>(CGRect { 0, 0, 375, 150 });
+        row->setDelegate(counter);
+        auto kept = std::make_shared<UIView>();
+        row->scrollView()->addSubview(kept);
+        row->registerItemViewClass<JVCameraCloudEventCell>(size);
+        row->reloadData();
+        EXPECT_EQ(counter->asked, 0);
+        EXPECT_EQ(row->scrollView()->subviews().size(), 1u);
+        EXPECT_EQ(kept->superview(), row->scrollView());
+        EXPECT_FALSE(row->activityIndicatorView());
+    }
+    // The same row with a size builds its three items and the refresh area.
+    auto counter = std::make_shared<Counter>();
+    auto row = std::make_shared<JVCameraScrollPageView>(CGRect { 0, 0, 375, 150 });
+    row->setDelegate(counter);
+    row->registerItemViewClass<JVCameraCloudEventCell>({ 160, 150 });
+    row->reloadData();
+    EXPECT_EQ(counter->asked, 1);
+    EXPECT_EQ(row->scrollView()->subviews().size(), 4u);
+}
+
+namespace {
+
+// A clock face and zone for one test; both go back after it.
+struct ScopedClockFace {
+    explicit ScopedClockFace(const char* locale)
+    {
+        NSLocale::setCurrentLocaleIdentifier(std::string(locale));
+        NSTimeZone::setDefaultTimeZone(NSTimeZone::UTC());
+    }
+    ~ScopedClockFace()
+    {
+        NSLocale::setCurrentLocaleIdentifier(std::nullopt);
+        NSTimeZone::setDefaultTimeZone(std::nullopt);
+    }
+};
+
+bool sameColour(const UIColorPtr& a, unsigned hex)
+{
+    return a && a->isEqual(*JV_HexColor(hex));
+}
+
+} // namespace
+
+// 20:15:07 UTC on a 24-hour clock and on a 12-hour one: the strip shows
+// hours and minutes in bold 26 pt, the mark of the 12-hour clock in bold
+// 12 pt; the list shows the seconds too.
+TEST(CloudEventTimes, TheStripAndTheListSayTheTimeAsTheClockFaceDoes)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    const NSDate evening = NSDate::dateWithTimeIntervalSince1970(1781554507); // 2026-06-15 20:15:07 UTC
+    struct Case {
+        const char* locale;
+        const char* strip;
+        const char* list;
+    } cases[] = {
+        { "en_GB", "20:15", "20:15:07" },
+        { "en_US", "08:15 PM", "08:15:07 PM" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ScopedClockFace face(c.locale);
+        ASSERT_EQ(jv_is24HourClock(), std::string(c.locale) == "en_GB");
+        NSAttributedString text = JVCameraCloudEventCell::dateStringWithDate(evening);
+        EXPECT_EQ(text.string(), c.strip);
+        std::size_t mark = jv_is24HourClock() ? text.length() : text.length() - 2;
+        for (std::size_t i = 0; i < text.length(); ++i) {
+            auto style = text.attributesAtIndex(i);
+            ASSERT_TRUE(style.font && style.foregroundColor) << i;
+            EXPECT_TRUE(style.font->isBold()) << i;
+            EXPECT_EQ(style.font->pointSize(), i < mark ? 26 : 12) << i;
+            EXPECT_TRUE(style.foregroundColor->isEqual(*UIColor::colorWithWhite(1, 0.6))) << i;
+        }
+        auto cell = std::make_shared<JVCameraCloudEventCell>(CGRect { 0, 0, 160, 150 });
+        cell->setImagePath_time("", evening);
+        EXPECT_EQ(cell->timeLabel()->attributedText(), text) << "the cell shows that text";
+
+        auto row = std::make_shared<JVCameraMoveDetectCell>();
+        row->setDate_eventName_imagePath(evening, "Motion detected", "");
+        EXPECT_EQ(row->timeLabel()->text(), c.list);
+        EXPECT_EQ(row->eventNameLabel()->text(), "Motion detected");
+    }
+}
+
+TEST(CloudEventTimes, ASelectedRowTurnsItsMarkerTimeAndNameAmber)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    auto row = std::make_shared<JVCameraMoveDetectCell>();
+    row->setDate_eventName_imagePath(NSDate::dateWithTimeIntervalSince1970(0), "Sound detected", "");
+    auto parts = [&] {
+        return std::vector<UIColorPtr> { row->dotView()->backgroundColor(), row->timeLabel()->textColor(),
+            row->eventNameLabel()->textColor() };
+    };
+    for (const auto& colour : parts())
+        EXPECT_TRUE(sameColour(colour, 0x99A0B4)) << "grey at first";
+    for (bool selected : { true, false, true }) {
+        row->setSelected_animated(selected, false);
+        EXPECT_EQ(row->isSelected(), selected);
+        for (const auto& colour : parts())
+            EXPECT_TRUE(sameColour(colour, selected ? 0xFFC400 : 0x99A0B4)) << selected;
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What a cloud presenter passes on: each frame's stamp and the instant its
 // time-code band shows (0 when unreadable). Frames come on the player's
-// thread.
+// thread, which reads the presenter's delegate as it plays: a test sets it
+// once before the first play, as the pages do, and starts over with
+// clear() rather than with a new delegate.
 
 #include <mutex>
 #include <vector>
@@ -33,6 +35,12 @@ public:
     {
         std::lock_guard guard(m_lock);
         return m_seen.size();
+    }
+    // Forgets what came so far; what comes next is counted anew.
+    void clear()
+    {
+        std::lock_guard guard(m_lock);
+        m_seen.clear();
     }
     // The first frame whose band could be read.
     std::optional<Frame> firstReadable()

@@ -10,6 +10,7 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "tests/support/AppResources.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 
 namespace {
 
@@ -87,6 +88,26 @@ TEST_F(PlaybackControlMaskTest, ControlNumbersNameTheirButtonsAndReportTheirActi
              mask->backButton() })
         b->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(recorder->actions, (std::vector<long> { 0, 2, 4, 5, 8 }));
+}
+
+// Sound says its state by its picture, on or off, and never by being
+// selected; the other controls the other way round.
+TEST_F(PlaybackControlMaskTest, SoundSwapsItsPictureForItsStateAndStaysUnselected)
+{
+    auto sound = mask->soundButton();
+    auto on = UIImage_jv_ipc_panel_imageNamed("jv_camera_tool_soundon_normal");
+    auto off = UIImage_jv_ipc_panel_imageNamed("jv_camera_tool_soundoff_normal");
+    ASSERT_TRUE(on && off);
+    ASSERT_NE(on, off);
+    EXPECT_EQ(sound->imageForState(UIControlStateNormal), off) << "off until the page says otherwise";
+    for (bool state : { true, false, true }) {
+        mask->setOn_forControl(state, JVCameraControlTypeSound);
+        EXPECT_EQ(sound->imageForState(UIControlStateNormal), state ? on : off) << state;
+        EXPECT_FALSE(sound->isSelected()) << state;
+    }
+    // Another control's state leaves the sound picture alone.
+    mask->setOn_forControl(false, JVCameraControlTypeRecord);
+    EXPECT_EQ(sound->imageForState(UIControlStateNormal), on);
 }
 
 TEST_F(PlaybackControlMaskTest, TouchesBetweenTheButtonsFallThroughAndSlidingOutTellsThePage)
