@@ -6,6 +6,8 @@
 #include "features/camera/script/panel/JVRCTCameraPtz.h"
 #include "features/panel/script/JVRCTPanelContext.h"
 #include "platform/uikit/gestures/UISwipeGestureRecognizer.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/graphics/UIColor.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
@@ -25,6 +27,27 @@ const char* ptzDirectionAgainst(unsigned swipe)
     }
 }
 
+// One quick touch of one finger: the platform's tap, which also fails
+// once the finger has stayed down longer than a tap lasts.
+class ShortTapRecognizer : public UITapGestureRecognizer {
+public:
+    void touchesBegan(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent& event) override
+    {
+        if (state() == UIGestureRecognizerState::Possible && m_touches.empty())
+            m_downAt = event.timestamp();
+        UITapGestureRecognizer::touchesBegan(touches, event);
+    }
+    void touchesEnded(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent& event) override
+    {
+        if (state() == UIGestureRecognizerState::Possible && event.timestamp() - m_downAt > JVRCTCameraPlayerView::kLongestTap)
+            setState(UIGestureRecognizerState::Failed);
+        UITapGestureRecognizer::touchesEnded(touches, event);
+    }
+
+private:
+    double m_downAt { 0 };
+};
+
 } // namespace
 
 JVRCTCameraPlayerView::JVRCTCameraPlayerView()
@@ -34,7 +57,19 @@ JVRCTCameraPlayerView::JVRCTCameraPlayerView()
     setClipsToBounds(true);
     m_gestureView = std::make_shared<JVCameraGestureView>(bounds());
     m_gestureView->setBackgroundColor(UIColor::clearColor());
+    // The gesture view reports every touch that ends without a swipe (a
+    // pinch, a pan, a hold); the bundle hears of taps alone.
+    m_tap = std::make_shared<ShortTapRecognizer>();
+    m_tap->addTarget([this](UIGestureRecognizer&) { tapped(); });
+    m_tap->setDelegate(m_together);
+    m_gestureView->addGestureRecognizer(m_tap);
     addSubview(m_gestureView);
+}
+
+JVRCTCameraPlayerView::~JVRCTCameraPlayerView()
+{
+    // Its action points here, and the gesture view may be held elsewhere.
+    m_gestureView->removeGestureRecognizer(m_tap.get());
 }
 
 void JVRCTCameraPlayerView::setAction(std::int32_t action)
@@ -126,7 +161,7 @@ void JVRCTCameraPlayerView::gestureViewSwipeStop(JVCameraGestureView&)
         stopPtz();
 }
 
-void JVRCTCameraPlayerView::gestureViewClicked(JVCameraGestureView&)
+void JVRCTCameraPlayerView::tapped()
 {
     if (auto context = JVRCTPanelContext::currentPanelContext())
         context->eventDispatcher("didTapVideoView");

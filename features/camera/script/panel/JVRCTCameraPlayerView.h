@@ -5,8 +5,9 @@
 // picture turns a PTZ camera the other way (swipe right -> "119" = "6")
 // until the finger lifts ("116" = true), except in cloud mode or with
 // action 1; a pinch zooms 1 to 3 times; a pan moves the zoomed picture
-// within its bounds; a tap sends the app event "didTapVideoView". Action 2
-// reports {"key": "preview"} through onChange.
+// within its bounds; a tap, and only a tap (not the end of a pinch, a pan
+// or a hold), sends the app event "didTapVideoView". Action 2 reports
+// {"key": "preview"} through onChange.
 //
 // Thread rule: main thread only.
 
@@ -25,6 +26,7 @@ public:
     using EventBlock = std::function<void(const Value& body)>;
 
     JVRCTCameraPlayerView();
+    ~JVRCTCameraPlayerView() override;
 
     std::int32_t action() const { return m_action; }
     void setAction(std::int32_t action);
@@ -43,14 +45,17 @@ public:
     // JVCameraGestureViewDelegate
     void gestureView_swipeStart(JVCameraGestureView&, unsigned direction) override;
     void gestureViewSwipeStop(JVCameraGestureView&) override;
-    void gestureViewClicked(JVCameraGestureView&) override;
     void gestureView_pinchWithScale(JVCameraGestureView&, double change) override;
     void gestureView_panWithPoint(JVCameraGestureView&, CGPoint moved) override;
 
     // The video surface behind the gestures (the view itself or its child).
     JarvoSmartEAGLView* videoSurface() const;
 
+    // A touch held longer than this is a hold, not a tap.
+    static constexpr double kLongestTap = 0.5;
+
 private:
+    void tapped();
     void startPtz(unsigned swipeDirection);
     void stopPtz();
     bool ptzAllowed() const;
@@ -61,6 +66,8 @@ private:
     EventBlock m_onChange;
     std::shared_ptr<UIView> m_previewView;
     std::shared_ptr<JVCameraGestureView> m_gestureView;
+    std::shared_ptr<UIGestureRecognizer> m_tap;
+    std::shared_ptr<JVSimultaneousGestures> m_together { std::make_shared<JVSimultaneousGestures>() };
     bool m_swipeOn { false };
     double m_videoScaled { 1 };
     CGPoint m_videoOffset {};

@@ -1,43 +1,56 @@
 #include "features/camera/script/panel/JVRCTCameraPtz.h"
 
-#include <map>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 
 namespace {
 
-// One manager per camera, kept so that its requests' timers live on.
-std::shared_ptr<JarvoSmartCameraDPManager> managerFor(const std::string& devId)
+// The managers with a move still waiting for the camera's report, each kept
+// until that report or its time-out answers it, then let go with its
+// device object. Every move asks the home cache afresh, so a camera that
+// reaches it late can still turn.
+std::vector<std::shared_ptr<JarvoSmartCameraDPManager>>& waiting()
 {
-    static std::map<std::string, std::shared_ptr<JarvoSmartCameraDPManager>> managers;
+    static auto& managers = *new std::vector<std::shared_ptr<JarvoSmartCameraDPManager>>();
+    return managers;
+}
+
+void letGoOfAnswered()
+{
+    std::erase_if(waiting(), [](const auto& manager) { return manager->pendingCount() == 0; });
+}
+
+bool publish(const std::string& devId, const Value& value, const char* dp)
+{
+    letGoOfAnswered();
     if (devId.empty())
-        return nullptr;
-    auto& manager = managers[devId];
-    if (!manager)
-        manager = JarvoSmartCameraDPManager::initWithDeviceId(devId);
+        return false;
+    auto manager = JarvoSmartCameraDPManager::initWithDeviceId(devId);
     if (!manager || !manager->isSupportDP(JarvoSmartCameraPTZControlDPName))
-        return nullptr;
-    return manager;
+        return false;
+    manager->setValue_forDP(value, dp, [](const Value&) { letGoOfAnswered(); }, [](const NSError&) { letGoOfAnswered(); });
+    waiting().push_back(std::move(manager));
+    return true;
 }
 
 } // namespace
 
 bool JVRCTCameraPtz::start(const std::string& devId, const std::string& direction)
 {
-    auto manager = managerFor(devId);
-    if (!manager)
-        return false;
-    manager->setValue_forDP(Value(direction), JarvoSmartCameraPTZControlDPName, [](const Value&) { }, [](const NSError&) { });
-    return true;
+    return publish(devId, Value(direction), JarvoSmartCameraPTZControlDPName);
 }
 
 bool JVRCTCameraPtz::stop(const std::string& devId)
 {
-    auto manager = managerFor(devId);
-    if (!manager)
-        return false;
-    manager->setValue_forDP(Value(true), JarvoSmartCameraPTZStopDPName, [](const Value&) { }, [](const NSError&) { });
-    return true;
+    return publish(devId, Value(true), JarvoSmartCameraPTZStopDPName);
+}
+
+std::size_t JVRCTCameraPtz::waitingCount(const std::string& devId)
+{
+    letGoOfAnswered();
+    return std::size_t(std::ranges::count_if(waiting(), [&](const auto& manager) { return manager->deviceId() == devId; }));
 }

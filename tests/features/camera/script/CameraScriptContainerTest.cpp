@@ -5,7 +5,8 @@
 // let the camera go, a return within them keeps it; a second camera panel
 // resets the landscape flag and, once shown, is the only camera panel in
 // the stack; its first appearance asks the upgrade service for an
-// automatic check of an own, online camera only. An audio interruption
+// automatic check of an own, online camera only, in the camera's settings
+// theme. An audio interruption
 // counts as the background, a return from a web page is told, each
 // appearance is announced with the back swipe off, and a camera needing
 // the transport this app lacks is refused.
@@ -14,6 +15,7 @@
 #include "features/camera/script/panel/JVRCTCameraPanelViewController.h"
 #include <fstream>
 
+#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
 #include "features/panel/JVPanelMediator.h"
 
@@ -42,10 +44,11 @@ public:
     struct Check {
         std::string devId;
         bool isManual;
+        unsigned theme;
     };
-    void checkFirmwareUpgrade(const std::shared_ptr<JarvoSmartDeviceModel>& device, bool isManual, unsigned) override
+    void checkFirmwareUpgrade(const std::shared_ptr<JarvoSmartDeviceModel>& device, bool isManual, unsigned theme) override
     {
-        checks.push_back({ device ? device->devId() : std::string(), isManual });
+        checks.push_back({ device ? device->devId() : std::string(), isManual, theme });
     }
     std::vector<Check> checks;
 };
@@ -227,6 +230,60 @@ TEST_F(CameraScriptContainerTest, TheFirstAppearanceChecksTheFirmwareOfAnOwnOnli
     }
     mediator.unregistServiceOfProtocol(JVOTAGeneralProtocol::kProtocolName);
     mediator.setIsJVModule(wasModule);
+}
+
+// The automatic check asks for the dark theme (1) exactly when the camera's
+// settings are dark: always for the live panel's cameras, and for others
+// when their cached panel configuration is of the new generation with a
+// theme other than "1".
+TEST_F(CameraScriptContainerTest, TheAutomaticFirmwareCheckTakesTheCamerasSettingsTheme)
+{
+    auto& mediator = JVPanelMediator::sharedInstance();
+    bool wasModule = mediator.isJVModule();
+    mediator.setIsJVModule(false);
+    auto upgrades = std::make_shared<RecordingUpgradeService>();
+    mediator.registService(JVOTAGeneralProtocol::kProtocolName, upgrades);
+    auto settings = JarvoSmartCameraSettingManager::sharedManager();
+    struct Restore {
+        std::shared_ptr<JarvoSmartCameraSettingManager> settings;
+        JVPanelMediator& mediator;
+        bool wasModule;
+        ~Restore()
+        {
+            settings->setConfig_forDeivce(Value(), "cam1");
+            mediator.unregistServiceOfProtocol(JVOTAGeneralProtocol::kProtocolName);
+            mediator.setIsJVModule(wasModule);
+        }
+    } restore { settings, mediator, wasModule };
+    const struct {
+        const char* what;
+        const char* uiName;
+        Value config;  // the cached panel configuration; nil: none
+        unsigned theme;
+    } cases[] = {
+        { "the live panel's camera", "commonCamera2", Value(), 1 },
+        { "the live panel's camera, whatever its configuration", "commonCamera2",
+            Value::dict({ { "settingPanelVersion", 1 }, { "settingTheme", "1" } }), 1 },
+        { "no configuration", "commonCamera", Value(), 0 },
+        { "the old generation", "commonCamera", Value::dict({ { "settingPanelVersion", 0 }, { "settingTheme", "0" } }), 0 },
+        { "the new generation, dark", "commonCamera", Value::dict({ { "settingPanelVersion", 2 }, { "settingTheme", "0" } }), 1 },
+        { "the new generation, light", "commonCamera", Value::dict({ { "settingPanelVersion", 2 }, { "settingTheme", "1" } }), 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        upgrades->checks.clear();
+        auto model = kit->devices["cam1"];
+        model->setIsOnline(true);
+        model->setIsShare(false);
+        model->setUiName(c.uiName);
+        settings->setConfig_forDeivce(c.config, "cam1");
+        push();
+        ASSERT_EQ(upgrades->checks.size(), 1u);
+        EXPECT_EQ(upgrades->checks[0].theme, c.theme);
+        EXPECT_FALSE(upgrades->checks[0].isManual);
+        nav->popViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+    }
 }
 
 TEST_F(CameraScriptContainerTest, AnInterruptionAWebPageAndEachAppearanceReachTheBundle)

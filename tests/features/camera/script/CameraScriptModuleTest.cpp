@@ -20,7 +20,10 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/script/ScriptViewManager.h"
-#include "platform/uikit/controllers/UIAlertController.h"
+#include "features/camera/script/bridge/JVCameraRNPermissionUtil.h"
+#include "foundation/date/NSURLJVHelpers.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewWindow.h"
 #include "tests/support/ClockWaits.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -32,6 +35,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "tests/features/camera/script/CameraPanelBridgeFixture.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/RecordedURLOpens.h"
 
 namespace {
 
@@ -55,6 +59,15 @@ protected:
     }
     // The answers of `name`: [[kind, args], ...].
     Value answers(const std::string& name) { return probe("calls['" + name + "'] || []"); }
+    // The app's alert on screen, if one is.
+    static std::shared_ptr<JVAlertView> shownAlert()
+    {
+        for (auto& w : UIWindow::windows())
+            if (w->isKindOfClass(JVAlertViewWindow::kClassName) && !w->isHidden())
+                if (auto controller = std::dynamic_pointer_cast<JVAlertViewController>(w->rootViewController()))
+                    return controller->alertView();
+        return nullptr;
+    }
 };
 
 struct Case {
@@ -245,7 +258,7 @@ TEST_F(CameraScriptModuleTest, RefusedPhotoAccessRejectsEveryCaptureOnce)
         }
     } restore { window };
     auto alertShows = [&] {
-        auto alert = std::dynamic_pointer_cast<UIAlertController>(page->presentedViewController());
+        auto alert = shownAlert();
         return alert && alert->message() == jv_localized("ipc_errmsg_photos_noauthority");
     };
     for (const auto& r : refusals) {
@@ -261,10 +274,10 @@ TEST_F(CameraScriptModuleTest, RefusedPhotoAccessRejectsEveryCaptureOnce)
             EXPECT_EQ(got[0][1][0]["domain"].stringValue(), r.domain);
         }
         EXPECT_EQ(alertShows(), r.settingsAlert);
-        if (page->presentedViewController())
-            page->dismissViewControllerAnimated(false);
+        EXPECT_FALSE(page->presentedViewController()) << "the app's own alert, not the system's";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         testsupport::advanceSettled(*clock, 0.5, 0.1);
-        ASSERT_FALSE(page->presentedViewController());
+        ASSERT_FALSE(shownAlert());
     }
     run("calls = {}; call('jarvoIsRecording', []);");
     EXPECT_EQ(answers("jarvoIsRecording")[0][1], Value::array({ false })) << "no refused start counts as recording";
@@ -525,4 +538,111 @@ TEST_F(CameraScriptModuleTest, ATapOnTheVideoAndADraggedTimeLineReachThePanelAsA
     EXPECT_EQ(heard[0], moved(3600));
     EXPECT_EQ(heard[1], moved(3660)) << "whole seconds";
     player->removeFromSuperview();
+}
+
+// A tap on the video, and nothing else, is a tap to the panel: a pinch, a
+// slow pan, a finger held down and a swipe each end without one, though
+// the player still zooms and moves by them.
+TEST_F(CameraScriptModuleTest, OnlyATapOnTheVideoReachesThePanelAsATap)
+{
+    run("var taps = 0; DeviceEventEmitter.addListener('didTapVideoView', function () { taps++; });");
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    auto before = JVRCTPanelContext::currentPanelContext();
+    JVRCTPanelContext::setCurrentPanelContext(context);
+    auto player = UIView::make<JVRCTCameraPlayerView>();
+    struct Restore {
+        std::shared_ptr<UIWindow> window;
+        std::shared_ptr<JVRCTPanelContext> before;
+        std::shared_ptr<JVRCTCameraPlayerView> player;
+        ~Restore()
+        {
+            player->removeFromSuperview();
+            window->setHidden(true);
+            JVRCTPanelContext::setCurrentPanelContext(before);
+        }
+    } restore { window, before, player };
+    player->setFrame(CGRect::make(0, 100, 375, 211));
+    window->addSubview(player);
+    window->layoutIfNeeded();
+    auto press = [&](CGPoint at, double seconds) {
+        auto finger = UITestDriver::touchDown(at);
+        ASSERT_TRUE(finger);
+        testsupport::advanceSettled(*clock, seconds, 0.02);
+        UITestDriver::touchUp(*finger);
+    };
+    struct Gesture {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> reached;  // the player saw the gesture
+        int taps;
+    } gestures[] = {
+        { "a pinch", [] { ASSERT_TRUE(UITestDriver::pinch({ 180, 200 }, 40, 120)); },
+            [&] { return player->videoScaled() > 2; }, 0 },
+        { "a slow pan", [] { ASSERT_TRUE(UITestDriver::drag({ 120, 200 }, { 180, 230 }, 30, 2)); },
+            [&] { return player->videoOffset().x > 0; }, 0 },
+        { "a finger held down", [&] { press({ 180, 200 }, 1.5); }, [] { return true; }, 0 },
+        { "a swipe", [] { ASSERT_TRUE(UITestDriver::drag({ 40, 200 }, { 320, 200 }, 5, 0.1)); }, [] { return true; }, 0 },
+        { "a tap", [&] { press({ 180, 200 }, 0.1); }, [] { return true; }, 1 },
+    };
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.what);
+        run("taps = 0;");
+        g.make();
+        settle();
+        EXPECT_TRUE(g.reached());
+        EXPECT_EQ(probe("taps").intValue(), g.taps);
+        EXPECT_FALSE(player->swipeOn()) << "every touch has ended";
+    }
+}
+
+// The bundle's settings tip is the app's own alert: no title, the message,
+// "Cancel" and "Open settings", the latter opening the app's page of the
+// system settings where something opens it.
+TEST_F(CameraScriptModuleTest, TheSettingsTipIsTheAppsAlertAndItsSecondButtonOpensTheSettings)
+{
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    window->setRootViewController(std::make_shared<UIViewController>());
+    auto app = UIApplication::sharedApplication();
+    ASSERT_TRUE(app);
+    struct Restore {
+        std::shared_ptr<UIWindow> window;
+        std::shared_ptr<UIApplication> app;
+        ~Restore()
+        {
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            NSRunLoop::runUntilIdle();
+            app->registerURLSchemeHandler("app-settings", nullptr);
+            window->setRootViewController(nullptr);
+            window->setHidden(true);
+        }
+    } restore { window, app };
+    const std::string message = "The camera may not save to your photos";
+    for (bool settingsApp : { false, true }) {
+        SCOPED_TRACE(settingsApp ? "a settings program" : "no settings program");
+        testsupport::RecordedURLOpens opens;
+        std::vector<std::string> settings;
+        app->registerURLSchemeHandler("app-settings",
+            settingsApp ? UIApplication::URLOpener([&](const std::string& url) { settings.push_back(url); return true; })
+                        : nullptr);
+        for (const char* button : { "action_cancel", "open_permisions" }) {
+            SCOPED_TRACE(button);
+            JVCameraRNPermissionUtil::showAppSettingsTip(message);
+            testsupport::advanceSettled(*clock, 1, 0.1);
+            auto alert = shownAlert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->title(), "");
+            EXPECT_EQ(alert->message(), message);
+            EXPECT_EQ(alert->cancelButtonTitle(), jv_localized("action_cancel"));
+            EXPECT_EQ(alert->buttonTitles(), std::vector<std::string> { jv_localized("open_permisions") });
+            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(button)));
+            testsupport::advanceSettled(*clock, 1, 0.1);
+            EXPECT_FALSE(shownAlert()) << "the tip closes";
+        }
+        EXPECT_TRUE(opens.urls.empty()) << "never the web opener";
+        ASSERT_EQ(settings.size(), settingsApp ? 1u : 0u) << "once, from the second button";
+        if (settingsApp)
+            EXPECT_EQ(settings[0], jv_appPrefsApplicationSetting());
+    }
 }

@@ -403,6 +403,58 @@ TEST_F(CameraScriptWorldTest, ASwipeTurnsTheCameraOnlyOnItsOwnUnzoomedPicture)
     cloudPlayer->removeFromSuperview();
 }
 
+// A camera whose record lacks the turn point "119" is no PTZ camera to the
+// panel: a swipe on its picture sends neither a turn nor a stop. Once the
+// record has the point the same swipe turns it, and that turn is the first
+// the camera reports, so the swipe before it sent nothing.
+TEST_F(CameraScriptWorldTest, ASwipeSendsNothingToACameraWhoseRecordLacksTheTurnPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    auto points = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    auto reports = std::make_shared<TurnReports>();
+    points->addObserver(reports);
+    auto listed = cache->getDeviceInfoWithDevId(kCamera);
+    ASSERT_TRUE(listed);
+    ASSERT_TRUE(listed->dps().contains(JarvoSmartCameraPTZControlDPName));
+    auto without = listed->copy();
+    Value dps = Value::dict(), listedDps = listed->dps();
+    for (const auto& [id, value] : listedDps.dictionaryValue())
+        if (id != JarvoSmartCameraPTZControlDPName)
+            dps.set(id, value);
+    without->setDps(dps);
+    // Swipes the picture to the left, held until the lift can end it.
+    auto swipeLeft = [&] {
+        auto touch = UITestDriver::touchDown({ 300, 200 });
+        ASSERT_TRUE(touch);
+        for (int x = 280; x >= 160; x -= 20)
+            UITestDriver::touchMove(*touch, { double(x), 200 });
+        ASSERT_TRUE(player->swipeOn());
+        ASSERT_TRUE(until([&] {
+            for (const auto& g : player->gestureView()->gestureRecognizers())
+                if (dynamic_cast<UILongPressGestureRecognizer*>(g.get()) && g->state() == UIGestureRecognizerState::Began)
+                    return true;
+            return false;
+        }, 10));
+        UITestDriver::touchUp(*touch);
+        testsupport::settleWork();
+        ASSERT_FALSE(player->swipeOn());
+    };
+    std::int64_t pan = ptz()["pan"].intValue();
+    cache->addDeviceModel(without, homeId);
+    cache->drain();
+    ASSERT_NO_FATAL_FAILURE(swipeLeft());
+    EXPECT_FALSE(ptz()["moving"].boolValue());
+    EXPECT_EQ(ptz()["pan"].intValue(), pan) << "the camera did not turn";
+
+    cache->addDeviceModel(listed, homeId);
+    cache->drain();
+    ASSERT_NO_FATAL_FAILURE(swipeLeft());
+    ASSERT_TRUE(until([&] { return !reports->turns.empty(); })) << "the camera reports the turn";
+    EXPECT_EQ(reports->turns, std::vector<std::string> { JarvoSmartCameraPTZDirectionRight }) << "and no other before it";
+    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); })) << "the lift stopped it";
+    points->removeObserver(reports);
+}
+
 TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCamerasName)
 {
     // 2026-12-28 10:00:00 UTC on the picture's clock.
