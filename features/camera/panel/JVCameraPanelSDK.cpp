@@ -1,11 +1,34 @@
 #include "features/camera/panel/JVCameraPanelSDK.h"
 
+#include <mutex>
+
+#include "platform/foundation/NSBundle.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 
 std::shared_ptr<JVCameraPanelSDK> JVCameraPanelSDK::sharedInstance()
 {
     static auto& instance = *new auto(std::make_shared<JVCameraPanelSDK>());
     return instance;
+}
+
+std::shared_ptr<NSBundle> JVCameraPanelSDK::bundleForStrings()
+{
+    struct Cached {
+        std::mutex lock;
+        std::weak_ptr<NSBundle> main;
+        std::shared_ptr<NSBundle> strings;
+    };
+    static Cached& cached = *new Cached();
+    auto main = NSBundle::mainBundle();
+    std::lock_guard guard(cached.lock);
+    if (cached.strings && cached.main.lock() == main)
+        return cached.strings;
+    // The factory's code is the app's own, so its bundle is the main bundle.
+    auto path = main ? main->pathForResource(kStringsBundleName, "bundle") : std::nullopt;
+    auto strings = path ? NSBundle::bundleWithPath(*path) : nullptr;
+    cached.main = main;
+    cached.strings = strings ? strings : main;
+    return cached.strings;
 }
 
 std::map<std::string, std::string> JVCameraPanelSDK::defaultPanelDict()

@@ -17,8 +17,12 @@
 // Panel names match exactly (case counts). The factory also keeps a table
 // of the panels' camera objects, held weakly, and carries the delegate
 // through which camera pages navigate out (the camera module's responder).
+// The panels' strings come from the resource bundle "JVCameraPanelSDK.bundle"
+// inside the bundle of the factory's code (the app's main bundle) when the
+// app ships one, else from the main bundle itself.
 //
-// Thread-safety: sharedInstance() from any thread; the rest main thread.
+// Thread-safety: sharedInstance() and bundleForStrings() from any thread;
+// the rest main thread.
 
 #include <cstdint>
 #include <map>
@@ -30,10 +34,19 @@
 #include "features/camera/panel/JarvoSmartCameraPanelDelegate.h"
 
 class JarvoSmartCamera;
+class NSBundle;
 
 class JVCameraPanelSDK {
 public:
+    static constexpr const char* kStringsBundleName = "JVCameraPanelSDK";
+    // Device id -> the camera, held weakly: an entry whose camera is gone
+    // reads as absent.
+    using CameraTable = std::map<std::string, std::weak_ptr<JarvoSmartCamera>>;
+
     static std::shared_ptr<JVCameraPanelSDK> sharedInstance();
+    // Worked out once for each main bundle the process installs (once in
+    // the app).
+    static std::shared_ptr<NSBundle> bundleForStrings();
     // The factory's built-in table: panel name -> class name.
     static std::map<std::string, std::string> defaultPanelDict();
 
@@ -54,10 +67,12 @@ public:
     void setHomeId(std::int64_t id) { m_homeId = id; }
     const std::map<std::string, std::string>& panelDict() const { return m_panelDict; }
     void setPanelDict(std::map<std::string, std::string> dict) { m_panelDict = std::move(dict); }
+    const CameraTable& cameraTable() const { return m_cameraTable; }
+    void setCameraTable(CameraTable table) { m_cameraTable = std::move(table); }
 
 private:
     std::weak_ptr<JarvoSmartCameraPanelDelegate> m_delegate;
     std::int64_t m_homeId { 0 };
     std::map<std::string, std::string> m_panelDict { defaultPanelDict() };
-    std::map<std::string, std::weak_ptr<JarvoSmartCamera>> m_cameraTable;
+    CameraTable m_cameraTable;
 };

@@ -1,7 +1,8 @@
 // The responder camera pages navigate out through, and the doorbell's two
 // messages: the feedback route keeps a device's id and name inside their
 // query values, the value-added pages carry the hardware id and load the
-// site's address once per sign-in, a missing cover gives a black picture,
+// site's address once per sign-in, the screenshot is the camera's stored
+// cover or else an opaque black picture,
 // the pairing step without the pairing service says it is not available;
 // the scenes route carries the camera and is counted in the analytics;
 // every other way out opens its page or service with the camera's values
@@ -36,7 +37,10 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "platform/foundation/JVLoginKeychain.h"
+#include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
 #include "tests/features/camera/module/CameraModuleFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 namespace {
@@ -649,4 +653,35 @@ TEST_F(CameraResponder, EachWayOutOpensItsOwnPageOrServiceWithTheCamerasValues)
         << "the shortcut stops silently";
 
     devicekit::resetKit();
+}
+
+// The settings screens' picture of a camera is its stored cover; with none
+// (or no camera) it is an opaque black 1920 x 1080 picture.
+TEST_F(CameraResponder, TheScreenshotIsTheCamerasStoredCoverElseOpaqueBlack)
+{
+    testsupport::TempDir covers;
+    JVCameraPanelUtil::setStores((covers.path() / "covers").string(),
+        std::make_shared<JVLoginKeychain>((covers.path() / "keychain").string()));
+    struct Restore {
+        ~Restore() { JVCameraPanelUtil::setStores({}, nullptr); }
+    } restore;
+    auto withCover = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "cam-cover-1" }, { "name", "Porch" } }));
+    auto withoutCover = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "cam-cover-2" }, { "name", "Gate" } }));
+    ASSERT_TRUE(JVCameraPanelUtil::saveSnapShoot_forDevice(UIImage::imageWithPixels(16, 9, std::vector<std::uint32_t>(16 * 9, 0xFF3366CC)),
+        "cam-cover-1"));
+    auto cover = responder->screenshotForDevice(withCover);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->size(), (CGSize { 16, 9 })) << "the stored cover";
+    // Stored as a photo is: each channel within a few steps.
+    std::uint32_t seen = cover->pixelAt(8, 4);
+    for (int shift : { 24, 16, 8, 0 })
+        EXPECT_NEAR(int((seen >> shift) & 0xFF), int((0xFF3366CCu >> shift) & 0xFF), 4) << std::hex << seen;
+    for (const auto& device : { withoutCover, std::shared_ptr<JarvoSmartDeviceModel>() }) {
+        SCOPED_TRACE(device ? "a camera without a cover" : "no camera");
+        auto black = responder->screenshotForDevice(device);
+        ASSERT_NE(black, nullptr);
+        EXPECT_EQ(black->size(), (CGSize { 1920, 1080 }));
+        for (auto [x, y] : { std::pair { 0, 0 }, std::pair { 960, 540 }, std::pair { 1919, 1079 } })
+            EXPECT_EQ(black->pixelAt(x, y), 0xFF000000u) << x << "," << y;
+    }
 }

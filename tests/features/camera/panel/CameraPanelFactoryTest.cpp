@@ -1,11 +1,17 @@
 // The panel factory: which panel names make which panel classes, what gives
-// nothing, and the weak table of the panels' camera objects.
+// nothing, the weak table of the panels' camera objects (replaceable), and
+// the bundle the panels' strings come from.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "platform/foundation/NSBundle.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -124,4 +130,67 @@ TEST_F(CameraPanelFactory, TheActiveCameraTableHoldsLivingCamerasOnly)
     EXPECT_EQ(factory->activeCameraForDevice(""), nullptr);
     factory->setActiveCamera(first->currentCamera(), "cam3");
     EXPECT_EQ(factory->activeCameraForDevice("cam3"), first->currentCamera());
+}
+
+TEST_F(CameraPanelFactory, TheCameraTableIsTheFactorysOwnAndCanBeReplaced)
+{
+    auto panel = std::dynamic_pointer_cast<CameraFactoryLivePanel>(factory->cameraViewControllerWithDeviceId("cam1", "commonCamera2"));
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(factory->cameraTable().size(), 1u);
+    EXPECT_EQ(factory->cameraTable().at("cam1").lock(), panel->currentCamera()) << "the table the factory fills";
+
+    auto kept = JarvoSmartCamera::initWithDeviceId("cam2");
+    auto dropped = JarvoSmartCamera::initWithDeviceId("cam3");
+    factory->setCameraTable({ { "cam2", kept }, { "cam3", dropped } });
+    dropped.reset();
+    EXPECT_EQ(factory->activeCameraForDevice("cam1"), nullptr) << "replaced whole";
+    EXPECT_EQ(factory->activeCameraForDevice("cam2"), kept);
+    EXPECT_EQ(factory->activeCameraForDevice("cam3"), nullptr) << "its camera is gone";
+    EXPECT_EQ(factory->currentActiveCameras(), (std::vector<std::shared_ptr<JarvoSmartCamera>> { kept }));
+    // The factory goes on filling the table it was given.
+    auto fourth = factory->cameraViewControllerWithDeviceId("cam4", "commonCamera2");
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(factory->cameraTable().size(), 3u);
+    EXPECT_EQ(factory->activeCameraForDevice("cam4"), fourth->currentCamera());
+}
+
+// The strings bundle: "JVCameraPanelSDK.bundle" in the main bundle when the
+// app ships one, else the main bundle; the same answer on every thread.
+TEST(CameraPanelStrings, TheBundleIsTheAppsCameraPanelBundleElseTheMainOne)
+{
+    testsupport::TempDir dir;
+    auto plain = dir.path() / "plain.app";
+    auto shipping = dir.path() / "shipping.app";
+    std::filesystem::create_directories(plain);
+    testsupport::writeFile(shipping / "JVCameraPanelSDK.bundle" / "en.lproj" / "Localizable.strings",
+        "\"camera_panel_probe\" = \"From the camera panel bundle\";\n");
+    struct Restore {
+        ~Restore() { NSBundle::setMainBundle(nullptr); }
+    } restore;
+    struct Case {
+        std::filesystem::path main;
+        std::filesystem::path strings;
+        const char* probe;
+    } cases[] = {
+        { plain, plain, "camera_panel_probe" },
+        { shipping, shipping / "JVCameraPanelSDK.bundle", "From the camera panel bundle" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.main.filename().string());
+        auto main = NSBundle::bundleWithPath(c.main.string());
+        ASSERT_TRUE(main);
+        NSBundle::setMainBundle(main);
+        std::vector<std::shared_ptr<NSBundle>> answers(4);
+        std::vector<std::thread> threads;
+        for (auto& answer : answers)
+            threads.emplace_back([&answer] { answer = JVCameraPanelSDK::bundleForStrings(); });
+        for (auto& t : threads)
+            t.join();
+        auto bundle = JVCameraPanelSDK::bundleForStrings();
+        ASSERT_TRUE(bundle);
+        EXPECT_EQ(std::filesystem::path(bundle->bundlePath()), c.strings);
+        for (const auto& answer : answers)
+            EXPECT_EQ(answer, bundle) << "one bundle, worked out once";
+        EXPECT_EQ(bundle->localizedStringForKey("camera_panel_probe", "", ""), c.probe);
+    }
 }
