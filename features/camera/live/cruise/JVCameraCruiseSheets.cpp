@@ -335,18 +335,15 @@ void JVCameraCruiseTimeModeSettingViewController::setCruiseTimeMode_timeString(s
         return;
     }
     JVProgressHUD::showDefaultLoadingMessage("", view());
-    // The sheet stays until its writes end, and closes only when all went.
+    // The sheet stays until every write has answered, and closes whatever they said.
     auto self = sharedFromThis<JVCameraCruiseTimeModeSettingViewController>();
-    JVCameraCruiseWriter::run(dp, std::move(*plan),
-        [self](const std::optional<std::string>& failed, const std::optional<NSError>& error) {
-            JVProgressHUD::hideHUDFor(self->view());
-            if (!failed) {
-                self->dismissVC();
-                return;
-            }
-            // Said, then closed: the settings page shows what the camera holds.
-            std::string why = error ? error->localizedDescription() : std::string();
-            JXProgressUtils::showError(nameOfPoint(*failed) + ": " + why);
-            self->dismissVC();
-        });
+    JVCameraCruiseWriter::run(dp, std::move(*plan), [self](const std::vector<JVCameraCruiseWriter::Failure>& failed) {
+        JVProgressHUD::hideHUDFor(self->view());
+        // Each named, so two failures are two notices; the settings page
+        // then shows what the camera holds.
+        for (const auto& f : failed)
+            JXProgressUtils::showError(NSError::errorWithDomain(f.error.domain(), f.error.code(),
+                nameOfPoint(f.dp) + ": " + f.error.localizedDescription()));
+        self->dismissVC();
+    });
 }

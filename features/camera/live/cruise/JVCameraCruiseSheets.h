@@ -5,11 +5,12 @@
 // footer with cancel and confirm.
 //
 // JVCameraCruiseModeSettingViewController: panoramic or memory-point
-// cruise (175); memory points need two at least.
+// cruise (175); memory points need two at least. Confirm always writes,
+// and a failed write keeps the sheet open for a retry.
 // JVCameraCruiseTimeModeSettingViewController: all day or the window
-// (176, 177) on the two-wheel picker. Its writes go one after another and
-// it closes only once all have; otherwise it says which failed and stays.
-// Neither writes what the camera already holds.
+// (176, 177) on the two-wheel picker. It writes nothing the camera
+// already holds; otherwise the window and the mode go out together, and
+// once both have answered it names each that failed and closes.
 //
 // Thread-safety: main thread only.
 
@@ -101,7 +102,7 @@ public:
     std::optional<std::string> getCruiseTime();
     void updateTimePicker();
     // Writes what makes the camera cruise in `mode` (the schedule in the
-    // window "HH:mm-HH:mm"); closes once every write went.
+    // window "HH:mm-HH:mm"); closes once every write has answered.
     void setCruiseTimeMode_timeString(std::int64_t mode, const std::optional<std::string>& timeString);
     // The schedule's wheels ride in a third row under the two choices.
     long tableView_numberOfRowsInSection(UITableView& table, long section) override;

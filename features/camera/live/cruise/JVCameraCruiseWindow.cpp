@@ -57,7 +57,7 @@ std::optional<std::vector<std::pair<std::string, Value>>> writes(std::int64_t cu
         if (!window.isValid())
             return std::nullopt;
         // The same schedule again changes nothing; any other change writes
-        // the window and then the mode, so the camera takes them together.
+        // the window and the mode, the window first.
         if (currentMode == kSchedule && currentWindow == window)
             return out;
         out.emplace_back("177", Value(window.dpText()));

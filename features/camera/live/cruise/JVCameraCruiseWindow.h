@@ -38,8 +38,8 @@ inline constexpr std::int64_t kSchedule = 1;
 // The mode 176 holds: its integer value (texts read as decimal).
 std::int64_t fromDPValue(const Value& value);
 // The writes that make the camera cruise in `mode` (and, for the
-// schedule, `window`), one after another: nothing that is already so, the
-// window before the mode. nullopt for a schedule whose window is no window.
+// schedule, `window`), in the order they are sent: nothing that is
+// already so, the window before the mode. nullopt for a schedule whose window is no window.
 std::optional<std::vector<std::pair<std::string, Value>>> writes(std::int64_t currentMode,
     const std::optional<JVCameraCruiseWindow>& currentWindow, std::int64_t mode, const JVCameraCruiseWindow& window);
 } // namespace JVCameraCruiseTimeMode

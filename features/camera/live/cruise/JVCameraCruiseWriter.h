@@ -1,16 +1,15 @@
 #pragma once
-// JVCameraCruiseWriter: a cruise setting's data points written one after
-// another through the camera's DP manager, each confirmed by the camera's
-// report before the next goes. The first failure stops the run and names
-// the point that failed; the sheet closes only on success.
+// JVCameraCruiseWriter: a cruise setting's data points sent together
+// through the camera's DP manager, in the order given, none waiting for
+// another's confirmation. Once every write has been confirmed or has
+// failed, `done` gets the failed ones in that order (empty when all went).
 //
-//   JVCameraCruiseWriter::run(dp, *plan, [](const std::optional<std::string>& failedDP, const std::optional<NSError>& e) { ... });
+//   JVCameraCruiseWriter::run(dp, *plan, [](const std::vector<JVCameraCruiseWriter::Failure>& failed) { ... });
 //
 // Ends in exactly one call of `done`, on the main queue.
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +20,10 @@
 class JarvoSmartCameraDPManager;
 
 namespace JVCameraCruiseWriter {
-using Done = std::function<void(const std::optional<std::string>& failedDP, const std::optional<NSError>& error)>;
+struct Failure {
+    std::string dp;
+    NSError error;
+};
+using Done = std::function<void(const std::vector<Failure>& failed)>;
 void run(const std::shared_ptr<JarvoSmartCameraDPManager>& dp, std::vector<std::pair<std::string, Value>> writes, Done done);
 } // namespace JVCameraCruiseWriter

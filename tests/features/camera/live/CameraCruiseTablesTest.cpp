@@ -107,8 +107,8 @@ TEST(CameraCruiseTables, TheTimeTileMarksAnEndNotAfterItsStartAsTheNextDay)
     EXPECT_EQ(cell->cruiseMode()->subTextLabel()->text(), "");
 }
 
-// Without a camera the sheet has a write to name and a reason to show, in
-// the user's language; with nothing to write it simply closes.
+// Without a camera every write fails, each named with a reason in the
+// user's language; with nothing to write the sheet simply closes.
 TEST(CameraCruiseTables, AWriteWithoutACameraFailsNamedInTheUsersLanguage)
 {
     NSRunLoop::adoptCurrentThreadAsMain();
@@ -121,25 +121,25 @@ TEST(CameraCruiseTables, AWriteWithoutACameraFailsNamedInTheUsersLanguage)
         NSLocale::setPreferredLanguages(std::vector<std::string> { c.language });
         testsupport::ScopedAppResources resources;
         int calls = 0;
-        std::optional<std::string> failed;
-        std::optional<NSError> error;
+        std::vector<JVCameraCruiseWriter::Failure> failed;
         JVCameraCruiseWriter::run(nullptr, { { "177", Value("{}") }, { "176", Value("1") } },
-            [&](const std::optional<std::string>& dp, const std::optional<NSError>& e) { failed = dp, error = e, ++calls; });
+            [&](const std::vector<JVCameraCruiseWriter::Failure>& f) { failed = f, ++calls; });
+        EXPECT_EQ(calls, 0) << "answered later, as a write is";
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(calls, 1);
-        EXPECT_EQ(failed, "177");
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->code(), JarvoSmartCameraDPErrorNoDevice);
-        EXPECT_EQ(error->localizedDescription(), c.text);
+        ASSERT_EQ(failed.size(), 2u) << "the mode is not left out for the window's failure";
+        EXPECT_EQ(failed[0].dp, "177");
+        EXPECT_EQ(failed[1].dp, "176");
+        for (const auto& f : failed) {
+            EXPECT_EQ(f.error.code(), JarvoSmartCameraDPErrorNoDevice) << f.dp;
+            EXPECT_EQ(f.error.localizedDescription(), c.text) << f.dp;
+        }
 
         calls = 0;
-        JVCameraCruiseWriter::run(nullptr, {}, [&](const std::optional<std::string>& dp, const std::optional<NSError>& e) {
-            failed = dp, error = e, ++calls;
-        });
+        JVCameraCruiseWriter::run(nullptr, {}, [&](const std::vector<JVCameraCruiseWriter::Failure>& f) { failed = f, ++calls; });
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(calls, 1);
-        EXPECT_EQ(failed, std::nullopt);
-        EXPECT_EQ(error, std::nullopt) << "nothing to write is done";
+        EXPECT_TRUE(failed.empty()) << "nothing to write is done";
     }
     NSLocale::setPreferredLanguages(std::nullopt);
 }
