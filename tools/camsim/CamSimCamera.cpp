@@ -547,7 +547,7 @@ void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
     if (playing && session.playback.playMs >= session.playback.stopMs) {
         session.playback = {};
         sendControl(session, session.nextEventId++, kEvent,
-            Value::dict({ { "event", "playback.finish" }, { "status", 0 } }), nowMs);
+            Value::dict({ { "event", "playback.finish" }, { "status", 1 } }), nowMs);
         if (session.nextEventId == 0)
             session.nextEventId = 0x8000;
     }

@@ -239,7 +239,8 @@ void JVCameraPanelViewController::layoutViews()
     }
     m_timeLabel->setFrame({ w / 2 - 37.5, band - 8 - 28, 75, 28 });
     m_recodingView->setFrame({ 0, band, w, kBandHeight });
-    m_ptzView->setFrame({ 0, band, w, std::max(0.0, bottom - band) });
+    // Shown, the pad sits under the band, where its own slide puts it.
+    m_ptzView->setFrame({ 0, band + kBandHeight, w, std::max(0.0, bottom - band - kBandHeight) });
     double gridTop = band + kBandHeight;
     for (auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_tabs, m_pages, m_previewGrid, m_electricityView,
              m_weatherView })

@@ -22,7 +22,10 @@ void JVCameraPanelViewController::buildPlaybackViews()
 {
     double w = JV_ScreenWidth();
     auto self = sharedFromThis<JVCameraPanelViewController>();
-    m_ptzView = std::make_shared<JVCameraPTZControlView>(CGRect { 0, 0, w, 0 });
+    // Built on its place under the video: the pad takes its slide reference
+    // and centres its circle from the frame it is made with.
+    double band = videoFrame().maxY();
+    m_ptzView = std::make_shared<JVCameraPTZControlView>(CGRect { 0, band, w, std::max(0.0, JV_ScreenHeight() - band) });
     m_ptzView->setDelegate(self);
     view()->addSubview(m_ptzView);
 

@@ -1,6 +1,7 @@
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -251,10 +252,16 @@ UIImagePtr JVCameraPresenter::currentFrameImage()
 
 void JVCameraPresenter::enableSleep(bool sleep, Complete complete)
 {
-    // Stored quietly, so the state the device's answer brings is always reported.
-    m_connectState = JVCameraConnectStateIdle;
+    // Stored quietly, so the state the device's answer brings is always
+    // reported; a refused write puts back the state the link is in.
+    unsigned before = std::exchange(m_connectState, JVCameraConnectStateIdle);
+    std::weak_ptr<JVCameraPresenter> weak = weak_from_this();
     m_dp->setValue_forDP(Value(sleep), JVCameraLiveDP::kPrivacy, [complete](const Value&) { done(complete); },
-        [complete](const NSError& error) { done(complete, error); });
+        [weak, before, complete](const NSError& error) {
+            if (auto self = weak.lock(); self && self->m_connectState == JVCameraConnectStateIdle)
+                self->m_connectState = before;
+            done(complete, error);
+        });
 }
 
 bool JVCameraPresenter::isSupportSleep() const { return m_dp->isSupportDP(JVCameraLiveDP::kPrivacy); }
@@ -445,13 +452,10 @@ const char* JVCameraPresenter::ptzValueOfDirection(unsigned direction)
 
 void JVCameraPresenter::startPTZ(unsigned direction, ValueSuccess success, Failure failure)
 {
-    // Nothing is written to a camera without the motor's point, and the
-    // caller still hears the end of its request.
-    if (!isSupportPTZ()) {
-        if (failure)
-            failure(jvsdk_errorWithErrorCode(-1, "the camera has no pan-tilt motor"));
+    // A camera without the motor's point is sent nothing and says nothing:
+    // no page offers the pad for it.
+    if (!isSupportPTZ())
         return;
-    }
     m_dp->setValue_forDP(Value(ptzValueOfDirection(direction)), JVCameraLiveDP::kPTZControl, std::move(success),
         std::move(failure));
 }

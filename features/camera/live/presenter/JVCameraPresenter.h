@@ -18,7 +18,8 @@
 // presenter weakly: a presenter dropped mid-command changes nothing, and
 // the caller's own block still runs. Every command ends in exactly one of
 // its blocks, except where a page relies on silence (a playback answer
-// after the page left, see the playback half).
+// after the page left, see the playback half; a PTZ move on a camera
+// without the motor).
 //
 // Memory-point changes post "JV_CAMERA_FOCUS_CHANGED", cruise and motion
 // tracking "JV_CAMERA_CRUISESTATE_CHANGED" (user info: the reported points).
@@ -95,8 +96,8 @@ public:
 };
 
 // The status of a playback that reached its slice's end (the camera
-// link's "playback.finish" status 0): the presenter plays on from it.
-inline constexpr std::int64_t kPlaybackReachedStop = 0;
+// link's "playback.finish" status 1): the presenter plays on from it.
+inline constexpr std::int64_t kPlaybackReachedStop = 1;
 
 class JVCameraPresenter : public JarvoSmartCameraObserver,
                           public JarvoSmartCameraDPObserver,
@@ -260,8 +261,6 @@ private:
     }
     void writeFocusCommand(const std::string& text, bool readAnswer, Complete complete);
     void stepDay(bool forward);
-    // After a day's last slice: the next recorded day's first slice.
-    void playNextDay();
     std::shared_ptr<JarvoSmartDeviceModel> record() const;
     class JarvoSmartEAGLView* renderer() const;
 

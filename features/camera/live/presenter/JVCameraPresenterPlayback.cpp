@@ -281,63 +281,11 @@ void JVCameraPresenter::autoPlayNextTimeslice()
         return;
     const auto& slices = playbackData().timeSlices();
     auto it = std::find(slices.begin(), slices.end(), *m_currentTimeSlice);
-    if (it == slices.end())
+    // The day's last slice keeps its last picture: the day is the user's to change.
+    if (it == slices.end() || it + 1 == slices.end())
         return;
-    if (it + 1 == slices.end()) {
-        playNextDay();
-        return;
-    }
     m_currentTimeSlice = *(it + 1);
     startPlayback(m_currentTimeSlice->startTime, m_currentTimeSlice->startTime, m_currentTimeSlice->stopTime, nullptr);
-}
-
-void JVCameraPresenter::playNextDay()
-{
-    auto& data = playbackData();
-    auto today = JVCameraPlaybackDataModel::today();
-    bool laterMonth = data.year() * 12 + data.month() < today.year() * 12 + today.month();
-    std::weak_ptr<JVCameraPresenter> weak = weak_from_this();
-    auto playFirst = [weak](const std::optional<NSError>&) {
-        auto self = weak.lock();
-        if (!self || self->m_playMode != 2)
-            return;
-        const auto& slices = self->playbackData().timeSlices();
-        if (slices.empty()) {
-            self->setPlaybackState(JVCameraPlaybackStateNoData);
-            return;
-        }
-        self->m_currentTimeSlice = slices.front();
-        self->startPlayback(slices.front().startTime, slices.front().startTime, slices.front().stopTime, nullptr);
-    };
-    if (data.nextDay()) {
-        data.setTimeSlices({});
-        setPlaybackState(JVCameraPlaybackStateLoading);
-        getPlaybackTimeSlicesWithYear(data.year(), data.month(), data.day(), playFirst);
-        return;
-    }
-    // The last recorded day of a month before this one: the next month's
-    // first; the newest recording keeps its last picture.
-    if (!laterMonth)
-        return;
-    std::int64_t year = data.month() >= 12 ? data.year() + 1 : data.year();
-    std::int64_t month = data.month() >= 12 ? 1 : data.month() + 1;
-    auto shownDays = data.playbackDays();
-    getPlaybackDaysWithYear(year, month, [weak, year, month, playFirst, shownDays](const std::optional<NSError>&) {
-        auto self = weak.lock();
-        if (!self || self->m_playMode != 2)
-            return;
-        auto& data = self->playbackData();
-        if (data.playbackDays().empty()) {
-            data.setPlaybackDays(shownDays);
-            return;
-        }
-        data.setTimeSlices({});
-        data.setYear(year);
-        data.setMonth(month);
-        data.firstDay();
-        self->setPlaybackState(JVCameraPlaybackStateLoading);
-        self->getPlaybackTimeSlicesWithYear(year, month, data.day(), playFirst);
-    });
 }
 
 void JVCameraPresenter::camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, std::int64_t status)

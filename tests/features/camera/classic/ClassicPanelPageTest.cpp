@@ -538,6 +538,47 @@ TEST_F(ClassicPanelPage, GridWordsOpenTheAlarmSettingsThePadAndTheCalendar)
     EXPECT_EQ(nav->topViewController(), panel);
 }
 
+// The direction pad opens under the video and its band, with the circle of
+// arrows inside it, stays there through a layout pass, and slides away
+// below the screen when closed.
+TEST_F(ClassicPanelPage, TheDirectionPadOpensUnderTheVideoWithItsCircleInside)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    auto pad = panel->ptzControlView();
+    ASSERT_TRUE(pad->isLargeLayout()) << "a 375 x 667 screen has room for the circle";
+    double video = panel->maskView()->frame().maxY();
+    ASSERT_GT(video, 0);
+    EXPECT_EQ(pad->originTop(), video) << "made on its place under the video";
+    panel->doGridAction("arrow", false);
+    settle();
+    ASSERT_FALSE(pad->isHidden());
+    CGRect shown = CGRect::make(0, video + 55, 375, 667 - video - 55);
+    EXPECT_EQ(pad->frame(), shown) << "under the 55-point band, down to the screen's bottom";
+    auto circle = pad->leftView()->superview();
+    ASSERT_TRUE(circle);
+    CGRect c = circle->frame();
+    EXPECT_EQ(c.size.width, 228);
+    EXPECT_EQ(c.origin.x, (375 - 228) / 2.0);
+    EXPECT_EQ(c.origin.y, (667 - video - 47 - 230) / 2 + 47) << "centred under the close strip as made";
+    EXPECT_GE(c.origin.y, 47) << "below the close strip";
+    EXPECT_LE(c.maxY(), pad->frame().size.height) << "inside the shown pad";
+    CGPoint top = circle->convertPoint_toView({ 0, 0 }, panel->view().get());
+    EXPECT_GT(top.y, video + 55) << "never over the video";
+
+    panel->layoutForPortrait();
+    settle();
+    EXPECT_EQ(pad->frame(), shown) << "a layout pass keeps the open pad where it is";
+
+    ASSERT_TRUE(UITestDriver::tapView(*pad->closeButton()));
+    settle();
+    EXPECT_TRUE(pad->isHidden());
+    panel->doGridAction("arrow", false);
+    settle();
+    EXPECT_FALSE(pad->isHidden());
+    EXPECT_EQ(pad->frame(), shown) << "opened again in the same place";
+}
+
 TEST(ClassicPanelGeometry, PlaybackClockTextsAreWholeHoursMinutesAndSeconds)
 {
     struct Case {

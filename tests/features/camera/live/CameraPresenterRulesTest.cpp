@@ -194,7 +194,7 @@ TEST_F(CameraPresenterRulesTest, DeviceRecordAndPointsAnswerTheReaders)
     EXPECT_FALSE(presenter->isSupportZoomIn());
     EXPECT_TRUE(presenter->couldOperateFocusPoint());
     EXPECT_EQ(presenter->cruiseState(), 2);
-    // A camera without the motor point writes nothing and refuses once.
+    // A camera without the motor point writes nothing and answers nothing.
     auto cache = JVHomeCacheService::sharedInstance();
     Value json = devicekit::deviceJSON("rules_fixed");
     json.set("schema", cameralive::ptzSchema().toJSON());
@@ -207,7 +207,7 @@ TEST_F(CameraPresenterRulesTest, DeviceRecordAndPointsAnswerTheReaders)
     fixed->startPTZ(1, [&](const Value&) { ++successes; }, [&](const NSError&) { ++failures; });
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(successes, 0);
-    EXPECT_EQ(failures, 1) << "no motor: refused once, nothing written";
+    EXPECT_EQ(failures, 0) << "no motor: no block, nothing written";
     EXPECT_EQ(fixed->dpManager()->pendingCount(), 0u);
     // Deleting nothing writes nothing and answers at once.
     std::optional<std::optional<NSError>> deleted;

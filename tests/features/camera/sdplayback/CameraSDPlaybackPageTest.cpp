@@ -35,6 +35,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "tests/features/camera/ScopedCameraAlbum.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/features/camera/sdplayback/CameraSDPlaybackFixture.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/support/ReferenceImage.h"
@@ -53,124 +54,7 @@
 
 namespace {
 
-// The band of each raw frame the presenter passes on.
-class BandReader : public JVCameraPresenterDelegate {
-public:
-    std::mutex lock;
-    std::optional<TimeCode> last;
-    void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef& sample, const JarvoSmartVideoFrameInfo&) override
-    {
-        if (sample && sample->imageBuffer())
-            if (auto code = readTimeCode(*sample->imageBuffer())) {
-                std::lock_guard guard(lock);
-                last = code;
-            }
-    }
-    std::optional<TimeCode> band()
-    {
-        std::lock_guard guard(lock);
-        return last;
-    }
-    void clear()
-    {
-        std::lock_guard guard(lock);
-        last.reset();
-    }
-};
-
-class CameraSDPlaybackPageTest : public CameraLiveWorldFixture {
-protected:
-    void SetUp() override
-    {
-        CameraLiveWorldFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        resources.emplace();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
-        settle();
-    }
-    void TearDown() override
-    {
-        if (page) {
-            page->presenter()->setCameraPresenterDelegate(nullptr);
-            page->presenter()->resetPlayback();
-            page->presenter()->disConnect();
-            page->presenter()->destoryCamera();
-        }
-        page.reset();
-        // An alert a test answered may still be on its way out: no later test finds it over its screen.
-        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-        NSRunLoop::runUntilIdle();
-        if (window)
-            window->setRootViewController(nullptr);
-        window.reset();
-        nav.reset();
-        NSRunLoop::runUntilIdle();
-        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
-        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
-        resources.reset();
-        CameraLiveWorldFixture::TearDown();
-    }
-    void settle()
-    {
-        testsupport::settleWork();
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-    // The card's state as the device record holds it (data point 110).
-    void cardState(int state)
-    {
-        auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
-        ASSERT_TRUE(device);
-        Value dps = device->deviceModel()->dps();
-        dps.set("110", state);
-        device->deviceModel()->setDps(dps);
-    }
-    void open()
-    {
-        page = ClassRegistry::shared().createAs<JVCameraNewPlaybackViewController>("JVCameraNewPlaybackViewController");
-        ASSERT_TRUE(page);
-        page->setDevId(kCamera);
-        page->presenter()->setCameraPresenterDelegate(reader);
-        nav->pushViewController(page, false);
-        settle();
-    }
-    // Opened and playing a recorded day (the day before early in the day).
-    void openPlaying()
-    {
-        ASSERT_NO_FATAL_FAILURE(open());
-        ASSERT_TRUE(until([&] {
-            auto state = page->presenter()->playbackState();
-            return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
-        }));
-        if (page->presenter()->playbackState() == JVCameraPlaybackStateNoData) {
-            page->presenter()->getPreviousDayTimeSlices();
-            ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
-        }
-        ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
-        settle();
-    }
-    bool shows(const std::string& text)
-    {
-        return until([&] {
-            window->layoutIfNeeded();
-            return UITestDriver::findViewWithText(text) != nullptr;
-        }, 30);
-    }
-
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UINavigationController> nav;
-    std::shared_ptr<JVCameraNewPlaybackViewController> page;
-    std::shared_ptr<BandReader> reader = std::make_shared<BandReader>();
-};
+class CameraSDPlaybackPageTest : public CameraSDPlaybackFixture { };
 
 } // namespace
 
@@ -449,7 +333,7 @@ TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOf
                 PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
                 ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_off").has_value(); }));
                 ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
-                camsim->control(kCamera, Value::dict({ { "event", "playback.finish" }, { "status", 1 } }));
+                camsim->control(kCamera, Value::dict({ { "event", "playback.finish" }, { "status", 0 } }));
                 ASSERT_TRUE(until([&] { return !page->presenter()->isRecording(); })) << "the recording stops with the stream";
             },
             nullptr },
@@ -665,16 +549,7 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
 {
     ScopedCameraAlbum ownAlbum;
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
-    ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] {
-        auto state = page->presenter()->playbackState();
-        return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
-    }));
-    if (page->presenter()->playbackState() == JVCameraPlaybackStateNoData) {
-        page->presenter()->getPreviousDayTimeSlices();
-        ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
-    }
-    ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
 
     // Record about three seconds of the card's picture.
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_off").has_value(); }));

@@ -210,7 +210,9 @@ TEST_F(CameraLinkTest, SdDaysSpansAndPlaybackFromATime)
 
     // Playing from T shows the recorded time T.
     std::int64_t t = fragments[0].startTime + 60;
-    auto finished = std::make_shared<std::atomic<int>>(1);
+    // No link status is this low: the finish has not come.
+    constexpr int kNotFinished = -1000;
+    auto finished = std::make_shared<std::atomic<int>>(kNotFinished);
     ASSERT_EQ(await([&](auto done) {
         o.camera->startPlayBackWithStartTime(fragments[0].startTime, t + 30, t, done,
             [finished](int status) { *finished = status; });
@@ -238,14 +240,14 @@ TEST_F(CameraLinkTest, SdDaysSpansAndPlaybackFromATime)
     o.camera->stopPlayBackWithResponse([stopped] { *stopped = true; });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return stopped->load(); }, 60));
     EXPECT_FALSE(o.camera->isPlaybacking());
-    EXPECT_EQ(finished->load(), 1) << "a stopped playback does not finish";
+    EXPECT_EQ(finished->load(), kNotFinished) << "a stopped playback does not finish";
 
-    // A short span plays to its end and finishes with status 0.
+    // A short span plays to its end and finishes with status 1.
     ASSERT_EQ(await([&](auto done) {
         o.camera->startPlayBackWithStartTime(t, t + 1, t, done, [finished](int status) { *finished = status; });
     }), 0);
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return *finished != 1; }, 60));
-    EXPECT_EQ(finished->load(), 0);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return *finished != kNotFinished; }, 60));
+    EXPECT_EQ(finished->load(), 1);
     EXPECT_FALSE(o.camera->isPlaybacking());
 
     // Nothing recorded at 03:00.
