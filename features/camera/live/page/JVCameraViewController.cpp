@@ -27,8 +27,8 @@ JV_REGISTER_CLASS(JVCameraViewController);
 JV_INSTANCE_VARIABLES(JVCameraViewController, m_cloudEventView, m_wifiSignalLabel, m_mobileTip, m_videoGestureView,
     m_statusView, m_ptzControlView, m_focusView, m_pageView, m_menuView, m_fsControlView, m_flashEntranceView,
     m_flashTitleLabel, m_recordingView, m_videoArea, m_hdButton, m_funcBarContainerView, m_soundBtn, m_snapBtn,
-    m_micBtn, m_recordBtn, m_fullScreenBtn, m_entryBar, m_moreMenu, m_micLoadingView, m_talkBadge, m_twoWayMicTipView,
-    m_flashImageView)
+    m_micBtn, m_recordBtn, m_fullScreenBtn, m_funcBarLine, m_entryBar, m_moreMenu, m_micLoadingView, m_talkBadge,
+    m_twoWayMicTipView, m_flashImageView)
 
 namespace {
 constexpr double kFuncBarHeight = 64;
@@ -270,6 +270,10 @@ void JVCameraViewController::addFuncBarView()
     m_fullScreenBtn->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.fullscreenAction(); }),
         UIControlEventTouchUpInside);
     addSubV();
+    // One pixel at the bar's foot parts it from the tabs under it.
+    m_funcBarLine = std::make_shared<UIView>();
+    m_funcBarLine->setBackgroundColor(UIColor::colorWithWhite(1, 0.1));
+    m_funcBarContainerView->addSubview(m_funcBarLine);
     view()->addSubview(m_funcBarContainerView);
     std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
     m_toolHint = JVCameraDisabledToolHint::make(
@@ -315,6 +319,8 @@ void JVCameraViewController::layoutViews()
         m_wifiSignalLabel->setFrame({ w - 15 - signalWidth, top + host.height - 46, signalWidth, 46 });
         m_funcBarContainerView->setHidden(false);
         m_funcBarContainerView->setFrame({ 0, top + host.height, w, kFuncBarHeight });
+        double pixel = 1 / UIScreen::mainScreen()->scale();
+        m_funcBarLine->setFrame({ 0, kFuncBarHeight - pixel, w, pixel });
         m_flashEntranceView->setFrame({ 0, top + host.height - 64, view()->bounds().size.width, 64 });
         double cell = w / 5;
         std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
@@ -359,6 +365,8 @@ void JVCameraViewController::layoutViews()
         m_wifiSignalLabel->setHidden(true);
         m_fsControlView->setFrame(screen);
         m_fsControlView->setHidden(false);
+        // Controls slid away in an earlier full screen come back with it.
+        m_fsControlView->hideAllControl_animated(false, true);
         m_fsControlView->updatePTZControlViewIfisSupportedPTZ(presenter()->isSupportPTZ());
         m_fsControlView->setHiddenForRoom(!presenter()->isSupportZoomIn());
         view()->bringSubviewToFront(m_fsControlView.get());
@@ -505,6 +513,8 @@ void JVCameraViewController::startStream()
 void JVCameraViewController::startLive()
 {
     presenter()->showVideoInView(m_videoGestureView);
+    // Each picture starts whole at the screen's width, whatever zoom the last one had.
+    m_videoZoom->zoomToFit();
     m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("ipc_status_stream"));
     m_statusView->setHidden(false);
     presenter()->startLive(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {

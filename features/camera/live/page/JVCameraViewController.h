@@ -77,6 +77,9 @@ public:
     void layoutForLandscap() override;
     // A recording started in portrait stays in portrait.
     bool shouldAutorotate() const override;
+    // Light over the dark page; the picture runs to the screen's foot.
+    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::LightContent; }
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
 
     void didEnterBackground();
     void willEnterForeground();
@@ -101,6 +104,11 @@ public:
     // Wake (also the sleep overlay's button) and sleep; only the owner may.
     void activeAction();
     void standbyAction();
+    // The privacy switch (data point 105) as the page asks for it: nothing
+    // without the point, the owner's alone (neither calls back), done at
+    // once when the camera is so already; otherwise the overlay says it is
+    // under way (and hides the wake button) until `complete` has the answer.
+    void enableSleep(bool sleep, std::function<void(const std::optional<NSError>&)> complete);
     // The text a tap on a tool that cannot act shows; empty when none.
     std::string disabledToolReason() const;
     // Says why and returns true when the tools cannot act (privacy mode).
@@ -186,6 +194,7 @@ public:
     const std::shared_ptr<JVCameraFuncLoadingButton>& recordButton() const { return m_recordBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& hdButton() const { return m_hdButton; }
     const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreenBtn; }
+    const std::shared_ptr<UIView>& funcBarContainerView() const { return m_funcBarContainerView; }
     const std::shared_ptr<JVCameraPTZNewControlView>& ptzControlView() const { return m_ptzControlView; }
     const JVNavigationBarItemPtr& sirenItem() const { return m_sirenItem; }
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
@@ -296,7 +305,6 @@ private:
     void updateSnapState();
     void updateSirenItem(std::optional<bool> on, bool enabled);
     void toast(const std::string& text, bool error);
-    bool refusesSleepChange();
     void startRecord();
     void flashVideo();
     void addPageView();
@@ -306,6 +314,7 @@ private:
     void endTalk();
     void talkAfterRotation(bool landscape);
     void dismissTalkOverlays();
+    bool isOneWayTalkRunning();
     CGRect talkOverlayFrame();
     void cancelBackgroundDisconnect();
     JVCameraLiveRetry& autoRetry();
@@ -336,6 +345,7 @@ private:
     std::shared_ptr<CAGradientLayer> m_gradientBarForNavBar;
     std::shared_ptr<JVCameraFuncLoadingButton> m_hdButton;
     std::shared_ptr<UIView> m_funcBarContainerView;
+    std::shared_ptr<UIView> m_funcBarLine;
     std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn;
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPTZNewControlView> m_ptzControlView;
@@ -357,6 +367,7 @@ private:
     // to give (while the picture loads, it is plain to see).
     std::shared_ptr<class JVCameraDisabledToolHint> m_toolHint;
     bool m_micPressed { false };
+    bool m_talkStarting { false };
     std::shared_ptr<UIView> m_micLoadingView;
     std::shared_ptr<UIView> m_talkBadge;
     std::shared_ptr<UIView> m_twoWayMicTipView;

@@ -34,8 +34,11 @@ void JVCameraViewController::device_signal(JarvoSmartDevice&, const std::string&
     // No value leaves the last one standing.
     if (m_wifiSignalLabel && !signal.empty()) {
         m_wifiSignalLabel->setText(signalText(signal));
-        // The entries make room for the text.
-        layoutViews();
+        // The entries make room for the text; the label shows only upright,
+        // and a full screen's layout would bring back the controls the user
+        // slid away.
+        if (isPortrait())
+            layoutViews();
     }
 }
 

@@ -123,11 +123,19 @@ void JVCameraViewController::talkAction()
 
 // --- One-way ----------------------------------------------------------------------
 
+// The camera object counts a talk from its request; the page counts it
+// from the start's answer, so a release while the camera answers leaves
+// the start to end the talk (no "stopped" error for the user's own release).
+bool JVCameraViewController::isOneWayTalkRunning()
+{
+    return presenter()->isTalking() && !m_talkStarting;
+}
+
 void JVCameraViewController::micLongPressActionStart()
 {
     m_micPressed = true;
     checkMicPermision(weakly([](JVCameraViewController& self) {
-        if (self.presenter()->isTalking()) {
+        if (self.isOneWayTalkRunning()) {
             self.presenter()->stopTalk();
             self.updateTalkState(self.presenter()->isTalking());
             return;
@@ -148,7 +156,9 @@ void JVCameraViewController::startOneWayTalkAction()
         JVCameraToastView::showWarning_inView(jv_localized("ipc_basic_hold_to_talk"), view());
         return;
     }
+    m_talkStarting = true;
     presenter()->startTalk(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        self.m_talkStarting = false;
         if (error) {
             self.dismissMicLoadingView();
             self.toast(error->localizedDescription(), true);
@@ -172,7 +182,7 @@ void JVCameraViewController::startOneWayTalkAction()
 void JVCameraViewController::micLongPressActionOver()
 {
     m_micPressed = false;
-    if (!presenter()->isTalking())
+    if (!isOneWayTalkRunning())
         return;
     presenter()->stopTalk();
     if (presenter()->isMuted())

@@ -8,6 +8,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/NSFileManager.h"
@@ -289,36 +290,50 @@ void JVCameraViewController::privacyAction()
     }));
 }
 
-bool JVCameraViewController::refusesSleepChange()
+void JVCameraViewController::enableSleep(bool sleep, std::function<void(const std::optional<NSError>&)> complete)
 {
+    if (!presenter()->isSupportSleep())
+        return;
     // Only the owner may put the camera to sleep or wake it.
-    if (!presenter()->isShare())
-        return false;
-    JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
-    return true;
+    if (presenter()->isShare()) {
+        JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
+        return;
+    }
+    if (presenter()->isSleep() == sleep) {
+        complete(std::nullopt);
+        return;
+    }
+    // The loading overlay has no button: a second tap cannot write again.
+    m_statusView->setStatus_text(JVCameraStatusViewStatusLoading,
+        sleep ? std::nullopt : std::optional<std::string>(jv_localized("ipc_status_awake")));
+    m_statusView->setHidden(false);
+    presenter()->enableSleep(sleep, std::move(complete));
 }
 
 // Waking: the camera's report of 105 brings the picture back (connect
 // state "woken"); a failed wake leaves the page asleep, its button there.
 void JVCameraViewController::activeAction()
 {
-    if (refusesSleepChange())
-        return;
-    presenter()->enableSleep(false, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
-        if (!error)
+    enableSleep(false, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        if (error) {
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
+            self.m_statusView->setHidden(false);
+            self.toast(describe(error), true);
             return;
-        self.m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
-        self.m_statusView->setHidden(false);
-        self.toast(describe(error), true);
+        }
+        // The report that answered the write has restarted the stream
+        // already when the page is in front; start it only where it has not.
+        unsigned state = self.presenter()->connectState();
+        bool started = state == JVCameraConnectStateConnecting || state == JVCameraConnectStateConnected;
+        if (state != JVCameraConnectStateIdle && !started && JV_TopViewController().get() == &self)
+            self.startStream();
     }));
 }
 
 // A failed sleep leaves the picture as it was, with no overlay over it.
 void JVCameraViewController::standbyAction()
 {
-    if (refusesSleepChange())
-        return;
-    presenter()->enableSleep(true, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+    enableSleep(true, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         if (!error)
             return;
         self.m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);

@@ -43,7 +43,7 @@ void JVCameraMenuView::setItems(std::vector<JVCameraMenuButtonItem> items)
         row->setImage(m_items[i].image, UIControlStateNormal);
         row->setTitle(m_items[i].title, UIControlStateNormal);
         row->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-        row->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        row->setTitleColor(UIColor::colorWithWhite(1, 0.9), UIControlStateNormal);
         row->setAccessibilityIdentifier(m_items[i].accessibilityIdentifier);
         // The rows are the menu's own, so their actions never outlive it.
         row->addTarget([this, i](UIControl&) {

@@ -2,7 +2,8 @@
 // a camera without a motor opens on it with the day's events, a tap on an
 // event opens the cloud page on the live page's own cloud presenter with
 // that event chosen, and a camera without a plan offers the purchase
-// through the panel's delegate.
+// through the panel's delegate. Nine events get a tenth item that opens
+// the cloud page with no event chosen; eight get none.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -18,6 +20,7 @@
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
+#include "tools/cloud/CloudCameraStorage.h"
 
 namespace {
 
@@ -135,4 +138,41 @@ TEST_F(CameraLiveCloudTab, ACameraWithoutAPlanOffersThePurchase)
     settle();
     EXPECT_EQ(recorder->asked, std::vector<std::string> { "purchase camsim-hall-01" });
     EXPECT_EQ(nav->topViewController(), page) << "the live page stays";
+}
+
+TEST_F(CameraLiveCloudTab, NineEventsGetATenthItemThatOpensTheCloudPageWithNoEventChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    auto cloud = page->cloudPresenter();
+    ASSERT_TRUE(until([&] { return cloud->eventCount() > 0 && cloud->selectedDay().has_value(); }));
+    ASSERT_LE(cloud->eventCount(), 8) << "the seeded day holds fewer than nine";
+    const auto day = *cloud->selectedDay();
+    std::int64_t clips = 0;
+    const struct {
+        std::int64_t events, items;
+    } cases[] = { { 8, 8 }, { 9, 10 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.events);
+        // The camera's clips join the day until it holds as many events.
+        for (std::int64_t missing = c.events - cloud->eventCount(); missing > 0; --missing) {
+            std::int64_t at = day.startTime + 60 * ++clips;
+            ASSERT_TRUE(CloudCameraStorage::addClip(*this->cloud, "camsim-porch-01", "motion", at, at + 4, Bytes { 1, 2, 3 },
+                "m-strip-" + std::to_string(clips)));
+        }
+        page->requestCloudData();
+        ASSERT_TRUE(until([&] { return cloud->eventCount() == c.events && std::int64_t(cells().size()) == c.items; }))
+            << cloud->eventCount() << " events, " << cells().size() << " items";
+        EXPECT_EQ(page->numberOfItems(), c.items);
+    }
+
+    // The tenth item is the way to the rest: the cloud page opens, no event chosen.
+    auto tenth = cells()[9];
+    auto row = std::dynamic_pointer_cast<UIScrollView>(tenth->superview());
+    ASSERT_TRUE(row) << "the items scroll sideways";
+    row->scrollRectToVisible(tenth->frame(), false);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapView(*tenth));
+    settle();
+    EXPECT_EQ(jv_cloud_presenterOfPage(nav->topViewController()), cloud) << "the cloud page opens";
+    EXPECT_EQ(cloud->currentEventIndex(), -1);
 }

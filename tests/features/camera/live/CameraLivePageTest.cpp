@@ -10,6 +10,7 @@
 #include "features/camera/live/presenter/JVCameraPresenterHolder.h"
 #include "platform/audio/JVAudioInterruption.h"
 #include "platform/audio/JVAudioSource.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -529,11 +530,12 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
 
-// The video area is a zooming scroll view: the picture fills it at first;
-// a pinch zooms between the fit and 2, a drag never shows past the
-// picture's edges, a double tap zooms (animated) to fill around the tapped
-// point and fits again; full screen toggles 1 and 2 and the portrait zoom
-// and position come back after it.
+// The video area is a zooming scroll view: unzoomed until a picture
+// starts, and each start fits it (animated), whatever zoom the last
+// picture had; a pinch zooms between the fit and 2, a drag never shows
+// past the picture's edges, a double tap zooms (animated) to fill around
+// the tapped point and fits again; full screen toggles 1 and 2 and the
+// portrait zoom and position come back after it.
 TEST_F(CameraLivePage, TheVideoAreaZoomsAroundTheTapAndKeepsThePortraitZoomAcrossFullScreen)
 {
     camera_test::TurningScreen screen;
@@ -559,7 +561,7 @@ TEST_F(CameraLivePage, TheVideoAreaZoomsAroundTheTapAndKeepsThePortraitZoomAcros
         return f.origin.x <= 1e-6 && f.origin.y <= 1e-6 && f.maxX() >= area.size.width - 1e-6
             && f.maxY() >= area.size.height - 1e-6;
     };
-    EXPECT_EQ(page->zoomScale(), 1.0) << "the picture fills the area at first";
+    EXPECT_EQ(page->zoomScale(), 1.0) << "unzoomed before a picture starts";
     EXPECT_NEAR(scroll->contentOffset().x, (host.width - 375) / 2, 1e-6) << "centred on the 160 pt wider host";
     EXPECT_EQ(scroll->contentOffset().y, 0);
 
@@ -629,6 +631,18 @@ TEST_F(CameraLivePage, TheVideoAreaZoomsAroundTheTapAndKeepsThePortraitZoomAcros
     EXPECT_NEAR(page->zoomScale(), portraitZoom, 1e-9) << "the portrait zoom comes back";
     EXPECT_NEAR(scroll->contentOffset().x, portraitOffset.x, 1e-6);
     EXPECT_NEAR(scroll->contentOffset().y, portraitOffset.y, 1e-6);
+
+    // The next picture starts whole at the screen's width, not at the zoom
+    // this one was left at.
+    page->startLive();
+    clock->advance(0.12);
+    NSRunLoop::runUntilIdle();
+    EXPECT_LT(page->zoomScale(), portraitZoom - 0.01) << "under way";
+    EXPECT_GT(page->zoomScale(), fit + 0.01) << "not in one step";
+    settle();
+    EXPECT_NEAR(page->zoomScale(), fit, 1e-9);
+    EXPECT_NEAR(shown().size.width, 375, 1e-6);
+    EXPECT_NEAR(shown().origin.x, 0, 1e-6);
 }
 
 // The function bar and the definition button are the panel's pictures on
@@ -666,8 +680,9 @@ TEST_F(CameraLivePage, TheToolsShowThePanelsPicturesForTheirStates)
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->backgroundColor()->argb(), 0xFF000000u);
     EXPECT_EQ(bar->frame().size.height, 64);
-    for (const auto& button : bar->subviews())
-        EXPECT_DOUBLE_EQ(button->frame().size.width, bar->frame().size.width / 5);
+    for (const auto& part : bar->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+            EXPECT_DOUBLE_EQ(button->frame().size.width, bar->frame().size.width / 5);
 
     auto hd = page->hdButton();
     EXPECT_EQ(hd->frame(), CGRect::make(0, bar->frame().origin.y - 44, 56, 44)) << "on the picture's bottom-left corner";
@@ -981,4 +996,363 @@ TEST_F(CameraLivePage, InPrivacyModeTheToolsLookOffAndSayWhyWhenTapped)
         clock->advance(5);
         settle();
     }
+}
+
+namespace {
+
+// A camera that cannot sleep: no privacy point in its schema or points.
+void putCameraWithoutPrivacy(JVHomeCacheService& cache)
+{
+    Value json = devicekit::deviceJSON("live-cam");
+    json.set("name", "Porch camera");
+    json.set("isOnline", true);
+    const Value allPoints = cameralive::ptzSchema(), values = cameralive::ptzPoints();
+    Value schema = Value::array();
+    for (const auto& point : allPoints.arrayValue())
+        if (point["id"].stringValue() != "105")
+            schema.append(point);
+    Value dps = Value::dict();
+    for (const auto& [id, value] : values.dictionaryValue())
+        if (id != "105")
+            dps.set(id, value);
+    json.set("schema", schema.toJSON());
+    json.set("dps", dps);
+    json.set("skills", Value::dict({ { "p2pType", 2 } }));
+    cache.updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 4);
+    cache.drain();
+}
+
+// Steps the clock until the page's writes are answered (the cloud's call
+// or the point's own time-out, whichever ends first), so what the answer
+// shows is still there.
+bool untilWritesEnd(ManualClock& clock, JVCameraViewController& page)
+{
+    for (double waited = 0; waited < JarvoSmartCameraDPManager::timeOutFor("105") + 1; waited += 0.25) {
+        if (page.presenter()->dpManager()->pendingCount() == 0)
+            return true;
+        clock.advance(0.25);
+        NSRunLoop::runUntilIdle();
+    }
+    return page.presenter()->dpManager()->pendingCount() == 0;
+}
+
+// The shared toast, taken off the screen so the next one can be seen.
+std::shared_ptr<JVCameraToastView> clearedToast()
+{
+    auto toast = JVCameraToastView::sharedToastView();
+    toast->removeFromSuperview();
+    return toast;
+}
+
+} // namespace
+
+// Waking takes the overlay's button away while the camera answers, so a
+// second tap there writes nothing; a wake the camera never answers puts
+// the button back and says why.
+TEST_F(CameraLivePage, WakingSaysItIsUnderWaySoASecondTapWritesNothing)
+{
+    SilentCloud cloud;
+    ASSERT_GT(cloud.port.port(), 0);
+    putCamera(true, true);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return page->presenter()->isSleep(); }));
+    auto status = page->statusView();
+    ASSERT_EQ(status->status(), JVCameraStatusViewStatusClosed);
+    auto dp = page->presenter()->dpManager();
+    const std::string wakeTitle = jv_localized("ipc_panel_open_camera");
+    auto wake = UITestDriver::findViewWithText(wakeTitle);
+    ASSERT_TRUE(wake);
+    auto at = UITestDriver::tapPointOfView(*wake);
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(*at));
+    settle();
+    EXPECT_EQ(dp->pendingCount(), 1u) << "the wake goes to the camera";
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(status->status(), JVCameraStatusViewStatusLoading);
+    EXPECT_EQ(status->loadingView()->text(), jv_localized("ipc_status_awake"));
+    EXPECT_FALSE(UITestDriver::findViewWithText(wakeTitle)) << "the button gives way";
+    (void)UITestDriver::tapAtPoint(*at);
+    settle();
+    EXPECT_EQ(dp->pendingCount(), 1u) << "a second tap writes nothing";
+
+    auto toast = clearedToast();
+    ASSERT_TRUE(untilWritesEnd(*clock, *page));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(page->presenter()->isSleep());
+    EXPECT_EQ(status->status(), JVCameraStatusViewStatusClosed);
+    EXPECT_EQ(status->textLabel()->text(), jv_localized("ipc_errmsg_device_sleep_tip"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(wakeTitle)) << "the button is back";
+    ASSERT_TRUE(toast->superview()) << "the failure is said";
+    EXPECT_FALSE(toast->textLabel()->text().empty());
+}
+
+// The page's sleep switch writes 105 only for a change the owner asks of
+// a camera that has the point: the state the camera is in is done at
+// once; without the point, or shared with the user, it never answers.
+TEST_F(CameraLivePage, TheSleepSwitchWritesOnlyAChangeTheOwnerAsksOfACameraThatCanSleep)
+{
+    SilentCloud cloud;
+    ASSERT_GT(cloud.port.port(), 0);
+    struct Case {
+        const char* name;
+        bool point, asleep, shared, sleep;
+        bool answered;
+        std::size_t writes;
+    } cases[] = {
+        { "awake, asked to wake", true, false, false, false, true, 0 },
+        { "asleep, asked to sleep", true, true, false, true, true, 0 },
+        { "awake, asked to sleep", true, false, false, true, false, 1 },
+        { "no privacy point", false, false, false, true, false, 0 },
+        { "shared with the user", true, false, true, true, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.point)
+            putCamera(true, c.asleep);
+        else
+            putCameraWithoutPrivacy(*cache);
+        JarvoSmartDevice::deviceWithDeviceId("live-cam")->deviceModel()->setIsShare(c.shared);
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return page->presenter()->isSleep() == c.asleep; }));
+        ASSERT_EQ(page->presenter()->isSupportSleep(), c.point);
+        std::optional<std::optional<NSError>> answer;
+        page->enableSleep(c.sleep, [&](const std::optional<NSError>& error) { answer = error; });
+        EXPECT_EQ(answer.has_value(), c.answered) << "at once";
+        settle();
+        EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), c.writes);
+        EXPECT_EQ(answer.has_value(), c.answered);
+        if (answer)
+            EXPECT_FALSE(*answer) << "done, no error";
+        EXPECT_EQ(JXProgressUtils::_errorAlertIsShowing(jv_localized("ipc_errmsg_awaken_without_permission")), c.shared);
+        page->presenter()->dpManager()->removeAllRequest();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popViewControllerAnimated(false);
+        settle();
+        page.reset();
+        JarvoSmartDevice::deviceWithDeviceId("live-cam")->deviceModel()->setIsShare(false);
+        clock->advance(5);
+        settle();
+    }
+}
+
+// Going to sleep shows the loading overlay, without words, while the
+// camera answers; a write it never answers takes the overlay away, says
+// why, and leaves the link as it was.
+TEST_F(CameraLivePage, AFailedSleepTakesTheOverlayAwayAndSaysWhy)
+{
+    SilentCloud cloud;
+    ASSERT_GT(cloud.port.port(), 0);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(state(), JVCameraConnectStateFailed);
+    // The page's first retry, out of the way of the write's time-out.
+    clock->advance(JVCameraLiveRetry::kFirstDelay + 0.5);
+    settle();
+    ASSERT_EQ(state(), JVCameraConnectStateFailed);
+    auto status = page->statusView();
+    page->privacyAction();
+    EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 1u);
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(status->status(), JVCameraStatusViewStatusLoading);
+    EXPECT_EQ(status->loadingView()->text(), "") << "no words going to sleep";
+
+    auto toast = clearedToast();
+    ASSERT_TRUE(untilWritesEnd(*clock, *page));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(page->presenter()->isSleep());
+    EXPECT_TRUE(status->isHidden());
+    EXPECT_EQ(status->status(), JVCameraStatusViewStatusHidden);
+    ASSERT_TRUE(toast->superview()) << "the failure is said";
+    EXPECT_FALSE(toast->textLabel()->text().empty());
+    EXPECT_EQ(state(), JVCameraConnectStateFailed) << "the link's state is the one before the write";
+}
+
+// Snapshot and recording need the photo library: denied, the settings tip
+// shows and the tool does not run; allowed, it runs, and on this
+// unreachable camera fails with a toast and no album entrance.
+TEST_F(CameraLivePage, SnapshotAndRecordingRunOnlyWithThePhotoLibrary)
+{
+    struct PutBack {
+        ~PutBack() { PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined); }
+    } putBack;
+    ASSERT_NO_FATAL_FAILURE(open());
+    const std::string tip = jv_localized("ipc_errmsg_photos_noauthority");
+    struct Tool {
+        const char* name;
+        void (JVCameraViewController::*action)();
+    } tools[] = { { "snapshot", &JVCameraViewController::snapShootAction }, { "record", &JVCameraViewController::recordAction } };
+    for (const auto& t : tools)
+        for (auto access : { PHAuthorizationStatus::Denied, PHAuthorizationStatus::Authorized }) {
+            bool denied = access == PHAuthorizationStatus::Denied;
+            SCOPED_TRACE(std::string(t.name) + (denied ? ", denied" : ", allowed"));
+            PHPhotoLibrary::setAuthorizationStatus(access);
+            auto toast = clearedToast();
+            (page.get()->*t.action)();
+            settle();
+            EXPECT_EQ(bool(UITestDriver::findViewWithText(tip)), denied);
+            EXPECT_EQ(toast->superview() != nullptr, !denied) << "the tool ran and its failure is said";
+            EXPECT_TRUE(page->flashViewQueue().empty()) << "no album entrance";
+            EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_snapshot_flash"));
+            EXPECT_FALSE(page->presenter()->isRecording());
+            if (denied)
+                ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+            clock->advance(5);
+            settle();
+        }
+}
+
+// A camera that films in one definition has none to switch to: the
+// button neither spins nor asks; with two it asks (and, unreachable,
+// says it failed).
+TEST_F(CameraLivePage, TheDefinitionButtonAsksNothingOfACameraWithOneVideoChannel)
+{
+    struct Case {
+        std::int64_t channels;
+        bool asked;
+    } cases[] = { { 1, false }, { 2, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channels);
+        // The configuration comes, naming the channels, but no link follows.
+        JarvoSmartCamera::setConfigFetcher([this, n = c.channels](const std::string&, const std::string&, auto done) {
+            ++fetches;
+            done(Value::dict({ { "skill", Value::dict({ { "video_num", n } }).toJSON() } }));
+        });
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(page->presenter()->camera());
+        ASSERT_EQ(page->presenter()->camera()->videoNum(), c.channels);
+        page->enableAllControl(true);
+        auto toast = clearedToast();
+        bool hd = page->presenter()->isHD();
+        page->hdAction();
+        EXPECT_EQ(page->hdButton()->indecator()->isAnimating(), c.asked) << "the spinner";
+        EXPECT_EQ(page->fsControlView()->buttonForControl(JVCameraControlHD)->indecator()->isAnimating(), c.asked) << "its twin";
+        settle();
+        EXPECT_EQ(toast->superview() != nullptr, c.asked);
+        EXPECT_EQ(page->presenter()->isHD(), hd);
+        EXPECT_FALSE(page->hdButton()->indecator()->isAnimating());
+        nav->popViewControllerAnimated(false);
+        settle();
+        page.reset();
+        clock->advance(5);
+        settle();
+    }
+}
+
+// Without the microphone nothing starts, either way of talking: the
+// settings tip shows, no overlay, and no start is tried (on this
+// unreachable camera a start fails with a toast).
+TEST_F(CameraLivePage, WithoutTheMicrophoneNoTalkStarts)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    struct PutBack {
+        std::int64_t mode;
+        JVMicrophonePermission::State permission;
+        ~PutBack()
+        {
+            JarvoSmartCameraService::sharedService().setAudioMode_forCamera(mode, "live-cam");
+            JVMicrophonePermission::setState(permission);
+        }
+    } putBack { service.audioModeForCamera("live-cam"), JVMicrophonePermission::state() };
+    ASSERT_NO_FATAL_FAILURE(open());
+    const std::string tip = jv_localized("ipc_errmsg_mic_noauthority");
+    const std::string hint = jv_localized("ipc_basic_hold_to_talk");
+    for (std::int64_t mode : { 1, 2 })
+        for (auto permission : { JVMicrophonePermission::State::Denied, JVMicrophonePermission::State::Granted }) {
+            bool denied = permission == JVMicrophonePermission::State::Denied;
+            SCOPED_TRACE(std::string(mode == 2 ? "two-way" : "one-way") + (denied ? ", denied" : ", granted"));
+            service.setAudioMode_forCamera(mode, "live-cam");
+            page->updateMicState();
+            JVMicrophonePermission::setState(permission);
+            auto toast = clearedToast();
+            if (mode == 2) {
+                page->micAction();
+            } else {
+                page->micLongPressActionStart();
+                EXPECT_EQ(bool(page->micLoadingView()), !denied) << "the loading dots";
+                clock->advance(JVCameraViewController::kOneWayTalkDelay + 0.1);
+                NSRunLoop::runUntilIdle();
+            }
+            settle();
+            EXPECT_EQ(bool(UITestDriver::findViewWithText(tip)), denied);
+            EXPECT_EQ(toast->superview() && toast->textLabel()->text() != hint, !denied) << "a start was tried";
+            EXPECT_FALSE(page->micLoadingView());
+            EXPECT_FALSE(page->talkBadge());
+            EXPECT_FALSE(page->presenter()->isTalking());
+            if (mode == 1)
+                page->micLongPressActionOver();
+            if (denied)
+                ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+            page->dismissTwoWayMicTipView();
+            clock->advance(5);
+            settle();
+        }
+}
+
+// Under the function bar a one-pixel line, white at a tenth, inside the
+// bar along its foot, on every screen scale.
+TEST_F(CameraLivePage, TheFunctionBarEndsInAOnePixelLine)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto bar = page->funcBarContainerView();
+    ASSERT_TRUE(bar);
+    std::shared_ptr<UIView> line;
+    for (const auto& part : bar->subviews())
+        if (!std::dynamic_pointer_cast<UIButton>(part))
+            line = part;
+    ASSERT_TRUE(line) << "a line among the tools";
+    EXPECT_EQ(bar->subviews().back(), line) << "over the tools";
+    ASSERT_TRUE(line->backgroundColor());
+    EXPECT_EQ(line->backgroundColor()->argb() & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_NEAR(line->backgroundColor()->alpha(), 0.1, 1e-9);
+    for (double scale : { 1.0, 2.0, 3.0 }) {
+        SCOPED_TRACE(scale);
+        UIScreen::mainScreen()->setScale(scale);
+        page->layoutForPortrait();
+        EXPECT_EQ(line->frame(), CGRect::make(0, 64 - 1 / scale, bar->frame().size.width, 1 / scale));
+    }
+    UIScreen::mainScreen()->setScale(1);
+}
+
+// The page asks for light status-bar content over its dark picture and
+// for the home indicator to hide.
+TEST_F(CameraLivePage, ThePageAsksForALightStatusBarAndAHidingHomeIndicator)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(page->preferredStatusBarStyle(), UIStatusBarStyle::LightContent);
+    auto app = UIApplication::sharedApplication();
+    app->refreshStatusBarAppearance();
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "what the bar shows on this page";
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "asked of the page on top";
+}
+
+// Controls slid away by a tap in one full screen are all back in the next.
+TEST_F(CameraLivePage, EachFullScreenStartsWithAllItsControlsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    page->fullscreenAction();
+    settle();
+    ASSERT_FALSE(page->isPortrait());
+    page->statusView()->setHidden(true);
+    auto controls = page->fsControlView();
+    CGRect back = controls->backButton()->frame();
+    ASSERT_GE(back.origin.x, 0);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(UIScreen::mainScreen()->bounds().center()));
+    settle();
+    ASSERT_TRUE(controls->allControlsHidden()) << "a tap on the picture slides them away";
+    ASSERT_LT(controls->backButton()->frame().origin.x, 0);
+    // A signal report meanwhile (a reconnect asks for one) leaves them away.
+    auto device = JarvoSmartDevice::deviceWithDeviceId("live-cam");
+    ASSERT_TRUE(device);
+    page->device_signal(*device, "-60");
+    settle();
+    EXPECT_TRUE(controls->allControlsHidden()) << "a signal report brought the controls back";
+    page->fullscreenAction();
+    settle();
+    ASSERT_TRUE(page->isPortrait());
+    page->fullscreenAction();
+    settle();
+    ASSERT_FALSE(page->isPortrait());
+    EXPECT_FALSE(controls->allControlsHidden());
+    EXPECT_EQ(controls->backButton()->frame(), back) << "the back button where it was";
+    page->fullscreenAction();
+    settle();
 }

@@ -30,6 +30,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "tests/features/camera/live/CameraLivePageWorld.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
@@ -49,88 +50,7 @@ namespace {
 // 2026-12-28 10:00:00 UTC: what the held picture's clock shows.
 constexpr std::int64_t kHeldMs = 1798452000000;
 
-class CameraLivePageWorldTest : public CameraLiveWorldFixture {
-protected:
-    void SetUp() override
-    {
-        CameraLiveWorldFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        resources.emplace();
-        // The first-use guide only where a test asks for it.
-        JVSLKVOperator::setNumberValue(Value(true), "jv_camera_show_guide");
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
-        settle();
-    }
-    void TearDown() override
-    {
-        // An alert still leaving (on the real clock) would stay over the next
-        // test's window once that test installs its manual clock.
-        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-        NSRunLoop::runUntil([] {
-            auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
-            return !alert || alert->isHidden();
-        }, 10);
-        if (page) {
-            page->presenter()->disConnect();
-            page->presenter()->destoryCamera();
-        }
-        page.reset();
-        if (window)
-            window->setRootViewController(nullptr);
-        window.reset();
-        nav.reset();
-        NSRunLoop::runUntilIdle();
-        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
-        JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
-        resources.reset();
-        CameraLiveWorldFixture::TearDown();
-    }
-    void settle()
-    {
-        testsupport::settleWork();
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-    void openLive()
-    {
-        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2");
-        page = std::dynamic_pointer_cast<JVCameraViewController>(made);
-        ASSERT_TRUE(page);
-        nav->pushViewController(page, false);
-        ASSERT_TRUE(until([&] {
-            window->layoutIfNeeded();
-            return page->statusView()->isHidden() && page->soundButton()->isEnabled();
-        })) << "overlay " << page->statusView()->status();
-        presenter = nullptr;
-    }
-    // Asks the camera for a point and waits for its answer: whatever the
-    // page sent before has reached the camera and been answered by then.
-    void roundTrip()
-    {
-        bool answered = false;
-        std::optional<NSError> failed;
-        page->presenter()->dpManager()->valueForDP("105", [&](const Value&) { answered = true; },
-            [&](const NSError& error) { failed = error; });
-        ASSERT_TRUE(until([&] { return answered || failed.has_value(); }));
-        ASSERT_FALSE(failed) << failed->localizedDescription();
-        settle();
-    }
-
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UINavigationController> nav;
-    std::shared_ptr<JVCameraViewController> page;
-};
+class CameraLivePageWorldTest : public CameraLivePageWorld { };
 
 } // namespace
 
@@ -505,10 +425,11 @@ TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheCli
         return !talk.empty() && !talk.back()["on"].boolValue();
     }));
 
-    // Turning the phone while holding ends the talk.
+    // Turning the phone while holding ends the talk (once the camera has
+    // answered its start; before, the answer ends it).
     touch = UITestDriver::touchDown(*point);
     ASSERT_TRUE(touch);
-    ASSERT_TRUE(until([&] { return page->presenter()->isTalking(); }));
+    ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && page->talkBadge(); }));
     page->layoutForLandscap();
     EXPECT_FALSE(page->presenter()->isTalking());
     EXPECT_FALSE(page->talkBadge());
@@ -1167,4 +1088,228 @@ TEST_F(CameraLivePageWorldTest, TwoWayTalkStartsOnATapAndSaysARefusedStartWithOn
         EXPECT_EQ(tips(), 1);
     }
     camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array() } }));
+}
+
+// "Cancel" in the recording guard keeps the recording and the page, for
+// each way out that asks: the back item, the settings and the cloud page.
+TEST_F(CameraLivePageWorldTest, CancelInTheRecordingGuardKeepsTheRecordingAndThePage)
+{
+    testsupport::TempDir documents;
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(documents.path().string());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    struct PutBack {
+        ~PutBack()
+        {
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
+        }
+    } putBack;
+    cameralive::ScopedEntryRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
+    ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
+    settle();
+    const std::string question = jv_localized("pps_video_shift_tip");
+    struct Way {
+        const char* name;
+        std::function<void()> take;
+    } ways[] = {
+        { "the back item", [&] { page->jv_naviBackItemAction(nullptr); } },
+        { "the settings", [&] { page->pushSettingVC(); } },
+        { "the cloud page", [&] { page->cloudAction(); } },
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        w.take();
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(question) != nullptr; }));
+        ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("cancel")).has_value(); }));
+        ASSERT_TRUE(until([&] {
+            settle();
+            return UITestDriver::findViewWithText(question) == nullptr;
+        }));
+        EXPECT_EQ(nav->topViewController(), page) << "the page stays";
+        EXPECT_TRUE(recorder->asked.empty()) << "nothing else is asked for";
+        EXPECT_TRUE(page->presenter()->isRecording()) << "the recording goes on";
+        EXPECT_TRUE(page->recordingView()->isShowing());
+        EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateConnected);
+    }
+    // The file still grows: the camera's frames go on into it.
+    auto frames = camsim->reports("frame").size();
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 10; }));
+    EXPECT_TRUE(page->presenter()->isRecording());
+    ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
+    ASSERT_TRUE(until([&] { return !page->presenter()->isRecording() && !page->flashViewQueue().empty(); }));
+}
+
+namespace {
+
+// The microphone of these tests plays two clicks; the talk mode is put back.
+struct TalkSetUp {
+    std::string camera;
+    std::int64_t mode;
+    TalkSetUp(std::string devId, const std::string& wav)
+        : camera(std::move(devId))
+        , mode(JarvoSmartCameraService::sharedService().audioModeForCamera(camera))
+    {
+        JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+        JVAudioSources::setMicrophoneFactory([wav](double, int) { return JVFileAudioSource::fromFile(wav, 320); });
+    }
+    ~TalkSetUp()
+    {
+        JVAudioSources::setMicrophoneFactory(nullptr);
+        JarvoSmartCameraService::sharedService().setAudioMode_forCamera(mode, camera);
+    }
+};
+
+} // namespace
+
+// The camera heard the talk end: its last report of the talk is "off".
+#define EXPECT_CAMERA_TALK_ENDS()                                                                \
+    EXPECT_TRUE(camsim->pump([&] {                                                              \
+        auto talk = camsim->reports("talk");                                                    \
+        return !talk.empty() && !talk.back()["on"].boolValue();                                 \
+    })) << "the camera hears the talk end"
+
+// Let go while the camera is still starting a one-way talk: the talk ends
+// as soon as the start is answered, and the speaker it turned off stays off.
+TEST_F(CameraLivePageWorldTest, ALetGoWhileTheTalkStartsEndsItAsTheStartIsAnswered)
+{
+    std::string path = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(path));
+    TalkSetUp talk(kCamera, path);
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_FALSE(page->presenter()->isTwoWayTalk());
+    ASSERT_TRUE(UITestDriver::tapView(*page->soundButton()));
+    ASSERT_TRUE(until([&] { return !page->presenter()->isMuted(); }));
+    struct LetGo {
+        CamSimProcess* camsim;
+        ~LetGo() { camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } })); }
+    } letGo { camsim.get() };
+    auto held = [&] { return camsim->control(kCamera, Value::dict())["held"].intValue(); };
+    camsim->control(kCamera, Value::dict({ { "holdAnswers", "talk.start" } }));
+    auto point = UITestDriver::tapPointOfView(*page->micButton());
+    ASSERT_TRUE(point);
+    auto touch = UITestDriver::touchDown(*point);
+    ASSERT_TRUE(touch);
+    ASSERT_TRUE(until([&] { return held() > 0; })) << "the start waits for the camera";
+    UITestDriver::touchUp(*touch);
+    settle();
+    EXPECT_TRUE(page->micLoadingView()) << "still starting";
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_request_stopped"))) << "a release is no error";
+    std::size_t ons = 0;
+    for (const auto& r : camsim->reports("talk"))
+        ons += r["on"].boolValue();
+    camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } }));
+    ASSERT_TRUE(until([&] { return !page->micLoadingView(); }));
+    EXPECT_FALSE(page->presenter()->isTalking()) << "ended as it started";
+    EXPECT_FALSE(page->talkBadge());
+    EXPECT_TRUE(page->micButton()->isEnabled());
+    ASSERT_TRUE(camsim->pump([&] {
+        std::size_t now = 0;
+        for (const auto& r : camsim->reports("talk"))
+            now += r["on"].boolValue();
+        return now > ons;
+    })) << "the camera took the talk";
+    EXPECT_CAMERA_TALK_ENDS();
+    ASSERT_TRUE(until([&] { return page->presenter()->isMuted(); })) << "the start turned the speaker off";
+    ASSERT_NO_FATAL_FAILURE(roundTrip());
+    EXPECT_TRUE(page->presenter()->isMuted()) << "and it stays off";
+    EXPECT_EQ(page->soundButton()->accessibilityIdentifier(), "jarvo_ipc_speaker_off");
+}
+
+// The sound tool during a one-way talk ends the talk first, then turns the
+// speaker on.
+TEST_F(CameraLivePageWorldTest, TheSoundToolDuringAOneWayTalkEndsTheTalkFirst)
+{
+    std::string path = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(path));
+    TalkSetUp talk(kCamera, path);
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_FALSE(page->presenter()->isTwoWayTalk());
+    ASSERT_TRUE(page->presenter()->isMuted());
+    auto point = UITestDriver::tapPointOfView(*page->micButton());
+    ASSERT_TRUE(point);
+    auto touch = UITestDriver::touchDown(*point);
+    ASSERT_TRUE(touch);
+    ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && page->talkBadge(); }));
+    page->soundAction();
+    EXPECT_FALSE(page->presenter()->isTalking()) << "the talk ends first";
+    EXPECT_FALSE(page->talkBadge());
+    ASSERT_TRUE(until([&] {
+        return !page->presenter()->isMuted() && page->soundButton()->accessibilityIdentifier() == "jarvo_ipc_speaker_on";
+    })) << "then the speaker comes on";
+    EXPECT_CAMERA_TALK_ENDS();
+    UITestDriver::touchUp(*touch);
+    settle();
+    EXPECT_FALSE(page->presenter()->isTalking());
+    EXPECT_FALSE(page->presenter()->isMuted());
+}
+
+// Any talk ends when the app goes to the background; a one-way talk also
+// when the camera's link is lost.
+TEST_F(CameraLivePageWorldTest, ATalkEndsInTheBackgroundAndWhenTheLinkIsLost)
+{
+    std::string path = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(path));
+    TalkSetUp talk(kCamera, path);
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    auto& center = NSNotificationCenter::defaultCenter();
+    struct Case {
+        const char* name;
+        std::int64_t mode;
+        bool lostLink;
+    } cases[] = {
+        { "one-way, to the background", 1, false },
+        { "two-way, to the background", 2, false },
+        { "one-way, the link lost", 1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JarvoSmartCameraService::sharedService().setAudioMode_forCamera(c.mode, kCamera);
+        page->updateMicState();
+        std::shared_ptr<UITouch> touch;
+        if (c.mode == 2) {
+            ASSERT_TRUE(UITestDriver::tapView(*page->micButton()));
+        } else {
+            auto point = UITestDriver::tapPointOfView(*page->micButton());
+            ASSERT_TRUE(point);
+            auto down = UITestDriver::touchDown(*point);
+            ASSERT_TRUE(down);
+            touch = *down;
+        }
+        // Talking once the camera has answered the start.
+        ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && (c.mode == 2 ? page->twoWayMicTipView() : page->talkBadge()); }));
+        settle();
+        if (c.lostLink) {
+            camsim->control(kCamera, Value::dict({ { "disconnect", true } }));
+            ASSERT_TRUE(until([&] {
+                settle();
+                return page->presenter()->connectState() != JVCameraConnectStateConnected;
+            }, 30)) << "the camera's silence ends its link";
+        } else {
+            center.post(UIApplicationDidEnterBackgroundNotification);
+        }
+        EXPECT_FALSE(page->presenter()->isTalking());
+        EXPECT_FALSE(page->isTalkPressed()) << "the page's talk ends too, not the camera's alone";
+        EXPECT_FALSE(page->talkBadge());
+        EXPECT_FALSE(page->micLoadingView());
+        if (c.lostLink || c.mode == 2)
+            EXPECT_FALSE(page->twoWayMicTipView());
+        // A camera out of reach hears no end; its session goes instead.
+        if (!c.lostLink)
+            EXPECT_CAMERA_TALK_ENDS();
+        if (touch)
+            UITestDriver::touchUp(touch);
+        settle();
+        EXPECT_FALSE(page->presenter()->isTalking()) << "the release starts nothing";
+        if (c.lostLink) {
+            camsim->control(kCamera, Value::dict({ { "reconnect", true } }));
+            continue;
+        }
+        center.post(UIApplicationWillEnterForegroundNotification);
+        ASSERT_TRUE(until([&] {
+            window->layoutIfNeeded();
+            return page->statusView()->isHidden() && page->soundButton()->isEnabled();
+        })) << "back in front, the picture comes again";
+    }
 }

@@ -41,3 +41,26 @@ TEST(CameraMenuView, ThePointerStandsAboveTheMenu18PointsInFromItsRight)
         EXPECT_NE(menuColour, white);
     }
 }
+
+// The rows' titles are a soft white on the dark menu, each row its entry's.
+TEST(CameraMenuView, EachRowShowsItsTitleInWhiteAtNineTenths)
+{
+    auto menu = std::make_shared<JVCameraMenuView>(CGRect::make(0, 0, 157, 2 * JVCameraMenuView::kRowHeight - 1));
+    menu->setItems({ { nullptr, "Album", "menu_album", nullptr }, { nullptr, "Settings", "menu_settings", nullptr } });
+    menu->layoutIfNeeded();
+    std::vector<std::string> titles;
+    for (const auto& view : menu->subviews()) {
+        auto row = std::dynamic_pointer_cast<UIButton>(view);
+        if (!row)
+            continue;
+        SCOPED_TRACE(row->accessibilityIdentifier());
+        titles.push_back(row->titleForState(UIControlStateNormal).value_or(""));
+        auto colour = row->titleColorForState(UIControlStateNormal);
+        ASSERT_TRUE(colour);
+        EXPECT_DOUBLE_EQ(colour->red(), 1);
+        EXPECT_DOUBLE_EQ(colour->green(), 1);
+        EXPECT_DOUBLE_EQ(colour->blue(), 1);
+        EXPECT_DOUBLE_EQ(colour->alpha(), 0.9);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string> { "Album", "Settings" }));
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The live camera page in a navigation stack over the camera world
+// (camsim and the local cloud), opened and playing.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/graphics/UIColor.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/TestSupport.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewWindowObserver.h"
+
+class CameraLivePageWorld : public CameraLiveWorldFixture {
+protected:
+    void SetUp() override
+    {
+        CameraLiveWorldFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        resources.emplace();
+        // The first-use guide only where a test asks for it.
+        JVSLKVOperator::setNumberValue(Value(true), "jv_camera_show_guide");
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        closeAlerts();
+        if (page) {
+            page->presenter()->disConnect();
+            page->presenter()->destoryCamera();
+        }
+        page.reset();
+        if (window)
+            window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        NSRunLoop::runUntilIdle();
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
+        resources.reset();
+        CameraLiveWorldFixture::TearDown();
+    }
+    void settle()
+    {
+        testsupport::settleWork();
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+    // An alert still leaving (on the real clock) would stay over the next
+    // step's or test's window once that installs its manual clock.
+    void closeAlerts()
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntil([] {
+            auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
+            return !alert || alert->isHidden();
+        }, 10);
+    }
+    // The live page pushed and playing.
+    void openLive()
+    {
+        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2");
+        page = std::dynamic_pointer_cast<JVCameraViewController>(made);
+        ASSERT_TRUE(page);
+        nav->pushViewController(page, false);
+        ASSERT_TRUE(until([&] {
+            window->layoutIfNeeded();
+            return page->statusView()->isHidden() && page->soundButton()->isEnabled();
+        })) << "overlay " << page->statusView()->status();
+        presenter = nullptr;
+    }
+    // Asks the camera for a point and waits for its answer: whatever the
+    // page sent before has reached the camera and been answered by then.
+    void roundTrip()
+    {
+        bool answered = false;
+        std::optional<NSError> failed;
+        page->presenter()->dpManager()->valueForDP("105", [&](const Value&) { answered = true; },
+            [&](const NSError& error) { failed = error; });
+        ASSERT_TRUE(until([&] { return answered || failed.has_value(); }));
+        ASSERT_FALSE(failed) << failed->localizedDescription();
+        settle();
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JVCameraViewController> page;
+};
