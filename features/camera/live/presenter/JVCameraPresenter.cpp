@@ -160,9 +160,12 @@ void JVCameraPresenter::startLive(Complete complete)
     }
     clearVideo();
     std::weak_ptr<JVCameraPresenter> weak = weak_from_this();
+    auto number = beginStart(1);
     m_camera->startPreview(
-        [weak, complete] {
+        [weak, complete, number] {
             auto self = weak.lock();
+            if (self)
+                self->endStart(number);
             if (self && self->m_camera && self->isMuted() != self->m_camera->isMuted()) {
                 self->m_camera->enableMute(self->isMuted(), nullptr, [weak](const NSError&) {
                     auto self = weak.lock();
@@ -172,14 +175,32 @@ void JVCameraPresenter::startLive(Complete complete)
             }
             done(complete);
         },
-        [complete](const NSError& error) { done(complete, error); });
+        [weak, complete, number](const NSError& error) {
+            if (auto self = weak.lock())
+                self->endStart(number);
+            done(complete, error);
+        });
 }
 
 void JVCameraPresenter::stopLive()
 {
+    if (m_modeStarting == 1)
+        m_modeStarting = 0;
     if (m_camera)
         m_camera->stopPreview();
     clearVideo();
+}
+
+std::uint64_t JVCameraPresenter::beginStart(unsigned playMode)
+{
+    m_modeStarting = playMode;
+    return ++m_startNumber;
+}
+
+void JVCameraPresenter::endStart(std::uint64_t number)
+{
+    if (number == m_startNumber)
+        m_modeStarting = 0;
 }
 
 void JVCameraPresenter::clearVideo()
@@ -575,7 +596,9 @@ void JVCameraPresenter::camera_didReceiveDefinitionState(JarvoSmartCamera&, bool
 
 void JVCameraPresenter::camera_didReceiveMuteState_playMode(JarvoSmartCamera&, bool muted, unsigned playMode)
 {
-    if (playMode == 1)
+    if (playMode == m_modeStarting) {
+        // The start's own mute report: shown, not wanted.
+    } else if (playMode == 1)
         m_mutedForLive = muted;
     else if (playMode == 2)
         m_mutedForPlayback = muted;

@@ -263,6 +263,8 @@ private:
     void stepDay(bool forward);
     std::shared_ptr<JarvoSmartDeviceModel> record() const;
     class JarvoSmartEAGLView* renderer() const;
+    std::uint64_t beginStart(unsigned playMode);
+    void endStart(std::uint64_t number);
 
     std::string m_devId;
     double m_scaled { 1.0 };
@@ -271,6 +273,13 @@ private:
     bool m_autoRender { false };
     bool m_mutedForLive { true };
     bool m_mutedForPlayback { true };
+    // The play mode whose start is on its way (0: none). As a picture starts
+    // the camera object applies its own mute state again and reports it; that
+    // report is the camera's old state, not the user's wish, so it does not
+    // replace the wanted one. The number tells a start's own answer from a
+    // later start's.
+    unsigned m_modeStarting { 0 };
+    std::uint64_t m_startNumber { 0 };
     std::weak_ptr<JVCameraPresenterDelegate> m_delegate;
     std::shared_ptr<JarvoSmartCamera> m_camera;
     std::shared_ptr<JarvoSmartCameraDPManager> m_dp;

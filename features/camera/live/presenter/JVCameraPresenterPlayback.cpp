@@ -201,9 +201,12 @@ void JVCameraPresenter::startPlayback(std::int64_t playTime, std::int64_t startT
     clearVideo();
     setPlaybackState(JVCameraPlaybackStateLoading);
     std::weak_ptr<JVCameraPresenter> weak = weak_from_this();
+    auto number = beginStart(2);
     m_camera->startPlaybackWithPlayTime(playTime, startTime, stopTime,
-        [weak, playTime, complete] {
+        [weak, playTime, complete, number] {
             auto self = weak.lock();
+            if (self)
+                self->endStart(number);
             if (!self || !self->m_camera)
                 return;
             if (self->m_playMode != 2) {
@@ -220,10 +223,11 @@ void JVCameraPresenter::startPlayback(std::int64_t playTime, std::int64_t startT
                     done(complete);
                 });
         },
-        [weak, complete](const NSError& error) {
+        [weak, complete, number](const NSError& error) {
             auto self = weak.lock();
             if (!self)
                 return;
+            self->endStart(number);
             // Ready again, stored quietly: the pages start a playback on
             // hearing "ready", so telling the observer would ask a camera
             // that refuses again and again. The caller hears of the failure
@@ -235,6 +239,8 @@ void JVCameraPresenter::startPlayback(std::int64_t playTime, std::int64_t startT
 
 void JVCameraPresenter::stopPlayback()
 {
+    if (m_modeStarting == 2)
+        m_modeStarting = 0;
     if (m_camera)
         m_camera->stopPlayback();
     if (m_playbackState == JVCameraPlaybackStatePlaying || m_playbackState == JVCameraPlaybackStatePaused)

@@ -363,6 +363,45 @@ TEST_F(CameraPresenterWorldTest, ARefusedPlaybackStartIsToldToTheCallerAndNotToT
     presenter->stopPlayback();
 }
 
+// A playback's start carries the camera object's own mute state again, and
+// its report can come before the start's answer; the wanted state of
+// playback is what the camera is given once the playback plays.
+TEST_F(CameraPresenterWorldTest, APlaybacksWantedMuteOutlivesTheCamerasOwnReportAsItStarts)
+{
+    ASSERT_NO_FATAL_FAILURE(openConnected());
+    presenter->setPlayMode(2);
+    presenter->getPlaybackData();
+    ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady
+                                || presenter->playbackState() == JVCameraPlaybackStateNoData; }));
+    if (presenter->playbackState() == JVCameraPlaybackStateNoData) {
+        presenter->getPreviousDayTimeSlices();
+        ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady; }));
+    }
+    int muteReports = 0;
+    presenter->setMuteStateObserver([&](bool) { ++muteReports; });
+    presenter->setMuted(false);
+    camsim->control(kCamera, Value::dict({ { "holdAnswers", "playback.start" } }));
+    struct LetGo {
+        CamSimProcess* camsim;
+        ~LetGo() { camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } })); }
+    } letGo { camsim.get() };
+    Done started;
+    presenter->startPlayback(started.block());
+    ASSERT_TRUE(until([&] { return !camsim->reports("held").empty() && muteReports > 0; }))
+        << "the start waits at the camera and the camera object's own report is in";
+    EXPECT_FALSE(presenter->mutedForPlayback()) << "still the wanted state";
+    camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } }));
+    ASSERT_TRUE(until([&] { return started.result.has_value(); }));
+    ASSERT_TRUE(started.ok()) << started.result->value().description();
+    auto audioOn = [&] {
+        auto reports = camsim->reports("audio");
+        return !reports.empty() && reports.back()["on"].boolValue();
+    };
+    ASSERT_TRUE(until([&] { return audioOn() && !presenter->camera()->isMuted(); })) << "the camera sends its sound";
+    EXPECT_FALSE(presenter->mutedForPlayback());
+    presenter->stopPlayback();
+}
+
 namespace {
 
 // The finishes the camera object tells its observers of.
@@ -443,14 +482,20 @@ TEST_F(CameraPresenterWorldTest, TheWantedMuteIsSetOnceThePictureStartsOrTakesTh
         auto reports = camsim->reports("audio");
         return !reports.empty() && reports.back()["on"].boolValue();
     };
+    int muteReports = 0;
+    presenter->setMuteStateObserver([&](bool) { ++muteReports; });
     const struct {
         const char* name;
         bool refused;
+        // The camera object's own mute report, sent as the picture starts,
+        // comes before the start's answer: it is the camera's old state and
+        // must not replace the wanted one.
+        bool ownReportFirst;
         bool wantedAfter;
     } cases[] = {
-        { "the camera refuses", true, true },
-        // A camera that takes the change is not a case yet: the preview's
-        // own mute report can come after the change's answer and undo it.
+        { "the camera refuses", true, false, true },
+        { "the camera takes it", false, false, false },
+        { "the camera takes it after its own report", false, true, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,8 +503,17 @@ TEST_F(CameraPresenterWorldTest, TheWantedMuteIsSetOnceThePictureStartsOrTakesTh
         ASSERT_TRUE(presenter->camera()->isMuted()) << "the camera starts muted";
         presenter->setMuted(false);
         reader->last.reset();
+        if (c.ownReportFirst)
+            camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } }));
+        const int reportsBefore = muteReports;
         Done started;
         presenter->startLive(started.block());
+        if (c.ownReportFirst) {
+            ASSERT_TRUE(until([&] { return !camsim->reports("held").empty() && muteReports > reportsBefore; }))
+                << "the start waits at the camera and the camera object's own report is in";
+            EXPECT_FALSE(presenter->mutedForLive()) << "still the wanted state";
+            camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } }));
+        }
         ASSERT_TRUE(until([&] { return started.result.has_value(); }));
         EXPECT_TRUE(started.ok()) << "a refused mute change does not fail the start";
         ASSERT_TRUE(until([&] { return reader->last.has_value(); }));
@@ -468,11 +522,17 @@ TEST_F(CameraPresenterWorldTest, TheWantedMuteIsSetOnceThePictureStartsOrTakesTh
             EXPECT_TRUE(presenter->camera()->isMuted());
             EXPECT_FALSE(audioOn());
         } else {
-            // The preview's own mute answer comes too; the wanted one is the last.
             ASSERT_TRUE(until([&] { return audioOn() && !presenter->camera()->isMuted() && !presenter->mutedForLive(); }))
                 << "the camera sends its sound";
         }
         EXPECT_EQ(presenter->mutedForLive(), c.wantedAfter);
+        if (!c.wantedAfter) {
+            // The next case starts from a muted camera again.
+            Done muted;
+            presenter->enableMuted(true, muted.block());
+            ASSERT_TRUE(until([&] { return muted.result.has_value(); }));
+            ASSERT_TRUE(muted.ok());
+        }
         presenter->stopLive();
     }
     camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array() } }));
