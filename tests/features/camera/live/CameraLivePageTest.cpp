@@ -34,6 +34,7 @@
 #include "tests/features/camera/FullScreenBackSwipe.h"
 #include "tests/features/camera/live/CameraHeadlessFixture.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -1225,6 +1226,9 @@ TEST_F(CameraLivePage, TheDefinitionButtonAsksNothingOfACameraWithOneVideoChanne
         page->hdAction();
         EXPECT_EQ(page->hdButton()->indecator()->isAnimating(), c.asked) << "the spinner";
         EXPECT_EQ(page->fsControlView()->buttonForControl(JVCameraControlHD)->indecator()->isAnimating(), c.asked) << "its twin";
+        // The refusal of a camera without a link comes back from the link's
+        // own queue.
+        ASSERT_TRUE(testsupport::settleWork());
         settle();
         EXPECT_EQ(toast->superview() != nullptr, c.asked);
         EXPECT_EQ(page->presenter()->isHD(), hd);
