@@ -59,6 +59,26 @@ protected:
         ASSERT_TRUE(started.ok()) << started.result->value().description();
         ASSERT_TRUE(until([&] { return reader->last.has_value(); })) << reader->frames << " frames";
     }
+    // The card's newest day with recordings, ready to play (camsim's card:
+    // three spans a day on the days it records).
+    void openRecordedDay()
+    {
+        presenter->getPlaybackData();
+        ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady
+                                    || presenter->playbackState() == JVCameraPlaybackStateNoData; }));
+        if (presenter->playbackState() == JVCameraPlaybackStateNoData) {
+            presenter->getPreviousDayTimeSlices();
+            ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady; }));
+        }
+    }
+    // The playback starts camsim has been asked for.
+    long playbackStarts()
+    {
+        long n = 0;
+        for (const auto& r : camsim->reports("request"))
+            n += r["op"].stringValue() == "playback.start";
+        return n;
+    }
     // Waits until the band shows what `holds` wants.
     bool bandShows(const std::function<bool(const TimeCode&)>& holds)
     {
@@ -233,14 +253,7 @@ TEST_F(CameraPresenterWorldTest, PlaybackPlaysOnIntoTheNextSlice)
     presenter->setPlayMode(2);
     std::vector<unsigned> states;
     presenter->setPlaybackStateObserver([&](unsigned s) { states.push_back(s); });
-    presenter->getPlaybackData();
-    ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady
-                                || presenter->playbackState() == JVCameraPlaybackStateNoData; }));
-    // camsim's card: three spans a day on the days it records.
-    if (presenter->playbackState() == JVCameraPlaybackStateNoData) {
-        presenter->getPreviousDayTimeSlices();
-        ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(openRecordedDay());
     auto slices = presenter->playbackTimeSlices();
     ASSERT_GE(slices.size(), 2u);
     EXPECT_EQ(states.front(), 0u);
@@ -323,20 +336,8 @@ TEST_F(CameraPresenterWorldTest, ARefusedPlaybackStartIsToldToTheCallerAndNotToT
     presenter->setPlayMode(2);
     std::vector<unsigned> states;
     presenter->setPlaybackStateObserver([&](unsigned s) { states.push_back(s); });
-    presenter->getPlaybackData();
-    ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady
-                                || presenter->playbackState() == JVCameraPlaybackStateNoData; }));
-    if (presenter->playbackState() == JVCameraPlaybackStateNoData) {
-        presenter->getPreviousDayTimeSlices();
-        ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady; }));
-    }
-    auto starts = [&] {
-        long n = 0;
-        for (const auto& r : camsim->reports("request"))
-            n += r["op"].stringValue() == "playback.start";
-        return n;
-    };
-    const long before = starts();
+    ASSERT_NO_FATAL_FAILURE(openRecordedDay());
+    const long before = playbackStarts();
     camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array({ "playback.start" }) } }));
     struct Allow {
         CamSimProcess* camsim;
@@ -349,9 +350,9 @@ TEST_F(CameraPresenterWorldTest, ARefusedPlaybackStartIsToldToTheCallerAndNotToT
     ASSERT_TRUE(refused.result->has_value()) << "the caller hears of the refusal";
     EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStateReady);
     EXPECT_EQ(states, std::vector<unsigned> { JVCameraPlaybackStateLoading }) << "the observer hears no second \"ready\"";
-    ASSERT_TRUE(camsim->pump([&] { return starts() > before; }));
+    ASSERT_TRUE(camsim->pump([&] { return playbackStarts() > before; }));
     testsupport::settleWork();
-    EXPECT_EQ(starts(), before + 1) << "asked once";
+    EXPECT_EQ(playbackStarts(), before + 1) << "asked once";
 
     // Let again, the same start plays.
     camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array() } }));
@@ -370,13 +371,7 @@ TEST_F(CameraPresenterWorldTest, APlaybacksWantedMuteOutlivesTheCamerasOwnReport
 {
     ASSERT_NO_FATAL_FAILURE(openConnected());
     presenter->setPlayMode(2);
-    presenter->getPlaybackData();
-    ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady
-                                || presenter->playbackState() == JVCameraPlaybackStateNoData; }));
-    if (presenter->playbackState() == JVCameraPlaybackStateNoData) {
-        presenter->getPreviousDayTimeSlices();
-        ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(openRecordedDay());
     int muteReports = 0;
     presenter->setMuteStateObserver([&](bool) { ++muteReports; });
     presenter->setMuted(false);
@@ -423,24 +418,12 @@ TEST_F(CameraPresenterWorldTest, ADaysLastSliceStaysOnItsDayWhenItEnds)
     presenter->setPlayMode(2);
     auto finishes = std::make_shared<FinishListener>();
     presenter->camera()->addObserver(finishes);
-    presenter->getPlaybackData();
-    ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady
-                                || presenter->playbackState() == JVCameraPlaybackStateNoData; }));
-    if (presenter->playbackState() == JVCameraPlaybackStateNoData) {
-        presenter->getPreviousDayTimeSlices();
-        ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(openRecordedDay());
     const auto day = presenter->playbackData().day();
     auto slices = presenter->playbackTimeSlices();
     ASSERT_GE(slices.size(), 2u);
     const JVCameraTimeSliceModel last = slices.back();
-    auto starts = [&] {
-        long n = 0;
-        for (const auto& r : camsim->reports("request"))
-            n += r["op"].stringValue() == "playback.start";
-        return n;
-    };
-    const long before = starts();
+    const long before = playbackStarts();
 
     presenter->setPlaybackTime(last.stopTime - 2);
     Done started;
@@ -456,10 +439,10 @@ TEST_F(CameraPresenterWorldTest, ADaysLastSliceStaysOnItsDayWhenItEnds)
 
     ASSERT_TRUE(until([&] { return !finishes->statuses.empty(); })) << "the camera reaches the slice's stop";
     EXPECT_EQ(finishes->statuses, std::vector<std::int64_t> { kPlaybackReachedStop });
-    ASSERT_TRUE(camsim->pump([&] { return starts() > before; }));
+    ASSERT_TRUE(camsim->pump([&] { return playbackStarts() > before; }));
     testsupport::settleWork();
     NSRunLoop::runUntilIdle();
-    EXPECT_EQ(starts(), before + 1) << "nothing is asked after the last slice";
+    EXPECT_EQ(playbackStarts(), before + 1) << "nothing is asked after the last slice";
     EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStatePlaying) << "it stays playing";
     EXPECT_EQ(presenter->playbackTime(), last.stopTime);
     EXPECT_EQ(presenter->playbackData().day(), day);
