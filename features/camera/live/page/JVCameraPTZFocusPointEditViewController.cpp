@@ -5,6 +5,7 @@
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "features/camera/live/ptz/JVCameraFocusPointNameDialog.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/helpers/JVDispatch.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -22,31 +23,43 @@ namespace {
 constexpr double kMinimumRows = 4;
 }
 
-JVCameraPTZFocusPointEditCell::JVCameraPTZFocusPointEditCell(const CGRect& frame)
-    : UIView(frame)
+JVCameraPTZFocusPointEditCell::JVCameraPTZFocusPointEditCell()
+    : JVCameraPTZFocusPointEditCell(UITableViewCellStyle::Default, kReuseIdentifier)
 {
-    setBackgroundColor(JV_HexColor(0x1B1B1B));
+}
+
+JVCameraPTZFocusPointEditCell::JVCameraPTZFocusPointEditCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : UITableViewCell(style, std::move(reuseIdentifier))
+{
+    contentView()->setBackgroundColor(JV_HexColor(0x1B1B1B));
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setUpUI();
+}
+
+void JVCameraPTZFocusPointEditCell::setUpUI()
+{
+    auto content = contentView();
     m_roomImageView = std::make_shared<UIImageView>();
     m_roomImageView->setBackgroundColor(UIColor::colorWithWhite(1, 0.05));
     m_roomImageView->setClipsToBounds(true);
-    addSubview(m_roomImageView);
+    content->addSubview(m_roomImageView);
     m_title = std::make_shared<UILabel>();
     m_title->setFont(UIFont::systemFontOfSize(17));
     m_title->setTextColor(UIColor::colorWithWhite(1, 0.6));
-    addSubview(m_title);
+    content->addSubview(m_title);
     // The buttons are the cell's own, so their actions never outlive it.
     m_delete = std::make_shared<UIButton>();
     m_delete->setBackgroundImage(jv_ipc_panel_imageNamed("jv_camera_ptz_editVC_delete"), UIControlStateNormal);
     m_delete->setAccessibilityIdentifier("jarvo_ipc_point_delete");
     m_delete->setAccessibilityLabel(jv_localized("jv_delete"));
     m_delete->addTarget([this](UIControl&) { deleteBtnClicked(); }, UIControlEventTouchUpInside);
-    addSubview(m_delete);
+    content->addSubview(m_delete);
     m_edit = std::make_shared<UIButton>();
     m_edit->setBackgroundImage(jv_ipc_panel_imageNamed("jv_camera_ptz_editVC_edit"), UIControlStateNormal);
     m_edit->setAccessibilityIdentifier("jarvo_ipc_point_rename");
     m_edit->setAccessibilityLabel(jv_localized("rename"));
     m_edit->addTarget([this](UIControl&) { editBtnClicked(); }, UIControlEventTouchUpInside);
-    addSubview(m_edit);
+    content->addSubview(m_edit);
 }
 
 void JVCameraPTZFocusPointEditCell::deleteBtnClicked()
@@ -63,7 +76,8 @@ void JVCameraPTZFocusPointEditCell::editBtnClicked()
 
 void JVCameraPTZFocusPointEditCell::layoutSubviews()
 {
-    CGSize size = bounds().size;
+    UITableViewCell::layoutSubviews();
+    CGSize size = contentView()->bounds().size;
     double mid = size.height * 0.5;
     m_roomImageView->setFrame({ 15, mid - 59 * 0.5, 82, 59 });
     double deleteX = size.width - 20 - 24;
@@ -77,12 +91,13 @@ void JVCameraPTZFocusPointEditCell::setFocusPointModel(const JVCameraFocusPointM
 {
     m_point = point;
     m_title->setText(point.name);
-    if (point.pic.empty())
-        return;
-    if (!point.encryption.empty())
+    // A reused row never keeps the last point's snapshot: without a picture
+    // of its own it shows the placeholder.
+    if (!point.encryption.empty() && !point.pic.empty())
         jv_setAESImageWithPath_encryptKey(m_roomImageView, point.pic, point.encryption);
     else
-        jv_setImageWithURL(m_roomImageView, point.pic);
+        jv_setImageWithURL(m_roomImageView, point.pic,
+            UIImage::imageWithColor(UIColor::colorWithWhite(1, 0.05), { 82, 59 }));
 }
 
 // --- Sheet ------------------------------------------------------------------------------
@@ -108,14 +123,19 @@ void JVCameraPTZFocusPointEditViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::clearColor());
     setupHeadView();
-    m_table = std::make_shared<UIScrollView>();
+    auto self = sharedFromThis<JVCameraPTZFocusPointEditViewController>();
+    m_table = std::make_shared<UITableView>(CGRect {}, UITableViewStyle::Plain);
     m_table->setBackgroundColor(JV_HexColor(0x1B1B1B));
     m_table->setShowsVerticalScrollIndicator(false);
     m_table->setShowsHorizontalScrollIndicator(false);
+    m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_table->setEstimatedRowHeight(0);
+    m_table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self));
+    m_table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
     view()->addSubview(m_table);
+    m_table->registerClass<JVCameraPTZFocusPointEditCell>(JVCameraPTZFocusPointEditCell::kReuseIdentifier);
     reloadFocusPoint();
     auto& center = NSNotificationCenter::defaultCenter();
-    auto self = sharedFromThis<JVCameraPTZFocusPointEditViewController>();
     m_tokens.push_back(center.addObserver(self, UIApplicationDidEnterBackgroundNotification,
         weakly([](JVCameraPTZFocusPointEditViewController& sheet, const NSNotification&) { sheet.didEnterBackground(); })));
     m_tokens.push_back(center.addObserver(self, kJVCameraFocusChangedNotification,
@@ -154,16 +174,19 @@ void JVCameraPTZFocusPointEditViewController::reloadFocusPoint()
             if (result.isNull())
                 return;
             auto points = JVCameraFocusPointModel::modelsWithDictArray(result);
-            if (points.empty()) {
-                self.m_points.clear();
-                self.reloadRows();
-                self.dismissVC();
-                return;
-            }
-            JVCameraFocusPointModel::sortByMpId(points);
-            self.m_points = std::move(points);
-            self.setUpUI();
-            self.reloadRows();
+            // The table is touched on the main queue only.
+            jv_async_on_main(self.weakly([points = std::move(points)](JVCameraPTZFocusPointEditViewController& sheet) {
+                if (points.empty()) {
+                    sheet.m_points.clear();
+                    sheet.m_table->reloadData();
+                    sheet.dismissVC();
+                    return;
+                }
+                sheet.m_points = points;
+                JVCameraFocusPointModel::sortByMpId(sheet.m_points);
+                sheet.setUpUI();
+                sheet.m_table->reloadData();
+            }));
         }),
         // The list stays as it was; the live page's strip tells its own failures.
         [](const NSError&) { });
@@ -179,38 +202,63 @@ void JVCameraPTZFocusPointEditViewController::setUpUI()
     m_table->setFrame({ cover.origin.x, cover.size.height, cover.size.width, height });
 }
 
-void JVCameraPTZFocusPointEditViewController::reloadRows()
+long JVCameraPTZFocusPointEditViewController::tableView_numberOfRowsInSection(UITableView&, long section)
 {
-    for (const auto& sub : std::vector<std::shared_ptr<UIView>>(m_table->subviews()))
-        if (dynamic_cast<JVCameraPTZFocusPointEditCell*>(sub.get()))
-            sub->removeFromSuperview();
-    auto self = sharedFromThis<JVCameraPTZFocusPointEditViewController>();
-    double width = m_table->frame().size.width;
-    for (std::size_t i = 0; i < m_points.size(); ++i) {
-        auto cell = std::make_shared<JVCameraPTZFocusPointEditCell>(
-            CGRect { 0, double(i) * JVCameraPTZFocusPointEditCell::kHeight, width, JVCameraPTZFocusPointEditCell::kHeight });
-        cell->setDelegate(self);
-        cell->setFocusPointModel(m_points[i]);
-        m_table->addSubview(cell);
-    }
-    m_table->setContentSize({ width, double(m_points.size()) * JVCameraPTZFocusPointEditCell::kHeight });
+    return section == 0 ? long(m_points.size()) : 0;
+}
+
+std::shared_ptr<UITableViewCell> JVCameraPTZFocusPointEditViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditCell>(
+        tableView.dequeueReusableCellWithIdentifier(JVCameraPTZFocusPointEditCell::kReuseIdentifier));
+    if (!cell)
+        cell = std::make_shared<JVCameraPTZFocusPointEditCell>(UITableViewCellStyle::Default,
+            JVCameraPTZFocusPointEditCell::kReuseIdentifier);
+    cell->setDelegate(sharedFromThis<JVCameraPTZFocusPointEditViewController>());
+    auto row = std::size_t(indexPath.row());
+    if (row < m_points.size())
+        cell->setFocusPointModel(m_points[row]);
+    return cell;
+}
+
+std::optional<double> JVCameraPTZFocusPointEditViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+{
+    return JVCameraPTZFocusPointEditCell::kHeight;
+}
+
+void JVCameraPTZFocusPointEditViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath_animated(indexPath, false);
 }
 
 std::vector<std::shared_ptr<JVCameraPTZFocusPointEditCell>> JVCameraPTZFocusPointEditViewController::cells() const
 {
     std::vector<std::shared_ptr<JVCameraPTZFocusPointEditCell>> found;
-    if (m_table)
-        for (const auto& sub : m_table->subviews())
-            if (auto cell = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditCell>(sub))
-                found.push_back(cell);
+    if (!m_table)
+        return found;
+    m_table->layoutIfNeeded();
+    for (long row = 0, rows = m_table->numberOfRowsInSection(0); row < rows; ++row)
+        if (auto cell = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditCell>(
+                m_table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0))))
+            found.push_back(cell);
     return found;
+}
+
+std::optional<JVCameraFocusPointModel> JVCameraPTZFocusPointEditViewController::pointOfCell(JVCameraPTZFocusPointEditCell& cell)
+{
+    auto indexPath = m_table ? m_table->indexPathForCell(cell) : std::nullopt;
+    if (!indexPath || indexPath->row() < 0 || std::size_t(indexPath->row()) >= m_points.size())
+        return std::nullopt;
+    return m_points[std::size_t(indexPath->row())];
 }
 
 void JVCameraPTZFocusPointEditViewController::deleteBtnClickedOnCell(JVCameraPTZFocusPointEditCell& cell)
 {
-    JVCameraFocusPointModel point = cell.focusPointModel();
-    if (point.pointId.empty() || point.mpId.empty() || !presenter)
+    auto found = pointOfCell(cell);
+    if (!found || found->pointId.empty() || found->mpId.empty() || !presenter)
         return;
+    JVCameraFocusPointModel point = *found;
     JVProgressHUD::showDefaultLoadingMessage("", view());
     presenter->deleteFocusPoints({ point },
         weakly([](JVCameraPTZFocusPointEditViewController& self, const std::optional<NSError>& error) {
@@ -225,15 +273,26 @@ void JVCameraPTZFocusPointEditViewController::deleteBtnClickedOnCell(JVCameraPTZ
 
 void JVCameraPTZFocusPointEditViewController::editBtnClickedOnCell(JVCameraPTZFocusPointEditCell& cell)
 {
-    JVCameraFocusPointModel point = cell.focusPointModel();
+    auto found = pointOfCell(cell);
+    if (!found)
+        return;
+    JVCameraFocusPointModel point = *found;
     JVCameraFocusPointNameDialog::showInputNameWithOriginName(point.name,
         weakly([point](JVCameraPTZFocusPointEditViewController& self, const std::string& name) {
             self.m_ptzService->changeFocusPointNameWithPointId(point.pointId, name,
                 self.weakly([pointId = point.pointId, name](JVCameraPTZFocusPointEditViewController& sheet) {
-                    for (auto& p : sheet.m_points)
-                        if (p.pointId == pointId)
-                            p.name = name;
-                    sheet.reloadRows();
+                    // The row the point has now: a list load may have come since.
+                    for (std::size_t row = 0; row < sheet.m_points.size(); ++row) {
+                        if (sheet.m_points[row].pointId != pointId)
+                            continue;
+                        sheet.m_points[row].name = name;
+                        jv_async_on_main(sheet.weakly([row](JVCameraPTZFocusPointEditViewController& s) {
+                            if (row < s.m_points.size())
+                                s.m_table->reloadRowsAtIndexPaths_withRowAnimation(
+                                    { NSIndexPath::indexPathForRow_inSection(long(row), 0) }, UITableViewRowAnimation::None);
+                        }));
+                        return;
+                    }
                 }),
                 // The row keeps its name; the user learns why it did not change.
                 self.weakly([](JVCameraPTZFocusPointEditViewController& sheet, const NSError& error) {

@@ -83,6 +83,7 @@ void JVCameraViewController::viewDidLoad()
     setJv_topBarPopGestureType(*this, 0);
     setupUI();
     upgradeFirmwareCheckAuto();
+    reloadFocusPoint();
     presenter()->requestSDCardState();
 }
 
@@ -106,6 +107,8 @@ void JVCameraViewController::setupUI()
         self.presenter()->updateVideoViewFrameWithView(host);
     }));
     view()->addSubview(m_videoArea);
+    // The bar's shade under the overlay, the lower bars' over it.
+    m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
 
     m_statusView = std::make_shared<JVCameraNewStatusView>();
     m_statusView->setBackgroundColor(UIColor::blackColor());
@@ -113,7 +116,6 @@ void JVCameraViewController::setupUI()
     m_statusView->setDelegate(sharedFromThis<JVCameraViewController>());
     view()->addSubview(m_statusView);
     m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
-    m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
 
     m_hdButton = std::make_shared<JVCameraFuncLoadingButton>();
     if (auto sd = jv_ipc_panel_imageNamed("jv_camera_control_hd_normal"))
@@ -428,7 +430,6 @@ void JVCameraViewController::viewWillAppear(bool animated)
         startStream();
     requestCloudData();
     addNotifications();
-    reloadFocusPoint();
 }
 
 void JVCameraViewController::viewWillDisappear(bool animated)
@@ -598,20 +599,26 @@ JVCameraLiveRetry& JVCameraViewController::autoRetry()
     if (!m_autoRetry)
         m_autoRetry = std::make_unique<JVCameraLiveRetry>(weakly([](JVCameraViewController& self) {
             unsigned state = self.presenter()->connectState();
-            if (!self.hasDisappeared() && !self.m_inBackground && state != JVCameraConnectStateConnecting)
-                self.startStream();
+            if (self.hasDisappeared() || self.m_inBackground || state == JVCameraConnectStateConnecting)
+                return;
+            // In front only, as a woken camera's restart: under a sheet the
+            // page waits another round (a sheet's close is no appearance).
+            if (JV_TopViewController().get() != &self) {
+                self.autoRetry().failed();
+                return;
+            }
+            self.startStream();
         }));
     return *m_autoRetry;
 }
 
 // Only a camera that is awake and online, on a page in front: a sleeping
-// one waits for the user's tap, an offline one for its online event.
+// one waits for the user's tap, an offline one for its online event. The
+// overlay keeps its "Try again" meanwhile: a tap connects at once.
 void JVCameraViewController::retryWhenFailed()
 {
     if (!(hasDisappeared() || m_inBackground || presenter()->isSleep() || !presenter()->isOnline()))
         autoRetry().failed();
-    // "Try again" only when nothing is tried without the user.
-    m_statusView->setRetryingByItself(hasPendingRetry());
 }
 
 void JVCameraViewController::cameraInfoChanged()

@@ -129,6 +129,9 @@ public:
     void addFocusAction();
     bool couldAddFocusPoint();
     void didAddFocusPointWithName(const std::string& name);
+    // After an add: the picture shrinks away from the video towards the
+    // strip's corner in 0.5 s and goes 2 s later.
+    void addFocusPointSuccessAnimating();
     void focusOnPointAt(std::size_t index);
     void didChangeFocusPoint(const JVCameraFocusPointModel& point, const std::string& name);
     const std::vector<JVCameraFocusPointModel>& focusPoints() const { return m_focusPoints; }
@@ -198,8 +201,8 @@ public:
     const std::shared_ptr<JVCameraPTZNewControlView>& ptzControlView() const { return m_ptzControlView; }
     const JVNavigationBarItemPtr& sirenItem() const { return m_sirenItem; }
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
-    // A failed connect is tried again by itself (JVCameraLiveRetry), and at
-    // once when the camera comes back online.
+    // A failed connect is tried again by itself (JVCameraLiveRetry) while the
+    // page is on top, and at once when the camera comes back online.
     bool hasPendingRetry() const { return m_autoRetry && m_autoRetry->isArmed(); }
     // The row at the bottom that opens the camera's recordings, alarms and
     // album; each asks first while a recording runs, and the row is
@@ -308,7 +311,6 @@ private:
     void startRecord();
     void flashVideo();
     void addPageView();
-    void addFocusPointSuccessAnimating();
     bool focusPointsLocked();
     void setSpeakerMuted(bool muted);
     void endTalk();

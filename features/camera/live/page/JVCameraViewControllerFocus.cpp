@@ -149,9 +149,8 @@ void JVCameraViewController::addFocusPointSuccessAnimating()
     // The picture shrinks away towards the strip.
     double bottom = JV_ScreenHeight() - (JV_IsNotchScreen() ? 60 : 25);
     std::weak_ptr<UIImageView> weak = picture;
-    UIView::animateWithDuration_animations_completion(0.5, [picture, w, bottom] {
-        picture->setFrame({ w * 5 / 8 - 0.5, bottom - 1, 1, 1 });
-    }, [weak](bool) {
+    UIView::animateWithDuration_delay_options_animations_completion(0.5, 0, UIViewAnimationOptionCurveEaseIn,
+        [picture, w, bottom] { picture->setFrame({ w * 5 / 8 - 0.5, bottom - 1, 1, 1 }); }, [weak](bool) {
         DispatchQueue::main()->after(2, [weak] {
             if (auto view = weak.lock())
                 view->removeFromSuperview();

@@ -63,17 +63,21 @@ void JVCameraPTZFocusPointCell::layoutSubviews()
     m_editName->setFrame({ 0, kThumbHeight, size.width, size.height - kThumbHeight });
 }
 
+void JVCameraPTZFocusPointCell::setName_image(const std::string& name, const std::string& image)
+{
+    if (!name.empty())
+        m_name->setText(name);
+    if (!image.empty())
+        jv_setImageWithURL(m_image, image);
+}
+
 void JVCameraPTZFocusPointCell::setName_image_encryptKey(const std::string& name, const std::string& image,
     const std::string& key)
 {
     if (!name.empty())
         m_name->setText(name);
-    if (image.empty())
-        return;
-    if (!key.empty())
+    if (!image.empty())
         jv_setAESImageWithPath_encryptKey(m_image, image, key);
-    else
-        jv_setImageWithURL(m_image, image);
 }
 
 void JVCameraPTZFocusPointCell::setSelected(bool selected)
@@ -177,7 +181,10 @@ std::shared_ptr<UICollectionViewCell> JVCameraPTZFocusView::collectionView_cellF
     if (!cell || index >= m_points.size())
         return cell;
     const auto& point = m_points[index];
-    cell->setName_image_encryptKey(point.name, point.pic, point.encryption);
+    if (!point.encryption.empty())
+        cell->setName_image_encryptKey(point.name, point.pic, point.encryption);
+    else
+        cell->setName_image(point.name, point.pic);
     cell->setAccessibilityIdentifier("jarvo_ipc_point_" + point.mpId);
     std::weak_ptr<JVCameraPTZFocusView> weak = std::static_pointer_cast<JVCameraPTZFocusView>(weak_from_this().lock());
     std::string mpId = point.mpId;

@@ -33,7 +33,9 @@ public:
     static constexpr double kHeight = 82;
     static constexpr const char* kReuseIdentifier = "focusPoint";
     JVCameraPTZFocusPointCell();
-    // The snapshot through the image cache, or decrypted with `key`.
+    // The name (when given) and the snapshot through the image cache, or
+    // decrypted with `key`.
+    void setName_image(const std::string& name, const std::string& image);
     void setName_image_encryptKey(const std::string& name, const std::string& image, const std::string& key);
     // Selected: the snapshot turns grey; deselected, it clears 0.1 s later.
     void setSelected(bool selected) override;

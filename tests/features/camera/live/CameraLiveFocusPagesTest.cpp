@@ -227,6 +227,46 @@ TEST_F(CameraLiveFocusPages, TheSheetIsFourRowsHighAndGrowsToSix)
     }
 }
 
+// The sheet is a plain table of 74 pt rows without separators, one a
+// point in the order of the camera's numbers read as text ("10" before
+// "2"); a tap on a row beside its buttons leaves nothing selected and
+// sends nothing.
+TEST_F(CameraLiveFocusPages, TheSheetListsItsPointsAsTableRowsInTheCamerasOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(CloudMemoryPointCalls::recordPoint(cloud.store(), kCamera, "2", "Shed"));
+    ASSERT_TRUE(CloudMemoryPointCalls::recordPoint(cloud.store(), kCamera, "10", "Gate"));
+    ASSERT_TRUE(CloudMemoryPointCalls::recordPoint(cloud.store(), kCamera, "3", "Lane"));
+    auto sheet = openSheet(3);
+    ASSERT_TRUE(sheet);
+    auto table = sheet->tableView();
+    EXPECT_EQ(table->style(), UITableViewStyle::Plain);
+    EXPECT_EQ(table->separatorStyle(), UITableViewCellSeparatorStyle::None);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+    const char* names[] = { "Gate", "Shed", "Lane" };
+    auto cells = sheet->cells();
+    ASSERT_EQ(cells.size(), 3u);
+    for (long row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        auto indexPath = NSIndexPath::indexPathForRow_inSection(row, 0);
+        EXPECT_EQ(table->rectForRowAtIndexPath(indexPath).size.height, JVCameraPTZFocusPointEditCell::kHeight);
+        auto cell = cells[std::size_t(row)];
+        EXPECT_EQ(table->indexPathForCell(*cell), indexPath);
+        EXPECT_EQ(cell->reuseIdentifier(), "JVCameraPTZFocusPointEditCellID");
+        EXPECT_EQ(cell->titleLabel()->text(), names[row]);
+        EXPECT_EQ(cell->titleLabel()->superview(), cell->contentView());
+    }
+
+    auto title = cells[1]->titleLabel();
+    ASSERT_TRUE(UITestDriver::tapAtPoint(title->convertPoint_toView(title->bounds().center(), nullptr)));
+    settle();
+    EXPECT_FALSE(table->indexPathForSelectedRow()) << "the row does not stay selected";
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_memory_point_name_update"))) << "no rename asked";
+    EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 0u) << "nothing sent";
+    EXPECT_EQ(page->presentedViewController(), sheet);
+    EXPECT_EQ(cloud.store().documents(CloudMemoryPointCalls::kPoints).size(), 3u);
+}
+
 // A connect that ends while the page is going (another page pushed over
 // it) starts no picture; the page starts it once it is back.
 TEST_F(CameraLiveFocusPages, AConnectThatEndsWhileThePageIsGoneStartsNoPicture)

@@ -97,27 +97,66 @@ TEST_F(CameraLivePage, TheRetryButtonConnectsAgain)
     EXPECT_EQ(state(), JVCameraConnectStateFailed);
 }
 
-// While the page tries again by itself its button says so: "Try again"
-// is for a page that waits for the user.
-TEST_F(CameraLivePage, WhileItRetriesByItselfItSaysConnectingAgain)
+// While the page tries again by itself its overlay still offers "Try
+// again", which connects at once; the wait then runs on to its next try.
+TEST_F(CameraLivePage, WhileItRetriesByItselfTheOverlayStillOffersTryAgain)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_EQ(state(), JVCameraConnectStateFailed);
     ASSERT_TRUE(page->hasPendingRetry());
     auto status = page->statusView();
+    auto buttonTitle = [&] {
+        auto title = status->button()->attributedTitleForState(UIControlStateNormal);
+        return title ? title->string() : std::string();
+    };
+    EXPECT_EQ(status->status(), JVCameraStatusViewStatusFailed);
     EXPECT_EQ(status->textLabel()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
-    EXPECT_TRUE(status->isRetryingByItself());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_connecting_again")));
-    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_panel_monitor_retry"))) << "nothing waits for the user";
+    EXPECT_EQ(buttonTitle(), jv_localized("ipc_panel_monitor_retry"));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_connecting_again")));
 
-    // The wait runs out: the page connects, fails again and says it goes on.
     int before = fetches;
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_monitor_retry")));
+    settle();
+    EXPECT_EQ(fetches, before + 1) << "a tap connects at once";
+    EXPECT_TRUE(page->hasPendingRetry()) << "and the page goes on trying by itself";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_panel_monitor_retry")));
+
+    // The wait runs out: the page connects, fails again and still offers the button.
     clock->advance(JVCameraLiveRetry::kFirstDelay + 0.5);
     settle();
-    ASSERT_EQ(fetches, before + 1);
+    ASSERT_EQ(fetches, before + 2);
     EXPECT_TRUE(page->hasPendingRetry());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_connecting_again")));
+    EXPECT_EQ(buttonTitle(), jv_localized("ipc_panel_monitor_retry"));
+}
 
+// A sheet presented over the page (it does not make the page disappear)
+// holds the page's own tries: each wait that runs out under it waits
+// another round, and the first one after it closed connects.
+TEST_F(CameraLivePage, TheLivePageRetriesByItselfOnlyWhileItIsOnTop)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(page->hasPendingRetry());
+    ASSERT_EQ(page->presenter()->connectState(), JVCameraConnectStateFailed);
+    auto sheet = std::make_shared<UIViewController>();
+    sheet->setModalPresentationStyle(UIModalPresentationStyle::OverCurrentContext);
+    page->presentViewController(sheet, false);
+    settle();
+    ASSERT_FALSE(page->hasDisappeared()) << "the page is still under the sheet";
+    int before = fetches;
+    clock->advance(JVCameraLiveRetry::kFirstDelay + 1);
+    settle();
+    EXPECT_EQ(fetches, before) << "nothing is tried under the sheet";
+    EXPECT_TRUE(page->hasPendingRetry()) << "the next try waits";
+    clock->advance(21);
+    settle();
+    EXPECT_EQ(fetches, before) << "nor on the next round";
+    EXPECT_TRUE(page->hasPendingRetry());
+
+    page->dismissViewControllerAnimated(false);
+    settle();
+    clock->advance(41);
+    settle();
+    EXPECT_EQ(fetches, before + 1) << "on top again, the next try connects";
 }
 
 // A control's failure toast stands over the picture, clear of the
