@@ -64,7 +64,6 @@ void JVCameraNewStatusView::setStatus_text(std::uint64_t status, const std::opti
     m_button->setHidden(true);
     m_errorLabel->setHidden(true);
     m_loadingView->hide();
-    m_retrying = false;
     m_status = status;
     setHidden(status == JVCameraStatusViewStatusHidden);
     switch (status) {
@@ -93,15 +92,6 @@ void JVCameraNewStatusView::setStatus_text(std::uint64_t status, const std::opti
     default:
         break;
     }
-    setNeedsLayout();
-}
-
-void JVCameraNewStatusView::setRetryingByItself(bool retrying)
-{
-    if (m_status != JVCameraStatusViewStatusFailed || retrying == m_retrying)
-        return;
-    m_retrying = retrying;
-    showButton(retrying ? "ipc_connecting_again" : "ipc_panel_monitor_retry");
     setNeedsLayout();
 }
 

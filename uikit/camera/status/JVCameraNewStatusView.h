@@ -46,11 +46,6 @@ public:
     std::shared_ptr<JVCameraNewStatusViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<JVCameraNewStatusViewDelegate> d) { m_delegate = std::move(d); }
     void buttonAction();
-    // In the failed state: whether the page tries again by itself, so the
-    // button says it is connecting again rather than waiting for the user
-    // (a tap still connects at once).
-    void setRetryingByItself(bool retrying);
-    bool isRetryingByItself() const { return m_retrying; }
 
     std::shared_ptr<UILabel> textLabel() const { return m_textLabel; }
     std::shared_ptr<UILabel> errorLabel() const { return m_errorLabel; }
@@ -71,5 +66,4 @@ private:
     std::shared_ptr<UIButton> m_button;
     std::shared_ptr<JVCameraStatusLoadingView> m_loadingView;
     bool m_attached { false };
-    bool m_retrying { false };
 };

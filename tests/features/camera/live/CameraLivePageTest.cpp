@@ -112,7 +112,6 @@ TEST_F(CameraLivePage, WhileItRetriesByItselfTheOverlayStillOffersTryAgain)
     EXPECT_EQ(status->status(), JVCameraStatusViewStatusFailed);
     EXPECT_EQ(status->textLabel()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
     EXPECT_EQ(buttonTitle(), jv_localized("ipc_panel_monitor_retry"));
-    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_connecting_again")));
 
     int before = fetches;
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_monitor_retry")));
