@@ -110,14 +110,18 @@ void DeviceSimZigbeeGateway::joinWaiting()
         auto response = client.Post("/device/activate-sub", body.toJSON(), "application/json");
         auto answer = response ? Value::fromJSON(response->body).value_or(Value()) : Value();
         std::string devId = answer["success"].boolValue() ? answer["result"]["devId"].stringValue() : std::string();
+        {
+            // Kept before the home is told, so whoever hears the news finds
+            // the node among the joined ones.
+            std::lock_guard guard(m_lock);
+            if (!devId.empty())
+                m_joined.push_back(devId);
+            else
+                m_refusals.push_back(response ? answer["errorCode"].stringValue() : "cloud unreachable");
+        }
         // The home hears of its new sub-device from the gateway, as from a real one.
         if (!devId.empty())
             (void)announceSubDevice(devId);
-        std::lock_guard guard(m_lock);
-        if (!devId.empty())
-            m_joined.push_back(devId);
-        else
-            m_refusals.push_back(response ? answer["errorCode"].stringValue() : "cloud unreachable");
     }
 }
 
