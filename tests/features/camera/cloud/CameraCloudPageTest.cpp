@@ -1659,3 +1659,51 @@ TEST_F(CameraCloudPageTest, ABarLetGoWaitsForItsReportWithoutTicksThenPlaysTheNe
         << earliest() << ": the next piece from its start";
     EXPECT_EQ(presenter->currentEventIndex(), -1);
 }
+
+// The live page hands over its presenter with an event of its strip
+// chosen: the page plays that event and marks its row in the list,
+// scrolled up as far as the list goes; a time let go on the bar plays
+// and unmarks it.
+TEST_F(CameraCloudPageTest, AnEventChosenOnTheLivePagePlaysMarkedInTheListUntilTheBarSeeks)
+{
+    page = ClassRegistry::shared().createAs<JVCameraCloudViewController>("JVCameraCloudViewController");
+    ASSERT_TRUE(page);
+    page->setDevId("camsim-porch-01");
+    presenter = JVCameraCloudPresenter::initWithDeviceId("camsim-porch-01");
+    presenter->setCameraCloudPresenterDelegate(frames);
+    // As the live page's strip leaves it: the state, the day's first nine
+    // events, the second chosen.
+    bool loaded = false;
+    presenter->loadCloudData([&](JarvoSmartCameraCloudState) {
+        presenter->requestEventListWithLimit(9, [&](const std::optional<NSError>&) { loaded = true; });
+    });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    ASSERT_EQ(presenter->eventCount(), 2);
+    presenter->selectedEventAtIndex(1);
+    const std::int64_t sound = presenter->eventModels()[1].startTime;
+    page->setPresenter(presenter);
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(firstBandMs(), std::uint64_t(sound) * 1000) << "the chosen event plays";
+    EXPECT_EQ(presenter->currentEventIndex(), 1);
+    auto table = page->eventRecordView()->tableView();
+    ASSERT_TRUE(until([&] { return table->indexPathForSelectedRow().has_value(); }));
+    // The list scrolls it up, animated, as far as its rows allow.
+    testsupport::advanceSettled(*clock, 0.5, 0.1);
+    EXPECT_EQ(table->indexPathForSelectedRow()->row(), 1);
+    EXPECT_GT(table->contentOffset().y, 0);
+    auto visible = table->indexPathsForVisibleRows();
+    EXPECT_TRUE(std::any_of(visible.begin(), visible.end(), [](const NSIndexPath& ip) { return ip.row() == 1; }));
+    auto row = std::dynamic_pointer_cast<JVCameraMoveDetectCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->timeLabel()->textColor()->isEqual(*JV_HexColor(0xFFC400))) << "amber";
+
+    const auto first = presenter->timeSliceModels().front();
+    restartFrames();
+    page->timeLineView_didEndScrollingAtTime_inSource(*page->timeLineView(), daySecond(first.startTime) + 2,
+        page->timeLineView()->sourceModels().front());
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(presenter->currentEventIndex(), -1);
+    EXPECT_FALSE(table->indexPathForSelectedRow()) << "no event marked once a time plays";
+}
