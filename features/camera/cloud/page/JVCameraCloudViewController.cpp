@@ -183,7 +183,10 @@ void JVCameraCloudViewController::viewDidAppear(bool animated)
 {
     JVBaseCameraViewController::viewDidAppear(animated);
     if (!m_timer)
-        m_timer = NSTimer::scheduledTimer(1, true, weakly([](JVCameraCloudViewController& self) { self.updateTimeLine(); }));
+        m_timer = NSTimer::scheduledTimer(1, true, weakly([](JVCameraCloudViewController& self) {
+            if (!self.m_timerPaused)
+                self.updateTimeLine();
+        }));
 }
 
 void JVCameraCloudViewController::viewWillDisappear(bool animated)
@@ -318,6 +321,7 @@ void JVCameraCloudViewController::startStream()
             page.removeNoDataCoverViewIfneeded();
             if (page.presenter()->isEmpty()) {
                 page.m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_cloudstorage_no_data"));
+                page.stopTheDayBefore(true);
                 return;
             }
             page.m_timeLine->setSourceModels(JVCloudTimePieceSource::sourcesOf(page.presenter()->timeSliceModels()));
@@ -461,10 +465,12 @@ void JVCameraCloudViewController::changeDay(long row)
         if (error) {
             self.toastPageError(error->localizedDescription());
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, error->localizedDescription());
+            self.stopTheDayBefore(false);
             return;
         }
         if (self.presenter()->isEmpty()) {
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_cloudstorage_no_data"));
+            self.stopTheDayBefore(true);
             return;
         }
         self.m_timeLine->setSourceModels(JVCloudTimePieceSource::sourcesOf(self.presenter()->timeSliceModels()));
@@ -473,6 +479,16 @@ void JVCameraCloudViewController::changeDay(long row)
         self.m_count = 0;
     }));
     requestEventList();
+}
+
+void JVCameraCloudViewController::stopTheDayBefore(bool emptyDay)
+{
+    // Under the message the day before would go on being heard, with the
+    // tools off and the bar running off the day shown.
+    presenter()->stopPlay(nullptr);
+    // A day without pieces keeps none of the day before on its bar.
+    if (emptyDay)
+        m_timeLine->setSourceModels({});
 }
 
 void JVCameraCloudViewController::updateDateView()
@@ -489,6 +505,7 @@ void JVCameraCloudViewController::updateDateView()
 
 void JVCameraCloudViewController::fireTimer()
 {
+    m_timerPaused = false;
     if (m_timer)
         m_timer->fire();
     else
@@ -507,6 +524,9 @@ void JVCameraCloudViewController::updateTimeLine()
 void JVCameraCloudViewController::timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&)
 {
     m_count = kHold;
+    // No tick until the bar reports where it was let go: its two ticks of
+    // rest start from there.
+    m_timerPaused = true;
     enableAllControl(false);
 }
 

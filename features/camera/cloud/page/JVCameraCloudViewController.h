@@ -187,6 +187,9 @@ private:
     void startPlay();
     void observePrensenter();
     void changeDay(long row);
+    // The day chosen has nothing to play (or could not load): what played
+    // before stops, and an empty day empties the bar.
+    void stopTheDayBefore(bool emptyDay);
     void updateDateView();
     void requestEventList();
     void updateEventRecordView();
@@ -226,4 +229,6 @@ private:
     CGPoint m_videoViewCenterPoint {};
     bool m_isDisappeared { false };
     bool m_controlsEnabled { false };
+    // From a drag's start until the timer is fired again.
+    bool m_timerPaused { false };
 };

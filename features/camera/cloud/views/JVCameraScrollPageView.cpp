@@ -88,7 +88,10 @@ void JVCameraScrollPageView::scrollViewDidEndDragging_willDecelerate(UIScrollVie
 {
     if (m_refreshing || scroll.contentOffset().x > -kRefreshPull)
         return;
+    // Without a delegate nobody refreshes, and nothing may block the next pull.
+    auto d = m_delegate.lock();
+    if (!d)
+        return;
     m_refreshing = true;
-    if (auto d = m_delegate.lock())
-        d->scrollPageViewDidRefresh(*this);
+    d->scrollPageViewDidRefresh(*this);
 }

@@ -11,6 +11,10 @@
 // the record button works under the counting badge; sound and full screen
 // sit in the video, and the bar's snapshot, pause and record follow what
 // plays; both sound buttons spin until the player answers the switch.
+// The states that do not play, the no-data cover and a day with nothing
+// left are reached as the local cloud answers them (a plan whose
+// recordings it let go, a failed check, a held answer), and a finger on
+// the bar stops the ticks until the bar reports.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,7 @@
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
+#include "tools/camsim/CamSimClip.h"
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudFault.h"
 #include "tests/support/ReferenceImage.h"
@@ -104,7 +109,8 @@ protected:
     }
     // Opens the page as the camera module's route does (by class name),
     // with a presenter whose frames the test reads.
-    void open(const char* devId)
+    // A cloud that holds a call on purpose leaves nothing to settle.
+    void open(const char* devId, bool heldCall = false)
     {
         page = ClassRegistry::shared().createAs<JVCameraCloudViewController>("JVCameraCloudViewController");
         ASSERT_TRUE(page);
@@ -113,7 +119,10 @@ protected:
         presenter->setCameraCloudPresenterDelegate(frames);
         page->setPresenter(presenter);
         nav->pushViewController(page, false);
-        settle();
+        if (heldCall)
+            testsupport::settleQueues();
+        else
+            settle();
     }
     // Waits for a play to answer and its first readable picture, moving the
     // platform clock only once the stream answered.
@@ -165,6 +174,13 @@ protected:
     // The bar's position of a day's second, and its source (the piece under it).
     double daySecond(std::int64_t epoch) { return double(epoch - presenter->selectedDay()->startTime); }
     std::size_t calls(const char* api) { return cloud->receivedCalls(api).size(); }
+    // The camera uploads a motion event with a playable clip of 4 s from `at`.
+    void uploadClip(const char* devId, std::int64_t at, const std::string& messageId)
+    {
+        Bytes film = CamSimClip::film({ .name = devId, .startMs = std::uint64_t(at) * 1000, .endMs = std::uint64_t(at + 4) * 1000 });
+        ASSERT_FALSE(film.empty());
+        ASSERT_TRUE(CloudCameraStorage::addClip(*cloud, devId, "motion", at, at + 4, film, messageId));
+    }
     // Leaves by the back item; the pop's animation runs on the platform clock.
     void close()
     {
@@ -1398,4 +1414,296 @@ TEST_F(CameraCloudPageTest, ARefusedSoundSwitchLeavesTheSoundAndTheNextTapSwitch
     EXPECT_TRUE(presenter->isMuted()) << "one tap mutes";
     EXPECT_EQ(sound->accessibilityIdentifier(), "jarvo_ipc_cloud_speaker_off");
     EXPECT_EQ(sound->accessibilityLabel(), "Sound off");
+}
+
+// The states that do not play, each as the local cloud answers it: a
+// running plan whose recordings were all let go (1), an expired one
+// likewise (3), and a check that fails (5; the plan's state or its days).
+// Each gets the cover under the bar with its own words and button, the
+// tools stay off and no day is asked for; the expired plan's button opens
+// the shop, logged.
+TEST_F(CameraCloudPageTest, APlanThatDoesNotPlayGetsItsCoverFromTheCloudsOwnAnswer)
+{
+    struct Case {
+        const char* what;
+        const char* devId;
+        std::optional<CloudFault> fault;
+        std::uint64_t state;
+        const char* text;
+        const char* button; // null: none shown
+    } cases[] = {
+        { "the check fails", "camsim-porch-01",
+            CloudFault::serverError("jarvo.customer.user.instance.served.get", "SYSTEM_ERROR"), 5, "", nullptr },
+        { "the days fail", "camsim-porch-01", CloudFault::serverError("jarvo.m.ipc.storage.info.day.count", "SYSTEM_ERROR"),
+            5, "", nullptr },
+        { "running, nothing kept", "camsim-porch-01", std::nullopt, 1, "No recordings in the cloud yet", nullptr },
+        { "expired, nothing kept", "camsim-garage-01", std::nullopt, 3, "Your cloud storage has expired", "Renew" },
+    };
+    std::vector<std::string> logged;
+    JarvoSmartCameraService::sharedService().setLogCallback(
+        [&](const std::string& event, const Value&) { logged.push_back(event); });
+    struct Restore {
+        ~Restore() { JarvoSmartCameraService::sharedService().setLogCallback(nullptr); }
+    } restore;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fault)
+            cloud->injectFault(*c.fault);
+        else
+            CloudCameraStorage::forgetDevice(*cloud, c.devId);
+        cloud->clearReceived();
+        logged.clear();
+        cameralive::ScopedEntryRecorder shop;
+        ASSERT_NO_FATAL_FAILURE(open(c.devId));
+        ASSERT_TRUE(until([&] { return page->cloudStateView() != nullptr; }));
+        settle();
+        auto cover = page->cloudStateView();
+        EXPECT_EQ(cover->serviceState(), c.state);
+        EXPECT_EQ(cover->frame(), CGRect::make(0, JV_NaviBarHeight(), 375, 667 - JV_NaviBarHeight()));
+        EXPECT_EQ(cover->superview().get(), page->view().get());
+        EXPECT_EQ(cover->label()->text(), c.text);
+        EXPECT_EQ(cover->button()->isHidden(), c.button == nullptr);
+        EXPECT_FALSE(page->controlsEnabled());
+        for (const auto& tool : page->controlBar()->itemButtons())
+            EXPECT_FALSE(tool->isEnabled()) << tool->accessibilityIdentifier();
+        EXPECT_FALSE(page->soundButton()->isEnabled());
+        EXPECT_FALSE(page->fullScreenBtn()->isEnabled());
+        EXPECT_EQ(calls("jarvo.m.ipc.storage.timeline.get"), 0u) << "no day is loaded";
+        EXPECT_FALSE(presenter->isPlaying());
+        EXPECT_FALSE(page->expiredView());
+        if (c.button) {
+            EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), c.button);
+            ASSERT_TRUE(UITestDriver::tapView(*cover->button()));
+            EXPECT_EQ(shop->asked, std::vector<std::string> { std::string("purchase ") + c.devId });
+            EXPECT_EQ(logged, std::vector<std::string> { "ipc_buy_now" });
+        }
+        cloud->clearFaults();
+        close();
+    }
+}
+
+// A cover already up keeps the words and button of its state when the
+// next check fails; it goes once a check finds something to play, and
+// the page plays it.
+TEST_F(CameraCloudPageTest, ACoverOnScreenKeepsItsWordsThroughAFailedCheckAndGoesWhenThereIsSomethingToPlay)
+{
+    CloudCameraStorage::forgetDevice(*cloud, "camsim-garage-01");
+    ASSERT_NO_FATAL_FAILURE(open("camsim-garage-01"));
+    ASSERT_TRUE(until([&] { return page->cloudStateView() != nullptr; }));
+    settle();
+    auto cover = page->cloudStateView();
+    ASSERT_EQ(cover->serviceState(), 3u);
+    auto away = [&] {
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        settle();
+        nav->popViewControllerAnimated(false);
+        settle();
+    };
+
+    cloud->injectFault(CloudFault::serverError("jarvo.customer.user.instance.served.get", "SYSTEM_ERROR"));
+    away();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.customer.user.instance.served.get") >= 2; }));
+    settle();
+    ASSERT_EQ(page->cloudStateView(), cover) << "the same cover";
+    EXPECT_EQ(cover->serviceState(), 5u);
+    EXPECT_EQ(cover->label()->text(), "Your cloud storage has expired");
+    EXPECT_FALSE(cover->button()->isHidden());
+    EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), "Renew");
+    cameralive::ScopedEntryRecorder shop;
+    ASSERT_TRUE(UITestDriver::tapView(*cover->button()));
+    EXPECT_EQ(shop->asked, std::vector<std::string> { "purchase camsim-garage-01" }) << "it still opens the shop";
+
+    // The camera uploads an event clip: the expired plan holds a day again.
+    const std::int64_t at = std::int64_t(cloud->now()) - 3600;
+    ASSERT_NO_FATAL_FAILURE(uploadClip("camsim-garage-01", at, "m-back"));
+    away();
+    ASSERT_TRUE(playing()) << "status " << page->statusView()->status();
+    EXPECT_FALSE(page->cloudStateView()) << "the cover goes";
+    EXPECT_FALSE(cover->superview());
+    EXPECT_TRUE(page->expiredView()) << "expired with a recording: the banner";
+    EXPECT_EQ(presenter->timeSliceModels().size(), 1u);
+    EXPECT_EQ(presenter->timeSliceModels().front().startTime, at);
+}
+
+// A day on which nothing is left says so, without a retry and with the
+// tools off: chosen in the strip after the cloud let its recordings go,
+// and kept chosen on the return while only another day remains, which the
+// strip then shows unselected.
+TEST_F(CameraCloudPageTest, ADayWithNothingRecordedSaysSoWithoutARetry)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    const auto days = presenter->cloudStorageDays();
+    ASSERT_GE(days.size(), 3u);
+    auto nothingThere = [&](const char* road) {
+        SCOPED_TRACE(road);
+        ASSERT_TRUE(until([&] { return page->statusView()->status() == JVCameraStatusViewStatusError; }))
+            << page->statusView()->status();
+        settle();
+        EXPECT_EQ(page->statusView()->errorLabel()->text(), "Nothing was recorded on this day");
+        EXPECT_TRUE(!page->statusView()->button() || page->statusView()->button()->isHidden()) << "no retry";
+        EXPECT_FALSE(page->controlsEnabled());
+        EXPECT_FALSE(presenter->isPlaying());
+        EXPECT_FALSE(page->noDataCoverView()) << "other days remain";
+        EXPECT_TRUE(page->timeLineView()->sourceModels().empty()) << "no piece of the day before on the bar";
+        EXPECT_TRUE(page->eventRecordView()->tableView()->isHidden());
+        EXPECT_EQ(page->eventRecordView()->emptyTextLabel()->text(), "No events on this day");
+        EXPECT_FALSE(page->eventRecordView()->emptyTextLabel()->isHidden());
+    };
+
+    // The cloud lets the camera's recordings go while the page is open;
+    // the strip still offers the days it had.
+    CloudCameraStorage::forgetDevice(*cloud, "camsim-porch-01");
+    ASSERT_TRUE(UITestDriver::tapViewWithText(presenter->dateStrs()[1]));
+    ASSERT_NO_FATAL_FAILURE(nothingThere("a day chosen"));
+    EXPECT_EQ(presenter->selectedDay()->uploadDay, days[1].uploadDay);
+
+    // The camera uploads a clip on the newest day, the only one now; the
+    // page comes back still on the day it had.
+    const std::int64_t at = days.back().startTime + 3600;
+    ASSERT_NO_FATAL_FAILURE(uploadClip("camsim-porch-01", at, "m-only"));
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(until([&] { return presenter->dateStrs().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(nothingThere("the return"));
+    EXPECT_EQ(presenter->selectedDay()->uploadDay, days[1].uploadDay);
+    EXPECT_TRUE(page->dateView()->indexPathsForSelectedItems().empty()) << "the strip selects no day";
+    EXPECT_EQ(page->dateView()->numberOfItemsInSection(0), 1);
+}
+
+// A plan said to hold recordings whose days are gone by the time the page
+// asks again for its start: the no-data cover, nothing plays; once the
+// camera has a recording again, the return takes the cover away and plays.
+TEST_F(CameraCloudPageTest, RecordingsGoneAsThePageStartsLeaveTheNoDataCoverUntilOneComes)
+{
+    const char* kDays = "jarvo.m.ipc.storage.info.day.count";
+    cloud->injectFault(CloudFault::make(kDays, CloudFault::Kind::Hold).repeat(2));
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01", true));
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; })) << "the state's days";
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(kDays) == 1 && cloud->heldCount() == 1; })) << "the start's days";
+    EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusLoading);
+    const auto day = *presenter->selectedDay();
+    CloudCameraStorage::forgetDevice(*cloud, "camsim-porch-01");
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return page->noDataCoverView() != nullptr; }));
+    settle();
+    auto cover = page->noDataCoverView();
+    EXPECT_EQ(cover->superview().get(), page->view().get());
+    EXPECT_TRUE(presenter->isTotalEmpty());
+    EXPECT_TRUE(UITestDriver::findViewWithText("No recordings in the cloud yet"));
+    EXPECT_FALSE(page->cloudStateView()) << "the plan itself was fine";
+    EXPECT_FALSE(page->controlsEnabled());
+    EXPECT_FALSE(presenter->isPlaying());
+    EXPECT_TRUE(page->timeLineView()->sourceModels().empty()) << "the bar got no pieces";
+
+    const std::int64_t at = day.startTime + 3600;
+    ASSERT_NO_FATAL_FAILURE(uploadClip("camsim-porch-01", at, "m-again"));
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(playing()) << "status " << page->statusView()->status();
+    EXPECT_FALSE(page->noDataCoverView()) << "the cover goes";
+    EXPECT_FALSE(cover->superview());
+    EXPECT_EQ(firstBandMs(), std::uint64_t(at) * 1000);
+}
+
+// A finger lets the bar go short of the day's first piece: the ticks stop
+// from the drag's start until the bar reports, a second after it is let
+// go, so the bar's rest is counted from there; the report offers the next
+// piece, which plays from its start.
+TEST_F(CameraCloudPageTest, ABarLetGoWaitsForItsReportWithoutTicksThenPlaysTheNextPiece)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto bar = page->timeLineView();
+    const auto first = presenter->timeSliceModels().front();
+    ASSERT_LT(daySecond(presenter->playTime()), daySecond(first.startTime) + 60);
+    // Just after a tick: the bar, moved away, comes back.
+    bar->setCurrentTime(daySecond(first.startTime) + 3000);
+    ASSERT_TRUE(testsupport::advanceUntil(*clock,
+        [&] { return bar->currentTime() < daySecond(first.startTime) + 100; }, 0.05, 40));
+
+    // 100 pt back, 11 minutes at 600 s to 90 pt: before the first piece.
+    CGRect frame = bar->convertRect_toView(bar->bounds(), window.get());
+    CGPoint from { frame.midX(), frame.midY() };
+    restartFrames();
+    ASSERT_GT(presenter->playTime(), first.startTime);
+    ASSERT_TRUE(UITestDriver::drag(from, { from.x + 100, from.y }, 10, 0.2));
+    EXPECT_EQ(page->count(), 2) << "let go";
+    EXPECT_FALSE(page->controlsEnabled());
+    EXPECT_LT(bar->currentTime(), daySecond(first.startTime));
+    const double rested = bar->currentTime();
+    // The bar reports 1 s after the release; a tick comes due before that.
+    for (int step = 0; step < 19; ++step) {
+        clock->advance(0.05);
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(page->count(), 2) << "no tick counts while the bar has not reported, " << step;
+        EXPECT_EQ(bar->currentTime(), rested);
+    }
+    ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return page->count() != 2; }, 0.05, 20))
+        << "the report a second after the release";
+    EXPECT_EQ(page->count(), 0) << "a seek, not a rest";
+    ASSERT_TRUE(until([&] { return page->controlsEnabled(); }));
+    // The play before went on past the piece's first second meanwhile.
+    auto earliest = [&] {
+        std::uint64_t found = 0;
+        for (const auto& f : frames->all())
+            if (!found || f.bandMs < found)
+                found = f.bandMs;
+        return found;
+    };
+    const std::uint64_t start = std::uint64_t(first.startTime) * 1000;
+    EXPECT_TRUE(testsupport::advanceUntil(*clock, [&] { return earliest() == start; }, 0.1, 50))
+        << earliest() << ": the next piece from its start";
+    EXPECT_EQ(presenter->currentEventIndex(), -1);
+}
+
+// The live page hands over its presenter with an event of its strip
+// chosen: the page plays that event and marks its row in the list,
+// scrolled up as far as the list goes; a time let go on the bar plays
+// and unmarks it.
+TEST_F(CameraCloudPageTest, AnEventChosenOnTheLivePagePlaysMarkedInTheListUntilTheBarSeeks)
+{
+    page = ClassRegistry::shared().createAs<JVCameraCloudViewController>("JVCameraCloudViewController");
+    ASSERT_TRUE(page);
+    page->setDevId("camsim-porch-01");
+    presenter = JVCameraCloudPresenter::initWithDeviceId("camsim-porch-01");
+    presenter->setCameraCloudPresenterDelegate(frames);
+    // As the live page's strip leaves it: the state, the day's first nine
+    // events, the second chosen.
+    bool loaded = false;
+    presenter->loadCloudData([&](JarvoSmartCameraCloudState) {
+        presenter->requestEventListWithLimit(9, [&](const std::optional<NSError>&) { loaded = true; });
+    });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    ASSERT_EQ(presenter->eventCount(), 2);
+    presenter->selectedEventAtIndex(1);
+    const std::int64_t sound = presenter->eventModels()[1].startTime;
+    page->setPresenter(presenter);
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(firstBandMs(), std::uint64_t(sound) * 1000) << "the chosen event plays";
+    EXPECT_EQ(presenter->currentEventIndex(), 1);
+    auto table = page->eventRecordView()->tableView();
+    ASSERT_TRUE(until([&] { return table->indexPathForSelectedRow().has_value(); }));
+    // The list scrolls it up, animated, as far as its rows allow.
+    testsupport::advanceSettled(*clock, 0.5, 0.1);
+    EXPECT_EQ(table->indexPathForSelectedRow()->row(), 1);
+    EXPECT_GT(table->contentOffset().y, 0);
+    auto visible = table->indexPathsForVisibleRows();
+    EXPECT_TRUE(std::any_of(visible.begin(), visible.end(), [](const NSIndexPath& ip) { return ip.row() == 1; }));
+    auto row = std::dynamic_pointer_cast<JVCameraMoveDetectCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->timeLabel()->textColor()->isEqual(*JV_HexColor(0xFFC400))) << "amber";
+
+    const auto first = presenter->timeSliceModels().front();
+    restartFrames();
+    page->timeLineView_didEndScrollingAtTime_inSource(*page->timeLineView(), daySecond(first.startTime) + 2,
+        page->timeLineView()->sourceModels().front());
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(presenter->currentEventIndex(), -1);
+    EXPECT_FALSE(table->indexPathForSelectedRow()) << "no event marked once a time plays";
 }

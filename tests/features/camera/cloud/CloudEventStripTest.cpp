@@ -188,6 +188,13 @@ TEST_F(CloudEventStrip, NineEventsGetTheMoreItemAndAPullOfSixtyPointsRefreshesOn
     EXPECT_TRUE(row.isRefreshing()) << "a pull while one runs sends nothing";
     reload(2, 10, 1);
     EXPECT_FALSE(row.isRefreshing());
+
+    // A row whose owner is gone asks nobody, and so waits for no answer.
+    auto orphan = std::make_shared<JVCameraScrollPageView>(CGRect { 0, 0, 345, 150 });
+    orphan->setDelegate(std::make_shared<JVCameraCloudEventView>(CGRect { 0, 0, 375, 220 }));
+    orphan->scrollView()->setContentOffset({ -90, 0 });
+    orphan->scrollViewDidEndDragging_willDecelerate(*orphan->scrollView(), false);
+    EXPECT_FALSE(orphan->isRefreshing());
 }
 
 TEST(CloudDayChip, ADaysTextStaysInsideItsChipSoNeighboursNeverRunTogether)
