@@ -50,6 +50,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/PhoneScreen.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -65,12 +66,8 @@ protected:
         if (HasFatalFailure())
             return;
         resources.emplace();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        window = std::make_shared<UIWindow>();
+        window = testsupport::phoneWindow();
         window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
         nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
         window->setRootViewController(nav);
         settle();

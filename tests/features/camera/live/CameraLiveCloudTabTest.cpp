@@ -20,6 +20,7 @@
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/PhoneScreen.h"
 #include "tools/cloud/CloudCameraStorage.h"
 
 namespace {
@@ -32,12 +33,8 @@ protected:
         if (HasFatalFailure())
             return;
         resources.emplace();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
         JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(1);
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        window = testsupport::phoneWindow();
         nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
         window->setRootViewController(nav);
         settle();

@@ -19,6 +19,7 @@
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/PhoneScreen.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewWindowObserver.h"
 
@@ -32,13 +33,9 @@ protected:
         resources.emplace();
         // The first-use guide only where a test asks for it.
         JVSLKVOperator::setNumberValue(Value(true), "jv_camera_show_guide");
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
         JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
-        window = std::make_shared<UIWindow>();
+        window = testsupport::phoneWindow();
         window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
         nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
         window->setRootViewController(nav);
         settle();
