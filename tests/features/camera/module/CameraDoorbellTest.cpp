@@ -1234,3 +1234,45 @@ TEST_F(Doorbell, EachWayOutOfTheCallEndsItAsItShould)
         settle(2.5);
     }
 }
+
+// The overlay's ways out: its action hears accepted YES only from Answer,
+// NO from Decline and from its own 15 s, each once, and the overlay goes.
+TEST_F(Doorbell, EachWayOutOfTheOverlayTellsItsActionOnce)
+{
+    struct Way {
+        const char* name;
+        std::function<void(JVCameraCallView&)> leave;
+        bool accepted;
+    };
+    const Way ways[] = {
+        { "answered", [](JVCameraCallView& overlay) { ASSERT_TRUE(UITestDriver::tapView(*overlay.acceptButton())); }, true },
+        { "declined", [](JVCameraCallView& overlay) { ASSERT_TRUE(UITestDriver::tapView(*overlay.refuseButton())); }, false },
+        { "its time up", [&](JVCameraCallView& overlay) {
+             clock->advance(JVCameraCallView::kTimeOut - 0.1);
+             NSRunLoop::runUntilIdle();
+             EXPECT_EQ(overlay.superview(), window) << "up until its 15 s";
+             clock->advance(0.2);
+             NSRunLoop::runUntilIdle();
+         }, false },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto heard = std::make_shared<std::vector<bool>>();
+        auto overlay = std::make_shared<JVCameraCallView>(window->frame(), "bell_front",
+            [heard](bool accepted) { heard->push_back(accepted); });
+        overlay->show();
+        // Laid out for taps, the clock still at its show.
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+        ASSERT_EQ(overlay->superview(), window);
+        way.leave(*overlay);
+        if (HasFatalFailure()) {
+            overlay->hide();
+            return;
+        }
+        EXPECT_EQ(overlay->superview(), nullptr) << "gone";
+        clock->advance(JVCameraCallView::kTimeOut + 1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(*heard, std::vector<bool> { way.accepted }) << "once";
+    }
+}
