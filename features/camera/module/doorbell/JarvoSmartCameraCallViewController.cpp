@@ -233,13 +233,8 @@ void JarvoSmartCameraCallViewController::viewDidLoad()
             me->publish("stop");
     });
     center.addObserver(self, UIApplicationDidEnterBackgroundNotification, [weak](const NSNotification&) {
-        auto me = weak.lock();
-        if (!me || !me->m_isAccepted)
-            return;
-        me->m_backgroundHangUp = NSTimer::scheduledTimer(kBackgroundHangUp, false, [weak] {
-            if (auto again = weak.lock(); again && again->m_isAccepted)
-                again->hangupAction();
-        });
+        if (auto me = weak.lock(); me && me->m_isAccepted)
+            me->scheduleBackgroundHangUp();
     });
     center.addObserver(self, UIApplicationWillEnterForegroundNotification, [weak](const NSNotification&) {
         if (auto me = weak.lock(); me && me->m_backgroundHangUp) {
@@ -485,22 +480,38 @@ void JarvoSmartCameraCallViewController::acceptAction()
     m_answering = true;
     m_camera->startTalk(
         [weak] {
-            if (auto self = weak.lock()) {
-                self->m_answering = false;
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_answering = false;
+            // Declined, or closed otherwise, before the bell answered.
+            if (self->m_isInCall)
                 self->onInCall();
-            }
         },
         [weak](const NSError&) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->m_answering = false;
+            if (!self->m_isInCall)
+                return;
             self->m_acceptButton->setUserInteractionEnabled(true);
             JXProgressUtils::show(jv_localized("ipc_video_call_intercom_failed"), "", nullptr, 2, nullptr);
             // Its ring ran out while the talk started: nothing left to answer.
             if (self->m_ringOver)
                 self->hide();
         });
+}
+
+void JarvoSmartCameraCallViewController::scheduleBackgroundHangUp()
+{
+    if (m_backgroundHangUp)
+        m_backgroundHangUp->invalidate();
+    std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+    m_backgroundHangUp = NSTimer::scheduledTimer(kBackgroundHangUp, false, [weak] {
+        if (auto self = weak.lock(); self && self->m_isAccepted)
+            self->hangupAction();
+    });
 }
 
 void JarvoSmartCameraCallViewController::ringTimedOut()
@@ -551,6 +562,11 @@ void JarvoSmartCameraCallViewController::onInCall()
                 self->publish("heartbeat");
         });
     }
+    // The bell answered once the user had left the app: the call goes as
+    // one left running there does, or it would run on unseen.
+    auto app = UIApplication::sharedApplication();
+    if (app && app->applicationState() == UIApplicationState::Background)
+        scheduleBackgroundHangUp();
 }
 
 void JarvoSmartCameraCallViewController::soundAction()

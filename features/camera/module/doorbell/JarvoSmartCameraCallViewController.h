@@ -4,8 +4,10 @@
 // while ringing; accept starts two-way talk and, once talk runs, tells the
 // doorbell "accept" (protocol 308) and then "heartbeat" every 10 s until the
 // screen closes; the call shows its duration, and mute and talk switch the
-// bell's speaker and the phone's microphone. Hang-up, 5 s in the background during a call, and the app
-// terminating during a call tell it "stop"; refusing tells it nothing. A
+// bell's speaker and the phone's microphone. Hang-up, 5 s in the background
+// during a call (or from a call the bell answered there), and the app
+// terminating during a call tell it "stop"; refusing tells it nothing, and
+// a talk the bell answers after the screen closed is no call. A
 // ring another phone took ("accept" from the doorbell) closes with a notice
 // when the user tries to accept it. The ring's end closes a ringing screen,
 // not one whose Answer waits for the bell's talk; a screen closed by
@@ -114,6 +116,8 @@ private:
     void startStream();
     void streamFailed();
     void onInCall();
+    // A call in the background hangs up after kBackgroundHangUp.
+    void scheduleBackgroundHangUp();
     void publish(const std::string& event);
     void tick();
     void layoutVideo();

@@ -7,6 +7,8 @@
 // ringing, a sound it refuses offers a retry. An answer tapped before the
 // ring's end waits for the bell's talk; a call screen another page closes
 // ends its call, and so does one gone with the window's root at sign-out.
+// One table takes the call screen out by each of its ways, from each state
+// it can be left in, and reads what its caller and the bell were told.
 
 #include <algorithm>
 #include <ctime>
@@ -1057,4 +1059,220 @@ TEST(DoorbellCallDuration, ReadsMinutesAndSecondsThenHours)
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(JarvoSmartCameraCallViewController::durationText(seconds), text) << seconds;
+}
+
+// Every way out of the full-screen call, from the state it leaves: what
+// the caller's completion hears (at most once: YES taken, NO refused or
+// taken elsewhere, nothing when the ring just ends), what the bell is
+// told, and that nothing of the call goes on once the screen is closed.
+TEST_F(Doorbell, EachWayOutOfTheCallEndsItAsItShould)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    auto app = UIApplication::sharedApplication();
+    struct Way {
+        const char* name;
+        // Starts from a screen just shown; leaves it (or not, when `stays`).
+        std::function<void(JarvoSmartCameraCallViewController&)> leave;
+        std::vector<bool> heard;
+        std::vector<std::string> told;
+        bool stays { false };
+        // The bell refuses the link.
+        bool busy { false };
+    };
+    auto previewing = [&](JarvoSmartCameraCallViewController& call) {
+        return NSRunLoop::runUntil([&] { return call.acceptButton()->isEnabled(); }, 30);
+    };
+    auto linkRefused = [&](JarvoSmartCameraCallViewController& call) {
+        return testsupport::waitMovingClock(*clock, [&] { return !call.retryButton()->isHidden(); }, 0.05, 30);
+    };
+    auto taken = [&](JarvoSmartCameraCallViewController& call) {
+        if (!previewing(call) || !UITestDriver::tapView(*call.acceptButton()))
+            return false;
+        return NSRunLoop::runUntil([&] { return call.isAccepted(); }, 30) && waitForEvents(1);
+    };
+    // Answer tapped; the bell holds its answer to the talk.
+    auto answering = [&](JarvoSmartCameraCallViewController& call) {
+        s_camsim->control("bell_front", Value::dict({ { "holdAnswers", "talk.start" } }));
+        if (!previewing(call) || !UITestDriver::tapView(*call.acceptButton()))
+            return false;
+        return s_camsim->pump([&] { return s_camsim->control("bell_front", Value::dict())["held"].intValue() > 0; })
+            && call.isAnswering();
+    };
+    auto decline = [&](JarvoSmartCameraCallViewController&) {
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("call_refuse"));
+    };
+    const Way ways[] = {
+        { "declined while connecting", [&](auto& call) { decline(call); }, { false }, {} },
+        { "declined after a refused link", [&](auto& call) {
+             ASSERT_TRUE(linkRefused(call));
+             decline(call);
+         }, { false }, {}, false, true },
+        { "declined while ringing", [&](auto& call) {
+             ASSERT_TRUE(previewing(call));
+             decline(call);
+         }, { false }, {} },
+        { "declined while the answer waits for the bell", [&](auto& call) {
+             ASSERT_TRUE(answering(call));
+             decline(call);
+             s_camsim->control("bell_front", Value::dict({ { "releaseAnswers", 0 }, { "holdAnswers", "" } }));
+             settle();
+             EXPECT_EQ(UITestDriver::findViewWithText(jv_localized("ipc_video_call_intercom_failed")), nullptr)
+                 << "a declined call says nothing of its talk";
+         }, { false }, {} },
+        { "the ring over while ringing", [&](auto& call) {
+             ASSERT_TRUE(previewing(call));
+             call.ringTimedOut();
+         }, {}, {} },
+        { "the ring over after a refused link", [&](auto& call) {
+             ASSERT_TRUE(linkRefused(call));
+             call.ringTimedOut();
+         }, {}, {}, false, true },
+        { "taken by another phone", [&](auto& call) {
+             ASSERT_TRUE(previewing(call));
+             s_camsim->control("bell_front", Value::dict({ { "answeredElsewhere", true } }));
+             ASSERT_TRUE(NSRunLoop::runUntil([&] { return call.isAcceptByOther(); }, 30));
+             ASSERT_TRUE(UITestDriver::tapView(*call.acceptButton()));
+             settle(1.5);
+             EXPECT_TRUE(call.isInCall()) << "the notice shows its 2 s";
+             settle(1);
+         }, { false }, {} },
+        { "hung up", [&](auto& call) {
+             ASSERT_TRUE(taken(call));
+             ASSERT_TRUE(UITestDriver::tapView(*call.hangUpButton()));
+         }, { true }, { "accept", "stop" } },
+        { "5 s in the background", [&](auto& call) {
+             ASSERT_TRUE(taken(call));
+             app->enterBackground();
+             clock->advance(4.9);
+             NSRunLoop::runUntilIdle();
+             EXPECT_TRUE(call.isInCall());
+             clock->advance(0.2);
+             NSRunLoop::runUntilIdle();
+         }, { true }, { "accept", "stop" } },
+        { "taken in the background", [&](auto& call) {
+             ASSERT_TRUE(answering(call));
+             app->enterBackground();
+             s_camsim->control("bell_front", Value::dict({ { "releaseAnswers", 0 }, { "holdAnswers", "" } }));
+             ASSERT_TRUE(waitForEvents(1));
+             ASSERT_TRUE(call.isAccepted());
+             clock->advance(4.9);
+             NSRunLoop::runUntilIdle();
+             EXPECT_TRUE(call.isInCall());
+             clock->advance(0.2);
+             NSRunLoop::runUntilIdle();
+         }, { true }, { "accept", "stop" } },
+        { "ringing in the background", [&](auto& call) {
+             ASSERT_TRUE(previewing(call));
+             app->enterBackground();
+             clock->advance(6);
+             NSRunLoop::runUntilIdle();
+             EXPECT_TRUE(call.isInCall()) << "a ringing screen rings on";
+             EXPECT_FALSE(call.acceptButton()->isHidden());
+         }, {}, {}, true },
+        { "the app terminating in a call", [&](auto& call) {
+             ASSERT_TRUE(taken(call));
+             NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
+         }, { true }, { "accept", "stop" }, true },
+    };
+    // A way that stops early leaves neither its screen nor the bell's held
+    // answers to the next test.
+    std::shared_ptr<JarvoSmartCameraCallViewController> call;
+    struct Leave {
+        std::shared_ptr<JarvoSmartCameraCallViewController>& call;
+        ~Leave()
+        {
+            if (call)
+                call->hide();
+            s_camsim->control("bell_front", Value::dict({ { "busy", false }, { "releaseAnswers", 0 }, { "holdAnswers", "" } }));
+            if (auto app = UIApplication::sharedApplication()) {
+                app->enterForeground();
+                app->becomeActive();
+            }
+        }
+    } leave { call };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        service.setAudioMode_forCamera(1, "bell_front");
+        s_camsim->control("bell_front", Value::dict({ { "busy", way.busy } }));
+        // Outlives the test should it stop early with the screen still up.
+        auto heard = std::make_shared<std::vector<bool>>();
+        call = std::make_shared<JarvoSmartCameraCallViewController>("bell_front", [heard](bool took) { heard->push_back(took); });
+        call->show();
+        ASSERT_TRUE(call->isInCall());
+        way.leave(*call);
+        if (HasFatalFailure())
+            return;
+        if (way.told.size() > 1) {
+            ASSERT_TRUE(waitForEvents(way.told.size()));
+        }
+        settle();
+        EXPECT_EQ(call->isInCall(), way.stays);
+        if (!way.stays) {
+            EXPECT_EQ(nav->presentedViewController(), nullptr) << "the screen is gone";
+            EXPECT_EQ(call->camera(), nullptr) << "its camera let go";
+            // Nothing of the call goes on: no heartbeat, no second word.
+            clock->advance(JarvoSmartCameraCallViewController::kHeartbeat * 2 + 1);
+        }
+        ASSERT_TRUE(appToBellDrained());
+        EXPECT_EQ(callEvents(), way.told);
+        EXPECT_EQ(*heard, way.heard);
+        if (app->applicationState() == UIApplicationState::Background) {
+            app->enterForeground();
+            app->becomeActive();
+        }
+        if (way.stays)
+            call->hide();
+        settle();
+        std::weak_ptr<JarvoSmartCameraCallViewController> gone = call;
+        call.reset();
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(gone.expired());
+        EXPECT_EQ(service.audioModeForCamera("bell_front"), 1) << "the talk mode from before the ring";
+        EXPECT_EQ(*heard, way.heard) << "nothing more once released";
+        s_camsim->control("bell_front", Value::dict({ { "busy", false }, { "holdAnswers", "" } }));
+        calls = s_camsim->reports("call").size();
+        settle(2.5);
+    }
+}
+
+// The overlay's ways out: its action hears accepted YES only from Answer,
+// NO from Decline and from its own 15 s, each once, and the overlay goes.
+TEST_F(Doorbell, EachWayOutOfTheOverlayTellsItsActionOnce)
+{
+    struct Way {
+        const char* name;
+        std::function<void(JVCameraCallView&)> leave;
+        bool accepted;
+    };
+    const Way ways[] = {
+        { "answered", [](JVCameraCallView& overlay) { ASSERT_TRUE(UITestDriver::tapView(*overlay.acceptButton())); }, true },
+        { "declined", [](JVCameraCallView& overlay) { ASSERT_TRUE(UITestDriver::tapView(*overlay.refuseButton())); }, false },
+        { "its time up", [&](JVCameraCallView& overlay) {
+             clock->advance(JVCameraCallView::kTimeOut - 0.1);
+             NSRunLoop::runUntilIdle();
+             EXPECT_EQ(overlay.superview(), window) << "up until its 15 s";
+             clock->advance(0.2);
+             NSRunLoop::runUntilIdle();
+         }, false },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto heard = std::make_shared<std::vector<bool>>();
+        auto overlay = std::make_shared<JVCameraCallView>(window->frame(), "bell_front",
+            [heard](bool accepted) { heard->push_back(accepted); });
+        overlay->show();
+        // Laid out for taps, the clock still at its show.
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+        ASSERT_EQ(overlay->superview(), window);
+        way.leave(*overlay);
+        if (HasFatalFailure()) {
+            overlay->hide();
+            return;
+        }
+        EXPECT_EQ(overlay->superview(), nullptr) << "gone";
+        clock->advance(JVCameraCallView::kTimeOut + 1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(*heard, std::vector<bool> { way.accepted }) << "once";
+    }
 }
