@@ -248,6 +248,8 @@ void JVCameraNewPlaybackViewController::onConnectState(unsigned state)
             m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_errmsg_stream_connectfail"));
         if (presenter()->isRecording())
             stopRecord();
+        else
+            updateRecordState();
         enableAllControl(false);
         break;
     case JVCameraConnectStateConnected:
@@ -320,7 +322,9 @@ void JVCameraNewPlaybackViewController::updatePlaybackState()
         enableAllControl(true);
         updateToolBar();
         m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);
-        fireTimer();
+        // The ticks still to skip after a seek stay: the bar holds where it
+        // was let go until the new position has come.
+        resumeTimeLine();
         break;
     case JVCameraPlaybackStateFinished:
         m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_video_end"));
@@ -339,8 +343,7 @@ void JVCameraNewPlaybackViewController::startPlayback()
         if (error) {
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_status_stream_failed"));
         } else {
-            if (self.isPortrait())
-                self.m_tip->showOnceIfCellular();
+            self.handleMobileNetWorkTipView();
             self.updateToolBar();
         }
     }));
@@ -433,14 +436,19 @@ void JVCameraNewPlaybackViewController::dateButtonAction() { m_calendar->show();
 void JVCameraNewPlaybackViewController::fireTimer()
 {
     m_count = 0;
-    if (m_timer)
-        m_timer->fire();
-    else
-        updateTimeLine();
+    resumeTimeLine();
+}
+
+void JVCameraNewPlaybackViewController::resumeTimeLine()
+{
+    m_timeLinePaused = false;
+    updateTimeLine();
 }
 
 void JVCameraNewPlaybackViewController::updateTimeLine()
 {
+    if (m_timeLinePaused)
+        return;
     if (m_count > 0) {
         --m_count;
         return;
@@ -448,7 +456,15 @@ void JVCameraNewPlaybackViewController::updateTimeLine()
     m_timeLine->setCurrentTime(double(presenter()->timeLineInterval()));
 }
 
-void JVCameraNewPlaybackViewController::timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&) { m_count = kHold; }
+// From the touch on, the bar stops following the video until a snap-back
+// or a seek's stream puts it back on the play position: a fling that
+// glides on after the finger is off, or a seek the camera is slow to
+// answer, is never pulled back to the old position meanwhile.
+void JVCameraNewPlaybackViewController::timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&)
+{
+    m_count = kHold;
+    m_timeLinePaused = true;
+}
 
 void JVCameraNewPlaybackViewController::timeLineViewDidEndDraging(JVCameraTimeLineScrollView&) { m_count = 2; }
 
@@ -464,6 +480,7 @@ void JVCameraNewPlaybackViewController::timeLineView_didEndScrollingAtTime_inSou
     auto chosen = *slice;
     showRecordingAlert(weakly([seconds, chosen](JVCameraNewPlaybackViewController& self, bool go) {
         if (!go) {
+            self.updateToolBar();
             self.fireTimer();
             return;
         }
@@ -566,6 +583,9 @@ void JVCameraNewPlaybackViewController::updateToolBar()
     m_controlBar->enableButton_atIndex(!recording && live, kPause);
     m_controlBar->enableButton_atIndex(!paused && live, kRecord);
     m_soundButton->setEnabled(!paused && !recording && state == JVCameraPlaybackStatePlaying);
+    // Nothing to see full screen without a stream; a recording holds the
+    // page upright.
+    m_fullScreenBtn->setEnabled(!recording && live);
     updateLandscapeControls();
 }
 

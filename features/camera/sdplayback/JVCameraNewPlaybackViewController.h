@@ -8,12 +8,12 @@
 // It runs through one JVCameraPresenter in play mode 2: handed over by
 // the live page (setPresenter) or made for its devId. The card's state
 // decides first: no card shows a cover, a card being formatted or an
-// abnormal one a text; an abnormal card offers formatting, which asks a
-// second time (everything on the card goes) before it starts, and shows
-// its progress. A snapshot or a recording asks for the photo library
-// first and lands in the app's album, whose entrance flashes up after it;
-// a red badge counts while recording. In the background the stream stops and the connection
-// goes 5 s later (the platform clock); a return before that plays on.
+// abnormal one a text; an abnormal card offers formatting, whose confirm
+// starts it, and shows its progress. A snapshot or a recording asks for
+// the photo library first and lands in the app's album, whose entrance
+// flashes up after it; a red badge counts while recording. In the
+// background the stream stops and the connection goes 5 s later (the
+// platform clock); a return before that plays on where it stopped.
 //
 // Thread-safety: main thread only.
 
@@ -136,6 +136,8 @@ public:
     const std::shared_ptr<UIView>& noSDCardCoverView() const { return m_noCardCover; }
     const std::shared_ptr<JVCameraLoadingView>& formatProgressView() const { return m_formatView; }
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
+    // Whether the cellular tip has been decided (shown or not) on this page.
+    bool hasDisplayedNetWorkTip() const { return m_tip && m_tip->hasDisplayed(); }
     std::int64_t count() const { return m_count; }
 
     void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override;
@@ -167,7 +169,13 @@ private:
     void updateToolBar();
     void labelTools();
     void enableAllControl(bool enabled);
+    // The bar back on the play position now (no ticks left to skip).
     void fireTimer();
+    // The bar follows the video again, from this tick on.
+    void resumeTimeLine();
+    // The cellular tip, decided at the first start upright: over the
+    // full-screen video it would cover the picture, and the turn hides it.
+    void handleMobileNetWorkTipView();
     void addNotifications();
     void removeNotifications();
     void cancelBackgroundDisconnect();
@@ -200,5 +208,7 @@ private:
     std::shared_ptr<JVCameraNetworkTipView> m_tip;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
+    // From a touch on the bar until it is put back on the play position.
+    bool m_timeLinePaused { false };
     CGPoint m_videoViewCenterPoint {};
 };

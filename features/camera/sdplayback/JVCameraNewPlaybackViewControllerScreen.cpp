@@ -91,6 +91,12 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
     updateRecordingBadge();
 }
 
+void JVCameraNewPlaybackViewController::handleMobileNetWorkTipView()
+{
+    if (isPortrait())
+        m_tip->showOnceIfCellular();
+}
+
 void JVCameraNewPlaybackViewController::resetVideoFrame() { m_zoom->resetVideoFrame(isPortrait()); }
 
 void JVCameraNewPlaybackViewController::resetTimeLineFrame()
@@ -152,5 +158,4 @@ void JVCameraNewPlaybackViewController::updateLandscapeControls()
     m_fsControl->enableControl_isEnabled(JVCameraControlTypePause, !recording && live);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypeRecord, !paused && live);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypeSound, !paused && !recording && state == JVCameraPlaybackStatePlaying);
-    m_fullScreenBtn->setEnabled(!recording);
 }
