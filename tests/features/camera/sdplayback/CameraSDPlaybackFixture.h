@@ -21,6 +21,7 @@
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/PhoneScreen.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 // The band of each raw frame the presenter passes on.
@@ -56,11 +57,7 @@ protected:
         if (HasFatalFailure())
             return;
         resources.emplace();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        window = testsupport::phoneWindow();
         nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
         window->setRootViewController(nav);
         settle();
