@@ -13,6 +13,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 
@@ -28,6 +29,16 @@ struct SilentCloud {
 };
 
 struct CameraHeadlessFixture : alert_test::AlertTest {
+    // As the alert fixture's settle, and the camera kit's queues too: a
+    // connect or a request fails on the link's own queue, which the main
+    // queue running idle does not wait for. Queues only: a silent cloud's
+    // call stays under way on purpose.
+    void settle(double seconds = 0.6)
+    {
+        testsupport::settleQueues();
+        AlertTest::settle(seconds);
+        testsupport::settleQueues();
+    }
     void SetUp() override
     {
         AlertTest::SetUp();
