@@ -414,17 +414,18 @@ TEST_F(CameraLivePage, PrivacyWarnsWhenOfflineAndIsTheOwnersAlone)
     settle();
 }
 
-TEST_F(CameraLivePage, AStationsChannelBuysCloudStorageWithItsStationAndTheBuyIsLogged)
+TEST_F(CameraLivePage, TheLivePageBuysCloudStorageForItsOwnCameraAndTheBuyIsLogged)
 {
     struct Case {
         const char* what;
         const char* parentCategory; // nullptr: no parent
-        std::vector<std::string> asked;
+        bool parentCached;
     } cases[] = {
-        { "a camera of its own", nullptr, { "purchase live-cam" } },
-        { "a recorder's channel", "nvr", { "purchase station-1" } },
-        { "a video recorder's channel", "dvr", { "purchase station-1" } },
-        { "under another kind of parent", "wg2", {} },
+        { "a camera of its own", nullptr, false },
+        { "a recorder's channel", "nvr", true },
+        { "a video recorder's channel", "dvr", true },
+        { "under another kind of parent", "wg2", true },
+        { "under a parent not in the cache", "nvr", false },
     };
     std::vector<std::string> logged;
     JarvoSmartCameraService::sharedService().setLogCallback(
@@ -435,17 +436,18 @@ TEST_F(CameraLivePage, AStationsChannelBuysCloudStorageWithItsStationAndTheBuyIs
         cameralive::ScopedEntryRecorder recorder;
         putCamera(true, false);
         auto camera = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("live-cam");
-        if (c.parentCategory) {
+        if (c.parentCached) {
             Value station = devicekit::deviceJSON("station-1");
             station.set("category", c.parentCategory);
             cache->updateDeviceList({ camera, JarvoSmartDeviceModel::fromJSON(station) }, 4);
             cache->drain();
         }
         JarvoSmartDevice::deviceWithDeviceId("live-cam")->deviceModel()->setParentId(c.parentCategory ? "station-1" : "");
+        EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId("station-1") != nullptr, c.parentCached);
         ASSERT_NO_FATAL_FAILURE(open());
         page->gotoCloudServicePurchase();
         settle();
-        EXPECT_EQ(recorder->asked, c.asked);
+        EXPECT_EQ(recorder->asked, std::vector<std::string> { "purchase live-cam" }) << "the camera shown buys, once";
         EXPECT_EQ(std::count(logged.begin(), logged.end(), "ipc_buy_now"), 1) << "the purchase is logged once";
         nav->popViewControllerAnimated(false);
         page.reset();
