@@ -1400,3 +1400,58 @@ TEST_F(CameraLivePage, EachFullScreenStartsWithAllItsControlsShown)
     page->fullscreenAction();
     settle();
 }
+
+// The album entrance over the video: it fades in, stays its 2 s on the
+// platform clock, fades out and leaves the page; its button, once in,
+// opens the album of the camera and takes the entrance away.
+TEST_F(CameraLivePage, TheAlbumEntranceHidesItselfAfterItsTwoSeconds)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    page->showFlashAlbumEntranceView_isVideo(UIImage::imageWithColor(UIColor::redColor(), { 4, 4 }), false);
+    ASSERT_EQ(page->flashViewQueue().size(), 1u);
+    auto entrance = page->flashViewQueue().front();
+    EXPECT_EQ(entrance->superview(), page->view()) << "over the page, where the placeholder is";
+    EXPECT_EQ(entrance->frame(), page->albumFlash()->flashEntranceView()->frame());
+    EXPECT_EQ(entrance->frame().size.height, 64);
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
+    EXPECT_FALSE(entrance->isHidden());
+    struct Step {
+        double at; // seconds since it was shown
+        bool shown;
+    } steps[] = { { 0.5, true }, { 2.4, true }, { 2.6, true }, { 3.1, false } };
+    double now = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.at);
+        clock->advance(s.at - now);
+        now = s.at;
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(entrance->superview() != nullptr, s.shown);
+        EXPECT_EQ(page->flashViewQueue().size(), s.shown ? 1u : 0u);
+        if (s.at == 0.5)
+            EXPECT_EQ(entrance->alpha(), 1) << "faded in";
+        if (s.at == 2.6)
+            EXPECT_LT(entrance->alpha(), 1) << "fading out";
+    }
+    EXPECT_TRUE(entrance->isHidden());
+
+    // The next one, tapped once in: the album opens and the entrance goes.
+    page->showFlashAlbumEntranceView_isVideo(nullptr, true);
+    ASSERT_EQ(page->flashViewQueue().size(), 1u);
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_video_saved"));
+    clock->advance(0.6);
+    NSRunLoop::runUntilIdle();
+    auto shown = page->flashViewQueue().front();
+    std::shared_ptr<UIButton> album;
+    for (const auto& part : shown->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+            album = button;
+    ASSERT_TRUE(album);
+    cameralive::ScopedEntryRecorder recorder;
+    album->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    EXPECT_EQ(recorder->asked, std::vector<std::string> { "album live-cam" });
+    clock->advance(0.6);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(page->flashViewQueue().empty()) << "the tapped entrance fades away";
+    EXPECT_FALSE(shown->superview());
+}

@@ -189,10 +189,8 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     EXPECT_FALSE(page->presenter()->isRecording());
     EXPECT_FALSE(page->recordingView()->isShowing());
     ASSERT_EQ(page->flashViewQueue().size(), 1u);
-    auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
-    ASSERT_TRUE(entrance);
-    EXPECT_EQ(entrance->titleLabel()->text(), "Recording saved to the album");
-    EXPECT_TRUE(entrance->imageView()->image()) << "a frame of the recording";
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), "Recording saved to the album");
+    EXPECT_TRUE(page->albumFlash()->flashImageView()->image()) << "a frame of the recording";
     ASSERT_TRUE(page->presenter()->camera() == nullptr);
 }
 
@@ -332,16 +330,15 @@ TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAl
     EXPECT_TRUE(UITestDriver::findViewWithText("Snapshot saved to the album"));
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_snapshot_saved"))) << "the entrance, not a toast";
     EXPECT_TRUE(page->snapButton()->imageForState(UIControlStateNormal)) << "the button keeps its picture after the snapshot";
-    auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
-    ASSERT_TRUE(entrance);
-    ASSERT_TRUE(entrance->imageView()->image()) << "with the snapshot's thumbnail";
+    auto entrance = page->flashViewQueue().front();
+    ASSERT_TRUE(page->albumFlash()->flashImageView()->image()) << "with the snapshot's thumbnail";
     CGRect video = page->videoArea()->frame();
     EXPECT_EQ(entrance->frame().maxY(), video.maxY()) << "over the video's lower edge";
     EXPECT_EQ(entrance->frame().size.height, 64);
     {
         // The whole sentence shows between the thumbnail and the button.
         entrance->layoutIfNeeded();
-        const auto& title = *entrance->titleLabel();
+        const auto& title = *page->albumFlash()->flashTitleLabel();
         CGSize room = title.bounds().size, line = title.sizeThatFits({ 10000, 100 });
         ASSERT_GT(room.width, 0);
         int needed = int(std::ceil(line.width / room.width));
@@ -359,16 +356,21 @@ TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAl
     EXPECT_EQ(page->flashViewQueue().size(), 1u);
 
     // Its button takes the tap once it has faded in.
-    auto shown = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
+    auto shown = page->flashViewQueue().front();
     ASSERT_TRUE(until([&] {
         settle();
         return shown->alpha() >= 1;
     }));
-    EXPECT_EQ(shown->albumButton()->titleForState(UIControlStateNormal).value_or(""), "Album");
+    std::shared_ptr<UIButton> albumButton;
+    for (const auto& part : shown->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+            albumButton = button;
+    ASSERT_TRUE(albumButton);
+    EXPECT_EQ(albumButton->titleForState(UIControlStateNormal).value_or(""), "Album");
     auto recorder = std::make_shared<EntryRecorder>();
     auto before = JVCameraPanelSDK::sharedInstance()->delegate();
     JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
-    ASSERT_TRUE(UITestDriver::tapView(*shown->albumButton()));
+    ASSERT_TRUE(UITestDriver::tapView(*albumButton));
     settle();
     EXPECT_EQ(recorder->asked, std::vector<std::string> { std::string("album ") + kCamera }) << "the album opens";
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
