@@ -27,7 +27,12 @@ void jv_camera_logCloudPurchase()
 void jv_camera_gotoCloudPurchase(const std::shared_ptr<JarvoSmartDevice>& device)
 {
     jv_camera_logCloudPurchase();
-    jv_camera_openCloudPurchase(device);
+    // The live page buys for the camera it shows, whatever its parent: the
+    // shop itself knows which plan covers a channel.
+    auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+    auto model = device ? device->deviceModel() : nullptr;
+    if (delegate && model)
+        delegate->deviceGotoCloudServicePanel(model);
 }
 
 void jv_camera_openCloudPurchase(const std::shared_ptr<JarvoSmartDevice>& device)

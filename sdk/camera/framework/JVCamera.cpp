@@ -806,9 +806,11 @@ int JVCamera::configCloudDataTags(const std::string& tags)
 
 std::string JVCamera::configCloudDataTagsV2(const std::string& tags) { return cloudPlayback()->configure(tags); }
 
-void JVCamera::playCloudDataWithStartTime(std::int64_t start, std::int64_t end, bool, const std::string& authParams,
-    const std::string& encryptKey, Response response, std::function<void(int status)> finish)
+void JVCamera::playCloudDataWithStartTime(std::int64_t start, std::int64_t end, bool isEvent,
+    const std::string& authParams, const std::string& encryptKey, Response response,
+    std::function<void(int status)> finish)
 {
+    m_cloudEventPlay = isEvent;
     // A new play takes a fresh decoder: the last one may hang on another clip's frames.
     m_queue->async([weak = weak_from_this()] {
         if (auto self = weak.lock()) {

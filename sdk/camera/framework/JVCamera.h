@@ -142,6 +142,9 @@ public:
     int resumePlayCloudData();
     int stopPlayCloudData();
     bool isCloudPlaying() const;
+    // Whether the last range asked for was an event's (its clip) rather
+    // than a stretch of the time line.
+    bool isCloudEventPlay() const { return m_cloudEventPlay; }
 
 private:
     std::shared_ptr<JVCloudPlayback> cloudPlayback();
@@ -212,6 +215,7 @@ private:
     std::function<void(int)> m_playbackFinish;
     std::shared_ptr<JVCloudPlayback> m_cloudPlayback; // under m_lock
     std::uint32_t m_cloudFrames { 0 };
+    std::atomic<bool> m_cloudEventPlay { false };
     // The cloud's pictures since their last key frame: a recording started
     // mid-way begins with them, not at the next key frame seconds later.
     struct CloudPicture {

@@ -25,10 +25,9 @@
 
 JV_REGISTER_CLASS(JVCameraViewController);
 JV_INSTANCE_VARIABLES(JVCameraViewController, m_cloudEventView, m_wifiSignalLabel, m_mobileTip, m_videoGestureView,
-    m_statusView, m_ptzControlView, m_focusView, m_pageView, m_menuView, m_fsControlView, m_flashEntranceView,
-    m_flashTitleLabel, m_recordingView, m_videoArea, m_hdButton, m_funcBarContainerView, m_soundBtn, m_snapBtn,
+    m_statusView, m_ptzControlView, m_focusView, m_pageView, m_menuView, m_fsControlView, m_recordingView, m_videoArea, m_hdButton, m_funcBarContainerView, m_soundBtn, m_snapBtn,
     m_micBtn, m_recordBtn, m_fullScreenBtn, m_funcBarLine, m_entryBar, m_moreMenu, m_micLoadingView, m_talkBadge,
-    m_twoWayMicTipView, m_flashImageView)
+    m_twoWayMicTipView)
 
 namespace {
 constexpr double kFuncBarHeight = 64;
@@ -290,10 +289,12 @@ void JVCameraViewController::addFuncBarView()
     for (const std::shared_ptr<UIView>& tool : { std::shared_ptr<UIView>(m_soundBtn), std::shared_ptr<UIView>(m_snapBtn),
              std::shared_ptr<UIView>(m_micBtn), std::shared_ptr<UIView>(m_recordBtn), std::shared_ptr<UIView>(m_fullScreenBtn) })
         m_toolHint->watch(*tool);
+    m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
+        weakly([](JVCameraViewController& self, UIButton& button) { self.showAlbum(button); }));
     // Only its frame and superview count: entrances appear there.
-    m_flashEntranceView = std::make_shared<JVCameraAlbumEntranceView>();
-    m_flashEntranceView->setHidden(true);
-    view()->addSubview(m_flashEntranceView);
+    const auto& entrance = m_albumFlash->flashEntranceView();
+    entrance->setHidden(true);
+    view()->addSubview(entrance);
     m_recordingView = std::make_shared<JVCameraRecordingView>();
 }
 
@@ -323,7 +324,7 @@ void JVCameraViewController::layoutViews()
         m_funcBarContainerView->setFrame({ 0, top + host.height, w, kFuncBarHeight });
         double pixel = 1 / UIScreen::mainScreen()->scale();
         m_funcBarLine->setFrame({ 0, kFuncBarHeight - pixel, w, pixel });
-        m_flashEntranceView->setFrame({ 0, top + host.height - 64, view()->bounds().size.width, 64 });
+        m_albumFlash->flashEntranceView()->setFrame({ 0, top + host.height - 64, view()->bounds().size.width, 64 });
         double cell = w / 5;
         std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
         for (int i = 0; i < 5; ++i)

@@ -26,12 +26,12 @@
 #include "features/camera/cloud/views/JVPlaybackVideoArea.h"
 #include "features/camera/live/page/JVCameraLiveRetry.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
-#include "features/camera/live/views/JVCameraAlbumEntranceView.h"
 #include "features/camera/live/views/JVCameraMenuView.h"
 #include "features/camera/live/views/JVCameraPTZFocusView.h"
 #include "features/camera/live/views/JVCameraPageView.h"
 #include "features/camera/live/views/JVCameraPreviewControlMaskView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -165,14 +165,15 @@ public:
     void dismissMicAnimateView();
     void showTwoWayMicTipView();
     void dismissTwoWayMicTipView();
-    // After a save: the album's entrance fades in over the video's lower
-    // 64 points, stays this long, then fades out; a newer one replaces it.
-    static constexpr double kAlbumEntranceShown = 2;
-    std::shared_ptr<JVCameraAlbumEntranceView> createFlashEntranceView();
+    // After a save: the album's entrance (the camera pages' shared one)
+    // fades in over the video's lower 64 points, stays 2 s, then fades
+    // out; a newer one replaces it.
+    std::shared_ptr<UIView> createFlashEntranceView();
     void showFlashAlbumEntranceView_isVideo(const UIImagePtr& thumbnail, bool isVideo);
     void hideFlashAlbumEntrance(const std::shared_ptr<UIView>& entrance);
     void showAlbum(UIControl& sender);
-    const std::vector<std::shared_ptr<UIView>>& flashViewQueue() const { return m_flashViewQueue; }
+    const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
+    const std::vector<std::shared_ptr<UIView>>& flashViewQueue() const { return m_albumFlash->flashViewQueue(); }
     // Runs `granted` only once the photo library may be used.
     void checkPhotoPermision(std::function<void()> granted);
     // The badge with the recording's time, over the video while recording.
@@ -375,10 +376,7 @@ private:
     std::shared_ptr<UIView> m_twoWayMicTipView;
     std::shared_ptr<JVCameraPreviewControlMaskView> m_fsControlView;
     bool m_stoppingRecord { false };
-    std::shared_ptr<JVCameraAlbumEntranceView> m_flashEntranceView;
-    std::vector<std::shared_ptr<UIView>> m_flashViewQueue;
-    std::shared_ptr<UIImageView> m_flashImageView;
-    std::shared_ptr<UILabel> m_flashTitleLabel;
+    std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     std::shared_ptr<JVCameraRecordingView> m_recordingView;
     std::vector<std::function<void()>> m_recordClosed;
 };

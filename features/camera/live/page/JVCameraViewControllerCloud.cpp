@@ -112,7 +112,6 @@ void JVCameraViewController::gotoCloudStorageSetting()
     showRecordingAlert(weakly([](JVCameraViewController& self, bool leave) {
         if (!leave)
             return;
-        // A station's channel buys with its station.
         jv_camera_gotoCloudPurchase(self.smartDevice());
     }));
 }

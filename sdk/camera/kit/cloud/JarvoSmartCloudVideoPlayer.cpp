@@ -74,6 +74,12 @@ std::shared_ptr<JVCamera> JarvoSmartCloudVideoPlayer::camera() const
     return m_camera;
 }
 
+bool JarvoSmartCloudVideoPlayer::isEventPlay() const
+{
+    auto c = camera();
+    return c && c->isCloudEventPlay();
+}
+
 void JarvoSmartCloudVideoPlayer::destroy()
 {
     std::shared_ptr<JVCamera> camera;

@@ -60,6 +60,8 @@ public:
     const std::string& devId() const { return m_devId; }
     void setDelegate(std::weak_ptr<JarvoSmartCloudVideoPlayerDelegate> delegate);
     bool isAutoPlay() const { return m_autoPlay; }
+    // The event flag of the last play the framework was handed.
+    bool isEventPlay() const;
     void setAutoPlay(bool value) { m_autoPlay = value; }
 
     void destroy();

@@ -25,6 +25,7 @@
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/UIViewControllerJVStatusBar.h"
 #include "platform/audio/JVAudioInterruption.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -1703,4 +1704,45 @@ TEST_F(CameraCloudPageTest, AnEventChosenOnTheLivePagePlaysMarkedInTheListUntilT
     ASSERT_TRUE(playing());
     EXPECT_EQ(presenter->currentEventIndex(), -1);
     EXPECT_FALSE(table->indexPathForSelectedRow()) << "no event marked once a time plays";
+}
+
+// The back item is the one way out: tapped while a recording plays, it
+// ends the recording and the stream, lets go of the end block, destroys
+// the cloud camera of the presenter it was handed and pops the page. A
+// back swipe, upright, leaves all of it as it was.
+TEST_F(CameraCloudPageTest, TheBackItemStopsDestroysAndPopsAndNoBackSwipeLeaves)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(jv_topBarPopGestureType(*page), 0u) << "no interactive pop on this page";
+    ASSERT_TRUE(UITestDriver::drag({ 4, 300 }, { 340, 300 }, 10, 0.3));
+    testsupport::advanceSettled(*clock, 1.0, 0.1);
+    ASSERT_EQ(nav->topViewController(), page) << "a back swipe does not leave";
+    EXPECT_TRUE(presenter->isPlaying());
+    EXPECT_TRUE(presenter->onFinished());
+    EXPECT_TRUE(presenter->selectedDay());
+
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    auto back = jv_topBarBackItem(*page);
+    ASSERT_TRUE(back);
+    auto backView = back->barItemView();
+    ASSERT_TRUE(backView) << "the back item shows on the bar";
+    ASSERT_TRUE(UITestDriver::tapView(*backView));
+    settle();
+    EXPECT_FALSE(presenter->isRecording()) << "the recording ends";
+    EXPECT_FALSE(presenter->isPlaying()) << "the stream stops";
+    EXPECT_FALSE(presenter->onFinished()) << "the end block is let go";
+    EXPECT_FALSE(presenter->cloudManager()->cloudDays()) << "the cloud camera forgets its days";
+    EXPECT_FALSE(presenter->selectedDay());
+    EXPECT_TRUE(presenter->timeSliceModels().empty());
+    EXPECT_EQ(presenter->playTime(), 0);
+    EXPECT_EQ(presenter->currentEventIndex(), -1);
+    std::weak_ptr<JVCameraCloudViewController> gone = page;
+    page.reset();
+    testsupport::advanceSettled(*clock, 1.0, 0.1);
+    EXPECT_NE(nav->topViewController().get(), gone.lock().get());
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "popped";
+    std::size_t seen = frames->count();
+    testsupport::advanceSettled(*clock, 2.0, 0.1);
+    EXPECT_EQ(frames->count(), seen) << "no picture comes after leaving";
 }

@@ -217,10 +217,13 @@ TEST_F(CameraCloudPresenterTest, PlaysStartWhereTheRulesPutThemAndShowThatInstan
         const char* what;
         std::function<void()> choose;
         std::int64_t start;
+        bool isEvent;
     } cases[] = {
-        { "an event", [&] { presenter->selectedEventAtIndex(0); }, motion.startTime },
-        { "a time-bar second", [&] { presenter->timelineSelectedAtTime(15 * 3600 + 4); }, day.startTime + 15 * 3600 + 4 },
-        { "a play time outside the day", [&] { presenter->setPlayTime(day.startTime - 1); }, firstPiece.startTime },
+        { "an event", [&] { presenter->selectedEventAtIndex(0); }, motion.startTime, true },
+        { "a time-bar second", [&] { presenter->timelineSelectedAtTime(15 * 3600 + 4); }, day.startTime + 15 * 3600 + 4,
+            false },
+        { "a play time outside the day", [&] { presenter->setPlayTime(day.startTime - 1); }, firstPiece.startTime, false },
+        { "an event after the time bar", [&] { presenter->selectedEventAtIndex(0); }, motion.startTime, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,6 +233,8 @@ TEST_F(CameraCloudPresenterTest, PlaysStartWhereTheRulesPutThemAndShowThatInstan
         ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->firstReadable().has_value(); }, 5));
         presenter->setTimeLineWait(false);
         EXPECT_EQ(firstBandMs(), std::uint64_t(c.start) * 1000) << "the first picture is the chosen instant";
+        EXPECT_EQ(presenter->cloudManager()->videoPlayer()->isEventPlay(), c.isEvent)
+            << "the play's event flag reaches the camera framework";
         std::int64_t before = presenter->playTime();
         EXPECT_EQ(before, c.start) << "frames while the bar waits leave the play time";
         std::size_t seen = frames->count();

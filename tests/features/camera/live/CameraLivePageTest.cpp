@@ -414,17 +414,18 @@ TEST_F(CameraLivePage, PrivacyWarnsWhenOfflineAndIsTheOwnersAlone)
     settle();
 }
 
-TEST_F(CameraLivePage, AStationsChannelBuysCloudStorageWithItsStationAndTheBuyIsLogged)
+TEST_F(CameraLivePage, TheLivePageBuysCloudStorageForItsOwnCameraAndTheBuyIsLogged)
 {
     struct Case {
         const char* what;
         const char* parentCategory; // nullptr: no parent
-        std::vector<std::string> asked;
+        bool parentCached;
     } cases[] = {
-        { "a camera of its own", nullptr, { "purchase live-cam" } },
-        { "a recorder's channel", "nvr", { "purchase station-1" } },
-        { "a video recorder's channel", "dvr", { "purchase station-1" } },
-        { "under another kind of parent", "wg2", {} },
+        { "a camera of its own", nullptr, false },
+        { "a recorder's channel", "nvr", true },
+        { "a video recorder's channel", "dvr", true },
+        { "under another kind of parent", "wg2", true },
+        { "under a parent not in the cache", "nvr", false },
     };
     std::vector<std::string> logged;
     JarvoSmartCameraService::sharedService().setLogCallback(
@@ -435,17 +436,18 @@ TEST_F(CameraLivePage, AStationsChannelBuysCloudStorageWithItsStationAndTheBuyIs
         cameralive::ScopedEntryRecorder recorder;
         putCamera(true, false);
         auto camera = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("live-cam");
-        if (c.parentCategory) {
+        if (c.parentCached) {
             Value station = devicekit::deviceJSON("station-1");
             station.set("category", c.parentCategory);
             cache->updateDeviceList({ camera, JarvoSmartDeviceModel::fromJSON(station) }, 4);
             cache->drain();
         }
         JarvoSmartDevice::deviceWithDeviceId("live-cam")->deviceModel()->setParentId(c.parentCategory ? "station-1" : "");
+        EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId("station-1") != nullptr, c.parentCached);
         ASSERT_NO_FATAL_FAILURE(open());
         page->gotoCloudServicePurchase();
         settle();
-        EXPECT_EQ(recorder->asked, c.asked);
+        EXPECT_EQ(recorder->asked, std::vector<std::string> { "purchase live-cam" }) << "the camera shown buys, once";
         EXPECT_EQ(std::count(logged.begin(), logged.end(), "ipc_buy_now"), 1) << "the purchase is logged once";
         nav->popViewControllerAnimated(false);
         page.reset();
@@ -1397,4 +1399,59 @@ TEST_F(CameraLivePage, EachFullScreenStartsWithAllItsControlsShown)
     EXPECT_EQ(controls->backButton()->frame(), back) << "the back button where it was";
     page->fullscreenAction();
     settle();
+}
+
+// The album entrance over the video: it fades in, stays its 2 s on the
+// platform clock, fades out and leaves the page; its button, once in,
+// opens the album of the camera and takes the entrance away.
+TEST_F(CameraLivePage, TheAlbumEntranceHidesItselfAfterItsTwoSeconds)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    page->showFlashAlbumEntranceView_isVideo(UIImage::imageWithColor(UIColor::redColor(), { 4, 4 }), false);
+    ASSERT_EQ(page->flashViewQueue().size(), 1u);
+    auto entrance = page->flashViewQueue().front();
+    EXPECT_EQ(entrance->superview(), page->view()) << "over the page, where the placeholder is";
+    EXPECT_EQ(entrance->frame(), page->albumFlash()->flashEntranceView()->frame());
+    EXPECT_EQ(entrance->frame().size.height, 64);
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
+    EXPECT_FALSE(entrance->isHidden());
+    struct Step {
+        double at; // seconds since it was shown
+        bool shown;
+    } steps[] = { { 0.5, true }, { 2.4, true }, { 2.6, true }, { 3.1, false } };
+    double now = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.at);
+        clock->advance(s.at - now);
+        now = s.at;
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(entrance->superview() != nullptr, s.shown);
+        EXPECT_EQ(page->flashViewQueue().size(), s.shown ? 1u : 0u);
+        if (s.at == 0.5)
+            EXPECT_EQ(entrance->alpha(), 1) << "faded in";
+        if (s.at == 2.6)
+            EXPECT_LT(entrance->alpha(), 1) << "fading out";
+    }
+    EXPECT_TRUE(entrance->isHidden());
+
+    // The next one, tapped once in: the album opens and the entrance goes.
+    page->showFlashAlbumEntranceView_isVideo(nullptr, true);
+    ASSERT_EQ(page->flashViewQueue().size(), 1u);
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_video_saved"));
+    clock->advance(0.6);
+    NSRunLoop::runUntilIdle();
+    auto shown = page->flashViewQueue().front();
+    std::shared_ptr<UIButton> album;
+    for (const auto& part : shown->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+            album = button;
+    ASSERT_TRUE(album);
+    cameralive::ScopedEntryRecorder recorder;
+    album->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    EXPECT_EQ(recorder->asked, std::vector<std::string> { "album live-cam" });
+    clock->advance(0.6);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(page->flashViewQueue().empty()) << "the tapped entrance fades away";
+    EXPECT_FALSE(shown->superview());
 }

@@ -5,7 +5,9 @@
 // is closed, and one-way talk while the microphone is held.
 // Two-way talk: a tap to start and stop, its refusals said over the picture.
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "features/camera/live/cruise/JVCameraCruiseSettingViewController.h"
 #include "features/camera/live/cruise/JVCameraCruiseSheets.h"
@@ -189,10 +191,8 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     EXPECT_FALSE(page->presenter()->isRecording());
     EXPECT_FALSE(page->recordingView()->isShowing());
     ASSERT_EQ(page->flashViewQueue().size(), 1u);
-    auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
-    ASSERT_TRUE(entrance);
-    EXPECT_EQ(entrance->titleLabel()->text(), "Recording saved to the album");
-    EXPECT_TRUE(entrance->imageView()->image()) << "a frame of the recording";
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), "Recording saved to the album");
+    EXPECT_TRUE(page->albumFlash()->flashImageView()->image()) << "a frame of the recording";
     ASSERT_TRUE(page->presenter()->camera() == nullptr);
 }
 
@@ -332,16 +332,15 @@ TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAl
     EXPECT_TRUE(UITestDriver::findViewWithText("Snapshot saved to the album"));
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_snapshot_saved"))) << "the entrance, not a toast";
     EXPECT_TRUE(page->snapButton()->imageForState(UIControlStateNormal)) << "the button keeps its picture after the snapshot";
-    auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
-    ASSERT_TRUE(entrance);
-    ASSERT_TRUE(entrance->imageView()->image()) << "with the snapshot's thumbnail";
+    auto entrance = page->flashViewQueue().front();
+    ASSERT_TRUE(page->albumFlash()->flashImageView()->image()) << "with the snapshot's thumbnail";
     CGRect video = page->videoArea()->frame();
     EXPECT_EQ(entrance->frame().maxY(), video.maxY()) << "over the video's lower edge";
     EXPECT_EQ(entrance->frame().size.height, 64);
     {
         // The whole sentence shows between the thumbnail and the button.
         entrance->layoutIfNeeded();
-        const auto& title = *entrance->titleLabel();
+        const auto& title = *page->albumFlash()->flashTitleLabel();
         CGSize room = title.bounds().size, line = title.sizeThatFits({ 10000, 100 });
         ASSERT_GT(room.width, 0);
         int needed = int(std::ceil(line.width / room.width));
@@ -359,16 +358,21 @@ TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAl
     EXPECT_EQ(page->flashViewQueue().size(), 1u);
 
     // Its button takes the tap once it has faded in.
-    auto shown = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
+    auto shown = page->flashViewQueue().front();
     ASSERT_TRUE(until([&] {
         settle();
         return shown->alpha() >= 1;
     }));
-    EXPECT_EQ(shown->albumButton()->titleForState(UIControlStateNormal).value_or(""), "Album");
+    std::shared_ptr<UIButton> albumButton;
+    for (const auto& part : shown->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+            albumButton = button;
+    ASSERT_TRUE(albumButton);
+    EXPECT_EQ(albumButton->titleForState(UIControlStateNormal).value_or(""), "Album");
     auto recorder = std::make_shared<EntryRecorder>();
     auto before = JVCameraPanelSDK::sharedInstance()->delegate();
     JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
-    ASSERT_TRUE(UITestDriver::tapView(*shown->albumButton()));
+    ASSERT_TRUE(UITestDriver::tapView(*albumButton));
     settle();
     EXPECT_EQ(recorder->asked, std::vector<std::string> { std::string("album ") + kCamera }) << "the album opens";
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
@@ -1312,4 +1316,58 @@ TEST_F(CameraLivePageWorldTest, ATalkEndsInTheBackgroundAndWhenTheLinkIsLost)
             return page->statusView()->isHidden() && page->soundButton()->isEnabled();
         })) << "back in front, the picture comes again";
     }
+}
+
+// A recording whose stop fails (the album cannot list the file): the
+// spinner stops, the button and the other tools come back, the failure
+// is toasted over the picture and no album entrance shows.
+TEST_F(CameraLivePageWorldTest, ARecordingWhoseStopFailsSaysSoAndShowsNoEntrance)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    struct PutBack {
+        ~PutBack()
+        {
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
+        }
+    } putBack;
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
+    ASSERT_TRUE(until([&] { return page->presenter()->isRecording() && !page->recordButton()->isLoading(); }));
+    auto frames = camsim->reports("frame").size();
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 10; })) << "something recorded";
+    settle();
+    ASSERT_TRUE(page->recordingView()->isShowing());
+    // A folder holding a file where the recording's day catalogue would be
+    // written: the recording cannot be listed in the album.
+    std::string day;
+    for (const auto& entry : std::filesystem::directory_iterator(album.photoDirectoryPath()))
+        if (entry.path().extension() == ".mp4")
+            day = entry.path().stem().string().substr(0, 10);
+    ASSERT_EQ(day.size(), 10u) << "the recording's file is in the album's folder";
+    std::replace(day.begin(), day.end(), '_', '-');
+    std::filesystem::path catalogue = std::filesystem::path(album.photoDirectoryPath()) / JarvoCameraPhotoStorage::kCatalogFolder / day;
+    testsupport::writeFile(catalogue / "blocked", "a folder where the catalogue would be");
+
+    auto toast = JVCameraToastView::sharedToastView();
+    toast->removeFromSuperview();
+    ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
+    ASSERT_TRUE(until([&] { return !page->presenter()->isRecording() && !page->recordButton()->isLoading(); }, 30));
+    settle();
+    ASSERT_TRUE(toast->superview()) << "the failure is said";
+    EXPECT_FALSE(toast->textLabel()->text().empty());
+    EXPECT_NE(toast->textLabel()->text(), jv_localized("ipc_panel_v3_video_saved"));
+    CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
+    CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
+    EXPECT_NEAR(shown.y, picture.y, 1) << "over the picture";
+    EXPECT_TRUE(page->flashViewQueue().empty()) << "no album entrance";
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_panel_v3_video_saved")));
+    EXPECT_TRUE(page->recordButton()->isEnabled());
+    EXPECT_EQ(page->recordButton()->accessibilityIdentifier(), "jarvo_ipc_record_off") << "the state is read again";
+    EXPECT_FALSE(page->recordingView()->isShowing());
+    EXPECT_TRUE(page->snapButton()->isEnabled()) << "the other tools come back";
+    EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateConnected);
 }
