@@ -171,9 +171,13 @@ void JVCameraViewController::focusOnPointAt(std::size_t index)
 
 void JVCameraViewController::focusOnPoint(const JVCameraFocusPointModel& point)
 {
+    // One tap, one go-to: the first point that is this one, by its cloud
+    // record and its camera number together.
     for (std::size_t i = 0; i < m_focusPoints.size(); ++i)
-        if (m_focusPoints[i].mpId == point.mpId)
+        if (m_focusPoints[i].pointId == point.pointId && m_focusPoints[i].mpId == point.mpId) {
             focusOnPointAt(i);
+            return;
+        }
 }
 
 void JVCameraViewController::editFocusPointName(const JVCameraFocusPointModel& point)
@@ -194,8 +198,10 @@ void JVCameraViewController::didChangeFocusPoint(const JVCameraFocusPointModel& 
                 return;
             }
             for (auto& p : self.m_focusPoints)
-                if (p.pointId == target->pointId)
+                if (p.pointId == target->pointId && p.mpId == target->mpId) {
                     p.name = target->name;
+                    break;
+                }
             self.m_focusView->setFocusPoints(self.m_focusPoints);
         }));
 }

@@ -241,6 +241,7 @@ public:
 
     // Camera and data-point events.
     void cameraDidDisconnected(JarvoSmartCamera&) override;
+    void cameraPlaybackDidFinished(JarvoSmartCamera&) override;
     void camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, std::int64_t status) override;
     void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr& image) override;
     void camera_didReceiveDefinitionState(JarvoSmartCamera&, bool hd) override;

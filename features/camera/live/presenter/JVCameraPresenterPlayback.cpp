@@ -308,6 +308,13 @@ void JVCameraPresenter::camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, 
     setPlaybackState(JVCameraPlaybackStateFinished);
 }
 
+// An end without a status carries no slice position, so it always ends the playback.
+void JVCameraPresenter::cameraPlaybackDidFinished(JarvoSmartCamera&)
+{
+    clearVideo();
+    setPlaybackState(JVCameraPlaybackStateFinished);
+}
+
 void JVCameraPresenter::resetPlayback()
 {
     m_playbackStateObserver = nullptr;

@@ -187,17 +187,13 @@ std::shared_ptr<UICollectionViewCell> JVCameraPTZFocusView::collectionView_cellF
         cell->setName_image(point.name, point.pic);
     cell->setAccessibilityIdentifier("jarvo_ipc_point_" + point.mpId);
     std::weak_ptr<JVCameraPTZFocusView> weak = std::static_pointer_cast<JVCameraPTZFocusView>(weak_from_this().lock());
-    std::string mpId = point.mpId;
-    cell->editNameBlock = [weak, mpId] {
+    // The row, not the camera's number: points the camera never numbered
+    // share an empty one.
+    cell->editNameBlock = [weak, index] {
         auto self = weak.lock();
         auto d = self ? self->m_delegate.lock() : nullptr;
-        if (!d)
-            return;
-        for (const auto& p : self->m_points)
-            if (p.mpId == mpId) {
-                d->editFocusPointName(p);
-                return;
-            }
+        if (d && index < self->m_points.size())
+            d->editFocusPointName(self->m_points[index]);
     };
     return cell;
 }

@@ -131,3 +131,35 @@ TEST_F(CameraFocusStrip, ASnapshotFlashesGreyAndGoesThereANameRenames)
     settle();
     EXPECT_EQ(heard->calls, (std::vector<std::string> { "edit" }));
 }
+
+namespace {
+
+struct StripHeardByName : JVCameraPTZFocusViewDelegate {
+    std::vector<std::string> calls;
+    void editFocusPointName(const JVCameraFocusPointModel& point) override { calls.push_back("rename " + point.name); }
+    void focusOnPoint(const JVCameraFocusPointModel& point) override { calls.push_back("go " + point.name); }
+};
+
+} // namespace
+
+// Points the camera never numbered share an empty number: each name tap
+// still renames its own point, once.
+TEST_F(CameraFocusStrip, ANameTapRenamesItsOwnPointWhenPointsShareNoNumber)
+{
+    auto byName = std::make_shared<StripHeardByName>();
+    strip->setDelegate(byName);
+    auto points = stripPoints(3);
+    for (auto& p : points)
+        p.mpId.clear();
+    strip->setFocusPoints(points);
+    window->layoutIfNeeded();
+    settle();
+    auto cells = strip->cells();
+    ASSERT_EQ(cells.size(), 3u);
+    for (std::size_t i : { 1u, 2u, 0u }) {
+        byName->calls.clear();
+        ASSERT_TRUE(cells[i]->editNameBlock);
+        cells[i]->editNameBlock();
+        EXPECT_EQ(byName->calls, (std::vector<std::string> { "rename Point " + std::to_string(i + 1) }));
+    }
+}

@@ -23,7 +23,9 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewTextField.h"
 #include "uikit/core/alert/JVAlertViewWindowObserver.h"
+#include "platform/uikit/app/UIApplication.h"
 
 namespace {
 
@@ -300,4 +302,55 @@ TEST_F(CameraLiveFocusPages, AConnectThatEndsWhileThePageIsGoneStartsNoPicture)
         return page->statusView()->isHidden() && page->soundButton()->isEnabled();
     })) << "back on screen, the connected camera's picture starts";
     EXPECT_EQ(requests("preview.start"), previews + 1);
+}
+
+// The strip learns of a rename made on the sheet only once the sheet has
+// closed, however it closes: its close block reloads the strip.
+TEST_F(CameraLiveFocusPages, ARenameOnTheSheetReachesTheStripWhenTheSheetCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_NO_FATAL_FAILURE(addPoint("Gate", 1));
+    const struct {
+        const char* name;
+        std::string newName;
+        std::function<void(JVCameraPTZFocusPointEditViewController&)> close;
+    } ways[] = {
+        { "the sheet's own close", "Barn", [](JVCameraPTZFocusPointEditViewController& sheet) { sheet.dismissVC(); } },
+        { "the app going to the background", "Shed",
+            [](JVCameraPTZFocusPointEditViewController&) {
+                auto& center = NSNotificationCenter::defaultCenter();
+                center.post(UIApplicationDidEnterBackgroundNotification);
+                center.post(UIApplicationWillEnterForegroundNotification);
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string oldName = page->focusPoints().at(0).name;
+        auto sheet = openSheet(1);
+        ASSERT_TRUE(sheet);
+        sheet->cells()[0]->editBtnClicked();
+        ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Rename the memory point").has_value(); }));
+        auto field = std::dynamic_pointer_cast<JVAlertViewTextField>(UITestDriver::findViewWithText(oldName));
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(UITestDriver::tapView(*field));
+        for (std::size_t i = 0, n = field->text().size(); i < n; ++i)
+            ASSERT_TRUE(UITestDriver::deleteBackward());
+        ASSERT_TRUE(UITestDriver::typeText(way.newName));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+        ASSERT_TRUE(until([&] {
+            auto cells = sheet->cells();
+            return !cells.empty() && cells[0]->focusPointModel().name == way.newName;
+        })) << "the sheet's row takes the name";
+        ASSERT_TRUE(until([&] { return !JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow()); }));
+        settle();
+        EXPECT_EQ(page->focusPoints().at(0).name, oldName) << "the strip waits for the sheet";
+        way.close(*sheet);
+        ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
+        EXPECT_TRUE(until([&] {
+            settle();
+            return page->focusPoints().size() == 1 && page->focusPoints()[0].name == way.newName;
+        })) << "the strip reloads once the sheet has gone";
+        EXPECT_EQ(page->focusView()->focusPoints().at(0).name, page->focusPoints().at(0).name);
+        EXPECT_FALSE(sheet->closeBlock) << "the close block runs once and goes";
+    }
 }

@@ -273,6 +273,27 @@ TEST_F(CameraPresenterRulesTest, PlaybackPathsThatEndBeforeTheCamera)
     EXPECT_EQ(completes, 0);
 }
 
+// The kit can end a card's playback without a status: nothing says where in
+// the slice it stopped, so the playback is finished wherever the play
+// position is, with no step to the next slice.
+TEST_F(CameraPresenterRulesTest, APlaybackEndWithoutAStatusFinishesWhereverThePositionIs)
+{
+    presenter->setPlayMode(2);
+    presenter->playbackData().setTimeSlices({ { 1000, 2000 }, { 3000, 4000 } });
+    for (std::int64_t at : { 1500, 2000, 2500 }) {
+        SCOPED_TRACE(at);
+        presenter->setPlaybackState(JVCameraPlaybackStatePlaying);
+        presenter->setPlaybackTime(at);
+        playbacks.clear();
+        presenter->cameraPlaybackDidFinished(*presenter->camera());
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(playbacks, (std::vector<unsigned> { 7 }));
+        EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStateFinished);
+        EXPECT_EQ(presenter->playbackTime(), at);
+        EXPECT_FALSE(presenter->currentTimeSlice()) << "no slice was started";
+    }
+}
+
 TEST_F(CameraPresenterRulesTest, TheLivePicturesLateFirstFrameIsNotTakenForTheCardsPlayback)
 {
     // The card's page took the link over and loads; no playback has begun.

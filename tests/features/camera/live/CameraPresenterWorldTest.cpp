@@ -8,6 +8,7 @@
 
 #include "features/camera/live/cruise/JVCameraCruiseWindow.h"
 #include "features/camera/live/cruise/JVCameraCruiseWriter.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
@@ -395,6 +396,30 @@ TEST_F(CameraPresenterWorldTest, APlaybacksWantedMuteOutlivesTheCamerasOwnReport
     ASSERT_TRUE(until([&] { return audioOn() && !presenter->camera()->isMuted(); })) << "the camera sends its sound";
     EXPECT_FALSE(presenter->mutedForPlayback());
     presenter->stopPlayback();
+}
+
+// A playback end without a status, as the streaming side reports it to the
+// camera object, clears the picture (its zoom goes back to the whole frame)
+// and finishes the playback.
+TEST_F(CameraPresenterWorldTest, AnEndWithoutAStatusClearsThePictureAndFinishes)
+{
+    ASSERT_NO_FATAL_FAILURE(live());
+    ASSERT_TRUE(presenter->camera()->camera());
+    auto* view = dynamic_cast<JarvoSmartEAGLView*>(presenter->camera()->camera()->videoView().get());
+    ASSERT_NE(view, nullptr);
+    presenter->scaleVideoView(3, { 0, 0 });
+    ASSERT_FLOAT_EQ(view->scaled(), 3.0f);
+    std::vector<unsigned> states;
+    presenter->setPlaybackStateObserver([&](unsigned s) { states.push_back(s); });
+    states.clear(); // the observer first hears the state as it is
+    presenter->camera()->cameraPlaybackDidFinished(*presenter->camera()->camera());
+    NSRunLoop::runUntilIdle();
+    presenter->setPlaybackStateObserver(nullptr);
+    EXPECT_EQ(states, (std::vector<unsigned> { 7 }));
+    EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStateFinished);
+    EXPECT_FLOAT_EQ(view->scaled(), 1.0f) << "the picture was cleared";
+    EXPECT_FLOAT_EQ(view->offset().x, 0.0f);
+    EXPECT_FLOAT_EQ(view->offset().y, 0.0f);
 }
 
 namespace {
