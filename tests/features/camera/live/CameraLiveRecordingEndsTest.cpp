@@ -48,9 +48,7 @@ protected:
             settle();
             return !page->presenter()->isRecording() && !page->flashViewQueue().empty();
         })) << "recording " << page->presenter()->isRecording() << ", entrances " << page->flashViewQueue().size();
-        auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
-        ASSERT_TRUE(entrance);
-        EXPECT_EQ(entrance->titleLabel()->text(), "Recording saved to the album");
+        EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), "Recording saved to the album");
         EXPECT_FALSE(page->recordingView()->isShowing()) << "the badge goes with the recording";
     }
 
