@@ -17,6 +17,19 @@
 
 namespace {
 
+// The cruise's states (data point 179): absent, or above 1, the memory
+// points may change; at 0 or 1 a cruise runs.
+const struct {
+    const char* name;
+    std::optional<int> cruise;
+    bool pointsMayChange;
+} kCruiseStates[] = {
+    { "no cruise point", std::nullopt, true },
+    { "cruising", 0, false },
+    { "cruising, state 1", 1, false },
+    { "resting", 2, true },
+};
+
 struct CameraLivePadRefusals : CameraHeadlessFixture {
     void releasePage() override { page.reset(); }
     // The PTZ camera with its points changed as `edit` says.
@@ -31,6 +44,18 @@ struct CameraLivePadRefusals : CameraHeadlessFixture {
         json.set("skills", Value::dict({ { "p2pType", 2 } }));
         cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 4);
         cache->drain();
+    }
+    // The pad camera with data point 179 (the cruise's state) as given, or
+    // without it, its page open.
+    void openPageWithCruiseState(std::optional<int> cruise)
+    {
+        putPadCamera([&](Value& dps) {
+            if (cruise)
+                dps.set("179", *cruise);
+            else
+                dps.remove("179");
+        });
+        ASSERT_NO_FATAL_FAILURE(openPage());
     }
     void openPage()
     {
@@ -90,32 +115,16 @@ TEST_F(CameraLivePadRefusals, AZoomButtonShowsOnlyWithItsPoint)
 // change; at 0 or 1 a cruise runs and the edit button only says so.
 TEST_F(CameraLivePadRefusals, TheEditButtonOpensTheSheetOnlyWhileNoCruiseRuns)
 {
-    const struct {
-        const char* name;
-        std::optional<int> cruise;
-        bool opens;
-    } cases[] = {
-        { "no cruise point", std::nullopt, true },
-        { "cruising", 0, false },
-        { "cruising, state 1", 1, false },
-        { "resting", 2, true },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kCruiseStates) {
         SCOPED_TRACE(c.name);
-        putPadCamera([&](Value& dps) {
-            if (c.cruise)
-                dps.set("179", *c.cruise);
-            else
-                dps.remove("179");
-        });
-        ASSERT_NO_FATAL_FAILURE(openPage());
+        ASSERT_NO_FATAL_FAILURE(openPageWithCruiseState(c.cruise));
         auto toast = JVCameraToastView::sharedToastView();
         toast->removeFromSuperview();
         page->focusView()->editAction();
         settle();
         auto sheet = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditViewController>(page->presentedViewController());
-        EXPECT_EQ(bool(sheet), c.opens);
-        if (c.opens) {
+        EXPECT_EQ(bool(sheet), c.pointsMayChange);
+        if (c.pointsMayChange) {
             EXPECT_EQ(sheet->devId, "live-cam");
             EXPECT_EQ(sheet->presenter, page->presenter()) << "the sheet deletes through the page's presenter";
             EXPECT_EQ(toast->superview(), nullptr);
@@ -133,25 +142,9 @@ TEST_F(CameraLivePadRefusals, TheEditButtonOpensTheSheetOnlyWhileNoCruiseRuns)
 // with nothing in it.
 TEST_F(CameraLivePadRefusals, TheAddButtonAsksForANameOnlyWhileNoCruiseRuns)
 {
-    const struct {
-        const char* name;
-        std::optional<int> cruise;
-        bool asks;
-    } cases[] = {
-        { "no cruise point", std::nullopt, true },
-        { "cruising", 0, false },
-        { "cruising, state 1", 1, false },
-        { "resting", 2, true },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kCruiseStates) {
         SCOPED_TRACE(c.name);
-        putPadCamera([&](Value& dps) {
-            if (c.cruise)
-                dps.set("179", *c.cruise);
-            else
-                dps.remove("179");
-        });
-        ASSERT_NO_FATAL_FAILURE(openPage());
+        ASSERT_NO_FATAL_FAILURE(openPageWithCruiseState(c.cruise));
         auto toast = JVCameraToastView::sharedToastView();
         toast->removeFromSuperview();
         auto add = page->ptzControlView()->addButton();
@@ -160,7 +153,7 @@ TEST_F(CameraLivePadRefusals, TheAddButtonAsksForANameOnlyWhileNoCruiseRuns)
         ASSERT_TRUE(tapped) << tapped.error().description();
         settle();
         auto dialog = UITestDriver::findViewWithText(jv_localized("ipc_memory_point_name_add"));
-        if (c.asks) {
+        if (c.pointsMayChange) {
             EXPECT_TRUE(dialog) << "the name dialog opens";
             EXPECT_EQ(toast->superview(), nullptr);
         } else {
