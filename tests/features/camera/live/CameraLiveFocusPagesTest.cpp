@@ -267,6 +267,7 @@ TEST_F(CameraLiveFocusPages, TheSheetListsItsPointsAsTableRowsInTheCamerasOrder)
     EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 0u) << "nothing sent";
     EXPECT_EQ(page->presentedViewController(), sheet);
     EXPECT_EQ(cloud.store().documents(CloudMemoryPointCalls::kPoints).size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(closeSheet());
 }
 
 // A connect that ends while the page is going (another page pushed over
