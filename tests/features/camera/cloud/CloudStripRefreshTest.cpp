@@ -18,6 +18,7 @@
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/PhoneScreen.h"
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudFault.h"
 
@@ -35,12 +36,8 @@ protected:
         if (HasFatalFailure())
             return;
         resources.emplace();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
         JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(1);
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        window = testsupport::phoneWindow();
         nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
         window->setRootViewController(nav);
         settle();
