@@ -9,16 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "features/camera/live/page/JVCameraViewController.h"
-#include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
-#include "platform/uikit/view/UIScreen.h"
-#include "platform/uikit/view/UIWindow.h"
-#include "tests/sdk/camera/kit/CloudCameraFixture.h"
-#include "tests/support/AppResources.h"
-#include "tests/support/ClockWaits.h"
-#include "tests/support/PhoneScreen.h"
+#include "tests/features/camera/LiveCloudStripPage.h"
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudFault.h"
 
@@ -28,69 +20,20 @@ constexpr const char* kDays = "jarvo.m.ipc.storage.info.day.count";
 constexpr const char* kEvents = "jarvo.m.ipc.storage.event.timerange.query";
 constexpr const char* kPorch = "camsim-porch-01";
 
-class CloudStripRefresh : public CloudCameraFixture {
+class CloudStripRefresh : public LiveCloudStripPage {
 protected:
-    void SetUp() override
-    {
-        CloudCameraFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        resources.emplace();
-        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(1);
-        window = testsupport::phoneWindow();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
-        settle();
-    }
-    void TearDown() override
-    {
-        cloud->clearFaults();
-        cloud->releaseHeld();
-        if (page) {
-            page->presenter()->disConnect();
-            page->presenter()->destoryCamera();
-        }
-        page.reset();
-        if (window)
-            window->setRootViewController(nullptr);
-        window.reset();
-        nav.reset();
-        clock->advance(1);
-        settle();
-        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
-        resources.reset();
-        CloudCameraFixture::TearDown();
-    }
-    void settle()
-    {
-        testsupport::settleWork();
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-    bool until(const std::function<bool()>& done, double seconds = 30)
-    {
-        return NSRunLoop::runUntil([&] {
-            if (window)
-                window->layoutIfNeeded();
-            return done();
-        }, seconds);
-    }
     // The live page of the porch camera, its strip holding `events` of the
     // newest day (the camera's clips join the seeded ones).
     void open(std::int64_t events)
     {
-        page = std::make_shared<JVCameraViewController>();
-        page->setDevId(kPorch);
-        nav->pushViewController(page, false);
-        settle();
+        openPage(kPorch);
         auto strip = page->cloudPresenter();
-        ASSERT_TRUE(until([&] { return strip->selectedDay().has_value() && !items().empty(); }));
+        ASSERT_TRUE(until([&] { return strip->selectedDay().has_value() && !cells().empty(); }));
         ASSERT_LE(strip->eventCount(), events);
         while (strip->eventCount() + std::int64_t(clips) < events)
             ASSERT_NO_FATAL_FAILURE(addClip());
         page->requestCloudData();
-        ASSERT_TRUE(until([&] { return std::int64_t(items().size()) == events; })) << items().size();
+        ASSERT_TRUE(until([&] { return std::int64_t(cells().size()) == events; })) << cells().size();
     }
     // One more motion clip of the newest day, an hour in and a minute apart.
     void addClip()
@@ -101,14 +44,6 @@ protected:
             "m-pull-" + std::to_string(clips)));
     }
     JVCameraScrollPageView& row() { return *page->cloudEventView()->eventScrollView(); }
-    std::vector<std::shared_ptr<JVCameraCloudEventCell>> items()
-    {
-        std::vector<std::shared_ptr<JVCameraCloudEventCell>> found;
-        for (const auto& view : row().scrollView()->subviews())
-            if (auto cell = std::dynamic_pointer_cast<JVCameraCloudEventCell>(view))
-                found.push_back(cell);
-        return found;
-    }
     bool spinning()
     {
         auto spinner = row().activityIndicatorView();
@@ -144,10 +79,6 @@ protected:
         return names;
     }
 
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UINavigationController> nav;
-    std::shared_ptr<JVCameraViewController> page;
     int clips { 0 };
 };
 
@@ -174,12 +105,12 @@ TEST_F(CloudStripRefresh, APullAsksForTheDaysThenTheNineEventsAndTheRowShowsThem
     ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; })) << "the days are asked";
     EXPECT_EQ(cloud->receivedCount(kEvents), 0u) << "the events wait for the days' answer";
     EXPECT_TRUE(spinning()) << "it turns while the answers come";
-    EXPECT_EQ(items().size(), 3u) << "the row keeps what it had";
+    EXPECT_EQ(cells().size(), 3u) << "the row keeps what it had";
     // A pull while one runs asks nothing: one call of each comes in the end.
     ASSERT_NO_FATAL_FAILURE(pull(240));
 
     cloud->releaseHeld();
-    ASSERT_TRUE(until([&] { return items().size() == 4u; })) << items().size();
+    ASSERT_TRUE(until([&] { return cells().size() == 4u; })) << cells().size();
     settle();
     EXPECT_EQ(storageCalls(), (std::vector<std::string> { kDays, kEvents })) << "the days first, the events after them";
     auto asked = cloud->receivedCalls(kEvents).front().params;
@@ -224,7 +155,7 @@ TEST_F(CloudStripRefresh, ARefreshThatFailsStillEndsWithTheRowRebuiltAndTheSpinn
     strip->setSelectedDay(oldest);
     cloud->injectFault(CloudFault::serverError(kDays, "SYSTEM_ERROR", "The recordings are resting"));
     cloud->clearReceived();
-    auto before = items();
+    auto before = cells();
     ASSERT_NO_FATAL_FAILURE(pull(240));
     ASSERT_TRUE(until([&] { return !row().isRefreshing(); }));
     settle();
@@ -232,24 +163,24 @@ TEST_F(CloudStripRefresh, ARefreshThatFailsStillEndsWithTheRowRebuiltAndTheSpinn
     EXPECT_EQ(cloud->receivedCalls(kEvents).front().params["timeGT"].intValue(), oldest.startTime);
     EXPECT_EQ(strip->selectedDay()->uploadDay, oldest.uploadDay) << "failed days move no selection";
     EXPECT_EQ(strip->cloudStorageDays().size(), days.size());
-    EXPECT_EQ(items().size(), oldestEvents) << "that day's events";
+    EXPECT_EQ(cells().size(), oldestEvents) << "that day's events";
     EXPECT_FALSE(spinning());
 
     cloud->clearFaults();
     cloud->injectFault(CloudFault::serverError(kEvents, "SYSTEM_ERROR", "The recordings are resting"));
     cloud->clearReceived();
-    before = items();
+    before = cells();
     ASSERT_NO_FATAL_FAILURE(pull(240));
     ASSERT_TRUE(until([&] { return !row().isRefreshing(); }));
     settle();
     EXPECT_EQ(storageCalls(), (std::vector<std::string> { kDays, kEvents }));
     EXPECT_EQ(strip->selectedDay()->uploadDay, newest.uploadDay);
-    auto after = items();
+    auto after = cells();
     ASSERT_EQ(after.size(), oldestEvents) << "the events it had";
     EXPECT_NE(after.front(), before.front()) << "the row was built anew";
     EXPECT_FALSE(spinning());
 
     cloud->clearFaults();
     ASSERT_NO_FATAL_FAILURE(pull(240));
-    ASSERT_TRUE(until([&] { return items().size() == 3u && !row().isRefreshing(); })) << items().size();
+    ASSERT_TRUE(until([&] { return cells().size() == 3u && !row().isRefreshing(); })) << cells().size();
 }

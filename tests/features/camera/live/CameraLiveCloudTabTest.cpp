@@ -8,105 +8,22 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/cloud/page/JVCameraCloudPage.h"
-#include "features/camera/live/page/JVCameraViewController.h"
-#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UITestDriver.h"
-#include "platform/uikit/view/UIScreen.h"
-#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/LiveCloudStripPage.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
-#include "tests/sdk/camera/kit/CloudCameraFixture.h"
-#include "tests/support/AppResources.h"
-#include "tests/support/ClockWaits.h"
-#include "tests/support/PhoneScreen.h"
 #include "tools/cloud/CloudCameraStorage.h"
 
 namespace {
 
-class CameraLiveCloudTab : public CloudCameraFixture {
-protected:
-    void SetUp() override
-    {
-        CloudCameraFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        resources.emplace();
-        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(1);
-        window = testsupport::phoneWindow();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
-        settle();
-    }
-    void TearDown() override
-    {
-        if (page) {
-            page->presenter()->disConnect();
-            page->presenter()->destoryCamera();
-        }
-        page.reset();
-        if (window)
-            window->setRootViewController(nullptr);
-        window.reset();
-        nav.reset();
-        advance(1);
-        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
-        resources.reset();
-        CloudCameraFixture::TearDown();
-    }
-    void settle()
-    {
-        testsupport::settleWork();
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-    void advance(double seconds)
-    {
-        clock->advance(seconds);
-        settle();
-    }
-    bool until(const std::function<bool()>& done, double seconds = 30)
-    {
-        return NSRunLoop::runUntil([&] {
-            if (window)
-                window->layoutIfNeeded();
-            return done();
-        }, seconds);
-    }
-    void open(const char* devId)
-    {
-        page = std::make_shared<JVCameraViewController>();
-        page->setDevId(devId);
-        nav->pushViewController(page, false);
-        settle();
-    }
-    // The strip's event pictures with their times.
-    std::vector<std::shared_ptr<JVCameraCloudEventCell>> cells()
-    {
-        std::vector<std::shared_ptr<JVCameraCloudEventCell>> found;
-        std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& view) {
-            if (auto cell = std::dynamic_pointer_cast<JVCameraCloudEventCell>(view))
-                found.push_back(cell);
-            for (const auto& child : view->subviews())
-                walk(child);
-        };
-        walk(page->cloudEventView());
-        return found;
-    }
-
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UINavigationController> nav;
-    std::shared_ptr<JVCameraViewController> page;
-};
+class CameraLiveCloudTab : public LiveCloudStripPage { };
 
 } // namespace
 
 TEST_F(CameraLiveCloudTab, TheDaysEventsShowAndATapPlaysTheChosenOneOnTheCloudPage)
 {
-    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_NO_FATAL_FAILURE(openPage("camsim-porch-01"));
     ASSERT_EQ(page->pageView()->items().size(), 1u) << "no motor, no points, no cruise: the events alone";
     EXPECT_EQ(page->pageView()->items()[0].title, "Cloud");
     EXPECT_FALSE(page->cloudEventView()->isHidden());
@@ -128,7 +45,7 @@ TEST_F(CameraLiveCloudTab, TheDaysEventsShowAndATapPlaysTheChosenOneOnTheCloudPa
 TEST_F(CameraLiveCloudTab, ACameraWithoutAPlanOffersThePurchase)
 {
     cameralive::ScopedEntryRecorder recorder;
-    ASSERT_NO_FATAL_FAILURE(open("camsim-hall-01"));
+    ASSERT_NO_FATAL_FAILURE(openPage("camsim-hall-01"));
     auto state = page->cloudEventView()->stateView();
     ASSERT_TRUE(until([&] { return !state->isHidden() && !state->isOpen(); }));
     ASSERT_TRUE(UITestDriver::tapView(*state->button()));
@@ -139,7 +56,7 @@ TEST_F(CameraLiveCloudTab, ACameraWithoutAPlanOffersThePurchase)
 
 TEST_F(CameraLiveCloudTab, NineEventsGetATenthItemThatOpensTheCloudPageWithNoEventChosen)
 {
-    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_NO_FATAL_FAILURE(openPage("camsim-porch-01"));
     auto cloud = page->cloudPresenter();
     ASSERT_TRUE(until([&] { return cloud->eventCount() > 0 && cloud->selectedDay().has_value(); }));
     ASSERT_LE(cloud->eventCount(), 8) << "the seeded day holds fewer than nine";
