@@ -2,6 +2,7 @@
 // A test's own camera album: the shared album writes into a fresh folder
 // until the scope ends, then goes back to its default and the folder goes.
 
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,4 +15,13 @@ public:
 
 private:
     testsupport::TempDir m_folder;
+};
+
+// The photo library's answer set for a scope, then undecided again.
+class ScopedPhotoLibraryStatus {
+public:
+    explicit ScopedPhotoLibraryStatus(PHAuthorizationStatus status) { PHPhotoLibrary::setAuthorizationStatus(status); }
+    ~ScopedPhotoLibraryStatus() { PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined); }
+    ScopedPhotoLibraryStatus(const ScopedPhotoLibraryStatus&) = delete;
+    ScopedPhotoLibraryStatus& operator=(const ScopedPhotoLibraryStatus&) = delete;
 };

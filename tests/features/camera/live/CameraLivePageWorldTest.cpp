@@ -32,6 +32,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "tests/features/camera/ScopedCameraAlbum.h"
 #include "tests/features/camera/live/CameraLivePageWorld.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tools/cloud/CloudFault.h"
@@ -1098,16 +1099,8 @@ TEST_F(CameraLivePageWorldTest, TwoWayTalkStartsOnATapAndSaysARefusedStartWithOn
 // each way out that asks: the back item, the settings and the cloud page.
 TEST_F(CameraLivePageWorldTest, CancelInTheRecordingGuardKeepsTheRecordingAndThePage)
 {
-    testsupport::TempDir documents;
-    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(documents.path().string());
-    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
-    struct PutBack {
-        ~PutBack()
-        {
-            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
-            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
-        }
-    } putBack;
+    ScopedCameraAlbum ownAlbum;
+    ScopedPhotoLibraryStatus allowed(PHAuthorizationStatus::Authorized);
     cameralive::ScopedEntryRecorder recorder;
     ASSERT_NO_FATAL_FAILURE(openLive());
     ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
@@ -1323,17 +1316,9 @@ TEST_F(CameraLivePageWorldTest, ATalkEndsInTheBackgroundAndWhenTheLinkIsLost)
 // is toasted over the picture and no album entrance shows.
 TEST_F(CameraLivePageWorldTest, ARecordingWhoseStopFailsSaysSoAndShowsNoEntrance)
 {
-    testsupport::TempDir documents;
+    ScopedCameraAlbum ownAlbum;
+    ScopedPhotoLibraryStatus allowed(PHAuthorizationStatus::Authorized);
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
-    album.setDocumentsDirectory(documents.path().string());
-    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
-    struct PutBack {
-        ~PutBack()
-        {
-            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
-            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
-        }
-    } putBack;
     ASSERT_NO_FATAL_FAILURE(openLive());
     ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording() && !page->recordButton()->isLoading(); }));
