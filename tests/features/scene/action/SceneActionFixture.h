@@ -186,14 +186,4 @@ protected:
         ASSERT_TRUE(until([&] { return cloudRuleNamed(ruleName).has_value() && editor() == nullptr; })) << UITestDriver::viewDump();
         settle(3);
     }
-    // The log entries of a rule, oldest first, once their runs ended.
-    std::vector<Value> runsOf(const std::string& ruleId)
-    {
-        std::vector<Value> runs;
-        for (const auto& [id, log] : cloud->store().documents(CloudSceneEngine::kLogKind))
-            if (log["ruleId"].stringValue() == ruleId)
-                runs.push_back(log);
-        std::sort(runs.begin(), runs.end(), [](const Value& a, const Value& b) { return a["execTime"].intValue() < b["execTime"].intValue(); });
-        return runs;
-    }
 };

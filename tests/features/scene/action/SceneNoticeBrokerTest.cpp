@@ -100,6 +100,9 @@ TEST_F(SceneNoticeBroker, WithOneSmsLeftTheSecondRunIsLoggedAsFailed)
     Value rule = ruleWith("Text me", "smsSend");
     std::string id = rule["id"].stringValue();
     for (int run = 0; run < 2; ++run) {
+        // A second apart: two runs in one millisecond would log the same
+        // time, and the logs could not be told apart by it.
+        cloud.setClockSkew(run);
         cloud.scenes().run(rule, "automation", "");
         ASSERT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0 && logsOf(id).size() == std::size_t(run + 1); }));
     }
