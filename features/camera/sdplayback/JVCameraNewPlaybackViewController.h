@@ -173,8 +173,8 @@ private:
     void fireTimer();
     // The bar follows the video again, from this tick on.
     void resumeTimeLine();
-    // The cellular tip, decided at the first start upright: over the
-    // full-screen video it would cover the picture, and the turn hides it.
+    // After each successful start, once a page, in either orientation: the
+    // tip that playback runs over the cellular network, for 3 s.
     void handleMobileNetWorkTipView();
     void addNotifications();
     void removeNotifications();

@@ -57,13 +57,13 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
     m_controlBar->setHidden(true);
     m_soundButton->setHidden(true);
     m_fullScreenBtn->setHidden(true);
-    m_tip->setHidden(true);
     setJv_topBarHidden(*this, true);
     m_fsControl->setFrame({ 0, 0, W, H });
     m_fsControl->setHidden(false);
     view()->bringSubviewToFront(m_timeLine.get());
     view()->bringSubviewToFront(m_fsControl.get());
     m_fsControl->hideAllControl_animated(false, true);
+    jv_playback_layoutTipForLandscape(*m_tip, W, H);
     updateLandscapeControls();
     updateRecordingBadge();
 }
@@ -86,16 +86,13 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
     m_controlBar->setHidden(false);
     m_soundButton->setHidden(false);
     m_fullScreenBtn->setHidden(false);
+    jv_playback_layoutTipForPortrait(*m_tip);
     setJv_topBarHidden(*this, false);
     m_fsControl->setHidden(true);
     updateRecordingBadge();
 }
 
-void JVCameraNewPlaybackViewController::handleMobileNetWorkTipView()
-{
-    if (isPortrait())
-        m_tip->showOnceIfCellular();
-}
+void JVCameraNewPlaybackViewController::handleMobileNetWorkTipView() { m_tip->showOnceIfCellular(); }
 
 void JVCameraNewPlaybackViewController::resetVideoFrame() { m_zoom->resetVideoFrame(isPortrait()); }
 

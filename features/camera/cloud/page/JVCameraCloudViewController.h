@@ -121,8 +121,8 @@ public:
     bool prefersHomeIndicatorAutoHidden() const override { return true; }
     // Light over the dark page.
     UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::LightContent; }
-    // After each successful start, once a page: the tip that playback
-    // runs over the cellular network, for 3 s.
+    // After each successful start, once a page, in either orientation: the
+    // tip that playback runs over the cellular network, for 3 s.
     void handleMobileNetWorkTipView();
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
@@ -132,6 +132,8 @@ public:
     const std::shared_ptr<JVCameraToolBarButton>& soundButton() const { return m_soundButton; }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
     const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_tip; }
+    // Whether the cellular tip has been decided (shown or not) on this page.
+    bool hasDisplayedNetWorkTip() const { return m_tip && m_tip->hasDisplayed(); }
 
     // Views (made by viewDidLoad; the covers only when shown).
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }

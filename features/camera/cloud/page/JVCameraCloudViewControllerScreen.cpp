@@ -63,12 +63,12 @@ void JVCameraCloudViewController::layoutForLandscap()
     setJv_topBarHidden(*this, true);
     m_fullScreenBtn->setHidden(true);
     m_soundButton->setHidden(true);
-    m_tip->setHidden(true);
     m_fsControl->setFrame({ 0, 0, W, H });
     m_fsControl->setHidden(false);
     view()->bringSubviewToFront(m_timeLine.get());
     view()->bringSubviewToFront(m_fsControl.get());
     m_fsControl->hideAllControl_animated(false, true);
+    jv_playback_layoutTipForLandscape(*m_tip, W, H);
     placeRecordingBadge(W);
 }
 
@@ -98,6 +98,7 @@ void JVCameraCloudViewController::layoutForPortrait()
     m_fullScreenBtn->setHidden(false);
     m_soundButton->setFrame({ 0, bottom - kStrip, kStrip, kStrip });
     m_soundButton->setHidden(false);
+    jv_playback_layoutTipForPortrait(*m_tip);
     m_fsControl->setHidden(true);
     placeRecordingBadge(w);
 }
@@ -136,8 +137,4 @@ void JVCameraCloudViewController::controlView_didHideAllControl_animated(UIView&
         jv_playback_slideTimeBar(*m_timeLine, m_dateView.get(), hidden, animated, view()->bounds().size.height);
 }
 
-void JVCameraCloudViewController::handleMobileNetWorkTipView()
-{
-    if (isPortrait())
-        m_tip->showOnceIfCellular();
-}
+void JVCameraCloudViewController::handleMobileNetWorkTipView() { m_tip->showOnceIfCellular(); }

@@ -1,10 +1,10 @@
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 
+#include <algorithm>
+
 #include "foundation/helpers/JVNetworkStatus.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/uikit/controls/UIButton.h"
-#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -12,21 +12,31 @@
 JVCameraNetworkTipView::JVCameraNetworkTipView(const CGRect& frame)
     : UIView(frame)
 {
-    double w = frame.size.width, h = frame.size.height;
     setBackgroundColor(JV_HexAlphaColor(0x000000, 0.8));
     setHidden(true);
-    auto label = std::make_shared<UILabel>(CGRect { 10, 0, w - 10 - 64, h });
-    label->setText(jv_localized("ipc_play_mobileplay_tips"));
-    label->setTextColor(UIColor::whiteColor());
-    label->setFont(UIFont::systemFontOfSize(13));
-    label->setNumberOfLines(1);
-    addSubview(label);
-    auto close = UIButton::buttonWithType(UIButtonType::Custom);
-    close->setFrame({ w - 12 - 44, (h - 44) / 2, 44, 44 });
-    close->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_networkTip_close"), UIControlStateNormal);
-    close->setAccessibilityIdentifier("jarvo_ipc_network_tip_close");
-    close->addTarget([this](UIControl&) { closeTipBtnClicked(); }, UIControlEventTouchUpInside);
-    addSubview(close);
+    m_label = std::make_shared<UILabel>();
+    m_label->setText(jv_localized("ipc_play_mobileplay_tips"));
+    m_label->setTextColor(UIColor::whiteColor());
+    m_label->setFont(UIFont::systemFontOfSize(13));
+    m_label->setNumberOfLines(1);
+    addSubview(m_label);
+    m_close = UIButton::buttonWithType(UIButtonType::Custom);
+    m_close->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_networkTip_close"), UIControlStateNormal);
+    m_close->setAccessibilityIdentifier("jarvo_ipc_network_tip_close");
+    m_close->addTarget([this](UIControl&) { closeTipBtnClicked(); }, UIControlEventTouchUpInside);
+    addSubview(m_close);
+    placeParts();
+}
+
+void JVCameraNetworkTipView::layoutSubviews() { placeParts(); }
+
+// Text from the left, the close button at the right end, both centred on
+// the bar, however wide the page has made it.
+void JVCameraNetworkTipView::placeParts()
+{
+    CGSize size = bounds().size;
+    m_label->setFrame({ 10, 0, std::max(0.0, size.width - 10 - 64), size.height });
+    m_close->setFrame({ size.width - 12 - 44, (size.height - 44) / 2, 44, 44 });
 }
 
 void JVCameraNetworkTipView::showOnceIfCellular()

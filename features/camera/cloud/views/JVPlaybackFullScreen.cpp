@@ -67,6 +67,29 @@ void jv_playback_layoutTimeBarForLandscape(JVCameraTimeLineScrollView& bar, doub
     bar.setTimeStringTop(30);
 }
 
+namespace {
+
+CGRect portraitTipFrame(double height)
+{
+    CGRect video = jv_playback_portraitVideoFrame();
+    return { 0, video.maxY() - height, video.size.width, height };
+}
+
+} // namespace
+
+void jv_playback_layoutTipForPortrait(JVCameraNetworkTipView& tip)
+{
+    tip.setFrame(portraitTipFrame(tip.frame().size.height));
+}
+
+void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width, double height)
+{
+    double h = tip.frame().size.height;
+    tip.setFrame({ 0, height - kStrip - h, width, h });
+    if (auto parent = tip.superview())
+        parent->bringSubviewToFront(&tip);
+}
+
 void jv_playback_slideTimeBar(JVCameraTimeLineScrollView& bar, UIView* strip, bool hidden, bool animated, double height)
 {
     auto move = [&bar, strip, hidden, height] {
@@ -91,8 +114,7 @@ JVPlaybackFullScreenViews jv_playback_makeFullScreen(UIView& page, JVPlaybackVid
     CGRect video = jv_playback_portraitVideoFrame();
     views.button = jv_playback_fullScreenButton(video, setup.buttonIdentifier, std::move(setup.toggle));
     page.addSubview(views.button);
-    views.tip = std::make_shared<JVCameraNetworkTipView>(
-        CGRect { 0, video.maxY() - setup.tipHeight, video.size.width, setup.tipHeight });
+    views.tip = std::make_shared<JVCameraNetworkTipView>(portraitTipFrame(setup.tipHeight));
     page.addSubview(views.tip);
     area.setVideoResized(std::move(setup.videoMoved));
     views.controls = jv_playback_makeControls(page, area, std::move(setup.delegate), std::move(setup.landscape));

@@ -1,7 +1,8 @@
 #pragma once
 // What the cloud and SD playback pages share of full screen: the portrait
 // video frame, the full-screen button at the video's lower right, the
-// cellular tip along the video's foot, the zoomable video's tap and its
+// cellular tip along the video's foot (in landscape along the picture's
+// foot just above the time bar's strip), the zoomable video's tap and its
 // picture following the presenter, the
 // landscape controls (made at the rotated screen's size, hidden, with a
 // tap on the video sliding them in landscape), and the time bar as a
@@ -102,6 +103,13 @@ void jv_playback_controlAction(Page& page, long control)
     default: break;
     }
 }
+// The cellular tip, at its own height: upright at the portrait video's
+// foot; in landscape (`width` × `height`) full width just above the time
+// bar's strip, over the landscape controls for its few seconds, so that
+// its close button is not under the snapshot. Whether it shows is the
+// tip's own; turning neither shows nor hides it.
+void jv_playback_layoutTipForPortrait(JVCameraNetworkTipView& tip);
+void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width, double height);
 // The landscape bar: a 46 pt strip along the bottom without its long bar.
 void jv_playback_layoutTimeBarForLandscape(JVCameraTimeLineScrollView& bar, double width, double height);
 // The bar (and the strip above it, when given) below the page's bottom

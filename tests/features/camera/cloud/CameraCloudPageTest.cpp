@@ -6,7 +6,9 @@
 // the return from the shop, a tap on it opening the shop; no plan shows the
 // cover with its subscribe button; the background stops the stream and
 // the return plays on; full screen puts the video under the landscape
-// controls; a cellular connection shows its tip once; a snapshot and a
+// controls; a cellular connection shows its tip once, decided at the first
+// start upright or in full screen, where it lies over the picture above
+// the time bar and moves as the page turns; a snapshot and a
 // recording land in the album with its entrance, and while recording only
 // the record button works under the counting badge; sound and full screen
 // sit in the video, and the bar's snapshot, pause and record follow what
@@ -39,6 +41,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "tests/features/camera/CellularTipScene.h"
 #include "tests/features/camera/ScopedCameraAlbum.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/cloud/CloudPresenterFrames.h"
@@ -598,6 +601,133 @@ TEST_F(CameraCloudPageTest, OnACellularConnectionTheTipShowsOnceForThreeSeconds)
     UIApplication::sharedApplication()->becomeActive();
     ASSERT_TRUE(until([&] { return page->controlsEnabled(); })) << "the return plays on";
     EXPECT_TRUE(tip->isHidden());
+}
+
+namespace {
+constexpr auto turnPhone = &CellularTipScene::turnPhone;
+constexpr auto inWindow = &CellularTipScene::inWindow;
+constexpr auto touches = &CellularTipScene::touches;
+} // namespace
+
+// A first start in full screen (the phone turned while the day's pieces
+// load) decides the tip there, once a page: over cellular it lies over the
+// picture, full width just above the time bar's strip, and closes after
+// 3 s; over Wi-Fi it stays hidden. Either way the offer is used: upright
+// again the tip lies at the video's foot, and a later start over cellular
+// shows nothing.
+TEST_F(CameraCloudPageTest, AFirstStartInFullScreenDecidesTheTipOverThePicture)
+{
+    CellularTipScene scene;
+    const char* kPieces = "jarvo.m.ipc.storage.timeline.get";
+    const double W = 667, H = 375, S = JV_StatusBarHeight(), V = S + 375.0 * 9 / 16 + 44 + 46;
+    struct Case {
+        const char* what;
+        bool cellular;
+    } cases[] = { { "cellular", true }, { "Wi-Fi", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.net->setState(c.cellular ? NetworkState::viaWWAN(kRadioAccessTechnologyLTE) : NetworkState::viaWiFi());
+        cloud->injectFault(CloudFault::make(kPieces, CloudFault::Kind::Hold));
+        ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01", true));
+        ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; })) << "the day's pieces are on their way";
+        turnPhone(UIInterfaceOrientation::LandscapeRight);
+        testsupport::settleQueues();
+        window->layoutIfNeeded();
+        ASSERT_FALSE(page->isPortrait());
+        ASSERT_EQ(UIScreen::mainScreen()->bounds(), CGRect::make(0, 0, W, H));
+        auto tip = page->mobileNetWorkTipView();
+        EXPECT_TRUE(tip->isHidden()) << "nothing played yet";
+        EXPECT_FALSE(page->hasDisplayedNetWorkTip());
+        cloud->releaseHeld();
+        // The clock stands while the start answers: the tip's 3 s count from here.
+        ASSERT_TRUE(until([&] { return page->hasDisplayedNetWorkTip(); })) << "decided at the first start, in full screen";
+        ASSERT_FALSE(page->isPortrait());
+        settle();
+        ASSERT_EQ(tip->isHidden(), !c.cellular);
+        if (c.cellular) {
+            EXPECT_EQ(inWindow(*tip), CGRect::make(0, H - 46 - 46, W, 46)) << "along the picture's foot, above the bar";
+            EXPECT_EQ(inWindow(*page->timeLineView()).minY(), H - 46) << "the bar's strip just below it";
+            CGRect picture = inWindow(*page->videoViewContainerScrollView());
+            EXPECT_TRUE(picture.contains(inWindow(*tip))) << "over the full-screen picture";
+            EXPECT_TRUE(touches(*window, { W / 2, H - 46 - 23 }, *tip)) << "nothing lies over it";
+            EXPECT_EQ(inWindow(*tip->closeButton()), CGRect::make(W - 12 - 44, H - 92 + 1, 44, 44)) << "its close at the right end";
+            auto closeAt = UITestDriver::tapPointOfView(*tip->closeButton());
+            EXPECT_TRUE(closeAt) << "and free to be tapped";
+            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+            clock->advance(2.8);
+            EXPECT_FALSE(tip->isHidden()) << "still up before 3 s";
+            clock->advance(0.3);
+            EXPECT_TRUE(tip->isHidden()) << "closed by itself after 3 s";
+        }
+
+        turnPhone(UIInterfaceOrientation::Portrait);
+        settle();
+        ASSERT_TRUE(page->isPortrait());
+        EXPECT_EQ(inWindow(*tip), CGRect::make(0, V - 46, 375, 46)) << "upright, back at the video's foot";
+        EXPECT_TRUE(tip->isHidden());
+        // Over cellular now, a later start upright says nothing.
+        scene.net->setState(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
+        UIApplication::sharedApplication()->enterBackground();
+        settle();
+        ASSERT_FALSE(page->controlsEnabled());
+        UIApplication::sharedApplication()->becomeActive();
+        ASSERT_TRUE(until([&] { return page->controlsEnabled(); })) << "the return plays on";
+        settle();
+        EXPECT_TRUE(tip->isHidden()) << "the offer was used at the first start";
+        close();
+        restartFrames();
+    }
+}
+
+// A tip that is up moves with the page as it turns, its close button at
+// the right end each way; once closed (by its 3 s or its button) it stays
+// closed through every later turn.
+TEST_F(CameraCloudPageTest, TheTipThatIsUpMovesWithTheTurnAndAClosedOneStaysClosed)
+{
+    CellularTipScene scene;
+    scene.net->setState(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
+    const double S = JV_StatusBarHeight(), V = S + 375.0 * 9 / 16 + 44 + 46;
+    struct Case {
+        const char* what;
+        bool byButton;
+    } cases[] = { { "closed by its 3 s", false }, { "closed by its button", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+        ASSERT_TRUE(until([&] { return page->hasDisplayedNetWorkTip(); }));
+        settle();
+        auto tip = page->mobileNetWorkTipView();
+        ASSERT_FALSE(tip->isHidden()) << "upright over cellular";
+        const CGRect upright = CGRect::make(0, V - 46, 375, 46);
+        EXPECT_EQ(inWindow(*tip), upright);
+
+        turnPhone(UIInterfaceOrientation::LandscapeRight);
+        settle();
+        ASSERT_FALSE(page->isPortrait());
+        EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
+        EXPECT_EQ(inWindow(*tip), CGRect::make(0, 375 - 92, 667, 46)) << "above the landscape bar";
+        EXPECT_EQ(inWindow(*tip->closeButton()).minX(), 667 - 12 - 44);
+        EXPECT_TRUE(touches(*window, { 667.0 / 2, 375 - 69 }, *tip)) << "over the full-screen picture";
+        clock->advance(1);
+        if (c.byButton) {
+            ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton())) << "reachable in full screen";
+            EXPECT_TRUE(tip->isHidden()) << "closed at once";
+        }
+        turnPhone(UIInterfaceOrientation::Portrait);
+        settle();
+        EXPECT_EQ(inWindow(*tip), upright) << "back at the video's foot";
+        EXPECT_EQ(inWindow(*tip->closeButton()).minX(), 375 - 12 - 44);
+        EXPECT_EQ(tip->isHidden(), c.byButton) << "a turn neither shows nor hides it";
+        clock->advance(2.1);
+        EXPECT_TRUE(tip->isHidden()) << "3 s after the start it is closed";
+        for (auto to : { UIInterfaceOrientation::LandscapeRight, UIInterfaceOrientation::Portrait }) {
+            turnPhone(to);
+            settle();
+            EXPECT_TRUE(tip->isHidden()) << "stays closed through a turn";
+        }
+        close();
+        restartFrames();
+    }
 }
 
 TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)

@@ -3,10 +3,12 @@
 // background plays on from the last position over the same link (a longer
 // stay links again); a link that falls silent says so with its way back
 // and ends a recording; a refused photo library makes nothing; the
-// cellular tip is decided once a page and closes after 3 s or by its
-// button; the landscape controls and the time bar slide out and back in
-// 0.3 s; and the time bar holds where it was let go while a fling glides
-// or a seek waits for the camera.
+// cellular tip is decided once a page, at the first start upright or in
+// full screen, where it lies over the picture above the time bar, moves as
+// the page turns and closes after 3 s or by its button; the landscape
+// controls and the time bar slide out and back in 0.3 s; and the time bar
+// holds where it was let go while a fling glides or a seek waits for the
+// camera.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +20,12 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "tests/features/camera/CellularTipScene.h"
 #include "tests/features/camera/ScopedCameraAlbum.h"
 #include "tests/features/camera/sdplayback/CameraSDPlaybackFixture.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
 
@@ -314,6 +318,144 @@ TEST_F(CameraSDPlaybackClock, TheCellularTipIsDecidedOnceAPageAndClosesAfterThre
         ASSERT_TRUE(onClock([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
         settle();
         EXPECT_TRUE(tip->isHidden()) << "decided once a page";
+        closePage();
+        clock.reset();
+    }
+}
+
+namespace {
+constexpr auto turnPhone = &CellularTipScene::turnPhone;
+constexpr auto inWindow = &CellularTipScene::inWindow;
+constexpr auto touches = &CellularTipScene::touches;
+} // namespace
+
+// A first start in full screen (the phone turned while the camera has not
+// yet answered the start) decides the tip there, once a page: over cellular
+// it lies over the picture, full width just above the time bar's strip,
+// and closes after 3 s; over Wi-Fi it stays hidden. Either way the offer
+// is used: upright again the tip lies at the video's foot, and a later
+// start over cellular shows nothing.
+TEST_F(CameraSDPlaybackClock, AFirstStartInFullScreenDecidesTheTipOverThePicture)
+{
+    CellularTipScene scene;
+    const double W = 667, H = 375, V = JV_StatusBarHeight() + 375.0 * 9 / 16 + 44 + 46;
+    struct Case {
+        const char* what;
+        bool cellular;
+    } cases[] = { { "cellular", true }, { "Wi-Fi", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.net->setState(c.cellular ? NetworkState::viaWWAN() : NetworkState::viaWiFi());
+        camsim->control(kCamera, Value::dict({ { "holdAnswers", "playback.start" } }));
+        struct Release {
+            CamSimProcess& camsim;
+            ~Release() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
+        } release { *camsim };
+        auto held = [&] { return camsim->control(kCamera, Value::dict())["held"].intValue() == 1; };
+        clock = ManualClock::install(Clock::current().wallNow());
+        ASSERT_NO_FATAL_FAILURE(open());
+        auto presenter = page->presenter();
+        ASSERT_TRUE(onClock([&] { return held() || presenter->playbackState() == JVCameraPlaybackStateNoData; }));
+        if (!held()) {
+            // Early in the day camsim's card has nothing yet: the day before.
+            presenter->getPreviousDayTimeSlices();
+            ASSERT_TRUE(onClock(held));
+        }
+        turnPhone(UIInterfaceOrientation::LandscapeRight);
+        settle();
+        ASSERT_FALSE(page->isPortrait());
+        ASSERT_EQ(UIScreen::mainScreen()->bounds(), CGRect::make(0, 0, W, H));
+        auto tip = page->mobileNetWorkTipView();
+        EXPECT_TRUE(tip->isHidden()) << "nothing played yet";
+        EXPECT_FALSE(page->hasDisplayedNetWorkTip());
+        camsim->control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } }));
+        // The clock stands once the start has answered: the tip's 3 s count from there.
+        ASSERT_TRUE(onClock([&] { return page->hasDisplayedNetWorkTip(); })) << "decided at the first start, in full screen";
+        ASSERT_FALSE(page->isPortrait());
+        settle();
+        ASSERT_EQ(tip->isHidden(), !c.cellular);
+        if (c.cellular) {
+            EXPECT_EQ(inWindow(*tip), CGRect::make(0, H - 46 - 44, W, 44)) << "along the picture's foot, above the bar";
+            EXPECT_EQ(inWindow(*page->timeLineView()).minY(), H - 46) << "the bar's strip just below it";
+            CGRect picture = inWindow(*page->videoViewContainerScrollView());
+            EXPECT_TRUE(picture.contains(inWindow(*tip))) << "over the full-screen picture";
+            EXPECT_TRUE(touches(*window, { W / 2, H - 46 - 22 }, *tip)) << "nothing lies over it";
+            EXPECT_EQ(inWindow(*tip->closeButton()), CGRect::make(W - 12 - 44, H - 90, 44, 44)) << "its close at the right end";
+            EXPECT_TRUE(UITestDriver::tapPointOfView(*tip->closeButton())) << "and free to be tapped";
+            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+            clock->advance(2.8);
+            EXPECT_FALSE(tip->isHidden()) << "still up before 3 s";
+            clock->advance(0.3);
+            EXPECT_TRUE(tip->isHidden()) << "closed by itself after 3 s";
+        }
+
+        turnPhone(UIInterfaceOrientation::Portrait);
+        settle();
+        ASSERT_TRUE(page->isPortrait());
+        EXPECT_EQ(inWindow(*tip), CGRect::make(0, V - 44, 375, 44)) << "upright, back at the video's foot";
+        EXPECT_TRUE(tip->isHidden());
+        // Over cellular now, a later start upright (back from a page above) says nothing.
+        scene.net->setState(NetworkState::viaWWAN());
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        settle();
+        nav->popViewControllerAnimated(false);
+        ASSERT_TRUE(onClock([&] { return presenter->playbackState() == JVCameraPlaybackStatePlaying; }));
+        settle();
+        EXPECT_TRUE(tip->isHidden()) << "the offer was used at the first start";
+        closePage();
+        clock.reset();
+    }
+}
+
+// A tip that is up moves with the page as it turns, its close button at
+// the right end each way; once closed (by its 3 s or its button) it stays
+// closed through every later turn.
+TEST_F(CameraSDPlaybackClock, TheTipThatIsUpMovesWithTheTurnAndAClosedOneStaysClosed)
+{
+    CellularTipScene scene;
+    scene.net->setState(NetworkState::viaWWAN());
+    const double V = JV_StatusBarHeight() + 375.0 * 9 / 16 + 44 + 46;
+    struct Case {
+        const char* what;
+        bool byButton;
+    } cases[] = { { "closed by its 3 s", false }, { "closed by its button", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock = ManualClock::install(Clock::current().wallNow());
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(onClock([&] { return page->hasDisplayedNetWorkTip(); }));
+        settle();
+        // The 3 s count from the start's answer, where the clock stood.
+        const double shownAt = clock->monotonicNow();
+        auto tip = page->mobileNetWorkTipView();
+        ASSERT_FALSE(tip->isHidden()) << "upright over cellular";
+        const CGRect upright = CGRect::make(0, V - 44, 375, 44);
+        EXPECT_EQ(inWindow(*tip), upright);
+
+        turnPhone(UIInterfaceOrientation::LandscapeRight);
+        settle();
+        ASSERT_FALSE(page->isPortrait());
+        EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
+        EXPECT_EQ(inWindow(*tip), CGRect::make(0, 375 - 90, 667, 44)) << "above the landscape bar";
+        EXPECT_EQ(inWindow(*tip->closeButton()).minX(), 667 - 12 - 44);
+        EXPECT_TRUE(touches(*window, { 667.0 / 2, 375 - 68 }, *tip)) << "over the full-screen picture";
+        clock->advance(1);
+        if (c.byButton) {
+            ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton())) << "reachable in full screen";
+            EXPECT_TRUE(tip->isHidden()) << "closed at once";
+        }
+        turnPhone(UIInterfaceOrientation::Portrait);
+        settle();
+        EXPECT_EQ(inWindow(*tip), upright) << "back at the video's foot";
+        EXPECT_EQ(inWindow(*tip->closeButton()).minX(), 375 - 12 - 44);
+        EXPECT_EQ(tip->isHidden(), c.byButton) << "a turn neither shows nor hides it";
+        clock->advance(shownAt + 3.1 - clock->monotonicNow());
+        EXPECT_TRUE(tip->isHidden()) << "3 s after the start it is closed";
+        for (auto to : { UIInterfaceOrientation::LandscapeRight, UIInterfaceOrientation::Portrait }) {
+            turnPhone(to);
+            settle();
+            EXPECT_TRUE(tip->isHidden()) << "stays closed through a turn";
+        }
         closePage();
         clock.reset();
     }
