@@ -329,8 +329,9 @@ void JVCamera::stopPreview(std::function<void()> response)
 void JVCamera::setMute(bool mute, Response response)
 {
     std::weak_ptr<JVCamera> weak = weak_from_this();
-    if (isCloudPlaying()) {
-        // The cloud's sound plays here, not on the camera: nothing to ask it.
+    if (hasCloudPlay()) {
+        // The cloud's sound plays here, not on the camera: nothing to ask
+        // it, also while the play is paused.
         m_queue->async([weak, mute, response] {
             if (auto self = weak.lock()) {
                 self->m_mute = mute;
@@ -872,4 +873,10 @@ bool JVCamera::isCloudPlaying() const
 {
     std::lock_guard guard(m_lock);
     return m_cloudPlayback && m_cloudPlayback->isPlaying();
+}
+
+bool JVCamera::hasCloudPlay() const
+{
+    std::lock_guard guard(m_lock);
+    return m_cloudPlayback && m_cloudPlayback->isActive();
 }

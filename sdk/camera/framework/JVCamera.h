@@ -142,6 +142,8 @@ public:
     int resumePlayCloudData();
     int stopPlayCloudData();
     bool isCloudPlaying() const;
+    // A cloud play begun and not ended, paused or not.
+    bool hasCloudPlay() const;
     // Whether the last range asked for was an event's (its clip) rather
     // than a stretch of the time line.
     bool isCloudEventPlay() const { return m_cloudEventPlay; }

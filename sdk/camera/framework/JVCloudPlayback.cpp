@@ -366,3 +366,9 @@ bool JVCloudPlayback::isPlaying() const
     std::lock_guard guard(m_lock);
     return m_active && !m_paused;
 }
+
+bool JVCloudPlayback::isActive() const
+{
+    std::lock_guard guard(m_lock);
+    return m_active;
+}

@@ -71,6 +71,8 @@ public:
     int resume();
     int stop();
     bool isPlaying() const;
+    // A play begun and not ended: playing, paused or waiting for its next object.
+    bool isActive() const;
     // A message clip's first unit time and length, once its object landed;
     // nothing while a range of recordings plays.
     struct ClipSpan {

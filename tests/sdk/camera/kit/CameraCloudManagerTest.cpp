@@ -278,6 +278,18 @@ TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoThePhotoLibrary
     manager->enableMute(true, [&] { muted = true; }, [](const NSError& e) { ADD_FAILURE() << e.description(); });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return muted; }, 30));
     EXPECT_TRUE(manager->isMuted());
+    // Paused, the sound still switches: it is the phone's, no camera's.
+    ASSERT_EQ(manager->pausePlayCloudVideo(), 0);
+    for (bool mute : { false, true }) {
+        bool answered = false;
+        manager->enableMute(mute, [&] { answered = true; }, [&](const NSError& e) {
+            ADD_FAILURE() << "paused, mute " << mute << ": " << e.description();
+            answered = true;
+        });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answered; }, 30));
+        EXPECT_EQ(manager->isMuted(), mute);
+    }
+    ASSERT_EQ(manager->resumePlayCloudVideo(), 0);
 
     // Started between two key frames: the file still holds all the time
     // the button was down.
