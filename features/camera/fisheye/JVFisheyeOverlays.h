@@ -1,7 +1,10 @@
 #pragma once
-// JVFisheyeCellularTip: a strip along the video's bottom, shown for 3.0 s
-// the first time a page's stream starts while the phone reaches the
-// internet over the cellular network; decided once per page.
+// JVFisheyeCellularTip: a fisheye page's cellular tip, the playback pages'
+// strip (`JVCameraNetworkTipView`) under the fisheye pages' names: shown
+// for 3.0 s the first time a page's stream starts while the phone reaches
+// the internet over the cellular network, in either orientation; decided
+// once per page. Its place is the page's (JVPlaybackFullScreen's tip
+// frames), and a turn neither shows nor hides it.
 //
 // The delay runs on the platform clock.
 //
@@ -9,21 +12,19 @@
 
 #include <memory>
 
-#include "platform/uikit/controls/UIButton.h"
-#include "platform/uikit/controls/UILabel.h"
+#include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 
-class JVFisheyeCellularTip : public std::enable_shared_from_this<JVFisheyeCellularTip> {
+class JVFisheyeCellularTip {
 public:
-    static constexpr double kShownFor = 3.0;
+    static constexpr double kShownFor = JVCameraNetworkTipView::kSeconds;
 
-    // The strip, `height` points high, made hidden.
-    const std::shared_ptr<UIView>& mobileNetWorkTipView(double height);
-    const std::shared_ptr<UIView>& mobileNetWorkTipView() const { return m_strip; }
+    // The strip, as wide as the screen and `height` points high, made hidden.
+    const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView(double height);
+    const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_strip; }
     void handleMobileNetWorkTipView();
     void closeTipBtnClicked();
-    bool hasDisplayedNetWorkTip() const { return m_decided; }
+    bool hasDisplayedNetWorkTip() const { return m_strip && m_strip->hasDisplayed(); }
 
 private:
-    std::shared_ptr<UIView> m_strip;
-    bool m_decided { false };
+    std::shared_ptr<JVCameraNetworkTipView> m_strip;
 };

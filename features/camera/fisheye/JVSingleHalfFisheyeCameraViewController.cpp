@@ -1,5 +1,6 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
 
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/panel/JVCameraBarItemStatus.h"
 #include "features/camera/fisheye/JVFisheyeVideo.h"
@@ -126,7 +127,7 @@ void JVSingleHalfFisheyeCameraViewController::setUpUI()
     addBottomFuncBarView();
     CGRect video = portraitVideoFrame();
     const auto& tip = m_cellularTip->mobileNetWorkTipView(44);
-    tip->setFrame({ 0, video.origin.y + video.size.height - 44, video.size.width, 44 });
+    jv_playback_layoutTipForPortrait(*tip, video);
     view()->addSubview(tip);
     m_statusView = std::make_shared<JVCameraNewStatusView>();
     m_statusView->setBackgroundColor(UIColor::blackColor());

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/fisheye/JVFisheyeVideo.h"
 #include "features/camera/panel/JVCameraAlbumFlash.h"
@@ -370,6 +371,13 @@ void JVSingleHalfFisheyeCameraViewController::layoutVideoArea(bool portrait)
         m_fsControlView->setFrame(view()->bounds());
         m_fsControlView->setHidden(portrait);
     }
+    // The cellular tip stays with the picture's foot; turned, over the
+    // mask's controls, which leave the bottom edge free.
+    const auto& tip = m_cellularTip->mobileNetWorkTipView();
+    if (portrait)
+        jv_playback_layoutTipForPortrait(*tip, frame);
+    else
+        jv_playback_layoutTipForLandscape(*tip, frame.size.width, frame.size.height, 0);
     if (!presenter()->isTwoWayTalk() && presenter()->isTalking())
         micLongPressActionOver();
     if (m_twoWayMicTipView)

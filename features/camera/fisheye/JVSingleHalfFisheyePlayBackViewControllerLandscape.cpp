@@ -1,5 +1,6 @@
 // The fisheye SD page turned: the picture over the whole screen under the
-// playback mask, the day's bar as a strip along the bottom, and back.
+// playback mask, the day's bar as a strip along the bottom, the cellular
+// tip over the picture just above it, and back.
 
 #include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
@@ -51,7 +52,6 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
     m_backColorView->setHidden(true);
     m_controlBar->setHidden(true);
     m_fullScreenBtn->setHidden(true);
-    m_cellularTip->mobileNetWorkTipView()->setHidden(true);
     setJv_topBarHidden(*this, true);
     resetTimeLineFrame();
     m_fsControl->setFrame(bounds);
@@ -60,6 +60,8 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
     view()->bringSubviewToFront(m_fsControl.get());
     m_fsControl->hideAllControl_animated(false, false);
     m_albumFlash->flashEntranceView()->setFrame({ 0, H - 46 - 64, W - 80, 64 });
+    // Over the picture just above the strip, and over the mask's controls.
+    jv_playback_layoutTipForLandscape(*m_cellularTip->mobileNetWorkTipView(), W, H);
     updateLandscapeControls();
 }
 
@@ -97,7 +99,8 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
     m_gradientBar->setHidden(false);
     m_statusView->setFrame({ 0, JV_StatusBarHeight(), W, below - JV_StatusBarHeight() });
     // The tip ends with the band: over the strip's corners while it shows.
-    m_cellularTip->mobileNetWorkTipView()->setFrame({ 0, below - 44, W, 44 });
+    jv_playback_layoutTipForPortrait(*m_cellularTip->mobileNetWorkTipView(),
+        { 0, JV_StatusBarHeight(), W, below - JV_StatusBarHeight() });
     m_soundBtn->setFrame({ 0, strip, kSDStrip, kSDStrip });
     m_soundBtn->setHidden(false);
     m_fullScreenBtn->setFrame({ W - kSDStrip, strip, kSDStrip, kSDStrip });

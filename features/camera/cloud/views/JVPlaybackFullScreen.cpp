@@ -7,7 +7,7 @@
 
 namespace {
 constexpr double kButton = 46;
-constexpr double kStrip = 46;
+constexpr double kStrip = kJVPlaybackLandscapeStrip;
 } // namespace
 
 CGRect jv_playback_portraitVideoFrame()
@@ -69,11 +69,12 @@ void jv_playback_layoutTimeBarForLandscape(JVCameraTimeLineScrollView& bar, doub
 
 namespace {
 
-CGRect portraitTipFrame(double height)
+CGRect tipFrameAtFoot(const CGRect& video, double height)
 {
-    CGRect video = jv_playback_portraitVideoFrame();
-    return { 0, video.maxY() - height, video.size.width, height };
+    return { video.minX(), video.maxY() - height, video.size.width, height };
 }
+
+CGRect portraitTipFrame(double height) { return tipFrameAtFoot(jv_playback_portraitVideoFrame(), height); }
 
 } // namespace
 
@@ -82,10 +83,15 @@ void jv_playback_layoutTipForPortrait(JVCameraNetworkTipView& tip)
     tip.setFrame(portraitTipFrame(tip.frame().size.height));
 }
 
-void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width, double height)
+void jv_playback_layoutTipForPortrait(JVCameraNetworkTipView& tip, const CGRect& video)
+{
+    tip.setFrame(tipFrameAtFoot(video, tip.frame().size.height));
+}
+
+void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width, double height, double above)
 {
     double h = tip.frame().size.height;
-    tip.setFrame({ 0, height - kStrip - h, width, h });
+    tip.setFrame({ 0, height - above - h, width, h });
     if (auto parent = tip.superview())
         parent->bringSubviewToFront(&tip);
 }

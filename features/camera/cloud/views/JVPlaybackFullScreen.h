@@ -6,7 +6,8 @@
 // picture following the presenter, the
 // landscape controls (made at the rotated screen's size, hidden, with a
 // tap on the video sliding them in landscape), and the time bar as a
-// bottom strip in landscape that slides with the controls.
+// bottom strip in landscape that slides with the controls. The fisheye
+// pages place their cellular tip by the same rule.
 //
 //   auto views = jv_playback_makeFullScreen(sharedFromThis<Page>(), *m_zoom, "jarvo_ipc_full", 46);
 //   jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
@@ -103,13 +104,19 @@ void jv_playback_controlAction(Page& page, long control)
     default: break;
     }
 }
-// The cellular tip, at its own height: upright at the portrait video's
-// foot; in landscape (`width` × `height`) full width just above the time
-// bar's strip, over the landscape controls for its few seconds, so that
-// its close button is not under the snapshot. Whether it shows is the
-// tip's own; turning neither shows nor hides it.
+// The landscape time bar's strip along the screen's bottom.
+inline constexpr double kJVPlaybackLandscapeStrip = 46;
+// The cellular tip, at its own height: upright at the foot of the portrait
+// video (of `video`, for a page whose video lies elsewhere); in landscape
+// (`width` × `height`) full width with its foot `above` points over the
+// screen's bottom, just above the time bar's strip unless a page without
+// one says 0, over the landscape controls for its few seconds, so that its
+// close button is not under the snapshot. Whether it shows is the tip's
+// own; turning neither shows nor hides it.
 void jv_playback_layoutTipForPortrait(JVCameraNetworkTipView& tip);
-void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width, double height);
+void jv_playback_layoutTipForPortrait(JVCameraNetworkTipView& tip, const CGRect& video);
+void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width, double height,
+    double above = kJVPlaybackLandscapeStrip);
 // The landscape bar: a 46 pt strip along the bottom without its long bar.
 void jv_playback_layoutTimeBarForLandscape(JVCameraTimeLineScrollView& bar, double width, double height);
 // The bar (and the strip above it, when given) below the page's bottom

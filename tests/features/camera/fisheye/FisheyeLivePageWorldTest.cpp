@@ -5,7 +5,8 @@
 // switches wall and ceiling mount, a snapshot lands in the album as a PNG
 // with its thumbnail and flashes the album entrance, the menu lists the
 // camera's entries, and in landscape the control mask stands in for the
-// bars.
+// bars, with the cellular tip over the picture's foot, decided at the
+// first start either way up.
 
 #include <array>
 #include <filesystem>
@@ -18,7 +19,9 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/camera/CellularTipScene.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -386,6 +389,126 @@ TEST_F(FisheyeLivePageWorldTest, InLandscapeTheMaskStandsInForTheBars)
     EXPECT_TRUE(mask->isHidden());
     EXPECT_FALSE(page->snapBtn()->superview()->isHidden());
     EXPECT_FALSE(page->soundBtn()->superview()->isHidden());
+}
+
+// The cellular tip is decided at the page's first start, upright or turned
+// (the phone turned while camsim holds the preview's start). Turned, it
+// lies full width along the full-screen picture's foot, over the mask,
+// whose controls leave that edge free; upright, along the video's foot. A
+// tip that is up moves with each turn, its close button at the right end
+// and free to be tapped; it closes 3 s after the start on the platform
+// clock, or at once by its button, and no turn shows it again. Over Wi-Fi
+// it never shows.
+TEST_F(FisheyeLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScreenAndMovesWithEachTurn)
+{
+    CellularTipScene scene;
+    constexpr auto turnPhone = &CellularTipScene::turnPhone;
+    constexpr auto inWindow = &CellularTipScene::inWindow;
+    constexpr auto touches = &CellularTipScene::touches;
+    const double W = 667, H = 375;
+    const CGRect turned = CGRect::make(0, H - 44, W, 44);
+    struct Case {
+        const char* what;
+        bool startTurned;
+        bool cellular;
+        bool byButton;
+    } cases[] = {
+        { "a first start in full screen over cellular, closed by its 3 s", true, true, false },
+        { "a first start upright over cellular, closed in full screen by its button", false, true, true },
+        { "a first start in full screen over Wi-Fi", true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.net->setState(c.cellular ? NetworkState::viaWWAN() : NetworkState::viaWiFi());
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } })).isNil());
+        struct Release {
+            CamSimProcess& camsim;
+            ~Release() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
+        } release { *camsim };
+        ASSERT_NO_FATAL_FAILURE(openPage());
+        ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() == 1; }))
+            << "the page asks for the preview";
+        // Read once the page's screen is set up: the video ends above the bottom bar.
+        const double bottom = JV_IsNotchScreen() ? 72 + 34 : 72;
+        const CGRect upright = CGRect::make(0, 667 - bottom - 44, 375, 44);
+        std::shared_ptr<ManualClock> clock;
+        auto onClock = [&](const std::function<bool()>& done) {
+            return testsupport::waitMovingClock(*clock, [&] {
+                window->layoutIfNeeded();
+                return done();
+            }, 0.05, 60.0, 0.01);
+        };
+        auto orient = [&](bool landscape) {
+            turnPhone(landscape ? UIInterfaceOrientation::LandscapeRight : UIInterfaceOrientation::Portrait);
+            if (clock) {
+                ASSERT_TRUE(onClock([] { return testsupport::animationsEnded(); }));
+            } else {
+                testsupport::settleQueues();
+                window->layoutIfNeeded();
+            }
+            ASSERT_EQ(page->isPortrait(), !landscape);
+            ASSERT_EQ(UIScreen::mainScreen()->bounds(), landscape ? CGRect::make(0, 0, W, H) : CGRect::make(0, 0, 375, 667));
+        };
+        auto tip = page->cellularTip()->mobileNetWorkTipView();
+        // Where a tip that is up lies, and that the user reaches it there.
+        auto upAt = [&](bool landscape) {
+            const CGRect want = landscape ? turned : upright;
+            EXPECT_EQ(inWindow(*tip), want) << (landscape ? "along the full-screen picture's foot" : "along the video's foot");
+            EXPECT_TRUE(inWindow(*page->glBGview()).contains(inWindow(*tip))) << "over the picture";
+            EXPECT_EQ(inWindow(*page->glBGview()).maxY(), want.maxY());
+            EXPECT_EQ(inWindow(*tip->closeButton()), CGRect::make(want.maxX() - 12 - 44, want.minY(), 44, 44))
+                << "its close at the right end";
+            EXPECT_TRUE(touches(*window, { want.midX(), want.midY() }, *tip)) << "nothing lies over it";
+            EXPECT_TRUE(UITestDriver::tapPointOfView(*tip->closeButton())) << "and its close is free to be tapped";
+            if (landscape) {
+                EXPECT_FALSE(page->fsControlView()->isHidden()) << "the mask under it stays";
+                EXPECT_TRUE(UITestDriver::tapPointOfView(*page->fsControlView()->buttonForControl(JVCameraControlSnapshot)))
+                    << "and it covers none of the mask's controls";
+            }
+        };
+        if (c.startTurned) {
+            ASSERT_NO_FATAL_FAILURE(orient(true));
+        }
+        EXPECT_TRUE(tip->isHidden()) << "nothing played yet";
+        EXPECT_FALSE(page->cellularTip()->hasDisplayedNetWorkTip());
+
+        clock = ManualClock::install(Clock::current().wallNow());
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })).isNil());
+        // The clock stands once the start has answered: the tip's 3 s count from there.
+        ASSERT_TRUE(onClock([&] { return page->cellularTip()->hasDisplayedNetWorkTip(); })) << "decided at the first start";
+        const double shownAt = clock->monotonicNow();
+        ASSERT_EQ(page->isPortrait(), !c.startTurned);
+        ASSERT_EQ(tip->isHidden(), !c.cellular);
+        if (c.cellular) {
+            upAt(c.startTurned);
+            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+            clock->advance(1);
+            ASSERT_NO_FATAL_FAILURE(orient(!c.startTurned));
+            EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
+            upAt(!c.startTurned);
+            if (c.byButton) {
+                ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton()));
+                EXPECT_TRUE(tip->isHidden()) << "closed at once";
+            }
+            ASSERT_NO_FATAL_FAILURE(orient(c.startTurned));
+            EXPECT_EQ(tip->isHidden(), c.byButton) << "a turn neither shows nor hides it";
+            EXPECT_EQ(inWindow(*tip), c.startTurned ? turned : upright) << "back where it was";
+            ASSERT_LT(clock->monotonicNow(), shownAt + 2.9);
+            clock->advance(shownAt + 2.9 - clock->monotonicNow());
+            EXPECT_EQ(tip->isHidden(), c.byButton) << "still up before 3 s";
+            clock->advance(0.2);
+            EXPECT_TRUE(tip->isHidden()) << "closed 3 s after the start";
+        }
+        const bool across = page->isPortrait();
+        for (bool landscape : { across, !across }) {
+            ASSERT_NO_FATAL_FAILURE(orient(landscape));
+            EXPECT_TRUE(tip->isHidden()) << "no turn shows it";
+            EXPECT_EQ(inWindow(*tip), landscape ? turned : upright);
+        }
+        // What the page and its link scheduled on the clock ends with them.
+        closeWindow();
+        testsupport::waitMovingClock(*clock, [] { return testsupport::workQuiet(); }, 0.05, 10.0, 0.01);
+    }
 }
 
 // The definition's title wears a white shadow right under its letters: as

@@ -5,6 +5,8 @@
 // picture fills the screen under the playback mask and the day's bar is a
 // 46 pt strip along the bottom; the mask's controls follow what plays and
 // stay on screen, and its back control returns to the portrait bars; the
+// cellular tip, decided at the first start either way up, lies over the
+// full-screen picture above the strip and moves with each turn; the
 // sound buttons spin while camsim holds the camera's answer to the switch.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
@@ -15,6 +17,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/camera/CellularTipScene.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
@@ -125,18 +128,48 @@ protected:
     // are gone: what they scheduled on it ends with them.
     void TearDown() override
     {
-        if (heldClock) {
-            if (sd) {
-                sd->presenter()->setConnectStateObserver(nullptr);
-                sd->presenter()->disConnect();
-                sd->presenter()->destoryCamera();
-            }
-            sd.reset();
-            closeWindow();
-            testsupport::waitMovingClock(*heldClock, [] { return testsupport::workQuiet(); }, 0.05, 10.0, 0.01);
-            heldClock.reset();
-        }
+        closeOnHeldClock();
         FisheyeWorldFixture::TearDown();
+    }
+    void closeOnHeldClock()
+    {
+        if (!heldClock)
+            return;
+        if (sd) {
+            sd->presenter()->setConnectStateObserver(nullptr);
+            sd->presenter()->disConnect();
+            sd->presenter()->destoryCamera();
+        }
+        sd.reset();
+        closeWindow();
+        testsupport::waitMovingClock(*heldClock, [] { return testsupport::workQuiet(); }, 0.05, 10.0, 0.01);
+        heldClock.reset();
+    }
+    // Waits on the held clock, which moves only while nothing is under way.
+    bool onHeldClock(const std::function<bool()>& done)
+    {
+        return testsupport::waitMovingClock(*heldClock, [&] {
+            if (window)
+                window->layoutIfNeeded();
+            return done();
+        }, 0.05, 60.0, 0.01);
+    }
+    // The SD page pushed from the live page on the real clock, with the
+    // day's spans fixed and camsim keeping the day's start unanswered.
+    void openSDPageHoldingItsStart()
+    {
+        std::int64_t nowMs = std::int64_t(NSDate::now().timeIntervalSince1970() * 1000);
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "sdToday", nowMs } })).isNil());
+        ASSERT_NO_FATAL_FAILURE(openPage());
+        ASSERT_TRUE(until([&] { return page->surface()->epRenderer() && page->playBackBtn()->isEnabled(); }));
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "playback.start" } })).isNil());
+        ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));
+        ASSERT_TRUE(until([&] {
+            sd = std::dynamic_pointer_cast<JVSingleHalfFisheyePlayBackViewController>(nav->topViewController());
+            return sd && camsim->control(kCamera, Value::dict())["held"].intValue() == 1 && testsupport::animationsEnded();
+        })) << "the SD page on top asks for the day";
+        testsupport::settleQueues();
+        window->layoutIfNeeded();
     }
 
     std::shared_ptr<JVSingleHalfFisheyePlayBackViewController> sd;
@@ -312,6 +345,110 @@ TEST_F(FisheyeSDPageWorldTest, InLandscapeTheMaskAndTheStripStandInForTheBars)
     EXPECT_EQ(sd->glBGview()->frame().size.width, 375);
     sd->jv_naviBackItemAction(nullptr);
     settle();
+}
+
+// The cellular tip is decided at the page's first start, upright or turned
+// (the phone turned while camsim holds the day's start). Turned, it lies
+// over the picture, full width just above the bar's strip and over the
+// mask; upright, where the band ends. A tip that is up moves with each
+// turn, its close button at the right end and free to be tapped; it closes
+// 3 s after the start on the platform clock, or at once by its button, and
+// no turn shows it again. Over Wi-Fi it never shows.
+TEST_F(FisheyeSDPageWorldTest, TheCellularTipLiesOverThePictureInFullScreenAndMovesWithEachTurn)
+{
+    CellularTipScene scene;
+    constexpr auto turnPhone = &CellularTipScene::turnPhone;
+    constexpr auto inWindow = &CellularTipScene::inWindow;
+    constexpr auto touches = &CellularTipScene::touches;
+    const double W = 667, H = 375, band = 375.0 * 9 / 16 + 44 + 46;
+    const CGRect turned = CGRect::make(0, H - 46 - 44, W, 44);
+    struct Case {
+        const char* what;
+        bool startTurned;
+        bool cellular;
+        bool byButton;
+    } cases[] = {
+        { "a first start in full screen over cellular, closed by its 3 s", true, true, false },
+        { "a first start upright over cellular, closed in full screen by its button", false, true, true },
+        { "a first start in full screen over Wi-Fi", true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.net->setState(c.cellular ? NetworkState::viaWWAN() : NetworkState::viaWiFi());
+        struct Release {
+            CamSimProcess& camsim;
+            ~Release() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
+        } release { *camsim };
+        ASSERT_NO_FATAL_FAILURE(openSDPageHoldingItsStart());
+        // Read once the page's screen is set up.
+        const CGRect upright = CGRect::make(0, JV_StatusBarHeight() + band - 44, 375, 44);
+        auto orient = [&](bool landscape) {
+            turnPhone(landscape ? UIInterfaceOrientation::LandscapeRight : UIInterfaceOrientation::Portrait);
+            if (heldClock) {
+                ASSERT_TRUE(onHeldClock([] { return testsupport::animationsEnded(); }));
+            } else {
+                settle();
+            }
+            ASSERT_EQ(sd->isPortrait(), !landscape);
+            ASSERT_EQ(UIScreen::mainScreen()->bounds(), landscape ? CGRect::make(0, 0, W, H) : CGRect::make(0, 0, 375, 667));
+        };
+        auto tip = sd->cellularTip()->mobileNetWorkTipView();
+        // Where a tip that is up lies, and that the user reaches it there.
+        auto upAt = [&](bool landscape) {
+            const CGRect want = landscape ? turned : upright;
+            EXPECT_EQ(inWindow(*tip), want) << (landscape ? "over the picture, above the bar's strip" : "where the band ends");
+            EXPECT_EQ(inWindow(*tip->closeButton()), CGRect::make(want.maxX() - 12 - 44, want.minY(), 44, 44))
+                << "its close at the right end";
+            EXPECT_TRUE(touches(*window, { want.midX(), want.midY() }, *tip)) << "nothing lies over it";
+            EXPECT_TRUE(UITestDriver::tapPointOfView(*tip->closeButton())) << "and its close is free to be tapped";
+            if (landscape) {
+                EXPECT_EQ(inWindow(*sd->timeLineView()).minY(), H - 46) << "the bar's strip just below it";
+                EXPECT_TRUE(inWindow(*sd->glBGview()).contains(inWindow(*tip))) << "over the full-screen picture";
+                EXPECT_FALSE(sd->fsControlView()->isHidden()) << "the mask under it stays";
+            }
+        };
+        if (c.startTurned) {
+            ASSERT_NO_FATAL_FAILURE(orient(true));
+        }
+        EXPECT_TRUE(tip->isHidden()) << "nothing played yet";
+        EXPECT_FALSE(sd->cellularTip()->hasDisplayedNetWorkTip());
+
+        heldClock = ManualClock::install(Clock::current().wallNow());
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })).isNil());
+        // The clock stands once the start has answered: the tip's 3 s count from there.
+        ASSERT_TRUE(onHeldClock([&] { return sd->cellularTip()->hasDisplayedNetWorkTip(); }))
+            << "decided at the first start";
+        const double shownAt = heldClock->monotonicNow();
+        ASSERT_EQ(sd->isPortrait(), !c.startTurned);
+        ASSERT_EQ(tip->isHidden(), !c.cellular);
+        if (c.cellular) {
+            upAt(c.startTurned);
+            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+            heldClock->advance(1);
+            ASSERT_NO_FATAL_FAILURE(orient(!c.startTurned));
+            EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
+            upAt(!c.startTurned);
+            if (c.byButton) {
+                ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton()));
+                EXPECT_TRUE(tip->isHidden()) << "closed at once";
+            }
+            ASSERT_NO_FATAL_FAILURE(orient(c.startTurned));
+            EXPECT_EQ(tip->isHidden(), c.byButton) << "a turn neither shows nor hides it";
+            EXPECT_EQ(inWindow(*tip), c.startTurned ? turned : upright) << "back where it was";
+            ASSERT_LT(heldClock->monotonicNow(), shownAt + 2.9);
+            heldClock->advance(shownAt + 2.9 - heldClock->monotonicNow());
+            EXPECT_EQ(tip->isHidden(), c.byButton) << "still up before 3 s";
+            heldClock->advance(0.2);
+            EXPECT_TRUE(tip->isHidden()) << "closed 3 s after the start";
+        }
+        const bool across = sd->isPortrait();
+        for (bool landscape : { across, !across }) {
+            ASSERT_NO_FATAL_FAILURE(orient(landscape));
+            EXPECT_TRUE(tip->isHidden()) << "no turn shows it";
+            EXPECT_EQ(inWindow(*tip), landscape ? turned : upright);
+        }
+        closeOnHeldClock();
+    }
 }
 
 // A running recording is never cut silently: a picked day asks first;
