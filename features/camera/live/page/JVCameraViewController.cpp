@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "platform/audio/JVAudioInterruption.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/panel/JVCameraShades.h"
@@ -325,6 +326,7 @@ void JVCameraViewController::layoutViews()
         double pixel = 1 / UIScreen::mainScreen()->scale();
         m_funcBarLine->setFrame({ 0, kFuncBarHeight - pixel, w, pixel });
         m_albumFlash->flashEntranceView()->setFrame({ 0, top + host.height - 64, view()->bounds().size.width, 64 });
+        jv_playback_layoutTipForPortrait(*m_mobileTip, { 0, top, w, host.height });
         double cell = w / 5;
         std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
         for (int i = 0; i < 5; ++i)
@@ -373,6 +375,9 @@ void JVCameraViewController::layoutViews()
         m_fsControlView->updatePTZControlViewIfisSupportedPTZ(presenter()->isSupportPTZ());
         m_fsControlView->setHiddenForRoom(!presenter()->isSupportZoomIn());
         view()->bringSubviewToFront(m_fsControlView.get());
+        // Along the picture's foot, over the controls (they leave the
+        // bottom edge free) so that its close button can be tapped.
+        jv_playback_layoutTipForLandscape(*m_mobileTip, screen.size.width, screen.size.height, 0);
         m_funcBarContainerView->setHidden(true);
         m_pageView->setHidden(true);
     }

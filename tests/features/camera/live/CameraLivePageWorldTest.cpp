@@ -32,6 +32,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "tests/features/camera/CellularTipScene.h"
 #include "tests/features/camera/ScopedCameraAlbum.h"
 #include "tests/features/camera/live/CameraLivePageWorld.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
@@ -771,6 +772,155 @@ TEST_F(CameraLivePageWorldTest, OverTheCellularNetworkTheTipShowsOnceAPage)
         return page->statusView()->isHidden() && page->soundButton()->isEnabled();
     }));
     EXPECT_TRUE(tip->isHidden());
+}
+
+// The cellular tip is decided at the page's first start, upright or in
+// full screen (turned while camsim holds the preview's start). In full
+// screen it lies full width along the picture's foot, over the landscape
+// controls, which leave that edge free; upright, along the video's foot.
+// A tip that is up moves with each turn, its close button at its right
+// end and free to be tapped; it closes 3 s after the start on the
+// platform clock, or at once by its button, and no turn shows it again.
+// A start over Wi-Fi uses the page's one offer up.
+TEST_F(CameraLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScreenAndMovesWithEachTurn)
+{
+    CellularTipScene scene;
+    constexpr auto inWindow = &CellularTipScene::inWindow;
+    constexpr auto touches = &CellularTipScene::touches;
+    const double W = 667, H = 375;
+    const CGRect turned = CGRect::make(0, H - 44, W, 44);
+    auto held = [&] { return camsim->control(kCamera, Value::dict())["held"].intValue(); };
+    struct Case {
+        const char* what;
+        bool startTurned;
+        bool cellular;
+        bool byButton;
+    } cases[] = {
+        { "a first start in full screen over cellular, closed by its 3 s", true, true, false },
+        { "a first start upright over cellular, closed in full screen by its button", false, true, true },
+        { "a first start in full screen over Wi-Fi", true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.net->setState(c.cellular ? NetworkState::viaWWAN(kRadioAccessTechnologyLTE) : NetworkState::viaWiFi());
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } })).isNil());
+        struct Release {
+            CamSimProcess& camsim;
+            ~Release() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
+        } release { *camsim };
+        page = std::dynamic_pointer_cast<JVCameraViewController>(
+            JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2"));
+        ASSERT_TRUE(page);
+        nav->pushViewController(page, false);
+        presenter = nullptr;
+        ASSERT_TRUE(until([&] { return held() == 1; })) << "the page asks for the preview";
+        std::shared_ptr<ManualClock> clock;
+        auto onClock = [&](const std::function<bool()>& done) {
+            return testsupport::waitMovingClock(*clock, [&] {
+                window->layoutIfNeeded();
+                return done();
+            }, 0.05, 60.0, 0.01);
+        };
+        auto orient = [&](bool landscape) {
+            CellularTipScene::turnPhone(landscape ? UIInterfaceOrientation::LandscapeRight : UIInterfaceOrientation::Portrait);
+            if (clock) {
+                // The turn and the controls' slide in; the page has spinners that never end.
+                const double from = clock->monotonicNow();
+                ASSERT_TRUE(onClock([&] { return clock->monotonicNow() >= from + UIScreenTurner::kTurnSeconds + 0.05; }));
+            } else {
+                testsupport::settleQueues();
+                window->layoutIfNeeded();
+            }
+            ASSERT_EQ(page->isPortrait(), !landscape);
+            ASSERT_EQ(UIScreen::mainScreen()->bounds(), landscape ? CGRect::make(0, 0, W, H) : CGRect::make(0, 0, 375, 667));
+        };
+        auto tip = page->mobileNetWorkTipView();
+        // Upright the picture's area ends where the function bar begins.
+        const CGRect upright = CGRect::make(0, inWindow(*page->funcBarContainerView()).minY() - 44, 375, 44);
+        // Where a tip that is up lies, and that the user reaches it there.
+        auto upAt = [&](bool landscape) {
+            const CGRect want = landscape ? turned : upright;
+            EXPECT_EQ(inWindow(*tip), want) << (landscape ? "along the full-screen picture's foot" : "along the video's foot");
+            EXPECT_TRUE(inWindow(*page->videoArea()).contains(inWindow(*tip))) << "over the picture";
+            EXPECT_EQ(inWindow(*page->videoArea()).maxY(), want.maxY());
+            EXPECT_EQ(inWindow(*tip->closeButton()), CGRect::make(want.maxX() - 12 - 44, want.minY(), 44, 44))
+                << "its close at the right end";
+            EXPECT_TRUE(touches(*window, { want.midX(), want.midY() }, *tip)) << "nothing lies over it";
+            CGRect close = inWindow(*tip->closeButton());
+            EXPECT_TRUE(touches(*window, { close.midX(), close.midY() }, *tip->closeButton()))
+                << "and its close is free to be tapped";
+            if (landscape) {
+                const auto& mask = page->fsControlView();
+                EXPECT_FALSE(mask->isHidden()) << "the landscape controls under it stay";
+                for (const std::shared_ptr<UIView>& control : { std::shared_ptr<UIView>(mask->backButton()),
+                         std::shared_ptr<UIView>(mask->soundButton()), std::shared_ptr<UIView>(mask->hdButton()),
+                         std::shared_ptr<UIView>(mask->recordButton()), std::shared_ptr<UIView>(mask->micButton()),
+                         std::shared_ptr<UIView>(mask->shotButton()), std::shared_ptr<UIView>(mask->controlView()),
+                         std::shared_ptr<UIView>(mask->zoominBtn()), std::shared_ptr<UIView>(mask->zoomoutBtn()) }) {
+                    if (control->isHidden())
+                        continue;
+                    CGRect at = inWindow(*control);
+                    EXPECT_FALSE(at.intersects(want)) << "it covers none of the landscape controls";
+                    EXPECT_TRUE(touches(*window, { at.midX(), at.midY() }, *control));
+                }
+            }
+        };
+        if (c.startTurned) {
+            ASSERT_NO_FATAL_FAILURE(orient(true));
+        }
+        EXPECT_TRUE(tip->isHidden()) << "nothing played yet";
+        EXPECT_FALSE(tip->hasDisplayed());
+
+        clock = ManualClock::install(Clock::current().wallNow());
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })).isNil());
+        // The clock stands once the start has answered: the tip's 3 s count from there.
+        ASSERT_TRUE(onClock([&] { return tip->hasDisplayed(); })) << "decided at the first start";
+        const double shownAt = clock->monotonicNow();
+        ASSERT_EQ(page->isPortrait(), !c.startTurned);
+        ASSERT_EQ(tip->isHidden(), !c.cellular);
+        if (c.cellular) {
+            upAt(c.startTurned);
+            EXPECT_TRUE(UITestDriver::findViewWithText("You are watching over mobile data"));
+            clock->advance(1);
+            ASSERT_NO_FATAL_FAILURE(orient(!c.startTurned));
+            EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
+            upAt(!c.startTurned);
+            if (c.byButton) {
+                ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton()));
+                EXPECT_TRUE(tip->isHidden()) << "closed at once";
+            }
+            ASSERT_NO_FATAL_FAILURE(orient(c.startTurned));
+            EXPECT_EQ(tip->isHidden(), c.byButton) << "a turn neither shows nor hides it";
+            EXPECT_EQ(inWindow(*tip), c.startTurned ? turned : upright) << "back where it was";
+            ASSERT_LT(clock->monotonicNow(), shownAt + 2.9);
+            clock->advance(shownAt + 2.9 - clock->monotonicNow());
+            EXPECT_EQ(tip->isHidden(), c.byButton) << "still up before 3 s";
+            clock->advance(0.2);
+            EXPECT_TRUE(tip->isHidden()) << "closed 3 s after the start";
+        } else {
+            // The preview starts again, now over cellular: the offer is spent.
+            scene.net->setState(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
+            NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+            ASSERT_TRUE(onClock([&] { return !page->soundButton()->isEnabled(); })) << "the preview stops";
+            NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+            ASSERT_TRUE(onClock([&] { return page->statusView()->isHidden() && page->soundButton()->isEnabled(); }))
+                << "and starts again";
+            EXPECT_TRUE(tip->isHidden()) << "no tip after the first start";
+        }
+        const bool across = page->isPortrait();
+        for (bool landscape : { across, !across }) {
+            ASSERT_NO_FATAL_FAILURE(orient(landscape));
+            EXPECT_TRUE(tip->isHidden()) << "no turn shows it";
+            EXPECT_EQ(inWindow(*tip), landscape ? turned : upright);
+        }
+        // Upright, the page leaves; what it scheduled on the clock ends with it.
+        ASSERT_NO_FATAL_FAILURE(orient(false));
+        page->presenter()->disConnect();
+        page->presenter()->destoryCamera();
+        nav->popViewControllerAnimated(false);
+        page.reset();
+        testsupport::waitMovingClock(*clock, [] { return testsupport::workQuiet(); }, 0.05, 10.0, 0.01);
+    }
 }
 
 TEST_F(CameraLivePageWorldTest, ATapOnACruiseRowOutsideItsSwitchSwitchesItOnce)
