@@ -176,26 +176,31 @@ TEST(MqttBrokerTest, BrokerRestartIsFollowedWithTheBackoff)
     ASSERT_TRUE(rig.waitForState(4)) << "the broker's close is reported";
     ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
     // Down: the attempts, each after its doubled wait and a random quarter
-    // of it at most, fail.
+    // of it at most, fail. The clock stops at each attempt, so the next
+    // wait counts from there however soon the refusal comes back.
     const double jitter = 1 + JarvoSmartMQTTChannel::kRetryJitter;
+    auto waitsItsTurn = [&](double gap) {
+        const double wait = rig.channel->reconnectTimer()->scheduledDelay();
+        EXPECT_GE(wait, gap);
+        EXPECT_LE(wait, gap * jitter);
+        int before = rig.attempts;
+        clock->advance(wait - 0.1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(rig.attempts, before) << "an attempt before " << wait << " s";
+        clock->advance(0.1 + 1e-6);
+        return before;
+    };
     std::size_t failures = 0;
     for (double gap : { 3.0, 6.0, 12.0, 24.0 }) {
-        int before = rig.attempts;
-        clock->advance(gap - 0.1);
-        NSRunLoop::runUntilIdle();
-        EXPECT_EQ(rig.attempts, before) << "an attempt before " << gap << " s";
-        clock->advance(gap * jitter - gap + 0.1);
-        ASSERT_TRUE(eventually([&] { return rig.attempts == before + 1; })) << "none by " << gap * jitter << " s";
+        SCOPED_TRACE(gap);
+        int before = waitsItsTurn(gap);
+        ASSERT_TRUE(eventually([&] { return rig.attempts == before + 1; })) << "none at its wait";
         ASSERT_TRUE(rig.waitForState(5, ++failures));
         ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
     }
     // Back on the same port: the wait has reached its longest, 48 seconds.
     ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
-    int before = rig.attempts;
-    clock->advance(47.9);
-    NSRunLoop::runUntilIdle();
-    EXPECT_EQ(rig.attempts, before);
-    clock->advance(48 * jitter - 47.9 + 0.1);
+    int before = waitsItsTurn(48);
     ASSERT_TRUE(rig.waitForState(2, 2));
     EXPECT_EQ(rig.attempts, before + 1);
     EXPECT_DOUBLE_EQ(rig.channel->reconnectTimer()->currentRetryInterval(), 3.0);
