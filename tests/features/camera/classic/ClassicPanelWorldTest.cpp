@@ -879,23 +879,29 @@ TEST_F(ClassicPanelWorld, AFormatShowsItsProgressFromOneToAHundred)
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     ASSERT_TRUE(answerTheChimeQuestion());
+    // The card's progress is asked for once a poll interval of the clock,
+    // held from here. It moves on only while nothing is on its way: the
+    // camera's answers come first, each look far inside its bound.
+    auto clock = ManualClock::install(1798376709.0);
     panel->doFormatAction();
     auto ring = panel->formatRing();
     ASSERT_TRUE(*ring) << "the ring shows at once";
     auto box = *ring;
     EXPECT_EQ(box->progressLabel()->text(), "1%");
     std::vector<std::string> seen { box->progressLabel()->text() };
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] {
         if (seen.back() != box->progressLabel()->text())
             seen.push_back(box->progressLabel()->text());
         return !*ring;
-    })) << "the format ends";
+    }, 0.05, 60, 0.01)) << "the format ends";
     if (seen.back() != box->progressLabel()->text())
         seen.push_back(box->progressLabel()->text());
     EXPECT_EQ(seen.back(), "100%") << "closes at 100 %";
     EXPECT_GT(seen.size(), 2u) << "the camera's own percentages came between";
-    EXPECT_TRUE(until([&] { return !box->window(); })) << "the ring goes";
+    EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !box->window(); })) << "the ring goes";
     EXPECT_FALSE(panel->sdCardManager()->isFormatting());
+    // The success HUD goes on the clock it came on.
+    testsupport::advanceSettled(*clock, 5, 0.05);
 }
 
 // Talk needs the microphone first: a refusal at the prompt ends that tap,

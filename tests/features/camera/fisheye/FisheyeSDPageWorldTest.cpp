@@ -505,12 +505,22 @@ TEST_F(FisheyeSDPageWorldTest, AnAbnormalCardIsOfferedItsFormatWithAProgressRing
     ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The SD card cannot be read. Format it?")); }, 20));
     EXPECT_TRUE(sd->noSDCardCoverView()->isHidden()) << "a card is there";
     EXPECT_FALSE(sd->snapBtn()->isEnabled()) << "nothing plays from it";
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }, 5));
-    ASSERT_TRUE(until([&] { return sd->formatProgressView() != nullptr; }, 20)) << "the format starts with its ring";
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Done")); }, 60))
+    // The card's progress is asked for once a poll interval of the clock,
+    // held from here. It moves on only while nothing is on its way: the
+    // camera's answers come first, each look far inside its bound.
+    auto clock = ManualClock::install(Clock::current().wallNow());
+    auto moving = [&](const std::function<bool()>& done, double seconds) {
+        return testsupport::waitMovingClock(*clock, done, 0.05, seconds, 0.01);
+    };
+    ASSERT_TRUE(moving([&] { return UITestDriver::tapViewWithText("OK").has_value(); }, 5));
+    ASSERT_TRUE(moving([&] { return sd->formatProgressView() != nullptr; }, 20)) << "the format starts with its ring";
+    ASSERT_TRUE(moving([&] { return bool(UITestDriver::findViewWithText("Done")); }, 60))
         << "camsim " << camsim->control(kCamera, Value::dict())["sd"].toJSON();
     EXPECT_EQ(sd->formatProgressView()->progressLabel()->text(), "100%");
     EXPECT_EQ(camsim->control(kCamera, Value::dict())["sd"]["110"].intValue(), 1) << "the card is back to normal";
+    // What the format showed runs out on the clock it came on.
+    testsupport::advanceSettled(*clock, 5, 0.05);
+    clock.reset();
     sd->jv_naviBackItemAction(nullptr);
     settle();
 }

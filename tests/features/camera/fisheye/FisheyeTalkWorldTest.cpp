@@ -180,14 +180,21 @@ TEST_F(FisheyeTalkWorldTest, AfterATalkOnALostLinkTheToolsStayOff)
     ASSERT_TRUE(press);
     ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && page->micAnimateView(); }));
     camsim->control(kCamera, Value::dict({ { "disconnect", true } }));
+    // A silent camera sends no picture: the screen is judged without
+    // waiting out settle()'s bound for two more of them.
+    auto settleSilent = [&] {
+        testsupport::settleScreen();
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    };
     ASSERT_TRUE(until([&] {
-        settle();
+        settleSilent();
         return page->presenter()->connectState() != JVCameraConnectStateConnected;
     }, 30)) << "the camera's silence ends its link";
     EXPECT_FALSE(page->presenter()->isTalking());
     EXPECT_FALSE(page->micAnimateView());
     UITestDriver::touchUp(*press);
-    settle();
+    settleSilent();
     for (const auto& b : { page->recordBtn(), page->definitionBtn(), page->soundBtn(), page->snapBtn(), page->fullScreenBtn() })
         EXPECT_FALSE(b->isEnabled()) << b->accessibilityIdentifier();
     camsim->control(kCamera, Value::dict({ { "reconnect", true } }));

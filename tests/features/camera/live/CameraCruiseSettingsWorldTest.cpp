@@ -49,7 +49,7 @@ protected:
         std::optional<Value> written;
         std::optional<NSError> failed;
         dp->setValue_forDP(value, point, [&](const Value& v) { written = v; }, [&](const NSError& e) { failed = e; });
-        ASSERT_TRUE(until([&] { return written.has_value() || failed.has_value(); }));
+        ASSERT_TRUE(waitFor([&] { return written.has_value() || failed.has_value(); }));
         ASSERT_FALSE(failed) << point << ": " << failed->localizedDescription();
         settle();
     }
@@ -68,12 +68,12 @@ protected:
     template<class Sheet> std::shared_ptr<Sheet> openSheet(UIView& tile)
     {
         std::shared_ptr<Sheet> sheet;
-        EXPECT_TRUE(until([&] { return UITestDriver::tapView(tile).has_value(); }));
-        EXPECT_TRUE(until([&] {
+        EXPECT_TRUE(waitFor([&] { return UITestDriver::tapView(tile).has_value(); }));
+        EXPECT_TRUE(waitFor([&] {
             sheet = std::dynamic_pointer_cast<Sheet>(cruise->presentedViewController());
             return sheet && sheet->rows().size() == 2;
         }));
-        settle();
+        settleScreens();
         return sheet;
     }
     static bool shows(const std::string& text) { return UITestDriver::findViewWithText(text) != nullptr; }
@@ -89,6 +89,7 @@ protected:
 TEST_F(CameraCruiseSettingsWorldTest, ASwitchWriteThatFailsSnapsBackAndSaysSo)
 {
     ASSERT_NO_FATAL_FAILURE(openCruiseTab());
+    ASSERT_NO_FATAL_FAILURE(holdClock());
     const struct {
         const char* name;
         const char* point;
@@ -107,8 +108,9 @@ TEST_F(CameraCruiseSettingsWorldTest, ASwitchWriteThatFailsSnapsBackAndSaysSo)
         ASSERT_TRUE(UITestDriver::tapView(*row->switchButton()));
         EXPECT_TRUE(row->switchButton()->isOn()) << "the switch moved under the finger";
         EXPECT_TRUE(JVProgressHUD::HUDForView(cruise->view())) << "the write is awaited";
-        ASSERT_TRUE(until([&] { return shows(said); }, 30)) << UITestDriver::viewDump();
-        EXPECT_TRUE(until([&] { return JVProgressHUD::HUDForView(cruise->view()) == nullptr; }, 10)) << "the HUD goes";
+        ASSERT_NO_FATAL_FAILURE(timeOut(c.point));
+        ASSERT_TRUE(held([&] { return shows(said); })) << UITestDriver::viewDump();
+        EXPECT_TRUE(held([&] { return JVProgressHUD::HUDForView(cruise->view()) == nullptr; })) << "the HUD goes";
         settle();
         EXPECT_FALSE(row->switchButton()->isOn()) << "back to the camera's value";
         EXPECT_FALSE(dp->valueForDP(c.point).boolValue());
@@ -170,15 +172,18 @@ TEST_F(CameraCruiseSettingsWorldTest, ACruiseThatCannotGoPanoramicStaysOnAndSays
     ASSERT_EQ(cruise->focusCount(), 0);
     ASSERT_FALSE(cruise->isPTZCruiseOn());
     deafTo(Value::array({ "175" }));
+    ASSERT_NO_FATAL_FAILURE(holdClock());
     ASSERT_TRUE(UITestDriver::tapView(*cruise->cruiseRow()->switchButton()));
     ASSERT_TRUE(until([&] { return dp->valueForDP("174").boolValue(); })) << "the cruise is written first";
+    // Then the mode, which the camera does not hear.
+    ASSERT_NO_FATAL_FAILURE(timeOut("175"));
     std::string said = jv_localized("ipc_dp_save_fail");
     auto toast = [&] {
         auto shown = UITestDriver::findViewWithText(said);
         return shown && shown->isDescendantOfView(cruise->view().get());
     };
-    ASSERT_TRUE(until(toast, 30)) << "said over the page " << UITestDriver::viewDump();
-    EXPECT_TRUE(until([&] { return JVProgressHUD::HUDForView(cruise->view()) == nullptr; }, 10)) << "the HUD goes";
+    ASSERT_TRUE(held(toast)) << "said over the page " << UITestDriver::viewDump();
+    EXPECT_TRUE(held([&] { return JVProgressHUD::HUDForView(cruise->view()) == nullptr; })) << "the HUD goes";
     settle();
     EXPECT_TRUE(cruise->isPTZCruiseOn()) << "the cruise stays on";
     EXPECT_TRUE(dp->valueForDP("174").boolValue());
@@ -200,6 +205,7 @@ TEST_F(CameraCruiseSettingsWorldTest, TheTimeSheetWritesTheModeBesideAFailedWind
     JVCameraCruiseWindow before { "08:00", "18:30" };
     ASSERT_NO_FATAL_FAILURE(put("177", Value(before.dpText())));
     ASSERT_NO_FATAL_FAILURE(put("176", Value("0")));
+    ASSERT_NO_FATAL_FAILURE(holdClock());
     std::string save = jv_localized("ipc_dp_save_fail");
     std::string windowFailed = jv_localized("ipc_cruise_time_window") + ": " + save;
     std::string modeFailed = jv_localized("ipc_cruise_time_mode_settings") + ": " + save;
@@ -225,16 +231,17 @@ TEST_F(CameraCruiseSettingsWorldTest, TheTimeSheetWritesTheModeBesideAFailedWind
                 << "the mode goes beside the window";
             EXPECT_EQ(cruise->presentedViewController(), sheet) << "the window has not answered yet";
         }
-        ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; }, 30)) << "closed once both answered";
+        ASSERT_NO_FATAL_FAILURE(timeOut("177", c.deaf.count()));
+        ASSERT_TRUE(held([&] { return cruise->presentedViewController() == nullptr; })) << "closed once both answered";
         // Each failure is its own notice, the later one on top.
         std::vector<std::string> notices { windowFailed };
         if (c.deaf.count() == 2)
             notices.insert(notices.begin(), modeFailed);
         for (const auto& notice : notices) {
-            ASSERT_TRUE(until([&] { return shows(notice); }, 10)) << notice << "\n" << UITestDriver::viewDump();
+            ASSERT_TRUE(held([&] { return shows(notice); })) << notice << "\n" << UITestDriver::viewDump();
             // The notice takes touches once it has sprung into place.
-            ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithAccessibilityIdentifier("alert_0").has_value(); }, 10));
-            ASSERT_TRUE(until([&] { return !shows(notice); }, 10)) << notice;
+            ASSERT_TRUE(held([&] { return UITestDriver::tapViewWithAccessibilityIdentifier("alert_0").has_value(); }));
+            ASSERT_TRUE(held([&] { return !shows(notice); })) << notice;
         }
         settle();
         EXPECT_FALSE(shows(modeFailed)) << "only what failed is said";

@@ -56,19 +56,19 @@ protected:
     {
         std::shared_ptr<JVCameraPTZFocusPointEditViewController> sheet;
         page->PTZFocusViewEditBtnAction();
-        EXPECT_TRUE(until([&] {
+        EXPECT_TRUE(waitFor([&] {
             sheet = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditViewController>(page->presentedViewController());
             return sheet && sheet->cells().size() == rows;
         })) << rows << " rows";
-        settle();
+        settleScreens();
         return sheet;
     }
     void closeSheet()
     {
         if (auto sheet = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditViewController>(page->presentedViewController()))
             sheet->dismissVC();
-        ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
-        settle();
+        ASSERT_TRUE(waitFor([&] { return page->presentedViewController() == nullptr; }));
+        settleScreens();
     }
     long requests(const char* op)
     {
@@ -96,23 +96,25 @@ TEST_F(CameraLiveFocusPages, EachFailureOfTheStripAndThePadIsToastedAndChangesNo
         std::function<void()> act;
         std::string said;
         bool overThePicture; // or the page's middle
+        const char* deaf; // the point whose write times out, if any
     } cases[] = {
         { "the list",
             [&] { cloud.injectFault(CloudFault::serverError("jarvo.m.ipc.memory.point.list", "SYSTEM_ERROR", "the list is not there")); },
-            [&] { page->reloadFocusPoint(); }, "the list is not there", false },
+            [&] { page->reloadFocusPoint(); }, "the list is not there", false, nullptr },
         { "an add the camera does not hear",
             [&] { camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "178" }) } })); },
-            [&] { page->didAddFocusPointWithName("Shed"); }, unheard, true },
+            [&] { page->didAddFocusPointWithName("Shed"); }, unheard, true, "178" },
         { "a go-to the camera does not hear",
             [&] { camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "178" }) } })); },
-            [&] { page->focusOnPointAt(0); }, unheard, false },
+            [&] { page->focusOnPointAt(0); }, unheard, false, "178" },
         { "a rename the cloud refuses",
             [&] { cloud.injectFault(CloudFault::serverError("jarvo.m.ipc.memory.point.rename", "SYSTEM_ERROR", "the cloud is busy")); },
-            [&] { page->didChangeFocusPoint(gate, "Barn"); }, "the cloud is busy", false },
+            [&] { page->didChangeFocusPoint(gate, "Barn"); }, "the cloud is busy", false, nullptr },
         { "a move the camera does not hear",
             [&] { camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "119" }) } })); },
-            [&] { page->startPTZWithDirection(1); }, unheard, true },
+            [&] { page->startPTZWithDirection(1); }, unheard, true, "119" },
     };
+    ASSERT_NO_FATAL_FAILURE(holdClock());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto toast = JVCameraToastView::sharedToastView();
@@ -120,7 +122,9 @@ TEST_F(CameraLiveFocusPages, EachFailureOfTheStripAndThePadIsToastedAndChangesNo
         c.spoil();
         c.act();
         // A write the camera does not hear fails after the points' time-out.
-        ASSERT_TRUE(until([&] { return toast->superview() != nullptr; }, 30)) << "the failure is said";
+        if (c.deaf)
+            ASSERT_NO_FATAL_FAILURE(timeOut(c.deaf));
+        ASSERT_TRUE(held([&] { return toast->superview() != nullptr; })) << "the failure is said";
         EXPECT_EQ(toast->superview(), page->view());
         EXPECT_EQ(toast->textLabel()->text(), c.said);
         if (c.overThePicture) {
@@ -130,7 +134,7 @@ TEST_F(CameraLiveFocusPages, EachFailureOfTheStripAndThePadIsToastedAndChangesNo
             EXPECT_NEAR(shown.y, picture.y, 1);
         }
         // A HUD fades as it goes.
-        EXPECT_TRUE(until([&] { return !JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow()); }, 5)) << "no HUD is left up";
+        EXPECT_TRUE(held([&] { return !JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow()); })) << "no HUD is left up";
         camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
         page->stopPTZ();
         settle();
@@ -160,6 +164,7 @@ TEST_F(CameraLiveFocusPages, TheSheetSaysAFailedDeleteAndKeepsItsRows)
         { "refused by the camera", 1, nullptr, jv_localized("fail") },
         { "not heard", 0, "178", jv_localized("ipc_dp_save_fail") },
     };
+    ASSERT_NO_FATAL_FAILURE(holdClock());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto sheet = openSheet(2);
@@ -170,10 +175,12 @@ TEST_F(CameraLiveFocusPages, TheSheetSaysAFailedDeleteAndKeepsItsRows)
             camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ c.deaf }) } }));
         ASSERT_TRUE(UITestDriver::tapView(*sheet->cells()[c.row]->deleteButton()));
         EXPECT_TRUE(JVProgressHUD::HUDForView(sheet->view())) << "busy while the camera answers";
-        ASSERT_TRUE(until([&] { return toast->superview() != nullptr; }, 30));
+        if (c.deaf)
+            ASSERT_NO_FATAL_FAILURE(timeOut(c.deaf));
+        ASSERT_TRUE(held([&] { return toast->superview() != nullptr; }));
         EXPECT_EQ(toast->superview(), sheet->view());
         EXPECT_EQ(toast->textLabel()->text(), c.said);
-        EXPECT_TRUE(until([&] { return !JVProgressHUD::HUDForView(sheet->view()); }, 5)) << "the HUD goes";
+        EXPECT_TRUE(held([&] { return !JVProgressHUD::HUDForView(sheet->view()); })) << "the HUD goes";
         camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
         settle();
         EXPECT_EQ(page->presentedViewController(), sheet) << "the sheet stays";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 #include "features/camera/live/page/JVCameraViewController.h"
@@ -17,6 +18,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/PhoneScreen.h"
@@ -42,6 +44,10 @@ protected:
     }
     void TearDown() override
     {
+        if (heldClock) {
+            closeAlerts();
+            releaseClock();
+        }
         closeAlerts();
         if (page) {
             page->presenter()->disConnect();
@@ -99,6 +105,54 @@ protected:
         ASSERT_TRUE(until([&] { return answered || failed.has_value(); }));
         ASSERT_FALSE(failed) << failed->localizedDescription();
         settle();
+    }
+
+    // Until `done()`, the held clock moving on in small steps (the sheets',
+    // HUDs' and alerts' animations) only while the camera owes the page no
+    // answer and no peer or queue has work on its way: a write the camera
+    // hears is answered before the clock could time it out, however slow
+    // camsim is. `seconds` of real time is only a safety net.
+    bool held(const std::function<bool()>& done, double seconds = 60)
+    {
+        auto dp = page->presenter()->dpManager();
+        auto owesNothing = [&] { return dp->pendingCount() == 0 && testsupport::workQuiet(); };
+        // `done()` may act (a tap that waits for its sheet): asked once a look.
+        bool met = false;
+        auto look = [&] { return met = done(); };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (true) {
+            double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0)
+                return look();
+            NSRunLoop::runUntil([&] { return look() || (owesNothing() && NSRunLoop::runUntilIdle() == 0 && owesNothing()); }, left);
+            if (met)
+                return true;
+            heldClock->advanceIf(owesNothing, 0.05);
+        }
+    }
+    // timeOut() of a write of the page's.
+    using CameraLiveWorldFixture::timeOut;
+    void timeOut(const char* point, std::size_t unheard = 1) { timeOut(*page->presenter()->dpManager(), point, unheard); }
+    // held() once the clock is held, until() before.
+    bool waitFor(const std::function<bool()>& done) { return heldClock ? held(done) : until(done); }
+    // settleHeld() once the clock is held, settle() before.
+    void settleScreens()
+    {
+        if (heldClock)
+            EXPECT_TRUE(settleHeld());
+        else
+            settle();
+    }
+    // A sheet's rise or an alert's spring run out: `seconds` of the held
+    // clock, moved as held() moves it. (The playing page keeps animations
+    // that never end, so "no animation left" never comes.)
+    bool settleHeld(double seconds = 1)
+    {
+        const TimeInterval end = heldClock->monotonicNow() + seconds;
+        return held([&] {
+            window->layoutIfNeeded();
+            return heldClock->monotonicNow() >= end;
+        });
     }
 
     std::optional<testsupport::ScopedAppResources> resources;

@@ -665,65 +665,69 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
     // The mode sheet confirmed at once still tells the camera its mode: a
     // camera deaf to it makes the write fail, and the sheet stays for a retry.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "175" }) } }));
+    ASSERT_NO_FATAL_FAILURE(holdClock());
     ASSERT_TRUE(UITestDriver::tapView(*cruise->modeCell()->cruiseMode()));
     std::shared_ptr<JVCameraCruiseModeSettingViewController> modeSheet;
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(held([&] {
         modeSheet = std::dynamic_pointer_cast<JVCameraCruiseModeSettingViewController>(cruise->presentedViewController());
         return modeSheet != nullptr;
     }));
-    settle();
-    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*modeSheet->confirmButton()).has_value(); }));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_dp_save_fail")) != nullptr; }, 30))
+    ASSERT_TRUE(settleHeld());
+    ASSERT_TRUE(held([&] { return UITestDriver::tapView(*modeSheet->confirmButton()).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(timeOut("175"));
+    ASSERT_TRUE(held([&] { return UITestDriver::findViewWithText(jv_localized("ipc_dp_save_fail")) != nullptr; }))
         << "a write went to the camera";
     EXPECT_EQ(cruise->presentedViewController(), modeSheet);
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*modeSheet->confirmButton()).has_value(); }));
-    ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; })) << "written, it closes";
+    ASSERT_TRUE(held([&] { return UITestDriver::tapView(*modeSheet->confirmButton()).has_value(); }));
+    ASSERT_TRUE(held([&] { return cruise->presentedViewController() == nullptr; })) << "written, it closes";
     EXPECT_EQ(dp->valueForDP("175").stringValue(), "0") << "the mode is unchanged";
 
     // The schedule 22:00 to 06:00; the camera stops hearing the time mode.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
     ASSERT_TRUE(UITestDriver::tapView(*cruise->modeCell()->cruiseTimeMode()));
     std::shared_ptr<JVCameraCruiseTimeModeSettingViewController> sheet;
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(held([&] {
         sheet = std::dynamic_pointer_cast<JVCameraCruiseTimeModeSettingViewController>(cruise->presentedViewController());
         return sheet && sheet->rows().size() == 2;
     }));
-    settle();
+    ASSERT_TRUE(settleHeld());
     ASSERT_TRUE(UITestDriver::tapViewWithText("Schedule"));
-    settle();
+    ASSERT_TRUE(settleHeld());
     ASSERT_TRUE(sheet->timePicker()->superview()) << "the schedule shows the wheels";
     sheet->timePicker()->setBeginTime_endTime("22:00", "06:00");
     ASSERT_TRUE(UITestDriver::tapView(*sheet->confirmButton()));
+    // The window is heard; only the time mode's write is left to time out.
+    ASSERT_NO_FATAL_FAILURE(timeOut("176"));
     std::string named = jv_localized("ipc_cruise_time_mode_settings") + ": ";
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(named + jv_localized("ipc_dp_save_fail")) != nullptr; }, 30))
+    ASSERT_TRUE(held([&] { return UITestDriver::findViewWithText(named + jv_localized("ipc_dp_save_fail")) != nullptr; }))
         << UITestDriver::viewDump();
-    ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; })) << "said, it closes";
+    ASSERT_TRUE(held([&] { return cruise->presentedViewController() == nullptr; })) << "said, it closes";
     EXPECT_EQ(JVCameraCruiseWindow::fromDPValue(dp->valueForDP("177")), (JVCameraCruiseWindow { "22:00", "06:00" }))
         << "the window went first";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(held([&] {
         auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
         return !alert || alert->isHidden();
     }));
 
     // Heard again: the same schedule is written whole, and the sheet closes.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
-    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*cruise->modeCell()->cruiseTimeMode()).has_value(); }));
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(held([&] { return UITestDriver::tapView(*cruise->modeCell()->cruiseTimeMode()).has_value(); }));
+    ASSERT_TRUE(held([&] {
         sheet = std::dynamic_pointer_cast<JVCameraCruiseTimeModeSettingViewController>(cruise->presentedViewController());
         return sheet && sheet->rows().size() == 2;
     }));
-    settle();
+    ASSERT_TRUE(settleHeld());
     ASSERT_TRUE(UITestDriver::tapViewWithText("Schedule"));
     sheet->timePicker()->setBeginTime_endTime("22:00", "06:00");
     ASSERT_TRUE(UITestDriver::tapView(*sheet->confirmButton()));
-    ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; }));
+    ASSERT_TRUE(held([&] { return cruise->presentedViewController() == nullptr; }));
     EXPECT_EQ(JVCameraCruiseTimeMode::fromDPValue(dp->valueForDP("176")), 1);
     std::string shown = JVCameraPTZCruiseModeCell::timeStringWithCruiseTime("22:00-06:00");
     EXPECT_NE(shown.find("next day "), std::string::npos) << "the end is the next day's";
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(held([&] {
         window->layoutIfNeeded();
         return UITestDriver::findViewWithText(shown) != nullptr;
     })) << cruise->modeCell()->cruiseTimeMode()->subTextLabel()->text();
@@ -1123,8 +1127,11 @@ TEST_F(CameraLivePageWorldTest, TheSleepOverlaysButtonWakesTheCameraOrStaysAslee
             return page->presenter()->isSleep() && page->statusView()->status() == JVCameraStatusViewStatusClosed;
         }));
         settle();
-        if (!c.heard)
+        if (!c.heard) {
             camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "105" }) } }));
+            // Last of the cases: the clock is held from here to the test's end.
+            ASSERT_NO_FATAL_FAILURE(holdClock());
+        }
         ASSERT_TRUE(UITestDriver::tapViewWithText("Turn the camera on"));
         if (c.heard) {
             ASSERT_TRUE(until([&] { return !page->presenter()->isSleep(); }));
@@ -1132,7 +1139,8 @@ TEST_F(CameraLivePageWorldTest, TheSleepOverlaysButtonWakesTheCameraOrStaysAslee
                 << "the picture comes back";
             continue;
         }
-        ASSERT_TRUE(until([&] { return !JXProgressUtils::shownErrorText().empty() || UITestDriver::findViewWithText("The camera did not take the setting"); }, 30))
+        ASSERT_NO_FATAL_FAILURE(timeOut("105"));
+        ASSERT_TRUE(held([&] { return !JXProgressUtils::shownErrorText().empty() || UITestDriver::findViewWithText("The camera did not take the setting"); }))
             << UITestDriver::viewDump();
         EXPECT_TRUE(page->presenter()->isSleep());
         EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusClosed) << "the wake button is still there";
@@ -1152,6 +1160,7 @@ TEST_F(CameraLivePageWorldTest, AZoomTheCameraDoesNotHearIsToastedOverThePicture
         const char* name;
         const char* deaf;
     } cases[] = { { "start", "163" }, { "stop", "164" } };
+    ASSERT_NO_FATAL_FAILURE(holdClock());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto toast = JVCameraToastView::sharedToastView();
@@ -1162,7 +1171,8 @@ TEST_F(CameraLivePageWorldTest, AZoomTheCameraDoesNotHearIsToastedOverThePicture
         auto touch = UITestDriver::touchDown(*point);
         ASSERT_TRUE(touch);
         UITestDriver::touchUp(*touch);
-        ASSERT_TRUE(until([&] { return toast->superview() != nullptr; }, 30)) << "the write times out unheard";
+        ASSERT_NO_FATAL_FAILURE(timeOut(c.deaf));
+        ASSERT_TRUE(held([&] { return toast->superview() != nullptr; })) << "the write times out unheard";
         EXPECT_EQ(toast->textLabel()->text(), jv_localized("ipc_dp_save_fail"));
         CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
         CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();

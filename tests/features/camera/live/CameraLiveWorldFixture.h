@@ -5,7 +5,8 @@
 // signed in with its device channel connected, and camsim playing the
 // camera: its link through the rendezvous, its points as an MQTT device
 // with the login the cloud gave it, its uploads to the cloud's HTTPS
-// side. Real time: camsim is another process.
+// side. Real time: camsim is another process; a test that waits out a
+// write's time-out holds the clock for its rest (holdClock()).
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -59,6 +61,7 @@ protected:
 
     void TearDown() override
     {
+        releaseClock();
         if (presenter) {
             // The test's own observers die with its body.
             presenter->setConnectStateObserver(nullptr);
@@ -91,6 +94,55 @@ protected:
         ASSERT_EQ(presenter->connectState(), JVCameraConnectStateConnected);
     }
 
+    // For a test that waits out a write's time-out: the clock is held from
+    // here to the test's end. The link is up by then, so its timers stay on
+    // the real clock (waiting meanwhile); what starts later (the writes'
+    // time-outs, sheets, alerts, toasts) runs on the held one.
+    void holdClock()
+    {
+        ASSERT_FALSE(heldClock) << "held once a test";
+        heldClock = ManualClock::install(Clock::current().wallNow());
+    }
+    // Waits out the time-out of a write of `dp` to `point` the camera does
+    // not hear: once the camera has had every write sent so far and
+    // answered those it hears, leaving `unheard` writes of `dp` waiting,
+    // the clock moves past the write's bound at once.
+    void timeOut(const JarvoSmartCameraDPManager& dp, const char* point, std::size_t unheard = 1)
+    {
+        ASSERT_TRUE(heldClock) << "holdClock() first";
+        // What the answers so far set off has gone out first.
+        ASSERT_TRUE(testsupport::settleWork());
+        ASSERT_NO_FATAL_FAILURE(reachCamera());
+        ASSERT_TRUE(testsupport::settleWork());
+        ASSERT_EQ(dp.pendingCount(), unheard) << "writes the camera left unanswered";
+        // The broker's answers to the publishes have their own bound on the held clock.
+        ASSERT_TRUE(until([] { return jvDeviceKitChannel()->unansweredPublishCount() == 0; }));
+        heldClock->advance(JarvoSmartCameraDPManager::timeOutFor(point) + 0.5);
+        NSRunLoop::runUntilIdle();
+    }
+    // Writes the siren's point as it stands and waits for the camera's
+    // report. The camera takes its commands in order, so by then it has had
+    // every write sent before and answered each it hears.
+    void reachCamera()
+    {
+        auto probe = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+        std::optional<std::optional<NSError>> answer;
+        probe->setValue_forDP(probe->valueForDP("159"), "159", [&](const Value&) { answer.emplace(); },
+            [&](const NSError& error) { answer = error; });
+        ASSERT_TRUE(until([&] { return answer.has_value(); })) << "the camera's report of its siren";
+        ASSERT_FALSE(*answer) << (*answer)->localizedDescription();
+    }
+    // What began on the held clock ends on it before it goes: the toasts'
+    // two seconds and the animations run out.
+    void releaseClock()
+    {
+        if (!heldClock)
+            return;
+        testsupport::advanceSettled(*heldClock, 5, 0.05);
+        heldClock.reset();
+    }
+
+    std::shared_ptr<ManualClock> heldClock;
     std::unique_ptr<DeviceSimBroker> broker;
     std::unique_ptr<CamSimProcess> camsim;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;

@@ -319,7 +319,14 @@ TEST_F(CameraPresenterWorldTest, TheCruiseIsWrittenAndAFailedWriteIsNamed)
 
     // The camera stops hearing the mode: the window goes, the mode's write fails and is named.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
-    Failures failed = run(1, day);
+    ASSERT_NO_FATAL_FAILURE(holdClock());
+    auto plan = JVCameraCruiseTimeMode::writes(mode(), current(), 1, day);
+    ASSERT_TRUE(plan.has_value());
+    std::optional<Failures> ran;
+    JVCameraCruiseWriter::run(dp, *plan, [&](const Failures& failed) { ran = failed; });
+    ASSERT_NO_FATAL_FAILURE(timeOut(*dp, "176"));
+    ASSERT_TRUE(ran.has_value()) << "answered once the mode's write timed out";
+    Failures failed = *ran;
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0].dp, "176");
     EXPECT_EQ(failed[0].error.code(), JarvoSmartCameraDPErrorTimeout);

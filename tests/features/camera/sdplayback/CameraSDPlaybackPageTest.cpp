@@ -393,24 +393,30 @@ TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardFormatsOnceTheUserConfirmsTheQues
     settle();
     EXPECT_FALSE(page->formatProgressView()) << "cancelled: nothing formats";
 
+    // The card's progress is asked for once a poll interval of the clock,
+    // held from here. It moves on only while nothing is on its way: the
+    // camera's answers come first, each look far inside its bound.
+    auto clock = ManualClock::install(Clock::current().wallNow());
+    auto moving = [&](const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, 0.05, 60, 0.01); };
     page->askToFormat();
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
-    settle();
+    ASSERT_TRUE(moving([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
+    ASSERT_TRUE(moving([&] { return page->formatProgressView() != nullptr; })) << "the format starts with its progress";
     EXPECT_FALSE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"))
         << "no second question";
-    ASSERT_TRUE(until([&] { return page->formatProgressView() != nullptr; })) << "the format starts with its progress";
 
     // camsim's card counts its progress up each time it is asked; the box
     // shows each figure until the card is done.
     std::set<std::string> shown;
     auto box = page->formatProgressView();
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(moving([&] {
         shown.insert(box->progressLabel()->text());
         return page->statusView()->errorLabel()->text() == jv_localized("pps_format_succeed");
-    }, 60)) << "seen " << testing::PrintToString(shown) << ", camsim " << camsim->control(kCamera, Value::dict())["sd"].toJSON();
+    })) << "seen " << testing::PrintToString(shown) << ", camsim " << camsim->control(kCamera, Value::dict())["sd"].toJSON();
     EXPECT_TRUE(shown.count("25%") || shown.count("50%") || shown.count("75%")) << "a figure between start and end";
     EXPECT_EQ(box->progressLabel()->text(), "100%");
     EXPECT_EQ(camsim->control(kCamera, Value::dict())["sd"]["110"].intValue(), 1) << "the card is back to normal";
+    // What the format showed runs out on the clock it came on.
+    testsupport::advanceSettled(*clock, 5, 0.05);
 }
 
 // A format the card gives up on is said in the page's middle, not over the

@@ -167,22 +167,39 @@ TEST_F(BaseStationStorageWorldTest, TheDetailShowsTheStationsFiguresAndFormatsWi
         "station_storage_detail"));
 
     // Asked once, then the box holds the screen until the station says 100.
+    // Its progress is asked for once a poll interval of the clock, held
+    // from here. It moves on only while nothing is on its way: the
+    // station's answers come first, each look far inside its bound. The
+    // held wall time is far from the station's own, so a command sent while
+    // the held clock lags real time is not taken as expired (the station
+    // judges expiry only within an hour of its clock).
+    auto clock = ManualClock::install(1798376709.0);
+    auto moving = [&](const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, 0.05, 60, 0.01); };
+    // settle() would wait out its bound for animations the held clock keeps.
+    auto settleHeld = [&] {
+        testsupport::settleWork();
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    };
     ASSERT_TRUE(UITestDriver::tapView(*page->formatButton()));
-    settle();
+    settleHeld();
     EXPECT_FALSE(page->firmwareLoadingView()) << "nothing is formatted before the answer";
     EXPECT_EQ(kept("234"), Value(false));
-    ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
+    ASSERT_TRUE(moving([&] { return bool(UITestDriver::tapViewWithText(L("jv_alert_confirm"))); }));
+    settleHeld();
     ASSERT_TRUE(page->firmwareLoadingView());
-    ASSERT_TRUE(until([&] { return !page->firmwareLoadingView(); }, 40));
+    ASSERT_TRUE(moving([&] { return !page->firmwareLoadingView(); }));
     EXPECT_EQ(kept("232"), Value(1));
     EXPECT_EQ(kept("235"), Value(100));
     // The figures of the empty disk, asked again after the format.
     const std::string freed = L("ipc_sdcard_capacity_residue") + "=60.00G";
-    EXPECT_TRUE(until([&] { return texts(*page)[0][2] == freed; }, 30));
+    EXPECT_TRUE(moving([&] { return texts(*page)[0][2] == freed; }));
     EXPECT_EQ(texts(*page), (std::vector<std::vector<std::string>> { { L("ipc_sdcard_capacity_total") + "=60.00G",
                                                                          L("ipc_sdcard_capacity_used") + "=0.00G",
                                                                          L("ipc_sdcard_capacity_residue") + "=60.00G" },
                                 { L("ipc_sdcard_remove") + "=" } }));
+    // The success HUD goes on the clock it came on.
+    testsupport::advanceSettled(*clock, 5, 0.05);
 }
 
 TEST_F(BaseStationStorageWorldTest, EachStorageStateLeadsWhereItShould)
