@@ -8,14 +8,22 @@
 //   scene.net->setState(NetworkState::viaWWAN());
 //   CellularTipScene::turnPhone(UIInterfaceOrientation::LandscapeRight);
 
+#include <functional>
 #include <memory>
+#include <string>
 
+#include <gtest/gtest.h>
+
+#include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/app/UIScreenTurner.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
 
 class CellularTipScene {
@@ -45,6 +53,52 @@ public:
             if (hit.get() == &view)
                 return true;
         return false;
+    }
+
+    // How a page's test turns it (`orient(landscape)`), checks a tip that
+    // is up where it should lie (`upAt(landscape)`), and where the tip
+    // lies each way.
+    struct Turns {
+        std::function<void(bool landscape)> orient;
+        std::function<void(bool landscape)> upAt;
+        CGRect turned;
+        CGRect upright;
+    };
+    // A tip that came up at `shownAt` on a page started turned or not:
+    // still up through a turn and back (closed by its button on the way
+    // with `byButton`), where it should lie each way, and closed 3 s after
+    // it came.
+    static void upThroughTurnsThenClosed(JVCameraNetworkTipView& tip, ManualClock& clock, double shownAt, bool startTurned,
+        bool byButton, const Turns& turns)
+    {
+        turns.upAt(startTurned);
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+        clock.advance(1);
+        ASSERT_NO_FATAL_FAILURE(turns.orient(!startTurned));
+        EXPECT_FALSE(tip.isHidden()) << "the turn leaves it up";
+        turns.upAt(!startTurned);
+        if (byButton) {
+            ASSERT_TRUE(UITestDriver::tapView(*tip.closeButton()));
+            EXPECT_TRUE(tip.isHidden()) << "closed at once";
+        }
+        ASSERT_NO_FATAL_FAILURE(turns.orient(startTurned));
+        EXPECT_EQ(tip.isHidden(), byButton) << "a turn neither shows nor hides it";
+        EXPECT_EQ(inWindow(tip), startTurned ? turns.turned : turns.upright) << "back where it was";
+        ASSERT_LT(clock.monotonicNow(), shownAt + 2.9);
+        clock.advance(shownAt + 2.9 - clock.monotonicNow());
+        EXPECT_EQ(tip.isHidden(), byButton) << "still up before 3 s";
+        clock.advance(0.2);
+        EXPECT_TRUE(tip.isHidden()) << "closed 3 s after the start";
+    }
+    // A tip down for good: no turn either way, starting with the page's
+    // own, shows it, and it follows each.
+    static void downThroughTurns(JVCameraNetworkTipView& tip, bool landscapeNow, const Turns& turns)
+    {
+        for (bool landscape : { !landscapeNow, landscapeNow }) {
+            ASSERT_NO_FATAL_FAILURE(turns.orient(landscape));
+            EXPECT_TRUE(tip.isHidden()) << "no turn shows it";
+            EXPECT_EQ(inWindow(tip), landscape ? turns.turned : turns.upright);
+        }
     }
 
     const std::shared_ptr<ManualReachabilitySource> net = std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi());

@@ -466,6 +466,7 @@ TEST_F(FisheyeLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScr
                     << "and it covers none of the mask's controls";
             }
         };
+        const CellularTipScene::Turns turns { orient, upAt, turned, upright };
         if (c.startTurned) {
             ASSERT_NO_FATAL_FAILURE(orient(true));
         }
@@ -480,31 +481,10 @@ TEST_F(FisheyeLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScr
         ASSERT_EQ(page->isPortrait(), !c.startTurned);
         ASSERT_EQ(tip->isHidden(), !c.cellular);
         if (c.cellular) {
-            upAt(c.startTurned);
-            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
-            clock->advance(1);
-            ASSERT_NO_FATAL_FAILURE(orient(!c.startTurned));
-            EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
-            upAt(!c.startTurned);
-            if (c.byButton) {
-                ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton()));
-                EXPECT_TRUE(tip->isHidden()) << "closed at once";
-            }
-            ASSERT_NO_FATAL_FAILURE(orient(c.startTurned));
-            EXPECT_EQ(tip->isHidden(), c.byButton) << "a turn neither shows nor hides it";
-            EXPECT_EQ(inWindow(*tip), c.startTurned ? turned : upright) << "back where it was";
-            ASSERT_LT(clock->monotonicNow(), shownAt + 2.9);
-            clock->advance(shownAt + 2.9 - clock->monotonicNow());
-            EXPECT_EQ(tip->isHidden(), c.byButton) << "still up before 3 s";
-            clock->advance(0.2);
-            EXPECT_TRUE(tip->isHidden()) << "closed 3 s after the start";
+            ASSERT_NO_FATAL_FAILURE(
+                CellularTipScene::upThroughTurnsThenClosed(*tip, *clock, shownAt, c.startTurned, c.byButton, turns));
         }
-        const bool across = page->isPortrait();
-        for (bool landscape : { across, !across }) {
-            ASSERT_NO_FATAL_FAILURE(orient(landscape));
-            EXPECT_TRUE(tip->isHidden()) << "no turn shows it";
-            EXPECT_EQ(inWindow(*tip), landscape ? turned : upright);
-        }
+        ASSERT_NO_FATAL_FAILURE(CellularTipScene::downThroughTurns(*tip, !page->isPortrait(), turns));
         // What the page and its link scheduled on the clock ends with them.
         closeWindow();
         testsupport::waitMovingClock(*clock, [] { return testsupport::workQuiet(); }, 0.05, 10.0, 0.01);

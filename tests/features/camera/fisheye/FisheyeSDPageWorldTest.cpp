@@ -407,6 +407,7 @@ TEST_F(FisheyeSDPageWorldTest, TheCellularTipLiesOverThePictureInFullScreenAndMo
                 EXPECT_FALSE(sd->fsControlView()->isHidden()) << "the mask under it stays";
             }
         };
+        const CellularTipScene::Turns turns { orient, upAt, turned, upright };
         if (c.startTurned) {
             ASSERT_NO_FATAL_FAILURE(orient(true));
         }
@@ -422,31 +423,10 @@ TEST_F(FisheyeSDPageWorldTest, TheCellularTipLiesOverThePictureInFullScreenAndMo
         ASSERT_EQ(sd->isPortrait(), !c.startTurned);
         ASSERT_EQ(tip->isHidden(), !c.cellular);
         if (c.cellular) {
-            upAt(c.startTurned);
-            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
-            heldClock->advance(1);
-            ASSERT_NO_FATAL_FAILURE(orient(!c.startTurned));
-            EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
-            upAt(!c.startTurned);
-            if (c.byButton) {
-                ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton()));
-                EXPECT_TRUE(tip->isHidden()) << "closed at once";
-            }
-            ASSERT_NO_FATAL_FAILURE(orient(c.startTurned));
-            EXPECT_EQ(tip->isHidden(), c.byButton) << "a turn neither shows nor hides it";
-            EXPECT_EQ(inWindow(*tip), c.startTurned ? turned : upright) << "back where it was";
-            ASSERT_LT(heldClock->monotonicNow(), shownAt + 2.9);
-            heldClock->advance(shownAt + 2.9 - heldClock->monotonicNow());
-            EXPECT_EQ(tip->isHidden(), c.byButton) << "still up before 3 s";
-            heldClock->advance(0.2);
-            EXPECT_TRUE(tip->isHidden()) << "closed 3 s after the start";
+            ASSERT_NO_FATAL_FAILURE(
+                CellularTipScene::upThroughTurnsThenClosed(*tip, *heldClock, shownAt, c.startTurned, c.byButton, turns));
         }
-        const bool across = sd->isPortrait();
-        for (bool landscape : { across, !across }) {
-            ASSERT_NO_FATAL_FAILURE(orient(landscape));
-            EXPECT_TRUE(tip->isHidden()) << "no turn shows it";
-            EXPECT_EQ(inWindow(*tip), landscape ? turned : upright);
-        }
+        ASSERT_NO_FATAL_FAILURE(CellularTipScene::downThroughTurns(*tip, !sd->isPortrait(), turns));
         closeOnHeldClock();
     }
 }

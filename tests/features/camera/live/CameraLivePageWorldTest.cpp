@@ -869,6 +869,7 @@ TEST_F(CameraLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScre
                 }
             }
         };
+        const CellularTipScene::Turns turns { orient, upAt, turned, upright };
         if (c.startTurned) {
             ASSERT_NO_FATAL_FAILURE(orient(true));
         }
@@ -883,24 +884,8 @@ TEST_F(CameraLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScre
         ASSERT_EQ(page->isPortrait(), !c.startTurned);
         ASSERT_EQ(tip->isHidden(), !c.cellular);
         if (c.cellular) {
-            upAt(c.startTurned);
-            EXPECT_TRUE(UITestDriver::findViewWithText("You are watching over mobile data"));
-            clock->advance(1);
-            ASSERT_NO_FATAL_FAILURE(orient(!c.startTurned));
-            EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
-            upAt(!c.startTurned);
-            if (c.byButton) {
-                ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton()));
-                EXPECT_TRUE(tip->isHidden()) << "closed at once";
-            }
-            ASSERT_NO_FATAL_FAILURE(orient(c.startTurned));
-            EXPECT_EQ(tip->isHidden(), c.byButton) << "a turn neither shows nor hides it";
-            EXPECT_EQ(inWindow(*tip), c.startTurned ? turned : upright) << "back where it was";
-            ASSERT_LT(clock->monotonicNow(), shownAt + 2.9);
-            clock->advance(shownAt + 2.9 - clock->monotonicNow());
-            EXPECT_EQ(tip->isHidden(), c.byButton) << "still up before 3 s";
-            clock->advance(0.2);
-            EXPECT_TRUE(tip->isHidden()) << "closed 3 s after the start";
+            ASSERT_NO_FATAL_FAILURE(
+                CellularTipScene::upThroughTurnsThenClosed(*tip, *clock, shownAt, c.startTurned, c.byButton, turns));
         } else {
             // The preview starts again, now over cellular: the offer is spent.
             scene.net->setState(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
@@ -911,12 +896,7 @@ TEST_F(CameraLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScre
                 << "and starts again";
             EXPECT_TRUE(tip->isHidden()) << "no tip after the first start";
         }
-        const bool across = page->isPortrait();
-        for (bool landscape : { across, !across }) {
-            ASSERT_NO_FATAL_FAILURE(orient(landscape));
-            EXPECT_TRUE(tip->isHidden()) << "no turn shows it";
-            EXPECT_EQ(inWindow(*tip), landscape ? turned : upright);
-        }
+        ASSERT_NO_FATAL_FAILURE(CellularTipScene::downThroughTurns(*tip, !page->isPortrait(), turns));
         // Upright, the page leaves; what it scheduled on the clock ends with it.
         ASSERT_NO_FATAL_FAILURE(orient(false));
         page->presenter()->disConnect();
