@@ -9,6 +9,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "tests/support/ClockWaits.h"
 #include "tools/cloud/CloudPairingCalls.h"
 
 namespace {
@@ -68,6 +69,8 @@ TEST_F(PairingRootPageTest, TheNetworkIsAskedOnceOffTheMainQueueAndOnlyADownOneI
         Reachability::setSource(source);
         ASSERT_TRUE(JVModule::routeService()->openRoute(JVActivatorModuleImpl::kCategoryRoute, Value::dict()));
         ASSERT_TRUE(until([&] { return rootPage() && source->offMain.load() > 0; }));
+        // Asked is not answered: the check's own task ends, then its alert.
+        ASSERT_TRUE(testsupport::settleQueues());
         settle();
         EXPECT_EQ(networkAlerts(), c.alerts);
         if (c.alerts) {
