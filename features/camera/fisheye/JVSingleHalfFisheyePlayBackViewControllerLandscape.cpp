@@ -60,8 +60,8 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
     view()->bringSubviewToFront(m_fsControl.get());
     m_fsControl->hideAllControl_animated(false, false);
     m_albumFlash->flashEntranceView()->setFrame({ 0, H - 46 - 64, W - 80, 64 });
-    // Over the picture just above the strip, and over the mask's controls.
-    jv_playback_layoutTipForLandscape(*m_cellularTip->mobileNetWorkTipView(), W, H);
+    // Over the picture just above the strip, between the mask's controls.
+    jv_playback_layoutTipForLandscape(*m_cellularTip->mobileNetWorkTipView(), W, H, *m_fsControl);
     updateLandscapeControls();
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
+#include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
@@ -55,6 +56,28 @@ public:
         return false;
     }
 
+    // Where a full-screen tip of height `h` lies, its foot `above` points
+    // over the screen's bottom, on a playback page whose landscape controls
+    // reach into that band: right of the pause button and left of the
+    // snapshot's column, 8 pt clear of each.
+    static CGRect betweenPauseAndSnapshot(const JVCameraPlaybackControlMaskView& mask, double height, double above, double h)
+    {
+        const double left = inWindow(*mask.pauseButton()).maxX() + 8;
+        const double right = inWindow(*mask.cameraButton()).minX() - 8;
+        return CGRect::make(left, height - above - h, right - left, h);
+    }
+    // While the tip is up over a page's landscape controls, it covers none
+    // of them, and a tap on each lands on it.
+    static void clearOfControls(UIWindow& window, const UIView& tip, const UIView& controls)
+    {
+        for (const auto& control : controls.subviews()) {
+            if (control->isHidden())
+                continue;
+            const CGRect at = inWindow(*control);
+            EXPECT_FALSE(at.intersects(inWindow(tip))) << "the tip covers none of the landscape controls";
+            EXPECT_TRUE(touches(window, { at.midX(), at.midY() }, *control)) << "and each takes its taps";
+        }
+    }
     // How a page's test turns it (`orient(landscape)`), checks a tip that
     // is up where it should lie (`upAt(landscape)`), and where the tip
     // lies each way.

@@ -68,7 +68,7 @@ void JVCameraCloudViewController::layoutForLandscap()
     view()->bringSubviewToFront(m_timeLine.get());
     view()->bringSubviewToFront(m_fsControl.get());
     m_fsControl->hideAllControl_animated(false, true);
-    jv_playback_layoutTipForLandscape(*m_tip, W, H);
+    jv_playback_layoutTipForLandscape(*m_tip, W, H, *m_fsControl);
     placeRecordingBadge(W);
 }
 

@@ -1,5 +1,7 @@
 #include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 
+#include <algorithm>
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
@@ -93,6 +95,30 @@ void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width
     double h = tip.frame().size.height;
     tip.setFrame({ 0, height - above - h, width, h });
     if (auto parent = tip.superview())
+        parent->bringSubviewToFront(&tip);
+}
+
+void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width, double height, const UIView& controls,
+    double above)
+{
+    constexpr double kGap = 8;
+    double h = tip.frame().size.height;
+    double top = height - above - h;
+    double left = 0, right = width;
+    auto parent = tip.superview();
+    for (const auto& control : controls.subviews()) {
+        if (control->isHidden())
+            continue;
+        CGRect at = control->convertRect_toView(control->bounds(), parent.get());
+        if (at.maxY() <= top || at.minY() >= top + h)
+            continue;
+        if (at.midX() < width / 2)
+            left = std::max(left, at.maxX() + kGap);
+        else
+            right = std::min(right, at.minX() - kGap);
+    }
+    tip.setFrame({ left, top, std::max(0.0, right - left), h });
+    if (parent)
         parent->bringSubviewToFront(&tip);
 }
 

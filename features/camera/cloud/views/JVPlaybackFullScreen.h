@@ -108,14 +108,20 @@ void jv_playback_controlAction(Page& page, long control)
 inline constexpr double kJVPlaybackLandscapeStrip = 46;
 // The cellular tip, at its own height: upright at the foot of the portrait
 // video (of `video`, for a page whose video lies elsewhere); in landscape
-// (`width` × `height`) full width with its foot `above` points over the
-// screen's bottom, just above the time bar's strip unless a page without
-// one says 0, over the landscape controls for its few seconds, so that its
-// close button is not under the snapshot. Whether it shows is the tip's
-// own; turning neither shows nor hides it.
+// (`width` × `height`) with its foot `above` points over the screen's
+// bottom, just above the time bar's strip unless a page without one says
+// 0, in front of the landscape controls so that its close button takes its
+// taps: full width, or, given the controls, only between those reaching
+// into its band. Whether it shows is the tip's own; turning neither shows
+// nor hides it.
 void jv_playback_layoutTipForPortrait(JVCameraNetworkTipView& tip);
 void jv_playback_layoutTipForPortrait(JVCameraNetworkTipView& tip, const CGRect& video);
 void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width, double height,
+    double above = kJVPlaybackLandscapeStrip);
+// As above, between the landscape controls that reach into the tip's
+// band (those left of the middle and those right of it), so that the tip
+// covers none of them and a tap on one never lands on the tip.
+void jv_playback_layoutTipForLandscape(JVCameraNetworkTipView& tip, double width, double height, const UIView& controls,
     double above = kJVPlaybackLandscapeStrip);
 // The landscape bar: a 46 pt strip along the bottom without its long bar.
 void jv_playback_layoutTimeBarForLandscape(JVCameraTimeLineScrollView& bar, double width, double height);

@@ -645,12 +645,15 @@ TEST_F(CameraCloudPageTest, AFirstStartInFullScreenDecidesTheTipOverThePicture)
         settle();
         ASSERT_EQ(tip->isHidden(), !c.cellular);
         if (c.cellular) {
-            EXPECT_EQ(inWindow(*tip), CGRect::make(0, H - 46 - 46, W, 46)) << "along the picture's foot, above the bar";
+            const CGRect turned = CellularTipScene::betweenPauseAndSnapshot(*page->fsControlView(), H, 46, 46);
+            EXPECT_EQ(inWindow(*tip), turned) << "along the picture's foot, above the bar, between the controls";
+            CellularTipScene::clearOfControls(*window, *tip, *page->fsControlView());
             EXPECT_EQ(inWindow(*page->timeLineView()).minY(), H - 46) << "the bar's strip just below it";
             CGRect picture = inWindow(*page->videoViewContainerScrollView());
             EXPECT_TRUE(picture.contains(inWindow(*tip))) << "over the full-screen picture";
-            EXPECT_TRUE(touches(*window, { W / 2, H - 46 - 23 }, *tip)) << "nothing lies over it";
-            EXPECT_EQ(inWindow(*tip->closeButton()), CGRect::make(W - 12 - 44, H - 92 + 1, 44, 44)) << "its close at the right end";
+            EXPECT_TRUE(touches(*window, { turned.midX(), turned.midY() }, *tip)) << "nothing lies over it";
+            EXPECT_EQ(inWindow(*tip->closeButton()), CGRect::make(turned.maxX() - 12 - 44, H - 92 + 1, 44, 44))
+                << "its close at the right end";
             auto closeAt = UITestDriver::tapPointOfView(*tip->closeButton());
             EXPECT_TRUE(closeAt) << "and free to be tapped";
             EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
@@ -705,9 +708,11 @@ TEST_F(CameraCloudPageTest, TheTipThatIsUpMovesWithTheTurnAndAClosedOneStaysClos
         settle();
         ASSERT_FALSE(page->isPortrait());
         EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
-        EXPECT_EQ(inWindow(*tip), CGRect::make(0, 375 - 92, 667, 46)) << "above the landscape bar";
-        EXPECT_EQ(inWindow(*tip->closeButton()).minX(), 667 - 12 - 44);
-        EXPECT_TRUE(touches(*window, { 667.0 / 2, 375 - 69 }, *tip)) << "over the full-screen picture";
+        const CGRect turned = CellularTipScene::betweenPauseAndSnapshot(*page->fsControlView(), 375, 46, 46);
+        EXPECT_EQ(inWindow(*tip), turned) << "above the landscape bar, between the controls";
+        EXPECT_EQ(inWindow(*tip->closeButton()).minX(), turned.maxX() - 12 - 44);
+        EXPECT_TRUE(touches(*window, { turned.midX(), turned.midY() }, *tip)) << "over the full-screen picture";
+        CellularTipScene::clearOfControls(*window, *tip, *page->fsControlView());
         clock->advance(1);
         if (c.byButton) {
             ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton())) << "reachable in full screen";

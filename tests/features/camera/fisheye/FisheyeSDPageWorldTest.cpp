@@ -361,7 +361,10 @@ TEST_F(FisheyeSDPageWorldTest, TheCellularTipLiesOverThePictureInFullScreenAndMo
     constexpr auto inWindow = &CellularTipScene::inWindow;
     constexpr auto touches = &CellularTipScene::touches;
     const double W = 667, H = 375, band = 375.0 * 9 / 16 + 44 + 46;
-    const CGRect turned = CGRect::make(0, H - 46 - 44, W, 44);
+    // Between the landscape controls as a full screen lays them out.
+    const CGRect turned = CellularTipScene::betweenPauseAndSnapshot(
+        *std::make_shared<JVCameraPlaybackControlMaskView>(CGRect::make(0, 0, W, H), std::weak_ptr<JVCameraControlViewDelegate>()),
+        H, 46, 44);
     struct Case {
         const char* what;
         bool startTurned;
@@ -405,6 +408,7 @@ TEST_F(FisheyeSDPageWorldTest, TheCellularTipLiesOverThePictureInFullScreenAndMo
                 EXPECT_EQ(inWindow(*sd->timeLineView()).minY(), H - 46) << "the bar's strip just below it";
                 EXPECT_TRUE(inWindow(*sd->glBGview()).contains(inWindow(*tip))) << "over the full-screen picture";
                 EXPECT_FALSE(sd->fsControlView()->isHidden()) << "the mask under it stays";
+                CellularTipScene::clearOfControls(*window, *tip, *sd->fsControlView());
             }
         };
         const CellularTipScene::Turns turns { orient, upAt, turned, upright };
