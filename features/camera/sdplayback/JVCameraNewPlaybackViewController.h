@@ -176,6 +176,7 @@ private:
     // After each successful start, once a page, in either orientation: the
     // tip that playback runs over the cellular network, for 3 s.
     void handleMobileNetWorkTipView();
+    void layoutNoCardCover();
     void addNotifications();
     void removeNotifications();
     void cancelBackgroundDisconnect();

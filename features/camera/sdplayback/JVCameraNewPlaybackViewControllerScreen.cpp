@@ -64,8 +64,20 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
     view()->bringSubviewToFront(m_fsControl.get());
     m_fsControl->hideAllControl_animated(false, true);
     jv_playback_layoutTipForLandscape(*m_tip, W, H, *m_fsControl);
+    layoutNoCardCover();
     updateLandscapeControls();
     updateRecordingBadge();
+}
+
+// Pinned to the page's sides and bottom, below the tab bar's height.
+void JVCameraNewPlaybackViewController::layoutNoCardCover()
+{
+    if (!m_noCardCover)
+        return;
+    // The screen, turned already while the page's view still has its old size.
+    CGRect page = UIScreen::mainScreen()->bounds();
+    double top = std::min(JV_TabBarHeight(), page.size.height);
+    m_noCardCover->setFrame({ 0, top, page.size.width, page.size.height - top });
 }
 
 void JVCameraNewPlaybackViewController::layoutForPortrait()
@@ -90,6 +102,7 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
     setJv_topBarHidden(*this, false);
     m_fsControl->setHidden(true);
     updateRecordingBadge();
+    layoutNoCardCover();
 }
 
 void JVCameraNewPlaybackViewController::handleMobileNetWorkTipView() { m_tip->showOnceIfCellular(); }

@@ -33,6 +33,7 @@
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "platform/foundation/Dispatch.h"
+#include "tests/features/camera/CellularTipScene.h"
 #include "tests/features/camera/ScopedCameraAlbum.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/features/camera/sdplayback/CameraSDPlaybackFixture.h"
@@ -190,6 +191,8 @@ TEST_F(CameraSDPlaybackPageTest, TheLivePagesEntryPlaysTheCardOverTheLivePagesOw
 
 TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
 {
+    // The screen turns before the page hears a turn, as in the app.
+    CellularTipScene turning;
     ASSERT_NO_FATAL_FAILURE(cardState(5));
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(shows("No SD card in the camera"));
@@ -207,6 +210,20 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/sdplayback/reference",
         "sd_playback_no_card"));
+
+    // Turned either way, it still covers the page below the tab bar's height.
+    const double top = JV_TabBarHeight();
+    const struct {
+        UIInterfaceOrientation to;
+        double width, height;
+    } turns[] = { { UIInterfaceOrientation::LandscapeRight, 667, 375 }, { UIInterfaceOrientation::Portrait, 375, 667 } };
+    for (const auto& turn : turns) {
+        CellularTipScene::turnPhone(turn.to);
+        settle();
+        ASSERT_EQ(page->isPortrait(), turn.to == UIInterfaceOrientation::Portrait);
+        EXPECT_EQ(CellularTipScene::inWindow(*page->noSDCardCoverView()), CGRect::make(0, top, turn.width, turn.height - top));
+        EXPECT_FALSE(page->noSDCardCoverView()->isHidden());
+    }
 }
 
 // An asleep camera is not linked: its cover's button wakes it and the
