@@ -122,8 +122,9 @@ TEST_F(CameraLiveFocusPages, EachFailureOfTheStripAndThePadIsToastedAndChangesNo
         c.spoil();
         c.act();
         // A write the camera does not hear fails after the points' time-out.
-        if (c.deaf)
+        if (c.deaf) {
             ASSERT_NO_FATAL_FAILURE(timeOut(c.deaf));
+        }
         ASSERT_TRUE(held([&] { return toast->superview() != nullptr; })) << "the failure is said";
         EXPECT_EQ(toast->superview(), page->view());
         EXPECT_EQ(toast->textLabel()->text(), c.said);
@@ -175,8 +176,9 @@ TEST_F(CameraLiveFocusPages, TheSheetSaysAFailedDeleteAndKeepsItsRows)
             camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ c.deaf }) } }));
         ASSERT_TRUE(UITestDriver::tapView(*sheet->cells()[c.row]->deleteButton()));
         EXPECT_TRUE(JVProgressHUD::HUDForView(sheet->view())) << "busy while the camera answers";
-        if (c.deaf)
+        if (c.deaf) {
             ASSERT_NO_FATAL_FAILURE(timeOut(c.deaf));
+        }
         ASSERT_TRUE(held([&] { return toast->superview() != nullptr; }));
         EXPECT_EQ(toast->superview(), sheet->view());
         EXPECT_EQ(toast->textLabel()->text(), c.said);
