@@ -78,6 +78,35 @@ public:
             EXPECT_TRUE(touches(window, { at.midX(), at.midY() }, *control)) << "and each takes its taps";
         }
     }
+    // A playback page's tip that is up, upright at `upright`: the phone
+    // turns to full screen, where it lies above the bar between the
+    // controls; a second later it is closed by its button with
+    // `byButton`; the phone turns back and it lies at `upright` again, a
+    // turn neither showing nor hiding it. `settle` lets each turn land.
+    static void movesWithTheTurns(UIWindow& window, const JVBaseCameraViewController& page, JVCameraNetworkTipView& tip,
+        const JVCameraPlaybackControlMaskView& mask, CGRect upright, ManualClock& clock, bool byButton,
+        const std::function<void()>& settle)
+    {
+        turnPhone(UIInterfaceOrientation::LandscapeRight);
+        settle();
+        ASSERT_FALSE(page.isPortrait());
+        EXPECT_FALSE(tip.isHidden()) << "the turn leaves it up";
+        const CGRect turned = betweenPauseAndSnapshot(mask, 375, 46, upright.size.height);
+        EXPECT_EQ(inWindow(tip), turned) << "above the landscape bar, between the controls";
+        EXPECT_EQ(inWindow(*tip.closeButton()).minX(), turned.maxX() - 12 - 44);
+        EXPECT_TRUE(touches(window, { turned.midX(), turned.midY() }, tip)) << "over the full-screen picture";
+        clearOfControls(window, tip, mask);
+        clock.advance(1);
+        if (byButton) {
+            ASSERT_TRUE(UITestDriver::tapView(*tip.closeButton())) << "reachable in full screen";
+            EXPECT_TRUE(tip.isHidden()) << "closed at once";
+        }
+        turnPhone(UIInterfaceOrientation::Portrait);
+        settle();
+        EXPECT_EQ(inWindow(tip), upright) << "back at the video's foot";
+        EXPECT_EQ(inWindow(*tip.closeButton()).minX(), 375 - 12 - 44);
+        EXPECT_EQ(tip.isHidden(), byButton) << "a turn neither shows nor hides it";
+    }
     // How a page's test turns it (`orient(landscape)`), checks a tip that
     // is up where it should lie (`upAt(landscape)`), and where the tip
     // lies each way.

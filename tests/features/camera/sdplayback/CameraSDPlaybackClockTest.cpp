@@ -435,25 +435,8 @@ TEST_F(CameraSDPlaybackClock, TheTipThatIsUpMovesWithTheTurnAndAClosedOneStaysCl
         const CGRect upright = CGRect::make(0, V - 44, 375, 44);
         EXPECT_EQ(inWindow(*tip), upright);
 
-        turnPhone(UIInterfaceOrientation::LandscapeRight);
-        settle();
-        ASSERT_FALSE(page->isPortrait());
-        EXPECT_FALSE(tip->isHidden()) << "the turn leaves it up";
-        const CGRect turned = CellularTipScene::betweenPauseAndSnapshot(*page->fsControlView(), 375, 46, 44);
-        EXPECT_EQ(inWindow(*tip), turned) << "above the landscape bar, between the controls";
-        EXPECT_EQ(inWindow(*tip->closeButton()).minX(), turned.maxX() - 12 - 44);
-        EXPECT_TRUE(touches(*window, { turned.midX(), turned.midY() }, *tip)) << "over the full-screen picture";
-        CellularTipScene::clearOfControls(*window, *tip, *page->fsControlView());
-        clock->advance(1);
-        if (c.byButton) {
-            ASSERT_TRUE(UITestDriver::tapView(*tip->closeButton())) << "reachable in full screen";
-            EXPECT_TRUE(tip->isHidden()) << "closed at once";
-        }
-        turnPhone(UIInterfaceOrientation::Portrait);
-        settle();
-        EXPECT_EQ(inWindow(*tip), upright) << "back at the video's foot";
-        EXPECT_EQ(inWindow(*tip->closeButton()).minX(), 375 - 12 - 44);
-        EXPECT_EQ(tip->isHidden(), c.byButton) << "a turn neither shows nor hides it";
+        ASSERT_NO_FATAL_FAILURE(CellularTipScene::movesWithTheTurns(*window, *page, *tip, *page->fsControlView(), upright,
+            *clock, c.byButton, [&] { settle(); }));
         clock->advance(shownAt + 3.1 - clock->monotonicNow());
         EXPECT_TRUE(tip->isHidden()) << "3 s after the start it is closed";
         for (auto to : { UIInterfaceOrientation::LandscapeRight, UIInterfaceOrientation::Portrait }) {
