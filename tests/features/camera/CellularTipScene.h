@@ -107,6 +107,18 @@ public:
         EXPECT_EQ(inWindow(*tip.closeButton()).minX(), 375 - 12 - 44);
         EXPECT_EQ(tip.isHidden(), byButton) << "a turn neither shows nor hides it";
     }
+    // The first starts a full-screen tip test plays, each on a fresh page.
+    struct FirstStart {
+        const char* what;
+        bool startTurned;
+        bool cellular;
+        bool byButton;
+    };
+    static constexpr FirstStart kFirstStarts[] = {
+        { "a first start in full screen over cellular, closed by its 3 s", true, true, false },
+        { "a first start upright over cellular, closed in full screen by its button", false, true, true },
+        { "a first start in full screen over Wi-Fi", true, false, false },
+    };
     // How a page's test turns it (`orient(landscape)`), checks a tip that
     // is up where it should lie (`upAt(landscape)`), and where the tip
     // lies each way.

@@ -365,17 +365,7 @@ TEST_F(FisheyeSDPageWorldTest, TheCellularTipLiesOverThePictureInFullScreenAndMo
     const CGRect turned = CellularTipScene::betweenPauseAndSnapshot(
         *std::make_shared<JVCameraPlaybackControlMaskView>(CGRect::make(0, 0, W, H), std::weak_ptr<JVCameraControlViewDelegate>()),
         H, 46, 44);
-    struct Case {
-        const char* what;
-        bool startTurned;
-        bool cellular;
-        bool byButton;
-    } cases[] = {
-        { "a first start in full screen over cellular, closed by its 3 s", true, true, false },
-        { "a first start upright over cellular, closed in full screen by its button", false, true, true },
-        { "a first start in full screen over Wi-Fi", true, false, false },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : CellularTipScene::kFirstStarts) {
         SCOPED_TRACE(c.what);
         scene.net->setState(c.cellular ? NetworkState::viaWWAN() : NetworkState::viaWiFi());
         struct Release {

@@ -794,17 +794,7 @@ TEST_F(CameraLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScre
     const double W = 667, H = 375;
     const CGRect turned = CGRect::make(0, H - 44, W, 44);
     auto held = [&] { return camsim->control(kCamera, Value::dict())["held"].intValue(); };
-    struct Case {
-        const char* what;
-        bool startTurned;
-        bool cellular;
-        bool byButton;
-    } cases[] = {
-        { "a first start in full screen over cellular, closed by its 3 s", true, true, false },
-        { "a first start upright over cellular, closed in full screen by its button", false, true, true },
-        { "a first start in full screen over Wi-Fi", true, false, false },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : CellularTipScene::kFirstStarts) {
         SCOPED_TRACE(c.what);
         scene.net->setState(c.cellular ? NetworkState::viaWWAN(kRadioAccessTechnologyLTE) : NetworkState::viaWiFi());
         ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } })).isNil());
