@@ -5,9 +5,31 @@
 
 namespace {
 
-std::shared_ptr<JXKitTheme>& slot()
+struct Slot {
+    std::shared_ptr<JXKitTheme> theme;
+    // The brand theme a derived theme was read from; a theme set by hand
+    // has none and stays until it is replaced.
+    std::shared_ptr<JVTheme> source;
+    bool derived = false;
+};
+
+Slot& slot()
 {
-    static std::shared_ptr<JXKitTheme>& theme = *new std::shared_ptr<JXKitTheme>();
+    static Slot& s = *new Slot();
+    return s;
+}
+
+JXKitTheme derivedFrom(const std::shared_ptr<JVTheme>& brand)
+{
+    JXKitTheme theme;
+    if (brand) {
+        theme.app_bg_color = brand->app_bg_color();
+        theme.primary_button_bg_color = brand->primary_button_bg_color();
+        theme.list_line_color = brand->list_line_color();
+        theme.list_primary_color = brand->list_primary_color();
+        theme.list_secondary_color = brand->list_secondary_color();
+    }
+    theme.status_font_color = JV_HexColor(0x333333);
     return theme;
 }
 
@@ -23,29 +45,32 @@ UIStatusBarStyle JXKitTheme::preferredStatusBarStyle() const
 
 JXKitTheme JXKitTheme::fromBundle()
 {
-    JXKitTheme theme;
-    if (auto brand = JVTheme::theme()) {
-        theme.app_bg_color = brand->app_bg_color();
-        theme.primary_button_bg_color = brand->primary_button_bg_color();
-        theme.list_line_color = brand->list_line_color();
-        theme.list_primary_color = brand->list_primary_color();
-        theme.list_secondary_color = brand->list_secondary_color();
-    }
-    theme.status_font_color = JV_HexColor(0x333333);
-    return theme;
+    return derivedFrom(JVTheme::theme());
 }
 
 const JXKitTheme& JXKitTheme::current()
 {
-    auto& theme = slot();
-    if (!theme)
-        theme = std::make_shared<JXKitTheme>(fromBundle());
-    return *theme;
+    auto& s = slot();
+    if (s.theme && !s.derived)
+        return *s.theme;
+    // The brand's theme is read again when another bundle becomes the main
+    // one or it is reset: the pages made after that take its colours, not
+    // those of the bundle read first.
+    auto brand = JVTheme::theme();
+    if (!s.theme || brand != s.source) {
+        s.theme = std::make_shared<JXKitTheme>(derivedFrom(brand));
+        s.source = std::move(brand);
+        s.derived = true;
+    }
+    return *s.theme;
 }
 
 void JXKitTheme::setCurrent(std::shared_ptr<JXKitTheme> theme)
 {
     if (!theme)
         JVTheme::resetSharedTheme();
-    slot() = std::move(theme);
+    auto& s = slot();
+    s.theme = std::move(theme);
+    s.source = nullptr;
+    s.derived = false;
 }

@@ -7,7 +7,8 @@
 //
 //   view->setBackgroundColor(JXKitTheme::current().app_bg_color);
 //
-// Read once and replaceable for tests.
+// Read from the brand's theme and again whenever that theme is read anew
+// (another main bundle, a reset); a theme set by hand stays until replaced.
 //
 // Thread-safety: main thread only.
 

@@ -2,6 +2,7 @@
 // initialiser, the presentation style, the loading line, the empty view
 // and the list's ready table.
 
+#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSBundle.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -294,4 +295,53 @@ TEST_F(BaseTest, ReferenceScreenshotOfAnEmptyList)
     settle();
     auto shot = ViewRenderer::snapshotScreen(1);
     EXPECT_TRUE(testsupport::matchesReference(shot, "tests/uikit/base/reference", "empty_list"));
+}
+
+// The kit's colours come from the main bundle's brand theme: a page made
+// after another bundle becomes the main one, or after the brand theme is
+// read again, takes the new page colour; a theme set by hand stays.
+TEST(JXKitThemeTest, PagesTakeTheBrandColourOfTheBundleTheyAreMadeUnder)
+{
+    struct Bundles {
+        std::shared_ptr<NSBundle> before = NSBundle::mainBundle();
+        ~Bundles()
+        {
+            NSBundle::setMainBundle(before);
+            JXKitTheme::setCurrent(nullptr);
+        }
+    } restore;
+    testsupport::TempDir dir;
+    auto brand = [&](const std::string& name, const char* colour) {
+        auto folder = dir.path() / (name + ".app");
+        testsupport::writeFile(folder / "Info.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>");
+        testsupport::writeFile(folder / "customColor.plist",
+            std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>app_bg_color</key><string>") + colour
+                + "</string></dict></plist>");
+        return folder;
+    };
+    auto pageColour = [] {
+        auto page = std::make_shared<JXBaseViewController>();
+        page->loadViewIfNeeded();
+        auto colour = page->view()->backgroundColor();
+        return colour ? colour->argb() : 0u;
+    };
+    auto blue = brand("Blue", "#E0EAF0");
+    auto white = brand("White", "#FFFFFF");
+    JXKitTheme::setCurrent(nullptr);
+
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(blue.string()));
+    EXPECT_EQ(pageColour(), 0xFFE0EAF0u);
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(white.string()));
+    EXPECT_EQ(pageColour(), 0xFFFFFFFFu) << "another main bundle, its colour";
+    testsupport::writeFile(white / "customColor.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>app_bg_color</key><string>#F5F6FA</string></dict></plist>");
+    EXPECT_EQ(pageColour(), 0xFFFFFFFFu) << "the brand theme is read once per bundle";
+    JVTheme::resetSharedTheme();
+    EXPECT_EQ(pageColour(), 0xFFF5F6FAu) << "read again after a reset";
+
+    auto byHand = std::make_shared<JXKitTheme>();
+    byHand->app_bg_color = UIColor::colorWithHex(0x102030);
+    JXKitTheme::setCurrent(byHand);
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(blue.string()));
+    EXPECT_EQ(pageColour(), 0xFF102030u) << "a theme set by hand stays";
 }
