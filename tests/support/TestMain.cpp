@@ -35,6 +35,21 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+// This toolchain's leak checker takes a library's dynamic TLS block that
+// starts 16 bytes into a page for an old C library's block and reads its
+// bounds from the 16 bytes before it; a block the allocator made has its
+// own chunk header there, so about one block in 256 gets a range far
+// outside memory, and the check at exit faults on it (seen once LLVM's
+// thread_locals, which the GL driver uses, have a block on one of our
+// threads). The blocks are scanned all the same: each thread's TLS points
+// at its vector of blocks, and the vector at them.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
 // Pango matches fonts on threads of its own, named "[pango] ...", and one
 // pattern a font description matched there is never freed nor pointed to
 // again. The leak checker leaves those threads alone from the moment they
