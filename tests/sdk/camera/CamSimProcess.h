@@ -66,6 +66,11 @@ public:
         return Value();
     }
 
+    // Whether the camera's MQTT device is in and has said it is online,
+    // which it says on each connect: an app that subscribes only after this
+    // never hears that word late, over a record a test has set offline.
+    bool mqttReady(const std::string& camera) { return control(camera, Value::dict())["mqttReady"].boolValue(); }
+
     // Sends a control command for a camera; its answer (nil on time-out).
     Value control(const std::string& camera, Value command)
     {

@@ -241,7 +241,7 @@ private:
                 "--mqtt-port", std::to_string(brokerOptions.port), "--mqtt-ca", caFile });
         ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
         // The panel's first wake must find the camera listening.
-        ASSERT_TRUE(until([&] { return control(Value::dict())["mqttReady"].boolValue(); }, 30)) << "camsim's MQTT device";
+        ASSERT_TRUE(until([&] { return camsim->mqttReady(kCamera); }, 30)) << "camsim's MQTT device";
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
             Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) },
                 { "key", "classic-rendezvous-key" } })));

@@ -215,6 +215,7 @@ private:
             std::vector<std::string> { "--rendezvous-key-file", keyFile, "--mqtt-host", brokerOptions.address,
                 "--mqtt-port", std::to_string(brokerOptions.port), "--mqtt-ca", caFile });
         ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
+        ASSERT_TRUE(until([&] { return camsim->mqttReady(kCamera); }, 30)) << "camsim's MQTT device";
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
             Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) },
                 { "key", "fisheye-rendezvous-key" } })));

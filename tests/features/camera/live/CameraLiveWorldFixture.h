@@ -203,10 +203,10 @@ private:
                 "--mqtt-port", std::to_string(brokerOptions.port), "--mqtt-ca", caFile, "--cloud-url",
                 base.substr(0, base.size() - 1), "--cloud-ca", caFile });
         ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
-        // A wake sent at once must find the sleeper listening.
-        if (!sleeper.isNil())
-            ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["mqttReady"].boolValue(); }, 30))
-                << "camsim's MQTT device";
+        // A wake sent at once must find the sleeper listening, and the
+        // camera's word that it is online must not come after a test set
+        // its record offline.
+        ASSERT_TRUE(until([&] { return camsim->mqttReady(kCamera); }, 30)) << "camsim's MQTT device";
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
             Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) },
                 { "key", "live-rendezvous-key" } })));
