@@ -8,10 +8,13 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIScreenJVNotch.h"
 #include "uikit/core/UIColorJVHex.h"
 
 namespace {
@@ -20,6 +23,23 @@ constexpr const char* kWidgetReferences = "tests/features/panel/bridges/referenc
 
 class Components : public BridgeModuleFixture {
 protected:
+    // A panel's bars sit under the status bar of the app's own window, as
+    // on the phone: this test's window, not whichever an earlier test left
+    // key (or none, which reads as no status bar at all).
+    void SetUp() override
+    {
+        BridgeModuleFixture::SetUp();
+        window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+        window->makeKeyAndVisible();
+        jv_forgetNotchScreen();
+    }
+    void TearDown() override
+    {
+        BridgeModuleFixture::TearDown();
+        window->setHidden(true);
+        window.reset();
+        jv_forgetNotchScreen();
+    }
     // Renders `tree` (a script expression) in a root view of panel `index`.
     std::shared_ptr<ScriptRootView> mount(const std::string& tree, std::size_t index = 0)
     {
@@ -45,6 +65,7 @@ protected:
     }
     int mounted { 0 };
     std::vector<std::shared_ptr<ScriptRootView>> roots;
+    std::shared_ptr<UIWindow> window;
 };
 
 } // namespace
