@@ -81,6 +81,7 @@ void JVCameraViewController::viewDidLoad()
     // No back swipe: it would turn the screen upright under a full-screen
     // picture and bypass the recording guard of the back button.
     setJv_topBarPopGestureType(*this, 0);
+    m_videoViewCenterPoint = { JV_ScreenWidth() * 0.5, (JV_StatusBarHeight() + defaultVideoSize(JV_ScreenWidth()).height) * 0.5 };
     setupUI();
     upgradeFirmwareCheckAuto();
     reloadFocusPoint();

@@ -1145,9 +1145,9 @@ TEST_F(CameraLivePageWorldTest, AZoomTheCameraDoesNotHearIsToastedOverThePicture
         ASSERT_TRUE(held([&] { return toast->superview() != nullptr; })) << "the write times out unheard";
         EXPECT_EQ(toast->textLabel()->text(), jv_localized("ipc_dp_save_fail"));
         CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
-        CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
-        EXPECT_NEAR(shown.x, picture.x, 1);
-        EXPECT_NEAR(shown.y, picture.y, 1);
+        EXPECT_NEAR(shown.x, pictureToastPoint().x, 1);
+        EXPECT_NEAR(shown.y, pictureToastPoint().y, 1);
+        EXPECT_EQ(page->videoViewCenterPoint(), pictureToastPoint());
     }
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
 }
@@ -1216,8 +1216,7 @@ TEST_F(CameraLivePageWorldTest, TwoWayTalkStartsOnATapAndSaysARefusedStartWithOn
         ASSERT_TRUE(until([&] { return toast->superview() != nullptr && !spinning(); }, 30));
         EXPECT_FALSE(toast->textLabel()->text().empty());
         CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
-        CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
-        EXPECT_NEAR(shown.y, picture.y, 1);
+        EXPECT_NEAR(shown.y, pictureToastPoint().y, 1);
         EXPECT_FALSE(page->presenter()->isTalking());
         EXPECT_TRUE(page->micButton()->isEnabled());
         EXPECT_EQ(tips(), 1);
@@ -1476,8 +1475,8 @@ TEST_F(CameraLivePageWorldTest, ARecordingWhoseStopFailsSaysSoAndShowsNoEntrance
     EXPECT_FALSE(toast->textLabel()->text().empty());
     EXPECT_NE(toast->textLabel()->text(), jv_localized("ipc_panel_v3_video_saved"));
     CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
-    CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
-    EXPECT_NEAR(shown.y, picture.y, 1) << "over the picture";
+    EXPECT_NEAR(shown.x, pictureToastPoint().x, 1);
+    EXPECT_NEAR(shown.y, pictureToastPoint().y, 1) << "over the picture";
     EXPECT_TRUE(page->flashViewQueue().empty()) << "no album entrance";
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_panel_v3_video_saved")));
     EXPECT_TRUE(page->recordButton()->isEnabled());
