@@ -543,7 +543,14 @@ void JVCameraViewController::startLive()
     }));
 }
 
-void JVCameraViewController::handleMobileNetWorkTipView() { m_mobileTip->showOnceIfCellular(); }
+void JVCameraViewController::handleMobileNetWorkTipView()
+{
+    m_mobileTip->showOnceIfCellular();
+    // The tip comes forward as it shows; an open More menu stays over it,
+    // its last row still the user's to tap.
+    if (m_moreMenu && !m_moreMenu->isHidden())
+        view()->bringSubviewToFront(m_moreMenu.get());
+}
 
 void JVCameraViewController::addNotifications()
 {

@@ -897,6 +897,60 @@ TEST_F(CameraLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScre
     }
 }
 
+// The first picture over cellular comes while the More menu is open: the
+// tip shows, but under the menu, whose last row (over the tip with a fifth
+// row) still takes its tap; the tip stays up for its 3 s.
+TEST_F(CameraLivePageWorldTest, ATipThatShowsWhileTheMoreMenuIsOpenLiesUnderIt)
+{
+    CellularTipScene scene;
+    constexpr auto inWindow = &CellularTipScene::inWindow;
+    constexpr auto touches = &CellularTipScene::touches;
+    cameralive::ScopedEntryRecorder recorder;
+    scene.net->setState(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
+    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } })).isNil());
+    struct Release {
+        CamSimProcess& camsim;
+        ~Release() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
+    } release { *camsim };
+    page = std::dynamic_pointer_cast<JVCameraViewController>(
+        JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2"));
+    ASSERT_TRUE(page);
+    nav->pushViewController(page, false);
+    presenter = nullptr;
+    ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() == 1; }))
+        << "the page asks for the preview";
+    testsupport::settleQueues();
+    window->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
+    testsupport::settleQueues();
+    ASSERT_FALSE(page->moreMenu()->isHidden());
+    const auto& items = page->menuView()->items();
+    ASSERT_GE(items.size(), 5u) << "with sleep or the multi-view, the menu reaches over the tip";
+    auto last = UITestDriver::findViewWithAccessibilityIdentifier(items.back().accessibilityIdentifier);
+    ASSERT_TRUE(last);
+    auto tip = page->mobileNetWorkTipView();
+    ASSERT_TRUE(tip->isHidden());
+
+    holdClock();
+    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })).isNil());
+    ASSERT_TRUE(held([&] { return tip->hasDisplayed() && page->soundButton()->isEnabled(); })) << "the first picture";
+    window->layoutIfNeeded();
+    ASSERT_FALSE(tip->isHidden()) << "over cellular the tip shows";
+    ASSERT_FALSE(page->moreMenu()->isHidden()) << "the menu stays open";
+    // Where the last row and the tip's band meet.
+    const CGRect over = inWindow(*last).intersection(inWindow(*tip));
+    ASSERT_GT(over.size.height, 0) << "the last row reaches into the tip's band";
+    const CGPoint middle = over.center();
+    EXPECT_TRUE(touches(*window, middle, *last)) << "the menu is in front of the tip";
+    ASSERT_TRUE(UITestDriver::tapAtPoint(middle));
+    ASSERT_TRUE(held([&] { return page->moreMenu()->isHidden(); }, 10)) << "the row took the tap";
+    EXPECT_EQ(recorder->asked, (std::vector<std::string> { "settings " + std::string(kCamera) }));
+    EXPECT_FALSE(tip->isHidden()) << "the tap was not the tip's";
+    heldClock->advance(3.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(tip->isHidden()) << "it closes after its 3 s";
+}
+
 TEST_F(CameraLivePageWorldTest, ATapOnACruiseRowOutsideItsSwitchSwitchesItOnce)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
