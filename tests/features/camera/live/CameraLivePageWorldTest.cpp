@@ -54,7 +54,26 @@ namespace {
 // 2026-12-28 10:00:00 UTC: what the held picture's clock shows.
 constexpr std::int64_t kHeldMs = 1798452000000;
 
-class CameraLivePageWorldTest : public CameraLivePageWorld { };
+class CameraLivePageWorldTest : public CameraLivePageWorld {
+protected:
+    // What camsim holds back, let go of when the test ends either way.
+    struct ReleaseAnswers {
+        CamSimProcess& camsim;
+        ~ReleaseAnswers() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
+    };
+    // The live page pushed, camsim keeping its preview's start unanswered.
+    void pushHoldingThePreview()
+    {
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } })).isNil());
+        page = std::dynamic_pointer_cast<JVCameraViewController>(
+            JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2"));
+        ASSERT_TRUE(page);
+        nav->pushViewController(page, false);
+        presenter = nullptr;
+        ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() == 1; }))
+            << "the page asks for the preview";
+    }
+};
 
 } // namespace
 
@@ -793,21 +812,11 @@ TEST_F(CameraLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScre
     constexpr auto touches = &CellularTipScene::touches;
     const double W = 667, H = 375;
     const CGRect turned = CGRect::make(0, H - 44, W, 44);
-    auto held = [&] { return camsim->control(kCamera, Value::dict())["held"].intValue(); };
     for (const auto& c : CellularTipScene::kFirstStarts) {
         SCOPED_TRACE(c.what);
         scene.net->setState(c.cellular ? NetworkState::viaWWAN(kRadioAccessTechnologyLTE) : NetworkState::viaWiFi());
-        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } })).isNil());
-        struct Release {
-            CamSimProcess& camsim;
-            ~Release() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
-        } release { *camsim };
-        page = std::dynamic_pointer_cast<JVCameraViewController>(
-            JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2"));
-        ASSERT_TRUE(page);
-        nav->pushViewController(page, false);
-        presenter = nullptr;
-        ASSERT_TRUE(until([&] { return held() == 1; })) << "the page asks for the preview";
+        ReleaseAnswers release { *camsim };
+        ASSERT_NO_FATAL_FAILURE(pushHoldingThePreview());
         std::shared_ptr<ManualClock> clock;
         auto onClock = [&](const std::function<bool()>& done) {
             return testsupport::waitMovingClock(*clock, [&] {
@@ -907,18 +916,8 @@ TEST_F(CameraLivePageWorldTest, ATipThatShowsWhileTheMoreMenuIsOpenLiesUnderIt)
     constexpr auto touches = &CellularTipScene::touches;
     cameralive::ScopedEntryRecorder recorder;
     scene.net->setState(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
-    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } })).isNil());
-    struct Release {
-        CamSimProcess& camsim;
-        ~Release() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
-    } release { *camsim };
-    page = std::dynamic_pointer_cast<JVCameraViewController>(
-        JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2"));
-    ASSERT_TRUE(page);
-    nav->pushViewController(page, false);
-    presenter = nullptr;
-    ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() == 1; }))
-        << "the page asks for the preview";
+    ReleaseAnswers release { *camsim };
+    ASSERT_NO_FATAL_FAILURE(pushHoldingThePreview());
     testsupport::settleQueues();
     window->layoutIfNeeded();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
