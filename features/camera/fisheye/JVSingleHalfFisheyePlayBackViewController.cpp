@@ -11,6 +11,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
@@ -246,10 +247,26 @@ void JVSingleHalfFisheyePlayBackViewController::jv_naviBackItemAction(const JVNa
 
 void JVSingleHalfFisheyePlayBackViewController::showRecordingAlert(std::function<void(bool proceed)> decided)
 {
-    jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
-        weakly([](JVSingleHalfFisheyePlayBackViewController& self, std::function<void()> closed) {
-            self.stopRecord(std::move(closed));
-        }), std::move(decided));
+    if (!presenter()->isRecording()) {
+        decided(true);
+        return;
+    }
+    using Page = JVSingleHalfFisheyePlayBackViewController;
+    auto alert = UIAlertController::alertControllerWithTitle(
+        jv_localized("pps_video_shift_tip"), std::nullopt, UIAlertControllerStyle::Alert);
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("cancel"), UIAlertActionStyle::Cancel,
+        weakly([decided](Page& self, UIAlertAction&) {
+            decided(false);
+            self.setNeedsStatusBarAppearanceUpdate();
+        })));
+    // The file is closed before the page goes on: a page that leaves may
+    // release the camera under it.
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("Confirm"), UIAlertActionStyle::Default,
+        weakly([decided](Page& self, UIAlertAction&) {
+            self.stopRecord(self.weakly([decided](Page&) { decided(true); }));
+            self.setNeedsStatusBarAppearanceUpdate();
+        })));
+    presentViewController(alert, true);
 }
 
 // --- Stream and playback
@@ -301,6 +318,8 @@ void JVSingleHalfFisheyePlayBackViewController::onConnectState(unsigned state)
             status(JVCameraStatusViewStatusFailed, "ipc_errmsg_stream_connectfail");
         if (presenter()->isRecording())
             stopRecord();
+        else
+            updateRecordState();
         enableAllControl(false);
         break;
     case JVCameraConnectStateConnected:

@@ -159,8 +159,9 @@ void JVSingleHalfFisheyePlayBackViewController::updateLandscapeControls()
     m_fsControl->enableControl_isEnabled(JVCameraControlTypeSound, live && !recording && !paused);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypeRecord, live && !paused);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypePause, live && !recording);
+    // Off with the other tools (loading, a failure, the day's end) too.
     if (m_fullScreenBtn)
-        m_fullScreenBtn->setEnabled(!recording);
+        m_fullScreenBtn->setEnabled(m_controlsEnabled && !recording);
 }
 
 void JVSingleHalfFisheyePlayBackViewController::controlView_didControlAction(UIView&, long control)

@@ -81,6 +81,7 @@ void JVCameraViewController::viewDidLoad()
     // No back swipe: it would turn the screen upright under a full-screen
     // picture and bypass the recording guard of the back button.
     setJv_topBarPopGestureType(*this, 0);
+    m_videoViewCenterPoint = { JV_ScreenWidth() * 0.5, (JV_StatusBarHeight() + defaultVideoSize(JV_ScreenWidth()).height) * 0.5 };
     setupUI();
     upgradeFirmwareCheckAuto();
     reloadFocusPoint();
@@ -542,7 +543,14 @@ void JVCameraViewController::startLive()
     }));
 }
 
-void JVCameraViewController::handleMobileNetWorkTipView() { m_mobileTip->showOnceIfCellular(); }
+void JVCameraViewController::handleMobileNetWorkTipView()
+{
+    m_mobileTip->showOnceIfCellular();
+    // The tip comes forward as it shows; an open More menu stays over it,
+    // its last row still the user's to tap.
+    if (m_moreMenu && !m_moreMenu->isHidden())
+        view()->bringSubviewToFront(m_moreMenu.get());
+}
 
 void JVCameraViewController::addNotifications()
 {

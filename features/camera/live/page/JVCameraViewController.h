@@ -268,6 +268,9 @@ public:
     static CGSize defaultVideoSize(double screenWidth);
     // The zoom at which the host shrinks to the screen's width.
     static double fitScale(double screenWidth);
+    // Where the picture's toasts are centred upright: halfway down the
+    // status bar and the host, fixed at load.
+    CGPoint videoViewCenterPoint() const { return m_videoViewCenterPoint; }
     // The portrait zoom kept across full screen, and the zoom shown now.
     double videoScaled() const { return m_videoZoom->videoScaled(); }
     double zoomScale() const { return m_videoZoom->zoomScale(); }
@@ -366,6 +369,7 @@ private:
     bool m_inBackground { false };
     std::vector<NSNotificationCenter::Token> m_tokens;
     bool m_controlsEnabled { false };
+    CGPoint m_videoViewCenterPoint {};
     // Why a tool does nothing when tapped: only privacy mode has a reason
     // to give (while the picture loads, it is plain to see).
     std::shared_ptr<class JVCameraDisabledToolHint> m_toolHint;

@@ -26,7 +26,7 @@ void JVCameraViewController::toast(const std::string& text, bool error)
     // where the page's middle falls); in full screen the picture is the page.
     CGPoint at = view()->bounds().center();
     if (isPortrait() && m_videoArea && !m_videoArea->isHidden())
-        at = m_videoArea->frame().center();
+        at = m_videoViewCenterPoint;
     if (error)
         JVCameraToastView::showError_inView_inPoint(text, view(), at);
     else

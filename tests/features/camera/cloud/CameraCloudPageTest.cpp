@@ -426,6 +426,64 @@ TEST_F(CameraCloudPageTest, TheBackgroundOrACallStopsTheStreamAndTheReturnPlaysO
     }
 }
 
+// The return from the background starts a play only where one can and
+// need start: not on a day whose pieces never came (the failure stays
+// said), not over a play that runs; a paused play is started again.
+TEST_F(CameraCloudPageTest, TheReturnStartsNothingOnAnUnloadedDayOrOverARunningPlay)
+{
+    auto foreground = [] { NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification); };
+    struct Case {
+        const char* what;
+        bool piecesFail;
+        bool pause;
+        bool starts;
+    } cases[] = {
+        { "the day's pieces never loaded", true, false, false },
+        { "a play that runs", false, false, false },
+        { "a paused play", false, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.piecesFail)
+            cloud->injectFault(CloudFault::serverError("jarvo.m.ipc.storage.timeline.get", "SYSTEM_ERROR"));
+        ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+        if (c.piecesFail) {
+            ASSERT_TRUE(until([&] { return page->statusView()->status() == JVCameraStatusViewStatusFailed; }));
+            ASSERT_FALSE(presenter->couldPlay());
+            cloud->clearFaults();
+        } else {
+            ASSERT_TRUE(playing());
+            ASSERT_TRUE(presenter->couldPlay());
+        }
+        if (c.pause) {
+            presenter->pausePlay(nullptr);
+            ASSERT_TRUE(until([&] { return presenter->isPaused(); }));
+            ASSERT_TRUE(presenter->isPlaying()) << "a paused play is still the page's play";
+        }
+        const auto status = page->statusView()->status();
+        const auto text = page->statusView()->textLabel()->text();
+        const bool enabled = page->controlsEnabled();
+        std::size_t loads = calls("jarvo.m.ipc.storage.timeline.get");
+        foreground();
+        if (c.starts) {
+            EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusLoading) << "a start is under way";
+            restartFrames();
+            ASSERT_TRUE(playing()) << "and plays";
+            EXPECT_FALSE(presenter->isPaused());
+        } else {
+            EXPECT_EQ(page->statusView()->status(), status) << "no start was asked";
+            EXPECT_EQ(page->controlsEnabled(), enabled);
+            settle();
+            EXPECT_EQ(page->statusView()->status(), status);
+            EXPECT_EQ(page->statusView()->textLabel()->text(), text) << "what was said stays";
+            EXPECT_EQ(presenter->isPlaying(), !c.piecesFail);
+        }
+        EXPECT_EQ(calls("jarvo.m.ipc.storage.timeline.get"), loads) << "the day is not asked for again";
+        close();
+        restartFrames();
+    }
+}
+
 TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTheBackControlReturns)
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));

@@ -14,7 +14,11 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UIAlertController.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/CellularTipScene.h"
@@ -170,6 +174,19 @@ protected:
         })) << "the SD page on top asks for the day";
         testsupport::settleQueues();
         window->layoutIfNeeded();
+    }
+
+    // The bar's span that starts farthest from what plays: a seek there
+    // moves far enough to be seen.
+    std::shared_ptr<JVCameraTimeLineViewSource> spanFarthestFrom(double playing)
+    {
+        const auto& spans = sd->timeLineView()->sourceModels();
+        auto target = spans.front();
+        for (const auto& span : spans)
+            if (std::fabs(span->startTimeIntervalSinceCurrentDay() - playing)
+                > std::fabs(target->startTimeIntervalSinceCurrentDay() - playing))
+                target = span;
+        return target;
     }
 
     std::shared_ptr<JVSingleHalfFisheyePlayBackViewController> sd;
@@ -673,11 +690,7 @@ TEST_F(FisheyeSDPageWorldTest, ASeekHoldsTheBarUntilTheDayPlaysFromThere)
 
     // The finger leaves the bar in the span farthest from the playing one.
     double playing = double(presenter->timeLineInterval());
-    auto target = bar->sourceModels().front();
-    for (const auto& span : bar->sourceModels())
-        if (std::fabs(span->startTimeIntervalSinceCurrentDay() - playing)
-            > std::fabs(target->startTimeIntervalSinceCurrentDay() - playing))
-            target = span;
+    auto target = spanFarthestFrom(playing);
     double chosen = std::floor(target->startTimeIntervalSinceCurrentDay()) + 60;
     ASSERT_LT(chosen, target->stopTimeIntervalSinceCurrentDay());
     ASSERT_GT(std::fabs(chosen - playing), 600) << "far from what plays";
@@ -772,4 +785,444 @@ TEST_F(FisheyeSDPageWorldTest, TheSoundButtonsSpinUntilTheCameraAnswersTheSwitch
         toast->hide();
         settle();
     }
+}
+
+// --- Refusals and failures ---------------------------------------------------------
+
+namespace {
+// The page's tools still on, by name: none after a failure.
+std::string toolsOn(JVSingleHalfFisheyePlayBackViewController& sd)
+{
+    std::string on;
+    for (const std::shared_ptr<UIControl>& tool : { std::shared_ptr<UIControl>(sd.snapBtn()), std::shared_ptr<UIControl>(sd.pauseBtn()),
+             std::shared_ptr<UIControl>(sd.recordBtn()), std::shared_ptr<UIControl>(sd.soundBtn()),
+             std::shared_ptr<UIControl>(sd.fullScreenBtn()) })
+        if (tool && tool->isEnabled())
+            on += tool->accessibilityIdentifier() + " ";
+    return on;
+}
+} // namespace
+
+class FisheyeSDPageRoadsTest : public FisheyeSDPageWorldTest {
+protected:
+    // The overlay says `key` in `status`, with its button where it has one.
+    void says(std::uint64_t status, const char* key)
+    {
+        auto overlay = sd->statusView();
+        EXPECT_FALSE(overlay->isHidden());
+        EXPECT_EQ(overlay->status(), status) << key;
+        bool withButton = status == JVCameraStatusViewStatusFailed || status == JVCameraStatusViewStatusClosed;
+        // The error text stands alone in its own label.
+        auto label = status == JVCameraStatusViewStatusError ? overlay->errorLabel() : overlay->textLabel();
+        EXPECT_FALSE(label->isHidden()) << key;
+        EXPECT_EQ(label->text(), jv_localized(key));
+        EXPECT_EQ(overlay->button() && !overlay->button()->isHidden(), withButton) << key;
+    }
+    bool playing()
+    {
+        return sd->presenter()->playbackState() == JVCameraPlaybackStatePlaying && sd->statusView()->isHidden()
+            && sd->snapBtn()->isEnabled();
+    }
+    // A recording of what plays, once a key frame has played into it.
+    void record()
+    {
+        auto presenter = sd->presenter();
+        ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+        auto recording = [&] { return presenter->isRecording() && sd->recordBtn()->isEnabled(); };
+        ASSERT_TRUE(heldClock ? onHeldClock(recording) : until(recording, 10));
+        std::int64_t from = presenter->timeLineInterval();
+        auto moved = [&] { return presenter->timeLineInterval() >= from + 3; };
+        ASSERT_TRUE(heldClock ? onHeldClock(moved) : until(moved, 20));
+    }
+    // The page and the live page under it gone, on whichever clock.
+    void closeSD()
+    {
+        if (heldClock) {
+            closeOnHeldClock();
+            return;
+        }
+        if (sd) {
+            sd->jv_naviBackItemAction(nullptr);
+            settle();
+        }
+        sd.reset();
+        closeWindow();
+    }
+    static void foreground() { NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification); }
+    static void background() { NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification); }
+    std::size_t sessionsUp()
+    {
+        std::size_t up = 0;
+        for (const auto& r : camsim->reports("session"))
+            up += r["state"].stringValue() == "up";
+        return up;
+    }
+    void sleepCamera(bool asleep)
+    {
+        std::optional<std::optional<NSError>> answer;
+        sd->presenter()->enableSleep(asleep, [&](const std::optional<NSError>& error) { answer = error; });
+        ASSERT_TRUE(until([&] { return answer.has_value() && sd->presenter()->isSleep() == asleep; }, 30));
+        ASSERT_FALSE(*answer) << (*answer)->localizedDescription();
+    }
+};
+
+// An offline camera is not connected to, nor one asleep: each says so, the
+// asleep one with its open-camera button; nothing plays meanwhile.
+TEST_F(FisheyeSDPageRoadsTest, AStartStopsAtAnOfflineOrAsleepCamera)
+{
+    struct Case {
+        const char* what;
+        std::function<void(JarvoSmartDeviceModel&, bool)> set;
+        std::uint64_t status;
+        const char* key;
+    } cases[] = {
+        { "offline", [](JarvoSmartDeviceModel& m, bool on) { m.setIsOnline(!on); }, JVCameraStatusViewStatusError,
+            "title_device_offline" },
+        { "asleep",
+            [](JarvoSmartDeviceModel& m, bool on) {
+                Value dps = m.dps();
+                dps.set("105", on);
+                m.setDps(dps);
+            },
+            JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip" },
+    };
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto record = cache->getDeviceInfoWithDevId(kCamera);
+    ASSERT_TRUE(record);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = sessionsUp();
+        c.set(*record, true);
+        // The way back from the background starts the stream.
+        foreground();
+        settle();
+        ASSERT_NO_FATAL_FAILURE(says(c.status, c.key));
+        EXPECT_EQ(sd->presenter()->connectState(), JVCameraConnectStateConnected) << "the link is left as it is";
+        EXPECT_EQ(sessionsUp(), before) << "no connection is tried";
+        c.set(*record, false);
+        foreground();
+        ASSERT_TRUE(until([&] { return playing(); })) << "a start plays again";
+    }
+}
+
+// A link that ends says why: the sleep text with the open-camera button
+// when the camera went to sleep, "Connection failed" with the retry when
+// a connection is refused; a running recording is stopped and saved, and
+// every tool goes off. The overlay's button plays again.
+TEST_F(FisheyeSDPageRoadsTest, ALostLinkSaysWhyStopsTheRecordingAndTurnsTheToolsOff)
+{
+    struct Case {
+        const char* what;
+        bool recording;
+        bool refused; // else asleep
+        std::uint64_t status;
+        const char* key;
+    } cases[] = {
+        { "the camera falls asleep while recording", true, false, JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip" },
+        { "a connection the camera refuses", false, true, JVCameraStatusViewStatusFailed, "ipc_errmsg_stream_connectfail" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(openSDPage());
+        auto presenter = sd->presenter();
+        if (c.recording) {
+            ASSERT_NO_FATAL_FAILURE(record());
+        }
+        unsigned ends = JVCameraConnectStateDisconnected;
+        if (c.refused) {
+            // The link the background dropped, then a busy camera.
+            heldClock = ManualClock::install(Clock::current().wallNow());
+            background();
+            testsupport::advanceSettled(*heldClock, 5.5, 0.1);
+            ASSERT_EQ(presenter->connectState(), JVCameraConnectStateDisconnected);
+            ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "busy", true } })).isNil());
+            foreground();
+            ends = JVCameraConnectStateFailed;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(sleepCamera(true));
+        }
+        auto ended = [&] { return presenter->connectState() == ends && !presenter->isRecording(); };
+        ASSERT_TRUE(heldClock ? onHeldClock(ended) : until(ended, 30)) << presenter->connectState();
+        ASSERT_NO_FATAL_FAILURE(says(c.status, c.key));
+        EXPECT_EQ(toolsOn(*sd), "");
+        EXPECT_EQ(sd->recordBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_record_off");
+        EXPECT_FALSE(sd->recordingView()->isShowing());
+        // The overlay's button: the retry, or waking the camera.
+        if (c.refused) {
+            ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "busy", false } })).isNil());
+        }
+        ASSERT_TRUE(UITestDriver::tapView(*sd->statusView()->button()));
+        auto plays = [&] { return playing(); };
+        ASSERT_TRUE(heldClock ? onHeldClock(plays) : until(plays)) << "it plays again";
+        closeSD();
+    }
+}
+
+// A camera woken while the page is on top starts the stream; one woken
+// while another screen (an alert) lies over it leaves the page asleep.
+TEST_F(FisheyeSDPageRoadsTest, AWokenCameraStartsTheStreamOnlyWhenThePageIsOnTop)
+{
+    struct Case {
+        const char* what;
+        bool covered;
+    } cases[] = { { "on top", false }, { "under an alert", true } };
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(sleepCamera(true));
+        ASSERT_TRUE(until([&] { return presenter->connectState() == JVCameraConnectStateDisconnected; }));
+        settle();
+        ASSERT_NO_FATAL_FAILURE(says(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip"));
+        std::shared_ptr<UIAlertController> over;
+        if (c.covered) {
+            over = UIAlertController::alertControllerWithTitle("Elsewhere", std::nullopt, UIAlertControllerStyle::Alert);
+            over->addAction(UIAlertAction::actionWithTitle("OK", UIAlertActionStyle::Default, nullptr));
+            nav->presentViewController(over, false);
+            settle();
+            ASSERT_EQ(JV_TopViewController(), over);
+        }
+        const std::size_t before = sessionsUp();
+        ASSERT_NO_FATAL_FAILURE(sleepCamera(false));
+        ASSERT_TRUE(until([&] { return presenter->connectState() != JVCameraConnectStateDisconnected; }))
+            << "the camera's report wakes the presenter";
+        if (c.covered) {
+            settle();
+            EXPECT_EQ(presenter->connectState(), JVCameraConnectStateWoken) << "no connection is tried";
+            EXPECT_EQ(sessionsUp(), before);
+            ASSERT_NO_FATAL_FAILURE(says(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip"));
+            over->dismissViewControllerAnimated(false, nullptr);
+            settle();
+            // Its button starts the stream of the camera now awake.
+            ASSERT_TRUE(UITestDriver::tapView(*sd->statusView()->button()));
+        }
+        ASSERT_TRUE(until([&] { return playing(); })) << "the stream starts and the day plays";
+        EXPECT_GT(sessionsUp(), before) << "on a new connection";
+    }
+}
+
+// The background stops a recording and the playback at once and drops the
+// link 5 s later on the platform clock; a return before that cancels the
+// drop and plays on the same link, a later one connects again.
+TEST_F(FisheyeSDPageRoadsTest, TheBackgroundDropsTheLinkAfterFiveSecondsAndTheReturnPlaysAgain)
+{
+    struct Case {
+        const char* what;
+        bool recording;
+        double away;
+        bool reconnects;
+    } cases[] = {
+        { "back within 5 s, from a recording", true, 4.5, false },
+        { "back after 5 s", false, 5.5, true },
+    };
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    heldClock = ManualClock::install(Clock::current().wallNow());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.recording) {
+            ASSERT_NO_FATAL_FAILURE(record());
+        }
+        const std::size_t before = sessionsUp();
+        background();
+        EXPECT_NE(presenter->playbackState(), JVCameraPlaybackStatePlaying) << "the playback stops at once";
+        ASSERT_TRUE(onHeldClock([&] { return !presenter->isRecording(); })) << "and so does the recording";
+        EXPECT_EQ(presenter->connectState(), JVCameraConnectStateConnected);
+        testsupport::advanceSettled(*heldClock, 4.9, 0.1);
+        EXPECT_EQ(presenter->connectState(), JVCameraConnectStateConnected) << "the link stays 4.9 s";
+        testsupport::advanceSettled(*heldClock, c.away - 4.9, 0.1);
+        EXPECT_EQ(presenter->connectState() == JVCameraConnectStateConnected, !c.reconnects);
+        foreground();
+        ASSERT_TRUE(onHeldClock([&] { return playing(); })) << "the return plays";
+        EXPECT_EQ(sessionsUp() > before, c.reconnects);
+        // A drop cancelled does not come later.
+        testsupport::advanceSettled(*heldClock, 1.0, 0.1);
+        EXPECT_EQ(presenter->connectState(), JVCameraConnectStateConnected);
+    }
+}
+
+// Leaving the page for another screen (the album, say) drops the picked
+// day: the return shows today again.
+TEST_F(FisheyeSDPageRoadsTest, AReturnFromAnotherScreenShowsTodayAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    const std::string today = sd->presenter()->playbackDate();
+    ASSERT_NO_FATAL_FAILURE(openCalendarOnAnEarlierDay());
+    ASSERT_TRUE(UITestDriver::tapView(*cellOfDay(pickD)));
+    ASSERT_TRUE(until([&] { return playing() && sd->presenter()->playbackDate() == picked; }));
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(until([&] { return playing(); })) << "the return plays";
+    EXPECT_EQ(sd->presenter()->playbackDate(), today);
+    EXPECT_EQ(title(*sd->dateButton()), today);
+    ASSERT_FALSE(sd->presenter()->playbackTimeSlices().empty());
+    std::tm shown {};
+    std::time_t start = std::time_t(sd->presenter()->playbackTimeSlices().front().startTime);
+    gmtime_r(&start, &shown);
+    char day[32];
+    std::snprintf(day, sizeof day, "%d-%02d-%02d", shown.tm_year + 1900, shown.tm_mon + 1, shown.tm_mday);
+    EXPECT_EQ(day, today) << "today's recordings play";
+}
+
+// A seek while recording asks first, in the platform's alert: "cancel"
+// keeps the recording and the playing position, and the bar goes back to
+// it at once; "Confirm" ends the recording before the seek reaches the
+// camera, which then plays from where the finger left the bar.
+TEST_F(FisheyeSDPageRoadsTest, ASeekWhileRecordingAsksFirstInTheAlert)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    auto bar = sd->timeLineView();
+    ASSERT_EQ(bar->sourceModels().size(), 3u);
+    heldClock = ManualClock::install(Clock::current().wallNow());
+    auto app = UIApplication::sharedApplication();
+    for (const char* answer : { "cancel", "Confirm" }) {
+        SCOPED_TRACE(answer);
+        const bool confirm = std::string(answer) == "Confirm";
+        ASSERT_NO_FATAL_FAILURE(record());
+        double playingAt = double(presenter->timeLineInterval());
+        auto target = spanFarthestFrom(playingAt);
+        const double chosen = std::floor(target->startTimeIntervalSinceCurrentDay()) + 60;
+        ASSERT_GT(std::fabs(chosen - playingAt), 600);
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "playback.start" } })).isNil());
+        sd->timeLineViewWillBeginDraging(*bar);
+        bar->setCurrentTime(chosen);
+        sd->timeLineViewDidEndDraging(*bar);
+        sd->timeLineView_didEndScrollingAtTime_inSource(*bar, chosen, target);
+        EXPECT_EQ(sd->count(), JVSingleHalfFisheyePlayBackViewController::kHold) << "frozen while it asks";
+        std::shared_ptr<UIAlertController> alert;
+        ASSERT_TRUE(onHeldClock([&] {
+            alert = std::dynamic_pointer_cast<UIAlertController>(JV_TopViewController());
+            return alert && testsupport::animationsEnded();
+        })) << "the platform's alert asks";
+        EXPECT_EQ(alert->preferredStyle(), UIAlertControllerStyle::Alert);
+        auto titled = UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"));
+        EXPECT_TRUE(titled && titled->isDescendantOfView(alert->view().get())) << "titled with the question";
+        EXPECT_FALSE(alert->message().has_value() && !alert->message()->empty()) << "no message";
+        ASSERT_EQ(alert->actions().size(), 2u);
+        EXPECT_EQ(alert->actions()[0]->title().value_or(""), jv_localized("cancel"));
+        EXPECT_EQ(alert->actions()[0]->style(), UIAlertActionStyle::Cancel);
+        EXPECT_EQ(alert->actions()[1]->title().value_or(""), jv_localized("Confirm"));
+        EXPECT_EQ(alert->actions()[1]->style(), UIAlertActionStyle::Default);
+        auto action = alert->actions()[confirm ? 1 : 0];
+        ASSERT_TRUE(UITestDriver::tapView(*alert->buttonForAction(action.get())));
+        auto held = [&] { return camsim->control(kCamera, Value::dict())["held"].intValue(); };
+        if (!confirm) {
+            ASSERT_TRUE(onHeldClock([&] { return JV_TopViewController() == sd && sd->count() == 0; }));
+            EXPECT_EQ(bar->currentTime(), double(presenter->timeLineInterval())) << "the bar is back at once";
+            EXPECT_NEAR(bar->currentTime(), playingAt, 5);
+            EXPECT_TRUE(presenter->isRecording());
+            EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStatePlaying);
+            EXPECT_EQ(held(), 0) << "no seek";
+            EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+            // The recording ends by its button before the next round.
+            ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+            ASSERT_TRUE(onHeldClock([&] { return !presenter->isRecording() && sd->snapBtn()->isEnabled(); }));
+            ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "" } })).isNil());
+            continue;
+        }
+        ASSERT_TRUE(onHeldClock([&] { return held() == 1; })) << "the seek reaches the camera";
+        EXPECT_FALSE(presenter->isRecording()) << "after the recording ended";
+        EXPECT_FALSE(sd->albumFlash()->flashViewQueue().empty()) << "and was saved";
+        EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })).isNil());
+        ASSERT_TRUE(onHeldClock([&] { return playing(); }));
+        EXPECT_NEAR(double(presenter->timeLineInterval()), chosen, 5) << "from where the finger left the bar";
+    }
+}
+
+// What the camera answers a playback with: a refused start offers the
+// retry, a day without recordings and the end of the day's last one say
+// so (the end also saves a running recording); every tool goes off.
+TEST_F(FisheyeSDPageRoadsTest, ARefusedStartAnEmptyDayAndTheEndSaySoWithTheToolsOff)
+{
+    struct Case {
+        const char* what;
+        bool recording;
+        std::function<void()> act;
+        std::uint64_t status;
+        const char* key;
+        std::function<void()> undo;
+    };
+    auto refuse = [&](bool on) {
+        camsim->control(kCamera, Value::dict({ { "refuseOps", on ? Value::array({ "playback.start" }) : Value::array() } }));
+    };
+    const Case cases[] = {
+        { "a refused start", false,
+            [&] {
+                refuse(true);
+                // Back from the background, the stopped day starts again.
+                background();
+                foreground();
+            },
+            JVCameraStatusViewStatusFailed, "ipc_status_stream_failed",
+            [&] {
+                refuse(false);
+                ASSERT_TRUE(UITestDriver::tapView(*sd->statusView()->button()));
+            } },
+        { "a day without recordings", false,
+            [&] {
+                // The latest earlier day the card has nothing for.
+                std::time_t now = std::time(nullptr);
+                std::tm day {};
+                localtime_r(&now, &day);
+                do {
+                    day.tm_mday -= 1;
+                    std::mktime(&day);
+                } while (day.tm_mday % 5 != 0);
+                sd->presenter()->changeDate(day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+            },
+            JVCameraStatusViewStatusError, "ipc_playback_no_records_today", nullptr },
+        { "the end, while recording", true,
+            // The camera's end of the card's playback, not a recording's stop.
+            [&] { camsim->control(kCamera, Value::dict({ { "event", "playback.finish" } })); },
+            JVCameraStatusViewStatusError, "ipc_video_end", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(openSDPage());
+        if (c.recording) {
+            ASSERT_NO_FATAL_FAILURE(record());
+        }
+        c.act();
+        ASSERT_TRUE(until([&] { return sd->statusView()->status() == c.status && !sd->presenter()->isRecording(); }, 30))
+            << sd->statusView()->status();
+        settle();
+        ASSERT_NO_FATAL_FAILURE(says(c.status, c.key));
+        EXPECT_EQ(toolsOn(*sd), "");
+        if (c.recording) {
+            EXPECT_TRUE(until([&] { return !sd->albumFlash()->flashViewQueue().empty(); }, 20)) << "the recording is saved";
+        }
+        if (c.undo) {
+            c.undo();
+            ASSERT_TRUE(until([&] { return playing(); })) << "the retry plays";
+        }
+        closeSD();
+    }
+}
+
+// A format that fails on the card ends its ring and says "Failed"; one that
+// works (above) says "Done". The ring shows 1 % before any progress.
+TEST_F(FisheyeSDPageRoadsTest, AFormatThatFailsOnTheCardSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return page->surface()->epRenderer() && page->playBackBtn()->isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(cardReports(2));
+    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "sdFormatFails", true } })).isNil());
+    ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));
+    settle();
+    sd = std::dynamic_pointer_cast<JVSingleHalfFisheyePlayBackViewController>(nav->topViewController());
+    ASSERT_TRUE(sd);
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The SD card cannot be read. Format it?")); }, 20));
+    heldClock = ManualClock::install(Clock::current().wallNow());
+    ASSERT_TRUE(onHeldClock([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
+    ASSERT_TRUE(onHeldClock([&] { return sd->formatProgressView() != nullptr; })) << "the format starts with its ring";
+    EXPECT_EQ(sd->formatProgressView()->progressLabel()->text(), "1%") << "before any progress";
+    ASSERT_TRUE(onHeldClock([&] { return bool(UITestDriver::findViewWithText(jv_localized("fail"))); }))
+        << "camsim " << camsim->control(kCamera, Value::dict())["sd"].toJSON();
+    EXPECT_TRUE(onHeldClock([&] { return !sd->formatProgressView()->window(); })) << "the ring goes";
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("success")));
+    testsupport::advanceSettled(*heldClock, 5, 0.05);
+    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "sdFormatFails", false } })).isNil());
 }

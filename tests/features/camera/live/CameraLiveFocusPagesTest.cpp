@@ -130,9 +130,8 @@ TEST_F(CameraLiveFocusPages, EachFailureOfTheStripAndThePadIsToastedAndChangesNo
         EXPECT_EQ(toast->textLabel()->text(), c.said);
         if (c.overThePicture) {
             CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
-            CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
-            EXPECT_NEAR(shown.x, picture.x, 1);
-            EXPECT_NEAR(shown.y, picture.y, 1);
+            EXPECT_NEAR(shown.x, pictureToastPoint().x, 1);
+            EXPECT_NEAR(shown.y, pictureToastPoint().y, 1);
         }
         // A HUD fades as it goes.
         EXPECT_TRUE(held([&] { return !JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow()); })) << "no HUD is left up";

@@ -10,6 +10,7 @@
 
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -63,6 +64,14 @@ protected:
         JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
         resources.reset();
         CameraLiveWorldFixture::TearDown();
+    }
+    // Where upright toasts over the picture are centred: halfway down the
+    // status bar and the picture's host (16:9 at the screen's width, with
+    // 44 + 46 pt), not the picture's own middle.
+    static CGPoint pictureToastPoint()
+    {
+        double w = JV_ScreenWidth();
+        return { w / 2, (JV_StatusBarHeight() + w * 9 / 16 + 44 + 46) / 2 };
     }
     void settle()
     {

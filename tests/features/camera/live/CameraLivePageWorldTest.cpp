@@ -54,7 +54,26 @@ namespace {
 // 2026-12-28 10:00:00 UTC: what the held picture's clock shows.
 constexpr std::int64_t kHeldMs = 1798452000000;
 
-class CameraLivePageWorldTest : public CameraLivePageWorld { };
+class CameraLivePageWorldTest : public CameraLivePageWorld {
+protected:
+    // What camsim holds back, let go of when the test ends either way.
+    struct ReleaseAnswers {
+        CamSimProcess& camsim;
+        ~ReleaseAnswers() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
+    };
+    // The live page pushed, camsim keeping its preview's start unanswered.
+    void pushHoldingThePreview()
+    {
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } })).isNil());
+        page = std::dynamic_pointer_cast<JVCameraViewController>(
+            JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2"));
+        ASSERT_TRUE(page);
+        nav->pushViewController(page, false);
+        presenter = nullptr;
+        ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() == 1; }))
+            << "the page asks for the preview";
+    }
+};
 
 } // namespace
 
@@ -793,21 +812,11 @@ TEST_F(CameraLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScre
     constexpr auto touches = &CellularTipScene::touches;
     const double W = 667, H = 375;
     const CGRect turned = CGRect::make(0, H - 44, W, 44);
-    auto held = [&] { return camsim->control(kCamera, Value::dict())["held"].intValue(); };
     for (const auto& c : CellularTipScene::kFirstStarts) {
         SCOPED_TRACE(c.what);
         scene.net->setState(c.cellular ? NetworkState::viaWWAN(kRadioAccessTechnologyLTE) : NetworkState::viaWiFi());
-        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "preview.start" } })).isNil());
-        struct Release {
-            CamSimProcess& camsim;
-            ~Release() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
-        } release { *camsim };
-        page = std::dynamic_pointer_cast<JVCameraViewController>(
-            JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2"));
-        ASSERT_TRUE(page);
-        nav->pushViewController(page, false);
-        presenter = nullptr;
-        ASSERT_TRUE(until([&] { return held() == 1; })) << "the page asks for the preview";
+        ReleaseAnswers release { *camsim };
+        ASSERT_NO_FATAL_FAILURE(pushHoldingThePreview());
         std::shared_ptr<ManualClock> clock;
         auto onClock = [&](const std::function<bool()>& done) {
             return testsupport::waitMovingClock(*clock, [&] {
@@ -895,6 +904,50 @@ TEST_F(CameraLivePageWorldTest, TheCellularTipLiesAlongThePicturesFootInFullScre
         page.reset();
         testsupport::waitMovingClock(*clock, [] { return testsupport::workQuiet(); }, 0.05, 10.0, 0.01);
     }
+}
+
+// The first picture over cellular comes while the More menu is open: the
+// tip shows, but under the menu, whose last row (over the tip with a fifth
+// row) still takes its tap; the tip stays up for its 3 s.
+TEST_F(CameraLivePageWorldTest, ATipThatShowsWhileTheMoreMenuIsOpenLiesUnderIt)
+{
+    CellularTipScene scene;
+    constexpr auto inWindow = &CellularTipScene::inWindow;
+    constexpr auto touches = &CellularTipScene::touches;
+    cameralive::ScopedEntryRecorder recorder;
+    scene.net->setState(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
+    ReleaseAnswers release { *camsim };
+    ASSERT_NO_FATAL_FAILURE(pushHoldingThePreview());
+    testsupport::settleQueues();
+    window->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
+    testsupport::settleQueues();
+    ASSERT_FALSE(page->moreMenu()->isHidden());
+    const auto& items = page->menuView()->items();
+    ASSERT_GE(items.size(), 5u) << "with sleep or the multi-view, the menu reaches over the tip";
+    auto last = UITestDriver::findViewWithAccessibilityIdentifier(items.back().accessibilityIdentifier);
+    ASSERT_TRUE(last);
+    auto tip = page->mobileNetWorkTipView();
+    ASSERT_TRUE(tip->isHidden());
+
+    holdClock();
+    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })).isNil());
+    ASSERT_TRUE(held([&] { return tip->hasDisplayed() && page->soundButton()->isEnabled(); })) << "the first picture";
+    window->layoutIfNeeded();
+    ASSERT_FALSE(tip->isHidden()) << "over cellular the tip shows";
+    ASSERT_FALSE(page->moreMenu()->isHidden()) << "the menu stays open";
+    // Where the last row and the tip's band meet.
+    const CGRect over = inWindow(*last).intersection(inWindow(*tip));
+    ASSERT_GT(over.size.height, 0) << "the last row reaches into the tip's band";
+    const CGPoint middle = over.center();
+    EXPECT_TRUE(touches(*window, middle, *last)) << "the menu is in front of the tip";
+    ASSERT_TRUE(UITestDriver::tapAtPoint(middle));
+    ASSERT_TRUE(held([&] { return page->moreMenu()->isHidden(); }, 10)) << "the row took the tap";
+    EXPECT_EQ(recorder->asked, (std::vector<std::string> { "settings " + std::string(kCamera) }));
+    EXPECT_FALSE(tip->isHidden()) << "the tap was not the tip's";
+    heldClock->advance(3.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(tip->isHidden()) << "it closes after its 3 s";
 }
 
 TEST_F(CameraLivePageWorldTest, ATapOnACruiseRowOutsideItsSwitchSwitchesItOnce)
@@ -1145,9 +1198,9 @@ TEST_F(CameraLivePageWorldTest, AZoomTheCameraDoesNotHearIsToastedOverThePicture
         ASSERT_TRUE(held([&] { return toast->superview() != nullptr; })) << "the write times out unheard";
         EXPECT_EQ(toast->textLabel()->text(), jv_localized("ipc_dp_save_fail"));
         CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
-        CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
-        EXPECT_NEAR(shown.x, picture.x, 1);
-        EXPECT_NEAR(shown.y, picture.y, 1);
+        EXPECT_NEAR(shown.x, pictureToastPoint().x, 1);
+        EXPECT_NEAR(shown.y, pictureToastPoint().y, 1);
+        EXPECT_EQ(page->videoViewCenterPoint(), pictureToastPoint());
     }
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
 }
@@ -1216,8 +1269,7 @@ TEST_F(CameraLivePageWorldTest, TwoWayTalkStartsOnATapAndSaysARefusedStartWithOn
         ASSERT_TRUE(until([&] { return toast->superview() != nullptr && !spinning(); }, 30));
         EXPECT_FALSE(toast->textLabel()->text().empty());
         CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
-        CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
-        EXPECT_NEAR(shown.y, picture.y, 1);
+        EXPECT_NEAR(shown.y, pictureToastPoint().y, 1);
         EXPECT_FALSE(page->presenter()->isTalking());
         EXPECT_TRUE(page->micButton()->isEnabled());
         EXPECT_EQ(tips(), 1);
@@ -1476,8 +1528,8 @@ TEST_F(CameraLivePageWorldTest, ARecordingWhoseStopFailsSaysSoAndShowsNoEntrance
     EXPECT_FALSE(toast->textLabel()->text().empty());
     EXPECT_NE(toast->textLabel()->text(), jv_localized("ipc_panel_v3_video_saved"));
     CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
-    CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
-    EXPECT_NEAR(shown.y, picture.y, 1) << "over the picture";
+    EXPECT_NEAR(shown.x, pictureToastPoint().x, 1);
+    EXPECT_NEAR(shown.y, pictureToastPoint().y, 1) << "over the picture";
     EXPECT_TRUE(page->flashViewQueue().empty()) << "no album entrance";
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_panel_v3_video_saved")));
     EXPECT_TRUE(page->recordButton()->isEnabled());
