@@ -678,8 +678,9 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowTakesAPhotoWithTheCamera)
         EXPECT_EQ(*logged, c.logs);
         EXPECT_EQ(bool(UITestDriver::findViewWithText(alertTitle)), c.alert);
         EXPECT_EQ(showsId("sure"), c.alert);
-        if (c.alert)
+        if (c.alert) {
             ASSERT_TRUE(tapId("cancel"));
+        }
         settle();
         EXPECT_EQ(nav->topViewController(), edit);
         if (!c.uploads) {

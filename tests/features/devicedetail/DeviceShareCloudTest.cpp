@@ -97,8 +97,9 @@ protected:
         const bool group = settingsParams.contains("groupId");
         auto list = top<JVSingleDeviceShareViewController>();
         EXPECT_TRUE(list && list->addShareBtn());
-        if (list && list->addShareBtn())
+        if (list && list->addShareBtn()) {
             EXPECT_EQ(list->addShareBtn()->accessibilityIdentifier(), group ? "" : "add_share");
+        }
         EXPECT_TRUE(tap(jv_localized("new_share"))) << JXProgressUtils::shownErrorText() << " top "
                                                     << (JV_TopViewController() ? JV_TopViewController()->className() : "none");
         return top<JVSHAddShareUserViewController>();

@@ -93,8 +93,9 @@ TEST_F(FamilyHeadPictureCloudTest, AViewerWhoMayNotOrAChoiceLeftSendsNothing)
         SCOPED_TRACE(c.what);
         auto outcome = start(c.isAdmin);
         EXPECT_EQ(static_cast<bool>(UITestDriver::findViewWithAccessibilityIdentifier("member_details_album")), c.isAdmin);
-        if (c.leave == Leave::SheetCancel)
+        if (c.leave == Leave::SheetCancel) {
             ASSERT_TRUE(tapId("member_details_cancel"));
+        }
         if (c.leave == Leave::PickerCancel) {
             auto picker = openAlbum();
             ASSERT_TRUE(picker);

@@ -58,7 +58,8 @@ TEST(FamilyHomeListRowCell, TheNameTakesTheRoomTheNoteLeavesIt)
             EXPECT_LT(name.frame().size.width, nameWidth);
         EXPECT_NEAR(note.frame().origin.x, rightOf(name) + 5, 0.5) << "the note starts 5 after the name";
         EXPECT_NEAR(rightOf(note), kNoteEnd, 0.5) << "and ends 15 before the arrow";
-        if (*c.note)
+        if (*c.note) {
             EXPECT_GE(note.frame().size.width, note.sizeThatFits({ 1000, 1000 }).width - 0.5) << "the whole note shows";
+        }
     }
 }

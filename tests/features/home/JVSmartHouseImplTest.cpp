@@ -147,8 +147,9 @@ TEST_F(HomeModuleTest, InStoreReviewTheTabsRootIsANewPanelOfTheReviewsKind)
         auto root = rootOf();
         ASSERT_TRUE(root) << reviewing;
         EXPECT_STREQ(root->className(), reviewing ? "ReviewPanelScreen" : "JVHomeIndexViewController");
-        if (reviewing)
+        if (reviewing) {
             EXPECT_NE(root, ReviewingService::panel) << "a panel of its own, not the review's one";
+        }
     }
     ReviewingService::panel.reset();
     JVModuleManager::resetFramework();

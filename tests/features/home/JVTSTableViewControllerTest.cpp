@@ -685,7 +685,8 @@ TEST_F(ComponentTable, AHomePageHoldsItsRowsUnderAGrowingHeaderAndReportsItsScro
         table->setContentOffset(CGPoint { 0, c.offset });
         page->scrollViewDidScroll(*table);
         EXPECT_EQ(!reports.empty(), c.reported) << c.headerHeight << " / " << c.offset;
-        if (!reports.empty())
+        if (!reports.empty()) {
             EXPECT_EQ(reports.back(), c.offset);
+        }
     }
 }

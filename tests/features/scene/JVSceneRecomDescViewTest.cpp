@@ -214,7 +214,8 @@ TEST(JVSceneRecomDetailItem, AConditionsTitleAndSubtitleFollowItsKind)
         EXPECT_EQ(cell.titleLabel()->text(), c.title);
         EXPECT_EQ(cell.subTitleLabel()->text(), c.subtitle);
         EXPECT_EQ(cell.subTitleLabel()->isHidden(), c.subtitle.empty());
-        if (c.subtitle.empty())
+        if (c.subtitle.empty()) {
             EXPECT_DOUBLE_EQ(cell.titleLabel()->frame().midY(), JVSceneRecomDetailItemCell::kHeight / 2);
+        }
     }
 }

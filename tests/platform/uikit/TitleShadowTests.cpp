@@ -94,10 +94,12 @@ TEST(TitleShadow, ALabelsShadowIsItsTextInTheShadowsColourAtTheOffset)
         ASSERT_GT(shadow.count, 10) << "the shadow shows beside the letters";
         EXPECT_NEAR(over.count, text.count, text.count / 10) << "the text itself is drawn over it";
         // What shows of the shadow lies on its side of the letters.
-        if (o.dx != 0)
+        if (o.dx != 0) {
             EXPECT_GT((shadow.x - text.x) * o.dx, 0);
-        if (o.dy != 0)
+        }
+        if (o.dy != 0) {
             EXPECT_GT((shadow.y - text.y) * o.dy, 0);
+        }
     }
 
     // Taken away, it is gone.

@@ -262,8 +262,9 @@ TEST(FisheyeViewControl, WallViewNeverLooksPastTheCircle)
             // Stopped by the circle or by the turn's own limit, never short.
             bool atTurnLimit = std::abs(std::abs(s.yawDegrees) - FisheyeViewControl::kWallLimit) < 1e-9
                 || std::abs(std::abs(s.pitchDegrees) - FisheyeViewControl::kWallLimit) < 1e-9;
-            if (!atTurnLimit)
+            if (!atTurnLimit) {
                 EXPECT_NEAR(wallCornerOffAxis(control, shape.width, shape.height), kInside, 1e-6) << where;
+            }
         }
 }
 
@@ -325,8 +326,9 @@ TEST(FisheyeViewControl, BothMountsStopAtTheRimOfTheLensTheyAreGiven)
             wall.touchUp();
             double corner = wallCornerOffAxis(wall, 375, 530);
             EXPECT_LE(corner, inside + 1e-9) << name << ", wall turned";
-            if (std::abs(std::abs(wall.state().yawDegrees) - FisheyeViewControl::kWallLimit) > 1e-9)
+            if (std::abs(std::abs(wall.state().yawDegrees) - FisheyeViewControl::kWallLimit) > 1e-9) {
                 EXPECT_NEAR(corner, inside, 1e-6) << name << ", wall stopped short of the rim";
+            }
         }
     }
 }

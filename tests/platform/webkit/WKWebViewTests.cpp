@@ -285,9 +285,11 @@ TEST_F(HttpsPages, TheLoadAfterACertificateIsHandedOverKeepsTheRequestsFields)
         ASSERT_TRUE(failures.empty()) << failures.front().localizedDescription();
         auto asked = server.requests();
         ASSERT_FALSE(asked.empty());
-        for (const auto& r : asked)
-            if (r.path == "/page")
+        for (const auto& r : asked) {
+            if (r.path == "/page") {
                 EXPECT_EQ(r.header("jarvo-token"), "ticket-" + std::to_string(i));
+            }
+        }
     }
 }
 

@@ -307,8 +307,9 @@ TEST_F(BLEActivationTest, EachRoadLogsItsHandOverAndNoKey)
         EXPECT_EQ(logged.has("  --- ble config start"), std::string(road.family) == "secure");
         EXPECT_TRUE(logged.keeps(kFactoryKey));
         std::string localKey = out.record->localKey();
-        if (localKey.size() >= 6)
+        if (localKey.size() >= 6) {
             EXPECT_TRUE(logged.keeps(localKey.substr(0, 6))) << "the pairing password";
+        }
     }
 }
 
@@ -794,8 +795,9 @@ void expectPacketLines(const KitLogLines& logged, const std::string& start, cons
     const std::string& first = packets.front().first;
     EXPECT_TRUE(first.starts_with(start + "1 -- ")) << first;
     EXPECT_NE(first.find(hexEncode(Bytes(image.begin(), image.begin() + 64))), std::string::npos) << first;
-    if (packets.size() > 1)
+    if (packets.size() > 1) {
         EXPECT_TRUE(packets[1].first.starts_with(start + "2 -- ")) << packets[1].first;
+    }
     for (const auto& [line, level] : packets)
         EXPECT_EQ(level, 0) << line;
 }
@@ -967,8 +969,9 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
             },
             true);
         EXPECT_EQ(broken.failures, 1);
-        if (cut && c.protocol >= 3)
+        if (cut && c.protocol >= 3) {
             EXPECT_TRUE(cutLog.has("【=====》 BLE OTA 2.0 upgrade :disconnect"));
+        }
         // A lying node is refused before any packet.
         if (c.protocol >= 3 && !c.lies) {
             expectPacketLines(cutLog, "pack: ", image);
@@ -1125,14 +1128,18 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         activator->stopDiscover();
         world->stopNodes(nodes);
         // The log tells how the run went and never holds the password.
-        if (c.delegateError == 0)
+        if (c.delegateError == 0) {
             EXPECT_TRUE(logged.has(" --- dual-mode network config success"));
-        if (c.delegateError == 3)
+        }
+        if (c.delegateError == 3) {
             EXPECT_TRUE(logged.has("BLESecretError : errorNetworkingReport  03"));
-        if (c.delegateError == 1512)
+        }
+        if (c.delegateError == 1512) {
             EXPECT_TRUE(logged.has(" --- dual-mode network config failure"));
-        if (*c.password)
+        }
+        if (*c.password) {
             EXPECT_TRUE(logged.keeps(c.password));
+        }
         EXPECT_TRUE(logged.keeps(kFactoryKey));
     }
 }

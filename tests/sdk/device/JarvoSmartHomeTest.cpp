@@ -377,9 +377,11 @@ TEST_F(JarvoSmartHomeTest, TheLongUpdateAddsRoomsOrReplacesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
-        for (const auto& room : homes.roomsOf(homeId))
-            if (room["name"].stringValue() == "Den")
+        for (const auto& room : homes.roomsOf(homeId)) {
+            if (room["name"].stringValue() == "Den") {
                 ASSERT_TRUE(homes.removeRoom(room["id"].intValue()));
+            }
+        }
         cloud->clearReceived();
         log->events.clear();
         Answer a = wait([&](auto done, auto failed) {

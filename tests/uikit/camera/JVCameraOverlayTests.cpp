@@ -291,8 +291,9 @@ TEST_F(OverlayTest, TheSettingsTipOpensTheAppsSettingsOnlyFromItsSecondButton)
         }
         EXPECT_TRUE(opens.urls.empty());
         ASSERT_EQ(settings.size(), settingsApp ? 1u : 0u);
-        if (settingsApp)
+        if (settingsApp) {
             EXPECT_EQ(settings[0].rfind("app-settings:", 0), 0u) << settings[0];
+        }
         app->registerURLSchemeHandler("app-settings", nullptr);
     }
     window->setRootViewController(nullptr);

@@ -252,8 +252,9 @@ TEST_F(StatusTest, TheProgressBoxKeepsEveryTapFromThePageUntilItHasGone)
         }
         auto covered = UITestDriver::tapView(*pageButton);
         EXPECT_FALSE(covered);
-        if (!covered)
+        if (!covered) {
             EXPECT_EQ(covered.error().code(), UITestDriver::kTouchesTakenElsewhere);
+        }
         clock->advance(0.5);
     }
     EXPECT_TRUE(taps->statuses.empty());

@@ -421,8 +421,9 @@ TEST(SocialConstants, TextsAndErrorsComeFromTheModulesTableInTheUsersLanguage)
         for (const auto& [key, get] : texts) {
             std::string shown = get();
             EXPECT_FALSE(shown.empty()) << key;
-            if (!ownText.count(key))
+            if (!ownText.count(key)) {
                 EXPECT_NE(shown, key) << "a text in the table for " << key;
+            }
         }
         for (const auto& [key, make] : errors) {
             NSError error = make();

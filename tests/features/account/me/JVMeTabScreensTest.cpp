@@ -401,8 +401,9 @@ TEST_F(MeTabScreens, TheTabsPicturesComeFromTheUserCentresBundleAndOnlyTheChosen
         SCOPED_TRACE(c.name);
         auto image = JVSmartUserCenterDefaultUISkinImpl::imageWithName(c.name);
         EXPECT_EQ(image != nullptr, c.found);
-        if (image)
+        if (image) {
             EXPECT_EQ(image->size(), (CGSize { 28, 28 })) << "an 84-pixel picture at three pixels a point";
+        }
     }
 }
 
@@ -830,9 +831,10 @@ TEST_F(MeTabScreens, ClosingTheAccountPresentsTheRegionsPageInTheUsersLanguageAn
         for (const auto& part : c.addressHolds)
             EXPECT_NE(page->url().find(part), std::string::npos) << page->url();
         EXPECT_EQ(JV_TopViewController(), page);
-        if (c.addressHolds.empty())
+        if (c.addressHolds.empty()) {
             EXPECT_TRUE(untilMovingClock([&] { return page->loadFailedView()->superview() != nullptr; }))
                 << "the page says it did not load";
+        }
 
         // The presented page's own way back: the bar's cancel item.
         ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
@@ -930,8 +932,9 @@ TEST(AccountSecurityRows, EachRowMadeByItsNameFillsItsOwnTexts)
         EXPECT_EQ(!cell->arrowImageView()->isHidden(), c.arrow);
         EXPECT_EQ(cell->accessibilityIdentifier(), c.identifier);
         EXPECT_EQ(cell->contentView()->accessibilityIdentifier(), c.identifier);
-        if (c.greyValue)
+        if (c.greyValue) {
             EXPECT_EQ(cell->rightLabel()->textColor()->argb(), 0xFF999999u);
+        }
     }
 }
 

@@ -578,8 +578,9 @@ TEST_F(CameraAlbumPageTest, ThePagerShowsASnapshotUnderItsDayAndTime)
         int before = device->setOrientationCount();
         pager->viewWillAppear(false);
         EXPECT_EQ(device->setOrientationCount() - before, c.ordered ? 2 : 0) << int(c.held);
-        if (c.ordered)
+        if (c.ordered) {
             EXPECT_EQ(device->orientation(), UIDeviceOrientation::Portrait) << int(c.held);
+        }
     }
 }
 

@@ -249,8 +249,9 @@ TEST_F(ClassicPreviewMask, ALoadingButtonShowsEachStatesLookAndItsSpinnerInItsSt
         EXPECT_EQ(button->isSpinning(), c.state == 0);
         EXPECT_EQ(contains(button->loadingView()), c.state == 0);
         EXPECT_EQ(contains(button->imageView()), bool(c.image));
-        if (c.image)
+        if (c.image) {
             EXPECT_TRUE(samePicture(button->imageView()->image(), c.image)) << "a nil image did not replace the first";
+        }
         EXPECT_EQ(contains(button->titleLabel()), bool(c.title));
         if (c.title) {
             EXPECT_EQ(button->titleLabel()->text(), c.title);

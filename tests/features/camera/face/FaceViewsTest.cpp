@@ -432,7 +432,8 @@ TEST_F(FaceViews, AThumbnailShowsItsWholeTimeOnTheBarEvenWhereFifteenPointsInWou
         EXPECT_GE(f.size.width, thumb.timeLabel()->sizeThatFits({ 999, 18 }).width) << "the whole time";
         EXPECT_LE(f.origin.x + f.size.width, side + 1e-9) << "inside the thumbnail";
         EXPECT_LE(f.origin.x, 15);
-        if (side - 15 >= f.size.width)
+        if (side - 15 >= f.size.width) {
             EXPECT_EQ(f.origin.x, 15) << "15 in where the time fits";
+        }
     }
 }

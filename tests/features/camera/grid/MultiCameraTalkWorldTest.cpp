@@ -126,8 +126,9 @@ TEST_F(MultiCameraTalkWorldTest, TheCameraHearsTheUserOnlyWhileTheMicIsHeld)
         SCOPED_TRACE(c.name);
         JVMicrophonePermission::setState(c.access);
         JVMicrophonePermission::setPromptAnswer(c.promptAllows);
-        if (grid->currentCamera()->isMuted() == c.speakerOnBefore)
+        if (grid->currentCamera()->isMuted() == c.speakerOnBefore) {
             ASSERT_NO_FATAL_FAILURE(roundTrip());
+        }
         ASSERT_TRUE(until([&] { return grid->currentCamera()->isMuted() == !c.speakerOnBefore; }));
         std::size_t before = talksOn();
         auto touch = press();

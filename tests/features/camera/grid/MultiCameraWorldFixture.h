@@ -226,10 +226,12 @@ private:
         ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
         // Each camera's word that it is online comes before the app listens,
         // not after a test set its record offline.
-        for (const auto& profile : profiles.arrayValue())
-            if (profile.contains("mqttUser"))
+        for (const auto& profile : profiles.arrayValue()) {
+            if (profile.contains("mqttUser")) {
                 ASSERT_TRUE(until([&] { return camsim->mqttReady(profile["devId"].stringValue()); }, 30))
                     << profile["devId"].stringValue();
+            }
+        }
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
             Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) }, { "key", "grid-rendezvous-key" } })));
     }

@@ -721,9 +721,11 @@ TEST_F(CameraLivePage, TheToolsShowThePanelsPicturesForTheirStates)
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->backgroundColor()->argb(), 0xFF000000u);
     EXPECT_EQ(bar->frame().size.height, 64);
-    for (const auto& part : bar->subviews())
-        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+    for (const auto& part : bar->subviews()) {
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part)) {
             EXPECT_DOUBLE_EQ(button->frame().size.width, bar->frame().size.width / 5);
+        }
+    }
 
     auto hd = page->hdButton();
     EXPECT_EQ(hd->frame(), CGRect::make(0, bar->frame().origin.y - 44, 56, 44)) << "on the picture's bottom-left corner";
@@ -1162,8 +1164,9 @@ TEST_F(CameraLivePage, TheSleepSwitchWritesOnlyAChangeTheOwnerAsksOfACameraThatC
         settle();
         EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), c.writes);
         EXPECT_EQ(answer.has_value(), c.answered);
-        if (answer)
+        if (answer) {
             EXPECT_FALSE(*answer) << "done, no error";
+        }
         EXPECT_EQ(JXProgressUtils::_errorAlertIsShowing(jv_localized("ipc_errmsg_awaken_without_permission")), c.shared);
         page->presenter()->dpManager()->removeAllRequest();
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
@@ -1234,8 +1237,9 @@ TEST_F(CameraLivePage, SnapshotAndRecordingRunOnlyWithThePhotoLibrary)
             EXPECT_TRUE(page->flashViewQueue().empty()) << "no album entrance";
             EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_snapshot_flash"));
             EXPECT_FALSE(page->presenter()->isRecording());
-            if (denied)
+            if (denied) {
                 ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+            }
             clock->advance(5);
             settle();
         }
@@ -1323,8 +1327,9 @@ TEST_F(CameraLivePage, WithoutTheMicrophoneNoTalkStarts)
             EXPECT_FALSE(page->presenter()->isTalking());
             if (mode == 1)
                 page->micLongPressActionOver();
-            if (denied)
+            if (denied) {
                 ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+            }
             page->dismissTwoWayMicTipView();
             clock->advance(5);
             settle();
@@ -1427,10 +1432,12 @@ TEST_F(CameraLivePage, TheAlbumEntranceHidesItselfAfterItsTwoSeconds)
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(entrance->superview() != nullptr, s.shown);
         EXPECT_EQ(page->flashViewQueue().size(), s.shown ? 1u : 0u);
-        if (s.at == 0.5)
+        if (s.at == 0.5) {
             EXPECT_EQ(entrance->alpha(), 1) << "faded in";
-        if (s.at == 2.6)
+        }
+        if (s.at == 2.6) {
             EXPECT_LT(entrance->alpha(), 1) << "fading out";
+        }
     }
     EXPECT_TRUE(entrance->isHidden());
 

@@ -108,16 +108,18 @@ TEST_F(CameraLiveSirenItem, OnlyACameraWithTheSirenPointHasTheSirenItem)
         ASSERT_EQ(items.size(), siren ? 2u : 1u);
         EXPECT_EQ(items.back(), page->moreItem()) << "the more item is always there, last";
         EXPECT_EQ(bool(page->sirenItem()), siren);
-        if (siren)
+        if (siren) {
             EXPECT_EQ(items.front(), page->sirenItem());
+        }
         const unsigned moreStatus = page->moreItem()->status();
         for (bool enabled : { true, false, true }) {
             page->enableAllControl(enabled);
             items = jv_topBarRightItems(*page);
             ASSERT_EQ(items.size(), siren ? 2u : 1u);
             EXPECT_EQ(page->moreItem()->status(), moreStatus) << "the more item keeps its look";
-            if (siren)
+            if (siren) {
                 EXPECT_EQ(items.front()->status(), enabled ? 0u : 2u) << "the siren item follows the controls";
+            }
         }
         nav->popViewControllerAnimated(false);
         settle();

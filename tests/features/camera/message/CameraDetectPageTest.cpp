@@ -708,8 +708,9 @@ TEST_F(CameraDetectPageTest, TheViewerShowsItsMediumFullScreenUnderAClearBarWith
         EXPECT_EQ(viewer->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
         EXPECT_TRUE(viewer->view()->backgroundColor()->isEqual(*UIColor::blackColor()));
         EXPECT_EQ(viewer->contentView() != nullptr, c.content) << c.type;
-        if (c.content)
+        if (c.content) {
             EXPECT_EQ(viewer->contentView()->frame(), screen) << c.type;
+        }
         if (c.type == 0) {
             EXPECT_TRUE(viewer->clipPlayer()) << "the sealed clip plays in the alarm clip player";
             EXPECT_EQ(viewer->contentView(), viewer->clipPlayer()->view());

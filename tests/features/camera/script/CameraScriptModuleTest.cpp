@@ -642,7 +642,8 @@ TEST_F(CameraScriptModuleTest, TheSettingsTipIsTheAppsAlertAndItsSecondButtonOpe
         }
         EXPECT_TRUE(opens.urls.empty()) << "never the web opener";
         ASSERT_EQ(settings.size(), settingsApp ? 1u : 0u) << "once, from the second button";
-        if (settingsApp)
+        if (settingsApp) {
             EXPECT_EQ(settings[0], jv_appPrefsApplicationSetting());
+        }
     }
 }

@@ -285,10 +285,12 @@ TEST_F(CameraScriptWorldTest, ASwipeTheBundlesPtzCallsAndItsPadEachTurnTheCamera
         script.post("call('stopPtz', []);");
         ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
         Value to = ptz();
-        if (!m.pan)
+        if (!m.pan) {
             EXPECT_EQ(to["pan"].intValue(), pan) << "only the tilt moved";
-        if (!m.tilt)
+        }
+        if (!m.tilt) {
             EXPECT_EQ(to["tilt"].intValue(), tilt) << "only the pan moved";
+        }
     }
     // The bundle's PTZ pad: its up arrow turns the camera up while held.
     script.post("call('showPTZDialog', [300]);");

@@ -360,8 +360,9 @@ TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOf
         if (c.before)
             c.before();
         ASSERT_NO_FATAL_FAILURE(open());
-        if (c.after)
+        if (c.after) {
             ASSERT_NO_FATAL_FAILURE(c.after());
+        }
         ASSERT_TRUE(until([&] { return page->statusView()->errorLabel()->text() == jv_localized(c.key); }))
             << page->statusView()->status() << " " << page->statusView()->errorLabel()->text();
         settle();
@@ -370,8 +371,9 @@ TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOf
         for (const auto& button : page->controlBar()->itemButtons())
             EXPECT_FALSE(button->isEnabled()) << button->accessibilityIdentifier();
         EXPECT_FALSE(page->soundButton()->isEnabled());
-        if (std::string(c.what) == "offline")
+        if (std::string(c.what) == "offline") {
             EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "no link is tried";
+        }
         if (c.undo)
             c.undo();
         page->presenter()->setCameraPresenterDelegate(nullptr);
@@ -916,12 +918,14 @@ TEST_F(CameraSDPlaybackPageTest, TheSoundButtonsSpinUntilTheCameraAnswersTheSwit
         EXPECT_EQ(page->presenter()->isMuted(), c.flips ? !before : before);
         const bool muted = page->presenter()->isMuted();
         EXPECT_EQ(sound->accessibilityIdentifier(), muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on");
-        if (!c.flips)
+        if (!c.flips) {
             EXPECT_EQ(sound->accessibilityIdentifier(), resting);
+        }
         bool told = UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")) != nullptr;
         EXPECT_EQ(told, !c.flips) << "a refusal is said, an answer is not";
-        if (told)
+        if (told) {
             EXPECT_EQ(toast->center(), page->videoViewCenterPoint());
+        }
         toast->hide();
         settle();
     }

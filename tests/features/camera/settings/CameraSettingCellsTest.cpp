@@ -394,8 +394,9 @@ TEST_F(CameraSettingCells, ATwoTextHeaderKeepsTheLeftTextWholeAndSqueezesTheRigh
         EXPECT_EQ(l.origin.x, 15) << c.left;
         EXPECT_DOUBLE_EQ(l.size.width, std::min(left->sizeThatFits(CGSize { 375, 40 }).width, 375.0 - 31)) << c.left;
         EXPECT_DOUBLE_EQ(r.origin.x + r.size.width, 375 - 16) << c.left;
-        if (r.size.width > 0)
+        if (r.size.width > 0) {
             EXPECT_GE(r.origin.x, l.origin.x + l.size.width + 15 - 1e-9) << "the right text never runs into the left";
+        }
         EXPECT_EQ(r.size.width == right->sizeThatFits(CGSize { 375, 40 }).width, c.rightWhole) << c.left;
         EXPECT_EQ(right->font()->pointSize(), 12);
     }

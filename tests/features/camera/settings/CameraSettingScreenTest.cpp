@@ -1352,16 +1352,18 @@ TEST_F(CameraSettingScreen, ASharedCamerasDetailNamesItsOwnerAsTheCloudKnowsThem
     std::optional<Value> last;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ownerUid);
-        if (c.account)
+        if (c.account) {
             ASSERT_TRUE(cloud->store().createAccount(*c.account, ""));
+        }
         CloudHome home;
         home.ownerUid = c.ownerUid;
         home.name = std::string(c.ownerUid) + "'s flat";
         auto homeId = cloud->store().createHome(home);
         ASSERT_TRUE(homeId);
         // The camera reaches the user through this home only.
-        if (last)
+        if (last) {
             ASSERT_TRUE(shares.unshareDevice(*last, kLamp));
+        }
         auto relation = shares.relationFor(*homeId, c.ownerUid, "owner-uid", false);
         ASSERT_TRUE(relation);
         ASSERT_TRUE(shares.shareDevice(*relation, kLamp));
@@ -1378,8 +1380,9 @@ TEST_F(CameraSettingScreen, ASharedCamerasDetailNamesItsOwnerAsTheCloudKnowsThem
             if (r->leftText() == jv_localized("pps_owner"))
                 owner = r->rightText().value_or("");
         EXPECT_EQ(owner, c.owner);
-        if (c.owner)
+        if (c.owner) {
             EXPECT_EQ(detail->datas()[0]->rowModels[0]->leftText(), "Owner") << "the owner stands first";
+        }
         nav->popViewControllerAnimated(false);
         settle();
     }

@@ -143,8 +143,9 @@ TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
         // No picture kept yet: a black preview, named by number on a recorder only.
         EXPECT_FALSE(cell->preViewImageView()->image());
         EXPECT_EQ(cell->channelLabel()->isHidden(), !c.number);
-        if (c.number)
+        if (c.number) {
             EXPECT_EQ(cell->channelLabel()->text(), "Channel 3");
+        }
     }
 }
 

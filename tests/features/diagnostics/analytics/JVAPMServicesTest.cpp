@@ -85,10 +85,12 @@ TEST_F(JVAPMServicesTest, TheServicesOwnCallsReachTheCore)
     EXPECT_EQ(std::count(names.begin(), names.end(), "Error/mqtt.lost"), 1) << testing::PrintToString(names);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Error/lan.refused"), 1) << testing::PrintToString(names);
     for (const auto& row : store()->all(Table::Origin)) {
-        if (row.eventTag == "mqtt.lost")
+        if (row.eventTag == "mqtt.lost") {
             EXPECT_EQ(row.attributes["reason"], Value(7));
-        if (row.eventTag == "lan.refused")
+        }
+        if (row.eventTag == "lan.refused") {
             EXPECT_EQ(row.attributes["port"], Value(6668));
+        }
     }
 }
 

@@ -428,8 +428,9 @@ TEST(DeviceSyncDetailMenuTest, TheMenuOpensUnderOrAboveTheButtonWithinTheScreens
         EXPECT_EQ(f.size.height, c.height);
         EXPECT_EQ(f.size.width, JVDeviceSyncDetailSelectView::kWidth);
         EXPECT_EQ(f.origin.x + f.size.width / 2, 300.0) << "centred on the button";
-        if (c.partnered)
+        if (c.partnered) {
             EXPECT_EQ(menu->dataSource().back().name, jv_localized("link_cancel"));
+        }
     }
 
     // Each point is a row of the menu's table, a hairline under every row but the last.

@@ -336,8 +336,9 @@ TEST_F(ReviewActionsCloudTest, TheCurrentHomesDevicesAndRoomsComeFromTheCloudAnd
                 entry = candidate;
         ASSERT_TRUE(entry.isDictionary());
         EXPECT_EQ(entry.contains("isOpen"), lamp.online) << "an offline device says nothing of its switch";
-        if (lamp.online)
+        if (lamp.online) {
             EXPECT_EQ(entry["isOpen"], Value(lamp.on));
+        }
     }
     ASSERT_EQ(detail["rooms"].count(), 1u) << detail.toJSON();
     const Value& shown = detail["rooms"][0];
@@ -445,8 +446,9 @@ TEST_F(ReviewLoginCloudTest, CodeSignInsResetsAndRegistrationReachTheCloudThroug
         EXPECT_EQ(send(code), ok);
         EXPECT_EQ(cloud->receivedCount(c.cloudCall), 2u) << "the wrong code and the right one";
         EXPECT_EQ(JarvoUser::isLogin(), c.signsIn);
-        if (c.signsIn)
+        if (c.signsIn) {
             EXPECT_EQ(answerTo("{target: 'login', action: 'isLogin'}"), *Value::fromJSON(R"([["ok", {"result": true}]])"));
+        }
         if (!c.passwordAfter.empty()) {
             JarvoUser::clearUserInfo();
             EXPECT_EQ(signInByPassword(c.account, c.passwordAfter), ok) << "the password the road set";

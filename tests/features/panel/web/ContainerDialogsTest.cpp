@@ -41,8 +41,9 @@ TEST_F(ContainerDialogsTest, PageDialogsAreShownAndAnsweredByTheUsersTap)
             return alert != nullptr;
         }));
         settle();
-        if (c.title)
+        if (c.title) {
             EXPECT_TRUE(UITestDriver::findViewWithText(*c.title)) << *c.title;
+        }
         ASSERT_EQ(alert->actions().size(), c.buttons);
         EXPECT_FALSE(result) << "the page waits for the user";
         alert->performAction(alert->actions()[c.tapped]);

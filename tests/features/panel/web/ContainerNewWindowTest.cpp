@@ -42,8 +42,9 @@ TEST_F(ContainerNewWindowTest, ANewWindowOpensAsARouteOrANewContainerAndThePageS
         run(*container, "1");
         ASSERT_TRUE(waitFor([&] { return !c.routed || !routes.empty(); }));
         EXPECT_EQ(routes.size(), c.routed ? 1u : 0u);
-        if (c.routed && !routes.empty())
+        if (c.routed && !routes.empty()) {
             EXPECT_EQ(routes.front(), std::make_pair(target, JVRouteOrigin::App));
+        }
         EXPECT_EQ(pushed.size(), c.pushed ? 1u : 0u);
         EXPECT_EQ(container->webView()->title(), "opener") << "the page that asked stays";
         EXPECT_EQ(server->requestCount("/second"), 0u) << "nothing loads it in this container";

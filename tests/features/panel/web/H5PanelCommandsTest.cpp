@@ -132,10 +132,11 @@ TEST_F(H5PanelCommandsTest, TheDeviceInformationIsTheWholeRecordWithoutItsSecret
     ASSERT_TRUE(origin.contains("localKey") && origin.contains("pv")) << origin.toJSON();
     Value info = command("getDevInfo", Value::dict())["o"];
     for (const auto& [key, value] : origin.dictionaryValue()) {
-        if (key == "localKey" || key == "schemaArray" || key == "moduleMap")
+        if (key == "localKey" || key == "schemaArray" || key == "moduleMap") {
             EXPECT_FALSE(info.contains(key)) << key;
-        else if (key != "dps" && key != "isOnline")
+        } else if (key != "dps" && key != "isOnline") {
             EXPECT_EQ(info[key], JarvoSmartDeviceInfo::panelForm(*record)[key]) << key;
+        }
     }
     EXPECT_EQ(info["pv"], origin["pv"]);
     EXPECT_EQ(info["capability"], origin["capability"]);

@@ -193,12 +193,14 @@ TEST_F(HybridContainerTest, ATrustedPagesOwnNavigationsToItsHostCarryTheToken)
         const auto& landed = *std::find_if(requests.rbegin(), requests.rend(), [](const auto& r) { return r.path == "/second"; });
         EXPECT_EQ(landed.target, c.target);
         EXPECT_EQ(landed.hasHeader("jarvo-token"), c.carries);
-        if (c.carries)
+        if (c.carries) {
             EXPECT_TRUE(landed.header("jarvo-token") == token) << "the token of the page's own load";
+        }
         EXPECT_EQ(landed.hasHeader("jarvo-custom-header"), c.carries);
         ASSERT_TRUE(waitFor([&] { return container->webView()->URL().find(c.target) != std::string::npos; }));
-        if (c.carries)
+        if (c.carries) {
             EXPECT_TRUE(container->webView()->canGoBack()) << "the page it left stays in the history";
+        }
     }
 
     // A frame's own load stays in its frame and takes nothing.

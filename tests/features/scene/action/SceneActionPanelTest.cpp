@@ -177,8 +177,9 @@ TEST_F(SceneActionPanel, APanelActionWithoutItsPanelIdOrItsDeviceIsNeverATapThat
     ASSERT_TRUE(list) << UITestDriver::viewDump();
     EXPECT_TRUE(SceneRecordingPanels::opened().empty());
     // The list opens the value of the action's one point at once; left as it was.
-    if (UITestDriver::findViewWithAccessibilityIdentifier("choose_devicedp_cancel"))
+    if (UITestDriver::findViewWithAccessibilityIdentifier("choose_devicedp_cancel")) {
         ASSERT_TRUE(tap("choose_devicedp_cancel"));
+    }
     ASSERT_TRUE(page->navigationController());
     page->navigationController()->popToViewController(page, false);
     settle();

@@ -606,9 +606,11 @@ TEST_F(ConditionPickers, TheWeatherCityAsksForTheLocationWhereItNeedsThePhone)
         CLLocationManager::setAuthorizationStatus(c.status);
         ASSERT_NO_FATAL_FAILURE(openTemperature());
         ASSERT_TRUE(tap("weather_home_place_later"));
-        for (const auto& other : laters)
-            if (!other.shown.empty())
+        for (const auto& other : laters) {
+            if (!other.shown.empty()) {
                 EXPECT_EQ(bool(UITestDriver::findViewWithText(other.shown)), other.shown == c.shown) << other.what << UITestDriver::viewDump();
+            }
+        }
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
         back();
@@ -641,8 +643,9 @@ TEST_F(ConditionPickers, TheWeatherCityAsksForTheLocationWhereItNeedsThePhone)
         ASSERT_TRUE(tap("autoset_pm_city"));
         EXPECT_EQ(bool(top<JVSelectCityViewController>()), r.listOpens);
         EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("location_permission"))), !r.listOpens);
-        if (!r.listOpens)
+        if (!r.listOpens) {
             EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("open_permisions")));
+        }
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
         nav->popToRootViewControllerAnimated(false);

@@ -193,11 +193,14 @@ TEST(JVSceneEditRowCells, EachKindShowsItsClassesTextsBeforeTheArrow)
         // The reorder handle takes room before the arrow while actions move.
         cell->setEditingRoom(64);
         cell->layoutIfNeeded();
-        for (const auto& sub : cell->contentView()->subviews())
-            if (auto label = std::dynamic_pointer_cast<UILabel>(sub))
+        for (const auto& sub : cell->contentView()->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub)) {
                 EXPECT_LE(label->frame().maxX(), arrowLeft - 8 - 64 + 1e-9) << label->text();
-        if (c.height)
+            }
+        }
+        if (c.height) {
             EXPECT_EQ(c.height(JVSceneEditSceneBaseTableViewCell::defaultTextWidth()), 72);
+        }
         if (c.longHeight) {
             double wide = c.longHeight(JVSceneEditSceneBaseTableViewCell::defaultTextWidth());
             EXPECT_GT(wide, 72 + 30);
@@ -474,8 +477,9 @@ TEST(JVSceneEditRowCells, ADeviceRowsColumnStacksTitleActionLineAndTag)
             EXPECT_EQ(dot.size, (CGSize { 16, 16 }));
             EXPECT_NEAR(dot.origin.x, cell->actionShowLabel()->isHidden() ? left : text.maxX(), 1e-6) << "right after the text";
             EXPECT_LE(dot.maxX(), left + width + 1e-6) << "beside the text, inside the column";
-            if (!cell->actionShowLabel()->isHidden())
+            if (!cell->actionShowLabel()->isHidden()) {
                 EXPECT_NEAR(dot.midY(), text.midY(), 1e-6) << "centred on the text";
+            }
             EXPECT_EQ(cell->colorView()->layer()->cornerRadius(), 8);
             EXPECT_TRUE(cell->colorView()->clipsToBounds());
         }
@@ -653,8 +657,9 @@ TEST(JVSceneEditRowCells, AHomesDeviceRowShowsItsRoomAndATagOnlyWhileUnreachable
         const bool tagged = !cases[i].tag.empty();
         EXPECT_EQ(cell->stateLabel()->superview() != nullptr, tagged);
         EXPECT_EQ(cell->centerContainerView()->arrangedSubviews().size(), tagged ? 3u : 2u);
-        if (tagged)
+        if (tagged) {
             EXPECT_EQ(cell->stateLabel()->text(), cases[i].tag);
+        }
         EXPECT_NEAR(cell->iconImageView()->alpha(), 1.0, 1e-6);
     }
 }

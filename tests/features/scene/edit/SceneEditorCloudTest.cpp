@@ -1335,8 +1335,9 @@ TEST_F(SceneEditorCloud, AGroupWithoutDevicesSaysSoAndAGoneDeviceOpensNothing)
         ASSERT_TRUE(tap(id));
         EXPECT_EQ(JV_TopViewController(), page) << "no picker";
         EXPECT_EQ(bool(UITestDriver::findViewWithText(none)), says) << UITestDriver::viewDump();
-        if (says)
+        if (says) {
             EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("cancel_tip")));
+        }
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
     }

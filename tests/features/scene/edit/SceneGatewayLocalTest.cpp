@@ -1053,8 +1053,9 @@ TEST_F(SceneGatewayLocal, AnOfflineSubDevicesActionRefusesItsTapAndItsDelete)
     for (const char* id : { "scene_action_0", "scene_action_0_delete" }) {
         SCOPED_TRACE(id);
         // The delete is a button of the row's swipe.
-        if (std::string_view(id).ends_with("_delete"))
+        if (std::string_view(id).ends_with("_delete")) {
             ASSERT_TRUE(swipeRowLeft("scene_action_0"));
+        }
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(id)) << UITestDriver::viewDump();
         settle();
         EXPECT_TRUE(UITestDriver::findViewWithText(offline)) << UITestDriver::viewDump();

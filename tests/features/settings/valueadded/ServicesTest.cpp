@@ -543,8 +543,9 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
             ASSERT_TRUE(cell) << i;
             EXPECT_EQ(cell->reuseIdentifier(), "cell_id");
             EXPECT_EQ(cell->boardView()->isHidden(), c.services[i] == 0) << i;
-            if (c.services[i])
+            if (c.services[i]) {
                 EXPECT_EQ(cell->boardView()->dataArray().size(), c.services[i]) << i;
+            }
             const char* title = c.rows[i] == "2" ? "more_service_recommand_service"
                 : c.rows[i] == "1"               ? "more_service_thirdparty_service"
                                                  : nullptr;

@@ -290,8 +290,9 @@ TEST_F(JarvoApiCloudTest, AddressFailuresThatWouldFailByNameTooAreNotRetried)
         ASSERT_EQ(api.size(), 1u);
         EXPECT_EQ(api[0]["attributes"]["code"].intValue(), c.code);
         // A cancelled task collects no timings.
-        if (c.code != NSURLErrorCancelled)
+        if (c.code != NSURLErrorCancelled) {
             EXPECT_TRUE(api[0]["attributes"]["isIP"].boolValue());
+        }
     }
 }
 

@@ -67,8 +67,9 @@ TEST_F(HTTPDNSFallbackTest, AddressFailuresFallBackToTheNameByError)
         };
         // A released call goes on to take the next fault armed: it must be
         // served before the next case arms its own.
-        if (c.timesOut)
+        if (c.timesOut) {
             ASSERT_TRUE(NSRunLoop::runUntil([&] { return atAddress() == 1; }, 20.0));
+        }
         NSRunLoop::runUntilIdle();
 
         EXPECT_EQ(outcome->calls, 1);

@@ -61,8 +61,9 @@ TEST_F(CameraImageLoaderTest, FailuresEndInOneAnswerWithWhatFailed)
         ASSERT_TRUE(answer->error);
         EXPECT_EQ(answer->error->domain(), c.domain);
         EXPECT_EQ(answer->error->code(), c.code);
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(answer->error->localizedDescription(), c.message);
+        }
         EXPECT_EQ(answer->source, c.code == -1 ? JVEncryptWebImageManager::kNetwork : JVEncryptWebImageManager::kNone);
     }
     auto again = request(address);

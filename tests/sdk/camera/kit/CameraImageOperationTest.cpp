@@ -129,8 +129,9 @@ TEST_F(CameraImageOperationTest, ADownloadReportsItsBytesAsTheyCome)
     EXPECT_EQ(reports.back().first, std::int64_t(blob->size()));
     for (std::size_t i = 0; i < reports.size(); ++i) {
         EXPECT_TRUE(reports[i].second == std::int64_t(blob->size()) || reports[i].second == -1) << reports[i].second;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(reports[i].first, reports[i - 1].first);
+        }
     }
 }
 
@@ -344,8 +345,9 @@ TEST_F(CameraImageOperationTest, ADownloadKeepsOnlyTheBytesWorthKeeping)
         auto image = JVEncryptWebImageManager::decode(c.key, c.body, keep);
         EXPECT_EQ(bool(image), c.image);
         EXPECT_EQ(keep.empty(), !c.kept);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(keep, c.body);
+        }
     }
 }
 

@@ -579,8 +579,9 @@ TEST_F(CameraObjectTest, FailuresAnswerAtOnceAndTheStateReturnsToIdle)
         ASSERT_TRUE(until([&] { return connected.ok.has_value(); })) << c.devId;
         EXPECT_FALSE(*connected.ok) << c.devId;
         EXPECT_EQ(connected.code, c.code) << c.devId;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(connected.message, jv_localized(c.text)) << c.devId;
+        }
         EXPECT_FALSE(camera->isConnecting()) << c.devId;
         if (c.code == JarvoSmartCameraPending::kUnsupported) {
             EXPECT_TRUE(fetched.empty()) << "no maker: not even the configuration is read";

@@ -371,8 +371,9 @@ TEST_F(CameraSDCardPage, TheScheduleRowHandsTheRecordSwitchToTheTimersOfTheHost)
     for (bool recording : { true, false }) {
         SCOPED_TRACE(recording);
         delegate->alarms.clear();
-        if (jv_bool(dp->valueForDPCode("record_switch")) != recording)
+        if (jv_bool(dp->valueForDPCode("record_switch")) != recording) {
             ASSERT_TRUE(written("150", Value(recording)));
+        }
         row(*page, jv_localized("ipc_sdcard_timer_settings"))->performAction();
         ASSERT_EQ(delegate->alarms.size(), 1u);
         const Value& alarm = delegate->alarms[0];
