@@ -1472,11 +1472,13 @@ TEST_F(CameraLivePageWorldTest, ATalkEndsInTheBackgroundAndWhenTheLinkIsLost)
         EXPECT_FALSE(page->isTalkPressed()) << "the page's talk ends too, not the camera's alone";
         EXPECT_FALSE(page->talkBadge());
         EXPECT_FALSE(page->micLoadingView());
-        if (c.lostLink || c.mode == 2)
+        if (c.lostLink || c.mode == 2) {
             EXPECT_FALSE(page->twoWayMicTipView());
+        }
         // A camera out of reach hears no end; its session goes instead.
-        if (!c.lostLink)
+        if (!c.lostLink) {
             EXPECT_CAMERA_TALK_ENDS();
+        }
         if (touch)
             UITestDriver::touchUp(touch);
         settle();
