@@ -5,36 +5,12 @@
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
-#include <mutex>
-
 #include "foundation/log/JVLogger.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Service/JVMeshOnlineStatus.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
-
-class MeshLogScanLines {
-public:
-    MeshLogScanLines()
-    {
-        NSNotificationCenter::defaultCenter().addObserver(m_owner, JarvoSmartLogNotification,
-            [this](const NSNotification& n) {
-                std::lock_guard lock(m_lock);
-                m_lines.push_back(n.userInfo["message"].stringValue());
-            });
-    }
-    ~MeshLogScanLines() { NSNotificationCenter::defaultCenter().removeObserver(m_owner.get()); }
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard lock(m_lock);
-        return m_lines;
-    }
-
-private:
-    std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
-    mutable std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
 
 class JVMeshLogScanTest : public DeviceCloudFixture {
 protected:
@@ -74,7 +50,7 @@ TEST_F(JVMeshLogScanTest, NoPieceOfAMeshOrDeviceKeyReachesTheLogWhenAMeshHomeLoa
         ASSERT_GE(secret.size(), 8u) << "every key was made";
 
     devicekit::resetKit();
-    MeshLogScanLines log;
+    testsupport::LogLinesCapture log;
     auto home = JarvoSmartHome::homeWithHomeId(homeId);
     Answer loaded = wait([&](auto done, auto failed) {
         home->getHomeDetailWithSuccess([done](const auto&) { done(); }, failed);

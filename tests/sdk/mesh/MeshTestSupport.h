@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include <mutex>
 
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Bytes.h"
-#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Hex.h"
 #include "sdk/mesh/sig/MeshBearer.h"
 #include "sdk/mesh/sig/MeshSecurityStore.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace meshtest {
 
@@ -82,21 +81,12 @@ public:
 // Every log line while it lives, to check that no key reaches one.
 class MeshLogCapture {
 public:
-    MeshLogCapture()
-    {
-        NSNotificationCenter::defaultCenter().addObserver(m_owner, JarvoSmartLogNotification,
-            [this](const NSNotification& n) {
-                std::lock_guard lock(m_lock);
-                m_lines.push_back(n.userInfo["message"].stringValue());
-            });
-    }
     // The lines holding the key's hex in either case, or any 8 bytes of it.
     std::vector<std::string> linesHolding(const Bytes& key) const
     {
         std::vector<std::string> found;
         std::string lower = hexEncode(key);
-        std::lock_guard lock(m_lock);
-        for (const std::string& line : m_lines) {
+        for (const std::string& line : m_capture.lines()) {
             std::string folded = line;
             for (char& c : folded)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -108,21 +98,11 @@ public:
         }
         return found;
     }
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard lock(m_lock);
-        return m_lines;
-    }
-    std::size_t count() const
-    {
-        std::lock_guard lock(m_lock);
-        return m_lines.size();
-    }
+    std::vector<std::string> lines() const { return m_capture.lines(); }
+    std::size_t count() const { return m_capture.lines().size(); }
 
 private:
-    std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
-    mutable std::mutex m_lock;
-    std::vector<std::string> m_lines;
+    testsupport::LogLinesCapture m_capture;
 };
 
 } // namespace meshtest
