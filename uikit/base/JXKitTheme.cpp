@@ -11,6 +11,9 @@ struct Slot {
     // has none and stays until it is replaced.
     std::shared_ptr<JVTheme> source;
     bool derived = false;
+    // The theme before the last change: a reference current() gave out
+    // just before a change stays good until the next one.
+    std::shared_ptr<JXKitTheme> previous;
 };
 
 Slot& slot()
@@ -58,6 +61,7 @@ const JXKitTheme& JXKitTheme::current()
     // those of the bundle read first.
     auto brand = JVTheme::theme();
     if (!s.theme || brand != s.source) {
+        s.previous = std::move(s.theme);
         s.theme = std::make_shared<JXKitTheme>(derivedFrom(brand));
         s.source = std::move(brand);
         s.derived = true;
@@ -70,6 +74,7 @@ void JXKitTheme::setCurrent(std::shared_ptr<JXKitTheme> theme)
     if (!theme)
         JVTheme::resetSharedTheme();
     auto& s = slot();
+    s.previous = std::move(s.theme);
     s.theme = std::move(theme);
     s.source = nullptr;
     s.derived = false;
