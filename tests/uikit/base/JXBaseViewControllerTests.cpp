@@ -169,8 +169,76 @@ TEST_F(BaseTest, CellPartsKeepTheirPlaces)
     EXPECT_TRUE(cell.topLineView()->isHidden());
     EXPECT_TRUE(cell.bottomLineView()->isHidden());
     EXPECT_TRUE(cell.rightArrowImageView()->isHidden());
-    EXPECT_EQ(cell.bottomLineView()->frame(), CGRect::make(15, 87.5, 360, 0.5));
-    EXPECT_EQ(cell.topLineView()->frame(), CGRect::make(0, 0, 375, 0.5));
+    auto arrow = cell.rightArrowImageView()->image();
+    ASSERT_TRUE(arrow) << "the bundle's arrow picture";
+    auto bundled = UIImage::imageNamed("cell_view_arrow");
+    ASSERT_TRUE(bundled);
+    EXPECT_EQ(arrow->size(), bundled->size());
+    const CGRect arrowAt = CGRect::make(cell.contentView()->bounds().width() - 22, (88 - arrow->size().height) / 2,
+        arrow->size().width, arrow->size().height);
+    // Laid out for the 88-point row at creation, and kept there whatever
+    // size the cell takes later.
+    for (CGRect frame : { CGRect::make(0, 0, 375, 88), CGRect::make(0, 0, 320, 60), CGRect::make(0, 0, 414, 120) }) {
+        cell.setFrame(frame);
+        cell.layoutIfNeeded();
+        EXPECT_EQ(cell.bottomLineView()->frame(), CGRect::make(15, 87.5, 360, 0.5)) << frame.width();
+        EXPECT_EQ(cell.topLineView()->frame(), CGRect::make(0, 0, 375, 0.5)) << frame.width();
+        EXPECT_EQ(cell.rightArrowImageView()->frame(), arrowAt) << frame.width();
+    }
+}
+
+// The style a screen presents with: its own stored one, 0 included, over
+// the app's Info.plist entry, and full screen without either.
+TEST_F(BaseTest, AStoredPresentationStyleWinsOverTheInfoPlistEntry)
+{
+    struct Bundles {
+        std::shared_ptr<NSBundle> before = NSBundle::mainBundle();
+        ~Bundles() { NSBundle::setMainBundle(before); }
+    } restore;
+    testsupport::TempDir dir;
+    auto bundleWith = [&](const std::string& name, const std::string& entry) {
+        auto folder = dir.path() / (name + ".app");
+        testsupport::writeFile(folder / "Info.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + entry + "</dict></plist>");
+        return NSBundle::bundleWithPath(folder.string());
+    };
+    auto sheets = bundleWith("Sheets", "<key>JV_ModalPresentationStyle</key><integer>2</integer>");
+    auto plain = bundleWith("Plain", "");
+    struct Case {
+        const char* name;
+        std::shared_ptr<NSBundle> bundle;
+        std::optional<UIModalPresentationStyle> stored;
+        UIModalPresentationStyle expected;
+    } cases[] = {
+        { "no entry, nothing stored", plain, std::nullopt, UIModalPresentationStyle::FullScreen },
+        { "the entry", sheets, std::nullopt, UIModalPresentationStyle::FormSheet },
+        { "full screen stored over the entry", sheets, UIModalPresentationStyle::FullScreen, UIModalPresentationStyle::FullScreen },
+        { "a page sheet stored over the entry", sheets, UIModalPresentationStyle::PageSheet, UIModalPresentationStyle::PageSheet },
+    };
+    for (const auto& c : cases) {
+        NSBundle::setMainBundle(c.bundle);
+        auto screen = std::make_shared<JXBaseViewController>();
+        if (c.stored)
+            screen->setJXModalPresentationStyle(*c.stored);
+        EXPECT_EQ(screen->modalPresentationStyle(), c.expected) << c.name;
+    }
+}
+
+// A screen that changes its status bar has the app's bar follow at once.
+TEST_F(BaseTest, TheStatusBarFollowsTheScreensStyleAndHiding)
+{
+    auto screen = std::make_shared<JXBaseViewController>();
+    window->setRootViewController(screen);
+    settle();
+    auto app = UIApplication::sharedApplication();
+    screen->setStatusBarStyle(UIStatusBarStyle::Default);
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::Default);
+    screen->setStatusBarStyle(UIStatusBarStyle::LightContent);
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+    screen->setStatusBarHidden(true);
+    EXPECT_TRUE(app->isStatusBarHidden());
+    screen->setStatusBarHidden(false);
+    EXPECT_FALSE(app->isStatusBarHidden());
 }
 
 TEST_F(BaseTest, EmptyViewLayoutFollowsItsParts)
