@@ -20,6 +20,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Hex.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -362,19 +363,16 @@ TEST_F(CryptoRSA, AFailedBlockIsLoggedOnceWithTheLibrarysCode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto owner = std::make_shared<int>(0);
+        testsupport::LogLinesCapture capture;
+        EXPECT_EQ(c.run(), std::nullopt);
         std::vector<std::string> lines;
-        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
-            std::string message = n.userInfo["message"].stringValue();
+        for (const auto& message : capture.lines())
             if (message.starts_with("SecKeyEncrypt fail. Error Code: "))
                 lines.push_back(message);
-        });
-        EXPECT_EQ(c.run(), std::nullopt);
         ASSERT_EQ(lines.size(), c.lines);
         if (c.lines) {
             EXPECT_NE(lines.front(), "SecKeyEncrypt fail. Error Code: 0") << "the library's code";
         }
-        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -164,13 +165,11 @@ TEST_F(LogTest, OnlyInfoAndAboveReachTheFile)
 
 TEST_F(LogTest, EveryCallPostsTheNotification)
 {
-    auto owner = std::make_shared<int>(0);
-    std::vector<Value> seen;
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [&](const NSNotification& n) { seen.push_back(n.userInfo); });
+    testsupport::LogLinesCapture posted;
     JVLogger_impl(0, "Pairing", "Ez.cpp", "send", 77, "round %d", 2);
     JVLogger_impl(7, "Pairing", "Ez.cpp", "send", 78, "odd");
     JVLogger_impl(1, "Pairing", "Ez.cpp", "send", 79, nullptr);
+    auto seen = posted.entries();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], Value::dict({
                            { "level", 0 },
@@ -237,13 +236,10 @@ TEST_F(LogTest, TextThatIsNotUTF8IsDroppedAlone)
 
 TEST_F(LogTest, TheServiceLogsWithoutTheNotification)
 {
-    auto owner = std::make_shared<int>(0);
-    int notifications = 0;
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [&](const NSNotification&) { ++notifications; });
+    testsupport::LogLinesCapture posted;
     JVLoggerService::logWithLevel(3, "Boot", "main.cpp", "main", 5, "ready in %d ms", 120);
     JVLoggerService::logWithLevel(1, "Boot", "main.cpp", "main", 5, nullptr);
-    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(posted.entries().size(), 0u);
     auto decoded = decodedLines();
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded[0]["level"], Value("ERROR"));

@@ -10,6 +10,7 @@
 
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Value.h"
 
 namespace testsupport {
 
@@ -21,23 +22,42 @@ public:
         NSNotificationCenter::defaultCenter().addObserver(m_state, JarvoSmartLogNotification,
             [state](const NSNotification& n) {
                 std::lock_guard lock(state->lock);
-                state->lines.push_back(n.userInfo["message"].stringValue());
+                state->entries.push_back(n.userInfo);
             });
     }
     ~LogLinesCapture() { NSNotificationCenter::defaultCenter().removeObserver(m_state.get()); }
     LogLinesCapture(const LogLinesCapture&) = delete;
     LogLinesCapture& operator=(const LogLinesCapture&) = delete;
 
+    // The messages, in the order they were posted.
     std::vector<std::string> lines() const
     {
         std::lock_guard lock(m_state->lock);
-        return m_state->lines;
+        std::vector<std::string> out;
+        out.reserve(m_state->entries.size());
+        for (const auto& entry : m_state->entries)
+            out.push_back(entry["message"].stringValue());
+        return out;
+    }
+
+    // Each line's whole userInfo: message, module, level, isSDK, ...
+    std::vector<Value> entries() const
+    {
+        std::lock_guard lock(m_state->lock);
+        return m_state->entries;
+    }
+
+    // Forgets what was heard so far; later lines are kept as before.
+    void clear()
+    {
+        std::lock_guard lock(m_state->lock);
+        m_state->entries.clear();
     }
 
 private:
     struct State {
         std::mutex lock;
-        std::vector<std::string> lines;
+        std::vector<Value> entries;
     };
     std::shared_ptr<State> m_state { std::make_shared<State>() };
 };

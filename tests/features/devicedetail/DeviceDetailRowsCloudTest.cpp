@@ -37,6 +37,7 @@
 #include "modulekit/JVModuleRouteManager.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/table/JVTableViewCellItem.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -615,17 +616,14 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowTakesAPhotoWithTheCamera)
         }
     } reset;
     RowEventsRecorder::Listening events;
-    auto logged = std::make_shared<std::vector<std::string>>();
-    auto logObserver = std::make_shared<NSObject>();
-    NSNotificationCenter::defaultCenter().addObserver(logObserver, JarvoSmartLogNotification, [logged](const NSNotification& n) {
-        const Value& info = n.userInfo;
-        if (info["module"].stringValue() == "JVDeviceDetailModule")
-            logged->push_back(std::to_string(info["level"].intValue()) + " " + info["message"].stringValue());
-    });
-    struct ObserverReset {
-        std::shared_ptr<NSObject> observer;
-        ~ObserverReset() { NSNotificationCenter::defaultCenter().removeObserver(observer.get()); }
-    } observerReset { logObserver };
+    testsupport::LogLinesCapture capture;
+    auto logged = [&] {
+        std::vector<std::string> lines;
+        for (const auto& info : capture.entries())
+            if (info["module"].stringValue() == "JVDeviceDetailModule")
+                lines.push_back(std::to_string(info["level"].intValue()) + " " + info["message"].stringValue());
+        return lines;
+    };
     openLamp();
     ASSERT_TRUE(tapId("details_list_0_0"));
     auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
@@ -648,7 +646,7 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowTakesAPhotoWithTheCamera)
         AVCaptureDevice::setAuthorizationStatus(c.access);
         AVCaptureDeviceInput::setDefaultSource(AVCapturePictureSource::sourceWithPicture(c.seen));
         RowEventsRecorder::recorded().clear();
-        logged->clear();
+        capture.clear();
         const std::string before = device(kLamp)->deviceModel()->iconUrl();
         const std::size_t updates = cloud->receivedCount("jarvo.m.device.update");
         ASSERT_TRUE(tapId("edit_icon_row"));
@@ -675,7 +673,7 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowTakesAPhotoWithTheCamera)
             }
             ASSERT_TRUE(until([&] { return !showsId("camera_shutter"); })) << "the camera closes";
         }
-        EXPECT_EQ(*logged, c.logs);
+        EXPECT_EQ(logged(), c.logs);
         EXPECT_EQ(bool(UITestDriver::findViewWithText(alertTitle)), c.alert);
         EXPECT_EQ(showsId("sure"), c.alert);
         if (c.alert) {

@@ -178,14 +178,6 @@ TEST_F(OTABLEFlowTest, ASinglePointDeviceGetsItsMcuFirstThenItsModule)
 // mesh roads write neither line.
 TEST_F(OTABLEFlowTest, EachSinglePointSuccessIsToldAndLoggedBeforeTheNextStarts)
 {
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [this](const NSNotification& n) {
-            std::string line = n.userInfo["message"].stringValue();
-            if (line.starts_with("ota "))
-                recorder->told->push_back(line + "|" + std::to_string(n.userInfo["level"].intValue()) + "|"
-                    + n.userInfo["module"].stringValue());
-        });
     struct Case {
         const char* devId;
         std::vector<std::int64_t> types; // waiting, each at version 2.0.<type>
@@ -201,6 +193,17 @@ TEST_F(OTABLEFlowTest, EachSinglePointSuccessIsToldAndLoggedBeforeTheNextStarts)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.told.back());
         recorder = std::make_shared<Recorder>();
+        // The lines go in among what the listener is told, so the order
+        // is kept: the list itself owns the observer, and a line from
+        // another thread is added on the main thread like the rest.
+        NSNotificationCenter::defaultCenter().addObserver(recorder->told, JarvoSmartLogNotification,
+            [told = recorder->told.get()](const NSNotification& n) {
+                std::string line = n.userInfo["message"].stringValue();
+                if (line.starts_with("ota "))
+                    told->push_back(line + "|" + std::to_string(n.userInfo["level"].intValue()) + "|"
+                        + n.userInfo["module"].stringValue());
+            },
+            nullptr, DispatchQueue::main());
         transport = std::make_shared<DoubleTransport>();
         std::vector<JarvoSmartFirmwareUpgradeModel> list;
         for (auto type : c.types)
@@ -214,8 +217,8 @@ TEST_F(OTABLEFlowTest, EachSinglePointSuccessIsToldAndLoggedBeforeTheNextStarts)
             NSRunLoop::runUntilIdle();
         }
         EXPECT_EQ(*recorder->told, c.told);
+        NSNotificationCenter::defaultCenter().removeObserver(recorder->told.get());
     }
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
 }
 
 TEST_F(OTABLEFlowTest, FailuresEndTheUpgradeOnce)

@@ -32,6 +32,7 @@
 #include "tests/support/AppResources.h"
 #include "tests/support/TestSupport.h"
 #include "uikit/core/UIViewJVFrame.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -279,17 +280,7 @@ TEST_F(PairingStepLooks, TheCodeStepSitsOnACardWithItsFieldAboveTheAddButton)
 // at level 0 under the pairing module.
 TEST_F(PairingStepLooks, TheStepsSayWhenTheyGo)
 {
-    struct Line {
-        std::string message, module;
-        std::int64_t level;
-        bool isSDK;
-    };
-    std::vector<Line> lines;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
-        lines.push_back({ n.userInfo["message"].stringValue(), n.userInfo["module"].stringValue(), n.userInfo["level"].intValue(),
-            n.userInfo["isSDK"].boolValue() });
-    });
+    testsupport::LogLinesCapture capture;
     auto as = [](auto view) { return std::static_pointer_cast<UIView>(view); };
     struct Case {
         const char* line;
@@ -311,16 +302,16 @@ TEST_F(PairingStepLooks, TheStepsSayWhenTheyGo)
         SCOPED_TRACE(c.line);
         auto view = c.make();
         NSRunLoop::runUntilIdle();
-        lines.clear();
+        capture.clear();
         view.reset();
         NSRunLoop::runUntilIdle();
-        auto found = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.message == c.line; });
+        auto lines = capture.entries();
+        auto found = std::find_if(lines.begin(), lines.end(), [&](const Value& l) { return l["message"].stringValue() == c.line; });
         ASSERT_NE(found, lines.end());
-        EXPECT_EQ(found->module, "JVActivatorModule");
-        EXPECT_EQ(found->level, 0);
-        EXPECT_FALSE(found->isSDK) << "the app's line, not the kit's";
+        EXPECT_EQ((*found)["module"].stringValue(), "JVActivatorModule");
+        EXPECT_EQ((*found)["level"].intValue(), 0);
+        EXPECT_FALSE((*found)["isSDK"].boolValue()) << "the app's line, not the kit's";
     }
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
 }
 
 // The short prepare step's Next: the brand's picture, a lighter one while

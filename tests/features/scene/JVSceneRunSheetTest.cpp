@@ -10,6 +10,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Dispatch.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -171,18 +172,15 @@ TEST_F(JVSceneRunSheetTest, AReportMarksDoneOnlyTheRowsWhosePointsItCarriesWithT
 // module, heard or not.
 TEST_F(JVSceneRunSheetTest, EachReportIsLoggedWithItsPointsAndItsDevice)
 {
-    std::vector<Value> lines;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [&](const NSNotification& n) {
-            if (n.userInfo["module"].stringValue() == "JVSmartSceneModule")
-                lines.push_back(n.userInfo);
-        });
+    testsupport::LogLinesCapture capture;
     devices["lamp"] = online();
     start({ lampOn() });
     sheet->report("lamp", Value::dict({ { "1", true } }));
     sheet->report("stranger", Value::dict());
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    std::vector<Value> lines;
+    for (const auto& entry : capture.entries())
+        if (entry["module"].stringValue() == "JVSmartSceneModule")
+            lines.push_back(entry);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["message"].stringValue(), R"(dps : {"1":true}, actions : lamp)");
     EXPECT_EQ(lines[0]["level"].intValue(), 0);

@@ -8,6 +8,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -141,15 +142,13 @@ TEST(LaserMapModel, DecodesTheMapDictionary)
 // Each step tells the map kit's log what it did and how long it took.
 TEST(LaserMapBitmap, TheFilterAndTheConversionLogTheirWork)
 {
-    std::vector<std::string> lines;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
-        if (n.userInfo["module"].stringValue() == "JVRCTLaserMapManager")
-            lines.push_back(n.userInfo["message"].stringValue());
-    });
+    testsupport::LogLinesCapture capture;
     ASSERT_TRUE(JVRCTLaserMapBitmap::build({ 1, 2, 3, 4, 5, 6, 7, 8, 9 }, 3, 3, true));
     ASSERT_TRUE(JVRCTLaserMapBitmap::build({ 1, 2 }, 2, 1, false));
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    std::vector<std::string> lines;
+    for (const auto& entry : capture.entries())
+        if (entry["module"].stringValue() == "JVRCTLaserMapManager")
+            lines.push_back(entry["message"].stringValue());
     ASSERT_EQ(lines.size(), 3u);
     auto startsWith = [](const std::string& line, const char* start) { return line.rfind(start, 0) == 0 && line.ends_with(" ms"); };
     EXPECT_TRUE(startsWith(lines[0], "[LOG] Median: 9 - ")) << lines[0];

@@ -23,6 +23,7 @@
 #include "tests/features/sweeper/SweeperPngPixels.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -1336,16 +1337,18 @@ TEST_F(LaserMapEditingFixture, CleaningZonesLieUnderThePathAtRestAndEveryNoGoSha
 
 TEST_F(LaserMapEditingFixture, ASplitLineLogsTheCellsItCrosses)
 {
-    std::vector<std::string> lines;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
-        if (n.userInfo["module"].stringValue() == "JVRCTLaserMapManager")
-            lines.push_back(n.userInfo["message"].stringValue());
-    });
+    testsupport::LogLinesCapture capture;
+    auto mapLines = [&] {
+        std::vector<std::string> lines;
+        for (const auto& entry : capture.entries())
+            if (entry["module"].stringValue() == "JVRCTLaserMapManager")
+                lines.push_back(entry["message"].stringValue());
+        return lines;
+    };
     // Within the map, then from well outside it on the left to inside.
     CGPoint a = content()->mapPointScaleWithPoint({ -50, 0 }), b = content()->mapPointScaleWithPoint({ 50, 0 });
     content()->calculateSpliteNodeWithPoint_otherPoint(a, b);
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    auto lines = mapLines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("[LOG] start: ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], "[LOG] size:{200, 150}");
@@ -1354,13 +1357,9 @@ TEST_F(LaserMapEditingFixture, ASplitLineLogsTheCellsItCrosses)
         return l.size() > 6 && l.rfind("[LOG] ", 0) == 0 && std::isdigit(static_cast<unsigned char>(l[6]));
     });
     EXPECT_EQ(values, 101u);
-    lines.clear();
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
-        if (n.userInfo["module"].stringValue() == "JVRCTLaserMapManager")
-            lines.push_back(n.userInfo["message"].stringValue());
-    });
+    capture.clear();
     content()->calculateSpliteNodeWithPoint_otherPoint(content()->mapPointScaleWithPoint({ -300, 0 }), content()->mapPointScaleWithPoint({ 0, 0 }));
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    lines = mapLines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("[LOG] nodeLeft: {0, 75}", 0) == 0; }))
         << "the line enters the map on its left side";
 }

@@ -9,6 +9,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -297,12 +298,7 @@ Value line(double x0, double y0, double x1, double y1)
 
 TEST_F(ContentViewModelFixture, AnUpdateDrawsTheListsAgainAndOnlyTheStatesOwnKindTakesTouches)
 {
-    std::vector<std::string> lines;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
-        if (n.userInfo["module"].stringValue() == "JVPanelSweeperUtil")
-            lines.push_back(n.userInfo["message"].stringValue());
-    });
+    testsupport::LogLinesCapture capture;
     model.sweepRegionModel().setList(Value::array({ square(10, 10) }));
     model.virtualAreaModel().setList(Value::array({ square(40, 40), square(70, 10) }));
     model.virtualWallModel().setList(Value::array({ line(5, 5, 5, 50) }));
@@ -357,7 +353,10 @@ TEST_F(ContentViewModelFixture, AnUpdateDrawsTheListsAgainAndOnlyTheStatesOwnKin
     EXPECT_EQ(model.getSubAreaViewsWithType(3), before);
     EXPECT_EQ(completed, 5) << "each update completes";
     model.setSweeperEnabledWithMapState(2);
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    std::vector<std::string> lines;
+    for (const auto& entry : capture.entries())
+        if (entry["module"].stringValue() == "JVPanelSweeperUtil")
+            lines.push_back(entry["message"].stringValue());
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "[LOG] UpdateMapState:3 isEdit:1");
     EXPECT_EQ(lines[5], "[LOG] setMapState: 2");

@@ -7,6 +7,7 @@
 #include "foundation/log/JVLogger.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -78,12 +79,7 @@ TEST_F(TypeMapModule, AreasGoToTheMapNamedByItsIdAndComeBack)
 
 TEST_F(TypeMapModule, UnknownMapsAndBrokenJSONAreRefusedOnce)
 {
-    std::vector<std::string> lines;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
-        if (n.userInfo["module"].stringValue() == "JVRCTTypeMapManager")
-            lines.push_back(n.userInfo["message"].stringValue());
-    });
+    testsupport::LogLinesCapture capture;
     open("robot1");
     run("var T = NativeModules.JVRCTTypeMapManager; var id = '" + mapId() + R"(';
         T.addArea('nobody', '{"id":"z1","type":3,"points":[]}', rec('added'), rec('addError'));
@@ -105,7 +101,10 @@ TEST_F(TypeMapModule, UnknownMapsAndBrokenJSONAreRefusedOnce)
         row({ "state" }),
     })) << log.toJSON();
     EXPECT_TRUE(map->contentView()->zones().empty()) << "nothing drawn";
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    std::vector<std::string> lines;
+    for (const auto& entry : capture.entries())
+        if (entry["module"].stringValue() == "JVRCTTypeMapManager")
+            lines.push_back(entry["message"].stringValue());
     // Each refusal says why in the kit's log: the three unknown maps, the two texts that are no JSON.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "native view not be nil."), 3) << lines.size();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "json not be nil."), 2) << lines.size();

@@ -7,6 +7,7 @@
 #include "sdk/activator/JVQRConfigPayload.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
 #include "tests/tools/devicesim/Eventually.h"
+#include "tests/support/LogLinesCapture.h"
 
 class PairingKitRuns : public PairingKitFixture { };
 
@@ -290,13 +291,13 @@ TEST_F(PairingKitRuns, WiredGatewaysOfTheProductTakeTheTokenFromTheLan)
 
 TEST_F(PairingKitRuns, NoLogLineCarriesTheRegisterStringOrThePassword)
 {
-    Recorder lines(JarvoSmartLogNotification);
+    testsupport::LogLinesCapture lines;
     startDevice(deviceOptions("ezlog0001"));
     std::string rs = token();
     kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 100);
     ASSERT_TRUE(waitForAnswers(1));
     ASSERT_TRUE(delegate->devices[0].device);
-    auto all = lines.all();
+    auto all = lines.entries();
     ASSERT_FALSE(all.empty()) << "the calls were logged";
     for (const auto& line : all) {
         std::string message = line["message"].stringValue();

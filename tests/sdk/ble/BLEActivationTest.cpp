@@ -51,6 +51,7 @@
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/ble/CloudBleActivationCalls.h"
 #include "tools/cloud/ble/CloudBleCalls.h"
+#include "tests/support/LogLinesCapture.h"
 
 using namespace bleairtest;
 
@@ -233,22 +234,7 @@ namespace {
 // The kit's log lines while it lives; lines may come from any thread.
 class KitLogLines {
 public:
-    KitLogLines()
-    {
-        auto lines = m_lines;
-        NSNotificationCenter::defaultCenter().addObserver(m_owner, JarvoSmartLogNotification,
-            [lines](const NSNotification& n) {
-                std::lock_guard hold(lines->lock);
-                lines->all.push_back(n.userInfo["message"].stringValue());
-                lines->levels.push_back(n.userInfo["level"].intValue());
-            });
-    }
-    ~KitLogLines() { NSNotificationCenter::defaultCenter().removeObserver(m_owner.get()); }
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard hold(m_lines->lock);
-        return m_lines->all;
-    }
+    std::vector<std::string> lines() const { return m_capture.lines(); }
     bool has(const std::string& start) const
     {
         auto all = lines();
@@ -257,11 +243,10 @@ public:
     // The lines that begin with `start`, with their levels.
     std::vector<std::pair<std::string, std::int64_t>> starting(const std::string& start) const
     {
-        std::lock_guard hold(m_lines->lock);
         std::vector<std::pair<std::string, std::int64_t>> out;
-        for (std::size_t i = 0; i < m_lines->all.size(); ++i)
-            if (m_lines->all[i].starts_with(start))
-                out.emplace_back(m_lines->all[i], m_lines->levels[i]);
+        for (const auto& entry : m_capture.entries())
+            if (std::string line = entry["message"].stringValue(); line.starts_with(start))
+                out.emplace_back(line, entry["level"].intValue());
         return out;
     }
     // No line holds `secret`.
@@ -272,13 +257,7 @@ public:
     }
 
 private:
-    struct Lines {
-        mutable std::mutex lock;
-        std::vector<std::string> all;
-        std::vector<std::int64_t> levels;
-    };
-    std::shared_ptr<Lines> m_lines { std::make_shared<Lines>() };
-    std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
+    testsupport::LogLinesCapture m_capture;
 };
 
 } // namespace

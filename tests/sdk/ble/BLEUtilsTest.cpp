@@ -10,6 +10,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/codec/JVBLEUtils.h"
+#include "tests/support/LogLinesCapture.h"
 
 TEST(BLEUtilsTest, ConversionsReadAsTheNotesSay)
 {
@@ -88,12 +89,9 @@ TEST(BLEUtilsTest, VersionConversionsLogWhatTheyReadAndGive)
         { [] { JVBLEUtils::versionStringToHexString("1.2.3.4.5"); }, "versionStringToHexString: 1.2.3.4.5 -> nil" },
     };
     for (const auto& c : cases) {
-        std::vector<Value> lines;
-        auto owner = std::make_shared<int>(0);
-        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-            [&lines](const NSNotification& n) { lines.push_back(n.userInfo); });
+        testsupport::LogLinesCapture capture;
         c.convert();
-        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+        auto lines = capture.entries();
         ASSERT_EQ(lines.size(), 1u) << c.line;
         EXPECT_EQ(lines[0]["message"].stringValue(), c.line);
         EXPECT_EQ(lines[0]["level"].intValue(), 0) << "a debug line";

@@ -23,6 +23,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimGateway.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -375,11 +376,9 @@ TEST_F(SocketServiceTest, ABroadcastCannotLowerTheVersionOrTurnEncryptionOff)
 // an hour. The lines still go out at the debug level.
 TEST_F(SocketServiceTest, TheFileLogHearsOfRepeatedAnnouncementsAndHeartbeatsOnlyWhenTheyChange)
 {
-    std::vector<Value> lines;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [&lines](const NSNotification& n) { lines.push_back(n.userInfo); });
+    testsupport::LogLinesCapture capture;
     auto fileLines = [&](const std::string& piece) {
+        auto lines = capture.entries();
         return std::count_if(lines.begin(), lines.end(), [&](const Value& line) {
             std::int64_t level = line["level"].intValue();
             return level >= 1 && level <= 3 && line["message"].stringValue().find(piece) != std::string::npos;
@@ -393,6 +392,7 @@ TEST_F(SocketServiceTest, TheFileLogHearsOfRepeatedAnnouncementsAndHeartbeatsOnl
         ASSERT_TRUE(gateway->broadcast("127.0.0.1", udpPort));
     flushBroadcasts(found);
     EXPECT_EQ(fileLines(std::string("receiveBroadcast : ") + kGwId), 1) << "the same announcement, five times";
+    auto lines = capture.entries();
     EXPECT_GT(std::count_if(lines.begin(), lines.end(),
                   [](const Value& line) { return line["message"].stringValue().starts_with("receiveBroadcast"); }),
         5) << "each still at the debug level";
@@ -411,7 +411,6 @@ TEST_F(SocketServiceTest, TheFileLogHearsOfRepeatedAnnouncementsAndHeartbeatsOnl
     // A command and its answer still reach the file.
     EXPECT_FALSE(publish(Value::dict({ { "1", false } })));
     EXPECT_GE(fileLines("tcp send type : 7"), 1);
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
 }
 
 TEST_F(SocketServiceTest, ReportChecksFollowTheGatewaysVersion)

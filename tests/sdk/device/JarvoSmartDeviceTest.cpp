@@ -19,6 +19,7 @@
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -99,13 +100,10 @@ TEST_F(JarvoSmartDeviceTest, ARecordFromTheCloudCarriesItsProductsSchema)
 TEST_F(JarvoSmartDeviceTest, PublishingWithoutMqttGoesOverHttpAndRefreshesASecondLater)
 {
     devicekit::NotificationRecorder notes({ kNotificationDeviceDpsUpdate });
-    std::vector<Value> logLines;
-    auto logOwner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(logOwner, JarvoSmartLogNotification,
-        [&logLines](const NSNotification& n) { logLines.push_back(n.userInfo); });
+    testsupport::LogLinesCapture capture;
     auto lamp = device(kLamp);
     Answer a = wait([&](auto done, auto failed) { lamp->publishDps(Value::dict({ { "1", true } }), done, failed); });
-    NSNotificationCenter::defaultCenter().removeObserver(logOwner.get());
+    auto logLines = capture.entries();
     EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(), [](const Value& line) {
         return line["level"].intValue() == 1
             && line["message"].stringValue() == std::string("publish dps from http devId: ") + kLamp + " dps : {\"1\":true}";

@@ -48,6 +48,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -481,16 +482,13 @@ TEST_F(LoginScreens, SignInWithAppleSaysWhenTheRecordCannotBeKept)
     // A file where the keychain's folder should be: no record can be written.
     testsupport::writeFile(tmp / "blocked", "x");
     apple->setKeychain(std::make_shared<JVLoginKeychain>((tmp / "blocked").string()));
-    std::vector<std::string> lines;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [&](const NSNotification& n) { lines.push_back(n.userInfo["message"].stringValue()); });
+    testsupport::LogLinesCapture capture;
     std::vector<JVAppleIdAuthorizationModel> models;
     provider->credential = JVAppleIdCredential { "apple-user-1", "id-token", "auth-code", 2, std::string("ann@privaterelay.test"),
         JVPersonNameComponents { std::nullopt, std::string("Ann"), std::nullopt, std::string("Lee"), std::nullopt, std::nullopt } };
     apple->handleAppleIDVerificationWithSuccess([&](const auto& m) { models.push_back(m); }, [](const auto&) {});
     NSRunLoop::runUntilIdle();
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    auto lines = capture.lines();
     JVAppleAuthorizationProvider::setCurrent(nullptr);
     ASSERT_EQ(models.size(), 1u);
     EXPECT_EQ(models[0].email, "ann@privaterelay.test");

@@ -27,6 +27,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/graphics/UIImagePixels.h"
 #include <cairo.h>
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -477,10 +478,7 @@ TEST(HelpCenter, TheLoadingIndicatorShowsUntilTheAddressIsAnsweredAndTheAddressI
 {
     auto window = std::make_shared<UIWindow>();
     window->makeKeyAndVisible();
-    std::vector<std::string> logged;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [&logged](const NSNotification& n) { logged.push_back(n.userInfo["message"].stringValue()); });
+    testsupport::LogLinesCapture capture;
     struct Case {
         const char* what;
         std::string url;
@@ -492,7 +490,7 @@ TEST(HelpCenter, TheLoadingIndicatorShowsUntilTheAddressIsAnsweredAndTheAddressI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        logged.clear();
+        capture.clear();
         std::function<void(const std::string&)> found;
         std::function<void()> failed;
         JVHelpcenterService service;
@@ -509,10 +507,10 @@ TEST(HelpCenter, TheLoadingIndicatorShowsUntilTheAddressIsAnsweredAndTheAddressI
             failed();
         NSRunLoop::runUntilIdle();
         EXPECT_FALSE(JVProgressHUD::HUDForView(window)) << "and gone with the answer";
+        auto logged = capture.lines();
         bool loggedUrl = std::find(logged.begin(), logged.end(), "Help Center URL:" + c.url) != logged.end();
         EXPECT_EQ(loggedUrl, !c.url.empty());
     }
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     window->setHidden(true);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "tests/features/panel/web/WebPageFixture.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -89,16 +90,14 @@ TEST_F(ContainerTrustTest, AnOutsideSchemeOpensOnlyForWhatTheUserDid)
 
 TEST_F(ContainerTrustTest, ARedirectOfATrustedLoadCarriesNoTokenToAnotherHostAndOpensNoRoute)
 {
-    std::vector<Value> logged;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&logged](const NSNotification& n) {
-        if (n.userInfo["module"].stringValue() == "JVHybridContainer")
-            logged.push_back(n.userInfo["message"]);
-    });
+    testsupport::LogLinesCapture capture;
     auto container = openWatched(server->url("/hop", "localhost"));
     ASSERT_TRUE(loaded(*container, "second"));
+    std::vector<Value> logged;
+    for (const auto& entry : capture.entries())
+        if (entry["module"].stringValue() == "JVHybridContainer")
+            logged.push_back(entry["message"]);
     EXPECT_EQ(logged, std::vector<Value> { Value("hybrid receive redirect 302, " + server->url("/second", "127.0.0.1")) });
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     auto requests = server->requests();
     auto hop = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/hop"; });
     ASSERT_NE(hop, requests.end());

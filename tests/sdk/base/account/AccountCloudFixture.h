@@ -16,6 +16,7 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudStore.h"
+#include "tests/support/LogLinesCapture.h"
 
 class AccountCloudFixture : public ApiCloudFixture {
 protected:
@@ -77,35 +78,8 @@ protected:
     std::shared_ptr<JarvoSmartUser> user;
 };
 
-// Every SDK log line while it lives. The lines are shared with the
-// observer: a line posted on another thread as the capture goes still
-// lands in them, not in a destroyed object.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        NSNotificationCenter::defaultCenter().addObserver(m_state, JarvoSmartLogNotification,
-            [state = std::weak_ptr<State>(m_state)](const NSNotification& n) {
-                if (auto held = state.lock()) {
-                    std::lock_guard lock(held->lock);
-                    held->lines.push_back(n.userInfo["message"].stringValue());
-                }
-            });
-    }
-    ~LogCapture() { NSNotificationCenter::defaultCenter().removeObserver(m_state.get()); }
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard lock(m_state->lock);
-        return m_state->lines;
-    }
-
-private:
-    struct State {
-        std::mutex lock;
-        std::vector<std::string> lines;
-    };
-    std::shared_ptr<State> m_state { std::make_shared<State>() };
-};
+// Every SDK log line while it lives.
+using LogCapture = testsupport::LogLinesCapture;
 
 // Counts a notification.
 class NotificationCount {

@@ -11,6 +11,7 @@
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -300,14 +301,14 @@ TEST_F(JarvoApiCloudTest, TheRealTimeLogCallWritesNoRequestLine)
 {
     const char* realTimeLog = "m.dravo.app.real.time.log";
     signIn();
-    Recorder lines(JarvoSmartLogNotification);
+    testsupport::LogLinesCapture lines;
     Recorder events(JarvoSmartAPMEventNotification);
     Outcome logged = call(realTimeLog, Value::dict({ { "logs", Value::array() } }));
     EXPECT_EQ(logged.calls, 1);
     EXPECT_EQ(cloud->receivedCalls(realTimeLog).size(), 1u);
     ASSERT_TRUE(call(kEcho).result);
     std::size_t echoLines = 0;
-    for (const auto& line : lines.all()) {
+    for (const auto& line : lines.entries()) {
         const std::string message = line["message"].stringValue();
         if (message.find("[JVRequest] request:") == std::string::npos)
             continue;
@@ -421,7 +422,7 @@ TEST_F(JarvoApiCloudTest, LaterCallsTakeUpTheConnectionOfTheFirst)
 TEST_F(JarvoApiCloudTest, SecretsNeverReachTheLog)
 {
     CloudSession session = signIn();
-    Recorder lines(JarvoSmartLogNotification);
+    testsupport::LogLinesCapture lines;
     Outcome ok = call(kEcho, Value::dict({ { "passwd", "5f4dcc3b5aa765d61d8327deb882cf99" } }));
     ASSERT_TRUE(ok.result);
     cloud->injectFault(CloudFault::serverError(kEcho, "SING_VALIDATE_FALED", "bad sign"));
@@ -430,7 +431,7 @@ TEST_F(JarvoApiCloudTest, SecretsNeverReachTheLog)
     cloud->injectFault(CloudFault::httpStatus(kEcho, 200, R"([{"localKey":"k","key":"0123456789abcdef0123456789abcdef"}])"));
     Outcome wrongShape = call(kEcho);
     ASSERT_TRUE(wrongShape.error);
-    auto all = lines.all();
+    auto all = lines.entries();
     ASSERT_FALSE(all.empty());
     for (const auto& line : all) {
         std::string message = line["message"].stringValue();

@@ -12,6 +12,7 @@
 #include "sdk/base/log/JVSDKLog.h"
 #include "tests/sdk/base/entry/SdkTestState.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -236,31 +237,28 @@ TEST_F(HTTPDNSTest, OnlyAskedHostsAndIPv4AddressesAreTaken)
 
 TEST_F(HTTPDNSTest, RegionWithoutServiceSendsNothingAndWarns)
 {
-    std::vector<std::string> warnings;
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& note) {
-        if (note.userInfo["level"].intValue() == 2)
-            warnings.push_back(note.userInfo["message"].stringValue());
-    });
+    testsupport::LogLinesCapture capture;
     JVEnvConfig::sharedInstance()->setAreaCode("XX");
     EXPECT_EQ(dns->dnsServerIp(), std::nullopt);
     EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(queries(), 0u);
+    std::vector<std::string> warnings;
+    for (const auto& entry : capture.entries())
+        if (entry["level"].intValue() == 2)
+            warnings.push_back(entry["message"].stringValue());
     EXPECT_NE(std::ranges::find(warnings, "! Unknow region XX"), warnings.end());
 }
 
 TEST_F(HTTPDNSTest, SigningInToARegionWithAServiceAsksForHostsLookedUpWithoutOne)
 {
-    std::size_t warned = 0;
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& note) {
-        if (note.userInfo["message"].stringValue() == "! Unknow region XX")
-            ++warned;
-    });
+    testsupport::LogLinesCapture capture;
     JVEnvConfig::sharedInstance()->setAreaCode("XX");
     EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);
     EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);
     EXPECT_FALSE(dns->isQueryInFlight(kApiHost));
-    EXPECT_EQ(warned, 1u);
+    auto lines = capture.lines();
+    EXPECT_EQ(std::ranges::count(lines, std::string("! Unknow region XX")), 1);
 
     JVEnvConfig::sharedInstance()->setAreaCode("EU");
     EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);

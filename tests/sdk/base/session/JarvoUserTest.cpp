@@ -11,6 +11,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/base/settings/JVSDKStorageKeys.h"
 #include "tests/sdk/base/entry/SdkTestState.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -219,14 +220,11 @@ TEST_F(JarvoUserTest, ADamagedSettingsFileKeepsTheSignInFromTheGroupsCopy)
 TEST_F(JarvoUserTest, LoadLogLineNeverCarriesTheSessionSecrets)
 {
     JarvoUser::resetWithUserInfo(loginReply(), 6);
-    std::vector<std::string> lines;
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [&](const NSNotification& note) { lines.push_back(note.userInfo["message"].stringValue()); });
+    testsupport::LogLinesCapture capture;
     nextRun();
     ASSERT_TRUE(JarvoUser::isLogin());
     bool sawInit = false;
-    for (const auto& line : lines) {
+    for (const auto& line : capture.lines()) {
         sawInit |= line.starts_with("init --- ");
         EXPECT_EQ(line.find("sid-7f3a"), std::string::npos) << line;
         EXPECT_EQ(line.find("ecode-91bc"), std::string::npos) << line;

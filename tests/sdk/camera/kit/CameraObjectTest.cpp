@@ -42,6 +42,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/LogLinesCapture.h"
 
 namespace {
 
@@ -615,20 +616,20 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
     ASSERT_TRUE(until([&] { return asked.has_value(); }));
     s_camsim->control("kit_std", Value::dict({ { "disconnect", true } }));
     Outcome fromCache;
-    auto logged = std::make_shared<std::vector<std::string>>();
-    auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [logged](const NSNotification& n) {
-        if (n.userInfo["message"].stringValue().starts_with("camera playback days from cache: "))
-            logged->push_back(n.userInfo["message"].stringValue());
-    });
-    camera->playbackDaysInYear_month(2026, 11, [&](const std::vector<int>& d) { cached = d, fromCache.ok = true; },
-        fromCache.failure());
-    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    std::vector<std::string> logged;
+    {
+        testsupport::LogLinesCapture capture;
+        camera->playbackDaysInYear_month(2026, 11, [&](const std::vector<int>& d) { cached = d, fromCache.ok = true; },
+            fromCache.failure());
+        for (const auto& line : capture.lines())
+            if (line.starts_with("camera playback days from cache: "))
+                logged.push_back(line);
+    }
     ASSERT_TRUE(until([&] { return fromCache.ok.has_value(); }));
     EXPECT_TRUE(*fromCache.ok);
     EXPECT_EQ(cached, asked);
-    ASSERT_EQ(logged->size(), 1u) << "the answer from the cache is logged";
-    EXPECT_TRUE((*logged)[0].starts_with("camera playback days from cache: 2026-11, days: ")) << (*logged)[0];
+    ASSERT_EQ(logged.size(), 1u) << "the answer from the cache is logged";
+    EXPECT_TRUE(logged[0].starts_with("camera playback days from cache: 2026-11, days: ")) << logged[0];
     Outcome days;
     camera->playbackDaysInYear_month(2026, 12, [&](const std::vector<int>&) { days.ok = true; }, days.failure());
     ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return observer->disconnects == 1 && days.ok.has_value(); }, 0.25, 60));
