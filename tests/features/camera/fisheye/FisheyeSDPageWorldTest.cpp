@@ -1216,8 +1216,15 @@ TEST_F(FisheyeSDPageRoadsTest, AFormatThatFailsOnTheCardSaysSo)
     ASSERT_TRUE(sd);
     ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The SD card cannot be read. Format it?")); }, 20));
     heldClock = ManualClock::install(Clock::current().wallNow());
-    ASSERT_TRUE(onHeldClock([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
-    ASSERT_TRUE(onHeldClock([&] { return sd->formatProgressView() != nullptr; })) << "the format starts with its ring";
+    // Pressed without running the loop after it, so no answer of the card
+    // can come before the ring is read.
+    std::shared_ptr<UIControl> ok;
+    ASSERT_TRUE(onHeldClock([&] {
+        ok = std::dynamic_pointer_cast<UIControl>(UITestDriver::findViewWithText("OK"));
+        return ok != nullptr;
+    }));
+    ok->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(sd->formatProgressView()) << "the format starts with its ring";
     EXPECT_EQ(sd->formatProgressView()->progressLabel()->text(), "1%") << "before any progress";
     ASSERT_TRUE(onHeldClock([&] { return bool(UITestDriver::findViewWithText(jv_localized("fail"))); }))
         << "camsim " << camsim->control(kCamera, Value::dict())["sd"].toJSON();
