@@ -363,8 +363,12 @@ TEST_F(CameraSDPlaybackPageTest, WhyNothingPlaysIsSaidOverTheVideoWithTheToolsOf
         if (c.after) {
             ASSERT_NO_FATAL_FAILURE(c.after());
         }
-        ASSERT_TRUE(until([&] { return page->statusView()->errorLabel()->text() == jv_localized(c.key); }))
-            << page->statusView()->status() << " " << page->statusView()->errorLabel()->text();
+        // The label keeps its text under the link's spinner (a card being
+        // formatted is said before the link is tried, and again once it is up).
+        ASSERT_TRUE(until([&] {
+            return page->statusView()->status() == JVCameraStatusViewStatusError
+                && page->statusView()->errorLabel()->text() == jv_localized(c.key);
+        })) << page->statusView()->status() << " " << page->statusView()->errorLabel()->text();
         settle();
         EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusError) << "the text alone, no button";
         EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
