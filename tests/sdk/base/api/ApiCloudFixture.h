@@ -24,6 +24,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "tools/cloud/CloudNumberForms.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tests/support/NotificationCapture.h"
 
 class ApiCloudFixture : public ::testing::Test {
 protected:
@@ -177,23 +178,9 @@ protected:
     }
 
     // Every notification of `name` posted while the object lives.
-    struct Recorder {
-        explicit Recorder(const std::string& name)
-        {
-            NSNotificationCenter::defaultCenter().addObserver(owner, name,
-                [this](const NSNotification& n) {
-                    std::lock_guard lock(m);
-                    seen.push_back(n.userInfo);
-                });
-        }
-        std::vector<Value> all()
-        {
-            std::lock_guard lock(m);
-            return seen;
-        }
-        std::shared_ptr<int> owner { std::make_shared<int>(0) };
-        std::mutex m;
-        std::vector<Value> seen;
+    struct Recorder : testsupport::NotificationCapture {
+        using NotificationCapture::NotificationCapture;
+        std::vector<Value> all() const { return entries(); }
     };
 
     std::shared_ptr<ManualClock> clock;

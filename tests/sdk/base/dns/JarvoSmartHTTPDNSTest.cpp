@@ -13,6 +13,7 @@
 #include "tests/sdk/base/entry/SdkTestState.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tests/support/LogLinesCapture.h"
+#include "tests/support/NotificationCapture.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ protected:
         dns->setServiceHost(kDnsHost);
         dns->setServiceAddresses("EU", { serviceAddress() });
         ASSERT_TRUE(cloud.setDnsRecord({ kApiHost, { "10.1.2.3", "10.1.2.4" }, 600 }));
-        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
-            [this](const NSNotification& note) { events.push_back(note.userInfo["event"].stringValue()); });
+        // Only what the test itself sets going counts.
+        apm.clear();
     }
 
     std::string serviceAddress() const { return "127.0.0.1:" + std::to_string(cloud.port()); }
@@ -55,8 +56,9 @@ protected:
     SdkTestState state;
     LocalCloud cloud { cloudOptions() };
     std::shared_ptr<JarvoSmartHTTPDNS> dns = std::make_shared<JarvoSmartHTTPDNS>();
-    std::shared_ptr<int> owner = std::make_shared<int>(0);
-    std::vector<std::string> events;
+    testsupport::NotificationCapture apm { JarvoSmartAPMEventNotification };
+    // The ids of the analytics events posted so far.
+    std::vector<std::string> events() const { return apm.field("event"); }
 };
 
 TEST_F(HTTPDNSTest, FirstLookupQueriesOnceThenServesTheAnswer)
@@ -82,8 +84,8 @@ TEST_F(HTTPDNSTest, FirstLookupQueriesOnceThenServesTheAnswer)
     EXPECT_TRUE(*ip == "10.1.2.3" || *ip == "10.1.2.4") << *ip;
     EXPECT_EQ(dns->getIpsByHostAsync(kApiHost), (std::vector<std::string> { "10.1.2.3", "10.1.2.4" }));
     EXPECT_EQ(queries(), 1u);
-    EXPECT_EQ(std::ranges::count(events, "301a414324c7170052c396188fdccd6d"), 1);
-    EXPECT_EQ(std::ranges::count(events, "c12048e3c9e74f809e2400e37313f9d3"), 1);
+    EXPECT_EQ(std::ranges::count(events(), "301a414324c7170052c396188fdccd6d"), 1);
+    EXPECT_EQ(std::ranges::count(events(), "c12048e3c9e74f809e2400e37313f9d3"), 1);
 }
 
 TEST_F(HTTPDNSTest, StaleAnswerIsServedWhileOneRefreshRuns)
@@ -163,7 +165,7 @@ TEST_F(HTTPDNSTest, FailedOrUnusableRepliesStoreNothingAndAllowAnotherQuery)
              Case { "dropped", CloudFault::make("/v1/dns_query", CloudFault::Kind::DropConnection), true },
              Case { "not json", CloudFault::httpStatus("/v1/dns_query", 200, "<html>"), false } }) {
         SCOPED_TRACE(c.name);
-        events.clear();
+        apm.clear();
         std::size_t before = queries();
         cloud.injectFault(c.fault);
         EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);
@@ -171,7 +173,7 @@ TEST_F(HTTPDNSTest, FailedOrUnusableRepliesStoreNothingAndAllowAnotherQuery)
         settle();
         EXPECT_FALSE(dns->recordForHost(kApiHost));
         EXPECT_TRUE(dns->getCachedJson().isNil());
-        EXPECT_EQ(std::ranges::count(events, "eb9988834a16c4cc847f98121cdaa150"), c.failureEvent ? 1 : 0);
+        EXPECT_EQ(std::ranges::count(events(), "eb9988834a16c4cc847f98121cdaa150"), c.failureEvent ? 1 : 0);
         // A failed query pauses the next one.
         clock->advance(JarvoSmartHTTPDNS::kRetryMax);
     }
