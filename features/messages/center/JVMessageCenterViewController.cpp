@@ -96,7 +96,9 @@ void JVMessageCenterViewController::viewDidLoad()
 
     refreshRedPoints(
         [weak] {
-            if (auto s = weak.lock()) {
+            // A tab picked while the points were on their way stays, its
+            // list already asked for.
+            if (auto s = weak.lock(); s && !s->m_tabPicked) {
                 int tab = firstTab(s->m_type, s->m_redPoints);
                 if (s->m_type < 0 || s->m_type > 2)
                     recordTab(tab);
@@ -108,7 +110,7 @@ void JVMessageCenterViewController::viewDidLoad()
         [weak](const NSError& error) {
             JXProgressUtils::showError(error);
             // The list is still worth showing without its points.
-            if (auto s = weak.lock())
+            if (auto s = weak.lock(); s && !s->m_tabPicked)
                 s->segmentIndexChanged(s->m_selectedIndex);
         });
 }
@@ -233,6 +235,7 @@ void JVMessageCenterViewController::segmentedControl_didSelectAtIndex(JVSegmente
     if (index == m_selectedIndex)
         return;
     m_selectedIndex = int(index);
+    m_tabPicked = true;
     segmentIndexChanged(int(index));
 }
 
@@ -261,6 +264,7 @@ void JVMessageCenterViewController::tabPaingContainer_currentItemDidChange_forIt
     const bool changed = int(index) != m_selectedIndex;
     m_selectedIndex = int(index);
     if (changed) {
+        m_tabPicked = true;
         // A swipe: the strip follows and the page loads as a tap would have it.
         m_segment->scrollSelectItemAtIndex(long(index));
         segmentIndexChanged(int(index));

@@ -90,6 +90,9 @@ private:
 
     int m_type { -1 };
     int m_selectedIndex { 0 };
+    // The user chose a tab (a tap or a stroke): the red points' first
+    // answer no longer picks one.
+    bool m_tabPicked { false };
     RedPoints m_redPoints {};
     std::vector<std::shared_ptr<JVMessageCenterContentViewController>> m_pages;
     std::shared_ptr<JVSegmentedControl> m_segment;

@@ -124,3 +124,24 @@ TEST_F(MessageListFrozenCloud, AFailedPullKeepsTheRowsOrSaysItFailed)
     EXPECT_TRUE(shows("Could not load. Tap to try again"));
     EXPECT_FALSE(shows("No messages"));
 }
+
+// A tab the user picked while the red points were on their way stays
+// picked when they come: only a centre nobody has chosen in goes to the
+// first unread tab.
+TEST_F(MessageListFrozenCloud, ATabPickedBeforeTheRedPointsComeStaysPicked)
+{
+    relay->freeze();
+    auto centre = showNow(std::make_shared<JVMessageCenterViewController>(-1));
+    ASSERT_EQ(centre->redPoints(), JVMessageCenterViewController::RedPoints {}) << "the points are still on their way";
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_1"));
+    testsupport::settleQueues(2.0);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(centre->selectedTab(), 1);
+
+    relay->thaw();
+    ASSERT_TRUE(until([&] { return centre->redPoints() == JVMessageCenterViewController::RedPoints { true, true, true }; }))
+        << "the points came";
+    EXPECT_EQ(centre->selectedTab(), 1) << "the unread alarms do not take the user back";
+    EXPECT_TRUE(until([&] { return shows("Ann joined Flat"); })) << "the picked tab's list";
+    EXPECT_FALSE(shows("Door opened"));
+}
