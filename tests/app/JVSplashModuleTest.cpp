@@ -7,6 +7,7 @@
 #include "app/splash/JVSplashModuleImpl.h"
 #include "app/splash/JVSplashViewController.h"
 #include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
+#include "foundation/config/JVConfigHubInternal.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleApplicationBlueprint.h"
@@ -79,6 +80,10 @@ class TSplashEvents : public NSObject, public JarvoSmartAPMEventProtocol {
 public:
     void event(const std::string& eventId, const Value& attributes) override
     {
+        // The configuration hub reports a fetch whenever it ends, on a busy
+        // machine in the middle of a splash test: not the splash's events.
+        if (eventId == JV_EVENT_CONFIG_API || eventId == JV_EVENT_CONFIG_TRACKER)
+            return;
         gSplashLog.push_back("event " + eventId + " " + attributes["id"].stringValue());
     }
 };
