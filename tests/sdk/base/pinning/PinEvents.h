@@ -2,14 +2,13 @@
 // The pinning events (type and host) a test saw, in the order they came.
 
 #include <algorithm>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "foundation/sdk/JVSDKLogUtils.h"
-#include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/pinning/JarvoCertificateManager.h"
+#include "tests/support/NotificationCapture.h"
 
 struct PinEvent {
     int type;
@@ -22,28 +21,26 @@ inline std::ostream& operator<<(std::ostream& out, const PinEvent& event)
     return out << "{" << event.type << ", " << event.host << "}";
 }
 
-// Records every pinning event posted while it lives (they arrive on the
-// main queue).
+// Records every pinning event posted while it lives.
 class PinEventRecorder {
 public:
-    PinEventRecorder()
+    bool saw(const PinEvent& event) const
     {
-        NSNotificationCenter::defaultCenter().addObserver(m_owner, JarvoSmartAPMEventNotification,
-            [this](const NSNotification& note) {
-                if (note.userInfo["event"].stringValue() == JarvoCertificateManager::kEvent)
-                    events.push_back({ int(note.userInfo["attributes"]["type"].intValue()),
-                        note.userInfo["attributes"]["host"].stringValue() });
-            });
+        auto all = events();
+        return std::ranges::find(all, event) != all.end();
     }
-    PinEventRecorder(const PinEventRecorder&) = delete;
-    PinEventRecorder& operator=(const PinEventRecorder&) = delete;
-
-    bool saw(const PinEvent& event) const { return std::ranges::find(events, event) != events.end(); }
     // A refresh ended, well (5) or not (6).
     bool sawRefreshEnd() const { return saw({ 5, "" }) || saw({ 6, "" }); }
 
-    std::vector<PinEvent> events;
+    std::vector<PinEvent> events() const
+    {
+        std::vector<PinEvent> out;
+        for (const auto& note : m_analytics.entries())
+            if (note["event"].stringValue() == JarvoCertificateManager::kEvent)
+                out.push_back({ int(note["attributes"]["type"].intValue()), note["attributes"]["host"].stringValue() });
+        return out;
+    }
 
 private:
-    std::shared_ptr<int> m_owner = std::make_shared<int>(0);
+    testsupport::NotificationCapture m_analytics { JarvoSmartAPMEventNotification };
 };

@@ -98,7 +98,7 @@ TEST_F(PinningAcrossRunsTest, ACertificateFromAnotherAuthorityIsRefusedOnTheNext
 
         Outcome second = call(kEcho, Value::dict({ { "run", 1 } }));
         ASSERT_TRUE(second.result) << (second.error ? second.error->description() : "");
-        EXPECT_EQ(recorder.events.back(), (PinEvent { 2, host })) << "held to the fetched pins";
+        EXPECT_EQ(recorder.events().back(), (PinEvent { 2, host })) << "held to the fetched pins";
         EXPECT_EQ(cloud->receivedCount(kEcho), 2u);
         EXPECT_EQ(cloud->receivedCount("/v1/certs_query"), 1u);
     }
