@@ -130,18 +130,25 @@ TEST_F(MessageListFrozenCloud, AFailedPullKeepsTheRowsOrSaysItFailed)
 // first unread tab.
 TEST_F(MessageListFrozenCloud, ATabPickedBeforeTheRedPointsComeStaysPicked)
 {
-    relay->freeze();
-    auto centre = showNow(std::make_shared<JVMessageCenterViewController>(-1));
-    ASSERT_EQ(centre->redPoints(), JVMessageCenterViewController::RedPoints {}) << "the points are still on their way";
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_1"));
-    testsupport::settleQueues(2.0);
-    NSRunLoop::runUntilIdle();
-    ASSERT_EQ(centre->selectedTab(), 1);
+    const std::pair<const char*, std::function<bool()>> picks[] = {
+        { "a tap on its icon", [] { return UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_1").has_value(); } },
+        { "a stroke over the list", [] { return UITestDriver::drag(CGPoint { 300, 400 }, CGPoint { 60, 400 }, 6, 0.2).has_value(); } },
+    };
+    for (const auto& [how, pick] : picks) {
+        SCOPED_TRACE(how);
+        relay->freeze();
+        auto centre = showNow(std::make_shared<JVMessageCenterViewController>(-1));
+        ASSERT_EQ(centre->redPoints(), JVMessageCenterViewController::RedPoints {}) << "the points are still on their way";
+        ASSERT_TRUE(pick());
+        testsupport::settleQueues(2.0);
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(centre->selectedTab(), 1);
 
-    relay->thaw();
-    ASSERT_TRUE(until([&] { return centre->redPoints() == JVMessageCenterViewController::RedPoints { true, true, true }; }))
-        << "the points came";
-    EXPECT_EQ(centre->selectedTab(), 1) << "the unread alarms do not take the user back";
-    EXPECT_TRUE(until([&] { return shows("Ann joined Flat"); })) << "the picked tab's list";
-    EXPECT_FALSE(shows("Door opened"));
+        relay->thaw();
+        ASSERT_TRUE(until([&] { return centre->redPoints() == JVMessageCenterViewController::RedPoints { true, true, true }; }))
+            << "the points came";
+        EXPECT_EQ(centre->selectedTab(), 1) << "the unread alarms do not take the user back";
+        EXPECT_TRUE(until([&] { return shows("Ann joined Flat"); })) << "the picked tab's list";
+        EXPECT_FALSE(shows("Door opened"));
+    }
 }
