@@ -378,10 +378,6 @@ TEST_F(FisheyeSDPageWorldTest, TheCellularTipLiesOverThePictureInFullScreenAndMo
     constexpr auto inWindow = &CellularTipScene::inWindow;
     constexpr auto touches = &CellularTipScene::touches;
     const double W = 667, H = 375, band = 375.0 * 9 / 16 + 44 + 46;
-    // Between the landscape controls as a full screen lays them out.
-    const CGRect turned = CellularTipScene::betweenPauseAndSnapshot(
-        *std::make_shared<JVCameraPlaybackControlMaskView>(CGRect::make(0, 0, W, H), std::weak_ptr<JVCameraControlViewDelegate>()),
-        H, 46, 44);
     for (const auto& c : CellularTipScene::kFirstStarts) {
         SCOPED_TRACE(c.what);
         scene.net->setState(c.cellular ? NetworkState::viaWWAN() : NetworkState::viaWiFi());
@@ -390,8 +386,13 @@ TEST_F(FisheyeSDPageWorldTest, TheCellularTipLiesOverThePictureInFullScreenAndMo
             ~Release() { camsim.control(kCamera, Value::dict({ { "holdAnswers", "" }, { "releaseAnswers", true } })); }
         } release { *camsim };
         ASSERT_NO_FATAL_FAILURE(openSDPageHoldingItsStart());
-        // Read once the page's screen is set up.
+        // Read once the page's screen is set up: the controls' places follow
+        // the screen's size.
         const CGRect upright = CGRect::make(0, JV_StatusBarHeight() + band - 44, 375, 44);
+        // Between the landscape controls as a full screen lays them out.
+        const CGRect turned = CellularTipScene::betweenPauseAndSnapshot(
+            *std::make_shared<JVCameraPlaybackControlMaskView>(CGRect::make(0, 0, W, H), std::weak_ptr<JVCameraControlViewDelegate>()),
+            H, 46, 44);
         auto orient = [&](bool landscape) {
             turnPhone(landscape ? UIInterfaceOrientation::LandscapeRight : UIInterfaceOrientation::Portrait);
             if (heldClock) {
