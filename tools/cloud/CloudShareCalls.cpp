@@ -23,6 +23,15 @@ std::string sharePersonName(const CloudAccount& account)
     return account.nickname.empty() ? account.username : account.nickname;
 }
 
+// The account a detail page shows under "mobile": the phone number, or the
+// e-mail or user name of an account that has none, so it is never blank.
+std::string shareAccountText(const CloudAccount& account)
+{
+    if (!account.mobile.empty())
+        return account.mobile;
+    return account.email.empty() ? account.username : account.email;
+}
+
 // The account a share goes to; a refusal when unknown or the caller itself.
 std::optional<CloudAccount> shareReceiver(CloudCallContext& call, CloudReply& refusal)
 {
@@ -235,7 +244,7 @@ void registerSharerSide(LocalCloud& cloud)
             devices.append(shareDeviceEntry(call, homes, device,
                 std::find(held.begin(), held.end(), device.devId) != held.end()));
         auto receiver = call.cloud.store().account((*relation)["receiverUid"].stringValue());
-        return CloudReply::ok(Value::dict({ { "devices", devices }, { "mobile", receiver ? receiver->mobile : "" },
+        return CloudReply::ok(Value::dict({ { "devices", devices }, { "mobile", receiver ? shareAccountText(*receiver) : "" },
             { "nameWithoutRemark", receiver ? sharePersonName(*receiver) : "" },
             { "remarkName", (*relation)["sharerRemark"] }, { "autoSharing", (*relation)["autoSharing"].boolValue() } }));
     });
@@ -351,7 +360,7 @@ void registerReceiverSide(LocalCloud& cloud)
             if (auto device = call.cloud.store().device(devId))
                 devices.append(shareDeviceEntry(call, homes, *device, true));
         auto owner = shareHomeOwner(call, (*relation)["homeId"].intValue());
-        return CloudReply::ok(Value::dict({ { "devices", devices }, { "mobile", owner ? owner->mobile : "" },
+        return CloudReply::ok(Value::dict({ { "devices", devices }, { "mobile", owner ? shareAccountText(*owner) : "" },
             { "nameWithoutRemark", owner ? sharePersonName(*owner) : "" },
             { "remarkName", (*relation)["receiverRemark"] } }));
     });

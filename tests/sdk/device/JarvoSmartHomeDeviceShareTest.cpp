@@ -139,6 +139,7 @@ TEST_F(JarvoSmartHomeDeviceShareTest, TheReceiverSeesASharedDeviceUntilEitherSid
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->remarkName, "Neighbour");
     EXPECT_EQ(detail->name, "friend-uid@example.com");
+    EXPECT_EQ(detail->mobile, "friend-uid@example.com") << "an account without a phone is shown by its e-mail";
     ASSERT_EQ(detail->devices.size(), 2u);
     for (const auto& d : detail->devices)
         EXPECT_EQ(d.share, d.devId == kLamp) << d.devId;
@@ -163,6 +164,7 @@ TEST_F(JarvoSmartHomeDeviceShareTest, TheReceiverSeesASharedDeviceUntilEitherSid
         [&](auto ok, auto failed) { share->getReceiveMemberDetailWithMemberId(relation, ok, failed); });
     ASSERT_TRUE(received && received->devices.size() == 1u);
     EXPECT_EQ(received->devices[0].devId, kLamp);
+    EXPECT_EQ(received->mobile, "owner-uid@example.com") << "the page's \"Shared by\" is never blank";
     // The receiver cannot act for the sharer: it is no member of that home.
     Answer notTheirs = wait([&](auto d, auto f) { share->removeShareMemberWithMemberId(relation, d, f); });
     ASSERT_TRUE(notTheirs.error);
