@@ -123,9 +123,11 @@ protected:
     // the same port is the same cloud to the app.
     void startProgram(int port)
     {
+        std::string secret = (dir / "app-secret").string();
+        testsupport::writeFile(secret, std::string(CloudDemo::kAppSecret) + "\n");
         program = std::make_unique<testsupport::ChildProgram>(std::vector<std::string> { programPath(), "--data-dir",
             (dir / "cloud").string(), "--port", std::to_string(port), "--pin-certificates", "--app-key",
-            CloudDemo::kAppKey, "--app-secret", CloudDemo::kAppSecret, "--bundle-id", kBundleId, "--security-image",
+            CloudDemo::kAppKey, "--app-secret-file", secret, "--bundle-id", kBundleId, "--security-image",
             (dir / "t_s.bmp").string() });
         ready = Value::fromJSON(program->firstLine(60000)).value_or(Value());
     }

@@ -14,6 +14,7 @@
 #include <map>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include "foundation/crypto/MessageDigest.h"
@@ -23,6 +24,7 @@
 #include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
 #include "tools/cloud/CloudConnections.h"
+#include "tools/cloud/CloudFormBody.h"
 #include "tools/cloud/CloudServerThreads.h"
 #include "tools/cloud/CloudTLSSessions.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
@@ -469,7 +471,10 @@ struct LocalCloud::Impl {
             response.status = 500;
             return;
         }
+        const double came = Clock::current().wallNow(), started = Clock::current().monotonicNow();
         CloudHttpReply reply = route(request);
+        if (options.callLog)
+            options.callLog(callLine(request, reply, came, Clock::current().monotonicNow() - started));
         // A drop must meet a fresh connection, or the client would send
         // again on a new one and never see it.
         bool closeAfter = connection
@@ -486,6 +491,26 @@ struct LocalCloud::Impl {
         for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
         response.set_content(reply.body, reply.contentType.c_str());
+    }
+
+    // "1799094679.702 jarvo.m.msg.list 4.0 -> 200 in 12 ms": what a world's
+    // log keeps of a call, to tell a slow answer from a late question.
+    static std::string callLine(const CloudHttpRequest& request, const CloudHttpReply& reply, double came, double took)
+    {
+        std::string asked = request.path;
+        if (request.path == "/api.json" || request.path == "/log.json") {
+            std::size_t question = request.target.find('?');
+            std::string_view query = question == std::string::npos ? std::string_view() : std::string_view(request.target).substr(question + 1);
+            for (std::string_view fields : { std::string_view(request.body), query })
+                if (auto form = CloudFormBody::parse(fields); form && (*form)["a"].isString()) {
+                    asked = (*form)["a"].stringValue() + " " + (*form)["v"].stringValue();
+                    break;
+                }
+        }
+        char line[512];
+        std::snprintf(line, sizeof line, "%.3f %s %s -> %s in %.0f ms", came, request.method.c_str(), asked.c_str(),
+            reply.drop ? "dropped" : std::to_string(reply.status).c_str(), took * 1000);
+        return line;
     }
 
     CloudHttpReply route(const CloudHttpRequest& request)

@@ -112,6 +112,10 @@ struct LocalCloudOptions {
     // Serve the test calls under /test/ (CloudTestCalls): the clock moved,
     // the codes sent read back. Off: they are 404 like any unknown path.
     bool testCalls { false };
+    // Set: each request answered is said here, one line each (when it
+    // came, its API or path, how it ended, how long it took), from the
+    // server thread that answered it. No parameter or answer is in it.
+    std::function<void(std::string_view)> callLog;
 };
 
 class LocalCloud {

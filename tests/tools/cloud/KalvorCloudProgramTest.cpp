@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "platform/foundation/Dispatch.h"
@@ -20,7 +21,8 @@ namespace {
 // where it listens.
 class RunningProgram {
 public:
-    explicit RunningProgram(std::vector<std::string> args)
+    // With `errors`, what the program says on stderr goes to that file.
+    explicit RunningProgram(std::vector<std::string> args, const std::string& errors = "")
     {
         int out[2];
         if (pipe(out) != 0)
@@ -28,6 +30,9 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             dup2(out[1], STDOUT_FILENO);
+            if (!errors.empty())
+                if (FILE* file = std::fopen(errors.c_str(), "w"))
+                    dup2(fileno(file), STDERR_FILENO);
             close(out[0]);
             close(out[1]);
             std::vector<char*> argv;
@@ -77,14 +82,50 @@ private:
     FILE* m_out { nullptr };
 };
 
+// The certificate service's status, asked as a client that knows only
+// what the program printed and wrote; 0 when no answer came.
+int askCertificates(const Value& ready)
+{
+    auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
+    config.setAdditionalTrustedCertificatesPEM(testsupport::readFile(ready["caFile"].stringValue()));
+    config.setHostAddressOverrides(HostAddressMap { { "api.kalvor.test", "127.0.0.1" } });
+    auto session = NSURLSession::sessionWithConfiguration(config);
+    auto request = NSMutableURLRequest::requestWithURL(
+        "https://api.kalvor.test:" + std::to_string(ready["port"].intValue()) + "/v1/certs_query");
+    request->setHTTPMethod("POST");
+    request->setHTTPBody(bytesFromString("[{}]"));
+    int status = 0;
+    bool done = false;
+    session
+        ->dataTaskWithRequest_completionHandler(request,
+            [&](const Bytes&, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>&) {
+                if (auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response))
+                    status = int(http->statusCode());
+                done = true;
+            })
+        ->resume();
+    NSRunLoop::runUntil([&] { return done; }, 30);
+    return status;
+}
+
+// The app's secret as the run command hands it over: in a file only its
+// owner reads, never as an argument.
+std::string secretFile(const testsupport::TempDir& dir, const std::string& secret)
+{
+    std::string path = (dir / "app-secret").string();
+    testsupport::writeFile(path, secret + "\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    return path;
+}
+
 } // namespace
 
 TEST(KalvorCloudProgram, ServesTheDemoAppUntilTerminated)
 {
     testsupport::TempDir dir;
     std::string image = (dir / "t_s.bmp").string();
-    RunningProgram program({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret",
-        "demo-secret", "--bundle-id", "com.kalvor.smart", "--security-image", image });
+    RunningProgram program({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret-file",
+        secretFile(dir, "demo-secret"), "--bundle-id", "com.kalvor.smart", "--security-image", image });
     Value ready = program.readyLine();
     ASSERT_TRUE(ready.isDictionary()) << "no ready line";
     int port = int(ready["port"].intValue());
@@ -100,33 +141,15 @@ TEST(KalvorCloudProgram, ServesTheDemoAppUntilTerminated)
         std::filesystem::perms::none);
 
     // A client that knows only what the program printed and wrote can call it.
-    auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
-    config.setAdditionalTrustedCertificatesPEM(ca);
-    config.setHostAddressOverrides(HostAddressMap { { "api.kalvor.test", "127.0.0.1" } });
-    auto session = NSURLSession::sessionWithConfiguration(config);
-    auto request = NSMutableURLRequest::requestWithURL("https://api.kalvor.test:" + std::to_string(port) + "/v1/certs_query");
-    request->setHTTPMethod("POST");
-    request->setHTTPBody(bytesFromString("[{}]"));
-    int status = 0;
-    bool done = false;
-    session
-        ->dataTaskWithRequest_completionHandler(request,
-            [&](const Bytes&, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>&) {
-                if (auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response))
-                    status = int(http->statusCode());
-                done = true;
-            })
-        ->resume();
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return done; }, 30));
-    EXPECT_EQ(status, 200);
+    EXPECT_EQ(askCertificates(ready), 200);
 
     int exit = program.terminate();
     EXPECT_TRUE(WIFEXITED(exit));
     EXPECT_EQ(WEXITSTATUS(exit), 0);
 
     // A second start reads the image it wrote and keeps the demo account.
-    RunningProgram again({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret",
-        "demo-secret", "--security-image", image });
+    RunningProgram again({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret-file",
+        secretFile(dir, "demo-secret"), "--security-image", image });
     EXPECT_TRUE(again.readyLine().isDictionary());
     EXPECT_EQ(CloudSecurityImage::read(bytesFromString(testsupport::readFile(image)), "demoappkey1"), secret);
 }
@@ -136,17 +159,72 @@ TEST(KalvorCloudProgram, RefusesAnImageOfAnotherApp)
     testsupport::TempDir dir;
     std::string image = (dir / "t_s.bmp").string();
     testsupport::writeFile(image, stringFromBytes(*CloudSecurityImage::make("otherapp", Bytes(32, 1))));
-    RunningProgram program({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret", "s",
+    RunningProgram program({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret-file", secretFile(dir, "s"),
         "--security-image", image });
     EXPECT_TRUE(program.readyLine().isNil()) << "it ends before listening";
     EXPECT_NE(program.terminate(), 0);
 }
 
+// An argument is there for every user of the machine to read: the secret
+// comes only from a file, and a file that holds none is refused.
+TEST(KalvorCloudProgram, TakesTheAppSecretOnlyFromAFile)
+{
+    testsupport::TempDir dir;
+    std::string empty = (dir / "empty-secret").string();
+    testsupport::writeFile(empty, "\n");
+    struct Case {
+        const char* what;
+        std::vector<std::string> secretArguments;
+        bool listens;
+    } cases[] = {
+        { "from a file", { "--app-secret-file", secretFile(dir, "demo-secret") }, true },
+        { "as an argument", { "--app-secret", "demo-secret" }, false },
+        { "from a file that is not there", { "--app-secret-file", (dir / "missing").string() }, false },
+        { "from a file that holds no line", { "--app-secret-file", empty }, false },
+        { "not given", {}, false },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args { "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1" };
+        args.insert(args.end(), c.secretArguments.begin(), c.secretArguments.end());
+        std::string errors = (dir / "errors.txt").string();
+        RunningProgram program(args, errors);
+        EXPECT_EQ(program.readyLine().isDictionary(), c.listens) << c.what;
+        int exit = program.terminate();
+        if (!c.listens) {
+            EXPECT_TRUE(WIFEXITED(exit) && WEXITSTATUS(exit) == 2) << c.what;
+            EXPECT_NE(testsupport::readFile(errors).find("usage:"), std::string::npos) << c.what;
+        }
+    }
+}
+
+// With --log-calls each answered call is a line on stderr, so a world's
+// kept log says when a call came and how long its answer took.
+TEST(KalvorCloudProgram, SaysEachCallItAnsweredWhenAsked)
+{
+    testsupport::TempDir dir;
+    for (bool asked : { true, false }) {
+        std::vector<std::string> args { "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1",
+            "--app-secret-file", secretFile(dir, "demo-secret") };
+        if (asked)
+            args.push_back("--log-calls");
+        std::string errors = (dir / "errors.txt").string();
+        RunningProgram program(args, errors);
+        Value ready = program.readyLine();
+        ASSERT_TRUE(ready.isDictionary()) << "no ready line";
+        EXPECT_EQ(askCertificates(ready), 200);
+        program.terminate();
+        std::string said = testsupport::readFile(errors);
+        EXPECT_EQ(std::regex_search(said, std::regex(R"((^|\n)\d+\.\d{3} POST /v1/certs_query -> 200 in \d+ ms\n)")), asked)
+            << said;
+        EXPECT_EQ(said.find("demo-secret"), std::string::npos) << said;
+    }
+}
+
 TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
 {
     testsupport::TempDir dir;
-    RunningProgram program({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret",
-        "demo-secret", "--mqtt-port", "18883", "--mqtt-host", "mqtt.kalvor.test" });
+    RunningProgram program({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret-file",
+        secretFile(dir, "demo-secret"), "--mqtt-port", "18883", "--mqtt-host", "mqtt.kalvor.test" });
     Value ready = program.readyLine();
     ASSERT_TRUE(ready.isDictionary()) << "no ready line";
     EXPECT_EQ(ready["mqttHost"].stringValue(), "mqtt.kalvor.test");

@@ -1,10 +1,13 @@
 // kalvorcloud: the local cloud as a program, for the run command.
 //
 //   kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...
-//               [--app-key KEY --app-secret SECRET [--bundle-id ID]
+//               [--app-key KEY --app-secret-file FILE [--bundle-id ID]
 //                [--security-image PATH]]
 //               [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]]
+//               [--log-calls]
 //
+// The app's secret is read from FILE (its first line), never taken as an
+// argument, which every user of the machine can read.
 // It keeps its store in DIR/cloud.sqlite, writes its certificate
 // authority's public certificate to DIR/cloud-ca.pem (made anew each run,
 // the private keys only in memory; with --pin-certificates the authority
@@ -12,6 +15,8 @@
 // again, so an app that pinned the certificate reaches the next run too),
 // seeds the demo account, prints one
 // JSON line saying where it listens, and serves until SIGINT or SIGTERM.
+// With --log-calls it says each call it answered on stderr, one line each:
+// when it came, what it asked, how it ended and how long the answer took.
 // With an app key it registers the app; the security image at PATH is read
 // for its secret when it exists, else written with a new one.
 // With an MQTT port it writes a mosquitto broker's files into DIR/broker
@@ -58,6 +63,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <mutex>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -107,14 +114,35 @@ struct Arguments {
 
 constexpr const char* kUsage =
     "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
-    "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n"
+    "                   [--app-key KEY --app-secret-file FILE [--bundle-id ID] [--security-image PATH]]\n"
     "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]] [--pin-certificates]\n"
-    "                   [--panel-bundles DIR] [--push-spool DIR] [--test-calls] [--hold-timers]\n";
+    "                   [--panel-bundles DIR] [--push-spool DIR] [--test-calls] [--hold-timers] [--log-calls]\n";
 
 [[noreturn]] void usage(const std::string& problem)
 {
     std::cerr << "kalvorcloud: " << problem << "\n" << kUsage;
     std::exit(2);
+}
+
+// The file's first line, without its line end.
+std::string secretFrom(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string secret;
+    if (!in || !std::getline(in, secret))
+        usage("cannot read the app secret from " + path);
+    if (!secret.empty() && secret.back() == '\r')
+        secret.pop_back();
+    if (secret.empty())
+        usage(path + " holds no app secret");
+    return secret;
+}
+
+void logCall(std::string_view line)
+{
+    static std::mutex lock;
+    std::lock_guard guard(lock);
+    std::cerr << line << '\n' << std::flush;
 }
 
 Arguments parse(int argc, char** argv)
@@ -157,8 +185,10 @@ Arguments parse(int argc, char** argv)
             hosts.push_back(next());
         else if (flag == "--app-key")
             args.appKey = next();
-        else if (flag == "--app-secret")
-            args.appSecret = next();
+        else if (flag == "--app-secret-file")
+            args.appSecret = secretFrom(next());
+        else if (flag == "--log-calls")
+            args.options.callLog = logCall;
         else if (flag == "--bundle-id")
             args.bundleId = next();
         else if (flag == "--security-image")
@@ -180,7 +210,7 @@ Arguments parse(int argc, char** argv)
     if (args.dataDir.empty())
         usage("--data-dir is required");
     if (!args.appKey.empty() && args.appSecret.empty())
-        usage("--app-key needs --app-secret");
+        usage("--app-key needs --app-secret-file");
     if (!hosts.empty())
         args.options.hostNames = hosts;
     if (const char* keep = std::getenv("JV_CLOUD_KEEP_ALIVE"); keep && *keep) {
