@@ -712,7 +712,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         return UITestDriver::typeText(step.text);
     case Kind::WaitFor:
     case Kind::Expect: {
-        if (step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within))
+        if (step.within.empty() ? UIJourneyTargets::showsOnAStayingPage(step.text) : bool(findTargetWithin(step.text, step.within)))
             return Status {};
         double limit = step.kind == Kind::WaitFor ? step.seconds : kFindTimeout;
         if (elapsed < limit)

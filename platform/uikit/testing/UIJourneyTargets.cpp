@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UITextView.h"
 #include "platform/uikit/lists/UICollectionViewCell.h"
@@ -63,7 +64,26 @@ std::shared_ptr<UIView> controlNamedWith(const std::shared_ptr<UIView>& text, co
     return text;
 }
 
+// On the view of a page whose navigation is taking it away.
+bool onALeavingPage(const UIView& view)
+{
+    for (const UIView* v = &view; v; v = v->superviewPointer())
+        if (auto controller = dynamic_cast<const UIViewController*>(v->nextResponder());
+            controller && controller->appearanceState() == UIViewControllerAppearance::Disappearing)
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool UIJourneyTargets::showsOnAStayingPage(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    return !UITestDriver::findViewsMatching([&name](const UIView& v) {
+        return (v.accessibilityIdentifier() == name || showsText(v, name) || linkShowing(v, name)) && !onALeavingPage(v);
+    }).empty();
+}
 
 bool UIJourneyTargets::showsText(const UIView& view, const std::string& text)
 {

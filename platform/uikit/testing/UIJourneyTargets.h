@@ -27,6 +27,11 @@ std::shared_ptr<UIView> frontShown(const std::string& text);
 // such, the front-most showing it. A row's text that a control in the same
 // row is labelled with (a switch named as its row) names that control.
 std::shared_ptr<UIView> shown(const std::string& text);
+// Whether a view named by `name` (its identifier, text, screen reader's
+// label or a link's text) shows outside a page being left: a page sliding
+// away shows its texts for a moment, but what a step waits for is on the
+// page that stays.
+bool showsOnAStayingPage(const std::string& name);
 // Where in the view (its own coordinates) a tap naming the text lands: the
 // centre of the link of that text inside a text view; nullopt for the
 // view's centre.

@@ -108,6 +108,41 @@ TEST_F(JourneyTests, AJourneyThroughTheSampleAppHoldsStepByStep)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lamp.png"));
 }
 
+// A page sliding away still shows its texts for a moment; what a step waits
+// for must be on the page that stays, or the step holds only while the
+// slide lasts, and not on a machine slow to get to it.
+TEST_F(JourneyTests, AnExpectationIsNotMetByThePageBeingLeft)
+{
+    struct Case {
+        const char* what;
+        const char* journey;
+        // The steps that held before the one that must not.
+        std::size_t stepsRun;
+    } cases[] = {
+        { "the list a pushed page covers", R"({"steps": [
+            {"waitFor": "Devices", "timeout": 5},
+            {"tap": "Living room lamp"},
+            {"expect": "Door sensor"}
+        ]})", 2 },
+        { "the page a back pops", R"({"steps": [
+            {"waitFor": "Devices", "timeout": 5},
+            {"tap": "Living room lamp"},
+            {"waitFor": "Living room lamp is on", "timeout": 3},
+            {"wait": 1},
+            {"back": true},
+            {"waitFor": "Living room lamp is on", "timeout": 3}
+        ]})", 5 },
+    };
+    for (const auto& c : cases) {
+        auto outcome = play(c.journey);
+        EXPECT_FALSE(outcome.passed) << c.what;
+        EXPECT_EQ(outcome.stepsRun, c.stepsRun) << c.what;
+        EXPECT_NE(outcome.failure.find("did not show"), std::string::npos) << c.what << ": " << outcome.failure;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(JourneyTests, APictureOnlyControlIsFoundByItsAccessibilityLabel)
 {
     auto ready = play(R"({"steps": [{"waitFor": "Devices", "timeout": 5}]})");
