@@ -6,6 +6,7 @@
 #include "app/application/JVAppService.h"
 #include "app/application/JVLoginUnavailableViewController.h"
 #include "app/application/JVPushCatchUp.h"
+#include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/helpers/JVTextScan.h"
 #include "foundation/helpers/NSStringJVUtil.h"
@@ -360,7 +361,7 @@ void JVSmartApplicationModuleImpl::application_performActionForShortcutItem_comp
     bool opened = false;
     if (JarvoUser::isLogin()) {
         const std::string& type = item.type();
-        const char* route = type == kShortcutMessage ? "messageCenter"
+        const char* route = type == kShortcutMessage ? JV_URL_MESSAGECENTER_MESSAGECENTER
             : type == kShortcutVoice                 ? "jv_family_speech"
             : type == kShortcutAddDevice             ? "smartCategory"
                                                      : nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "features/settings/JVSettingRows.h"
 #include "features/settings/JVSettingWorkRows.h"
 #include "features/settings/JVSettingsBrandSwitch.h"
@@ -75,7 +76,7 @@ void JVSettingViewController::loadData()
         if (showPush) {
             std::string title = jv_localized("set_news");
             m.cell("push")
-                .customData(Value::dict({ { "title", title }, { "url", "push_setting" }, { "accessibilityIdentifier", "setting_push" } }))
+                .customData(Value::dict({ { "title", title }, { "url", JV_URL_MESSAGECENTER_PUSH_SETTING }, { "accessibilityIdentifier", "setting_push" } }))
                 .height(JVAboutCustomViewCell::getHeightWithLeftTitle(title, ""));
         }
         if (showAbout) {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "features/account/me/JVUserCenterRedDotDelegates.h"
+#include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "platform/foundation/Value.h"
 
 class JVSmartUserCenterBiz : public std::enable_shared_from_this<JVSmartUserCenterBiz> {
@@ -50,7 +51,7 @@ public:
     void didSelectItem(const Value& item);
 
     static std::string getUserInfoRoute() { return "user"; }
-    static std::string getMessageCenterRoute() { return "messageCenter"; }
+    static std::string getMessageCenterRoute() { return JV_URL_MESSAGECENTER_MESSAGECENTER; }
     static std::string getHelpCenterRoute();
     static std::string getMoreServiceRoute() { return "settingMoreService"; }
     static std::string getUserSettingRoute() { return "jv_user_setting"; }

@@ -1,5 +1,6 @@
 #include "features/messages/alarm/JVSmokeAlarmView.h"
 
+#include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/layer/CALayer.h"
 
@@ -286,5 +287,5 @@ void JVSmokeAlarmView::moreLblClick()
 {
     dismissFromSuperview();
     if (auto routes = JVModule::routeService())
-        routes->openRoute("messageCenter?category=0", Value::dict({}));
+        routes->openRoute(std::string(JV_URL_MESSAGECENTER_MESSAGECENTER) + "?category=0", Value::dict({}));
 }

@@ -1,5 +1,6 @@
 #include "features/messages/center/JVMessageCenterModuleImpl.h"
 
+#include "features/messages/center/JVMessageCenterProtocolImpl.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
 #include "features/messages/center/JVMessageSettingViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -7,21 +8,26 @@
 
 JV_REGISTER_CLASS(JVMessageCenterModuleImpl);
 
+std::optional<std::vector<JVModuleServiceInfo>> JVMessageCenterModuleImpl::registModuleServices()
+{
+    return std::vector<JVModuleServiceInfo> { JVModuleServiceInfo::of<JVMessageCenterProtocol, JVMessageCenterProtocolImpl>() };
+}
+
 std::optional<std::vector<std::string>> JVMessageCenterModuleImpl::registModuleRoutes()
 {
-    return std::vector<std::string> { "messageCenter", "push_setting" };
+    return std::vector<std::string> { JV_URL_MESSAGECENTER_MESSAGECENTER, JV_URL_MESSAGECENTER_PUSH_SETTING };
 }
 
 std::optional<bool> JVMessageCenterModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
     const std::string& host, const std::string&, const Value& params)
 {
     std::shared_ptr<UIViewController> page;
-    if (host == "messageCenter") {
+    if (host == JV_URL_MESSAGECENTER_MESSAGECENTER) {
         const Value& category = params["category"];
         // Only a non-empty text names a tab; anything else lets the page choose.
         int tab = category.isString() && !category.stringValue().empty() ? std::atoi(category.stringValue().c_str()) : -1;
         page = std::make_shared<JVMessageCenterViewController>(tab);
-    } else if (host == "push_setting") {
+    } else if (host == JV_URL_MESSAGECENTER_PUSH_SETTING) {
         page = std::make_shared<JVMessageSettingViewController>();
     } else {
         return false;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "features/panel/bridges/JVBottomListDialog.h"
 #include "features/panel/bridges/JVRCTBridgeKit.h"
 #include "features/panel/script/JVRCTLanguagePack.h"
@@ -188,7 +189,7 @@ JVRCTPublicManager::~JVRCTPublicManager()
 
 const std::vector<std::string>& JVRCTPublicManager::allowedRoutes()
 {
-    static const std::vector<std::string> routes = { "helpCenter", "messageCenter", "zigbee_pair", kMemberRoutes[0],
+    static const std::vector<std::string> routes = { "helpCenter", JV_URL_MESSAGECENTER_MESSAGECENTER, "zigbee_pair", kMemberRoutes[0],
         kMemberRoutes[1] };
     return routes;
 }

@@ -4,6 +4,7 @@
 
 #include "features/account/login/JVLoginNotifications.h"
 #include "features/account/login/JVLoginProtocol.h"
+#include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "features/panel/review/JVRCTReviewManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -294,7 +295,7 @@ void JVRCTReviewUserCenterManager::setup()
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoJVMall", routeAction("mall_user_center"));
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoHelpCenter",
         routeAction("helpCenter", Value::dict({ { "bizCode", "help_center" }, { "key", "main_page" } })));
-    JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoMessageCenter", routeAction("messageCenter"));
+    JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoMessageCenter", routeAction(JV_URL_MESSAGECENTER_MESSAGECENTER));
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoHouseManager", routeAction("jvsh_house_manage"));
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoUserInfo", routeAction("user"));
     // The user centre's settings entry: the settings screen, not the tab.

@@ -1,0 +1,3 @@
+#include "features/messages/center/JVMessageCenterProtocolImpl.h"
+
+JV_REGISTER_CLASS(JVMessageCenterProtocolImpl);
