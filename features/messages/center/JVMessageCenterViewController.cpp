@@ -159,10 +159,11 @@ void JVMessageCenterViewController::configNavigation()
             s->rightItemTapped();
     });
     setJv_topBarRightItems(*this, { settings });
-    // The kit's back item keeps its own identifier, which journeys and
-    // tests go back by.
-    if (auto back = jv_topBarBackItem(*this))
+    // Its read label stays the kit's.
+    if (auto back = jv_topBarBackItem(*this)) {
+        back->setAccessibilityIdentifier("news_back");
         back->setAlpha(1);
+    }
 }
 
 void JVMessageCenterViewController::viewWillAppear(bool animated)

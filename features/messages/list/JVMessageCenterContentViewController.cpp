@@ -13,6 +13,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UIScreenEdgePanGestureRecognizer.h"
 #include "platform/uikit/gestures/UISwipeGestureRecognizer.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "sdk/device/Message/JarvoSmartMessage.h"
@@ -133,6 +134,9 @@ void JVMessageCenterContentViewController::configNavigation()
         if (auto self = weak.lock())
             self->containerNaviRightItemAction(*self);
     }) });
+    // Its read label stays the kit's.
+    if (auto back = jv_topBarBackItem(*this))
+        back->setAccessibilityIdentifier("news_back");
 }
 
 void JVMessageCenterContentViewController::viewDidLoad()
@@ -199,6 +203,24 @@ void JVMessageCenterContentViewController::viewDidLoad()
     }
     observe();
     reloadRows();
+    waitForBackSwipe();
+}
+
+void JVMessageCenterContentViewController::waitForBackSwipe()
+{
+    // A page of the centre may load before it is inside a navigation; it
+    // tries again as it appears.
+    auto nav = navigationController();
+    auto root = nav ? nav->viewIfLoaded() : nullptr;
+    if (!root || !m_table || m_backSwipe.lock())
+        return;
+    // A drag from the screen's edge goes back rather than scrolling the list.
+    for (const auto& recognizer : root->gestureRecognizers())
+        if (std::dynamic_pointer_cast<UIScreenEdgePanGestureRecognizer>(recognizer)) {
+            m_table->panGestureRecognizer()->requireGestureRecognizerToFail(recognizer);
+            m_backSwipe = recognizer;
+            return;
+        }
 }
 
 void JVMessageCenterContentViewController::observe()
@@ -244,6 +266,7 @@ std::optional<std::string> JVMessageCenterContentViewController::titleForEmptyVi
 void JVMessageCenterContentViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    waitForBackSwipe();
     // Read marks made on a source's page show.
     if (m_type == 0 && isViewLoaded() && !m_state.needsFirstLoad())
         reloadRows();

@@ -39,6 +39,7 @@
 class JVMessageCenterBottomView;
 class JVMessageTableHeader;
 class JVTableView;
+class UIGestureRecognizer;
 
 inline constexpr const char* kNotificationMessageViewDidChange = "kNotificationMessageViewDidChange";
 inline constexpr const char* kNotificationMessageReloadData = "kNotificationMessageReloadData";
@@ -75,6 +76,8 @@ public:
     void viewDidLayoutSubviews() override;
     std::optional<std::string> titleForEmptyView() override;
     std::optional<std::string> imageNameForEmptyView() override { return std::string("jv_message_empty"); }
+    // The list runs to the screen's bottom edge: the indicator stays out of it.
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
 
     const JVMessageListState& state() const { return m_state; }
     JVMessageListState& state() { return m_state; }
@@ -114,6 +117,7 @@ private:
     void updateBottomBar();
     void updateRefreshControls();
     void sourceEmptied(const std::string& msgSrcId);
+    void waitForBackSwipe();
 
     int m_type;
     std::optional<JarvoSmartMessageListModel> m_model;
@@ -124,4 +128,6 @@ private:
     std::shared_ptr<JVTableView> m_table;
     std::shared_ptr<JVMessageTableHeader> m_header;
     std::shared_ptr<JVMessageCenterBottomView> m_bottom;
+    // The navigation's screen-edge back swipe the table's drag waits for.
+    std::weak_ptr<UIGestureRecognizer> m_backSwipe;
 };

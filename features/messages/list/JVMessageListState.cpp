@@ -72,30 +72,47 @@ bool JVMessageListState::isSelected(const Message& message) const
     return std::find(m_selected.begin(), m_selected.end(), selectionKey(message)) != m_selected.end();
 }
 
+namespace {
+
+// A message without an id cannot be named to the cloud: select-all leaves
+// it out.
+bool selectableByAll(const JarvoSmartMessageListModel& m) { return !m.msgId.empty(); }
+
+} // namespace
+
 void JVMessageListState::setSelectAll(bool all)
 {
     m_selected.clear();
     if (!all)
         return;
     for (const auto& m : m_messages)
-        if (!isSelected(m))
+        if (selectableByAll(m) && !isSelected(m))
             m_selected.push_back(selectionKey(m));
 }
 
 bool JVMessageListState::allSelected() const
 {
-    return !m_messages.empty()
-        && std::all_of(m_messages.begin(), m_messages.end(), [&](const Message& m) { return isSelected(m); });
+    bool any = false;
+    for (const auto& m : m_messages) {
+        if (!selectableByAll(m))
+            continue;
+        if (!isSelected(m))
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 std::optional<JVMessageListState::Call> JVMessageListState::readRequest() const
 {
     if (m_selected.empty())
         return Call { "jarvo.m.msg.read.all", Value::dict({ { "msgType", msgType() } }) };
+    // In the order the user picked them.
     std::vector<std::string> ids;
-    for (const auto& m : m_messages)
-        if (isSelected(m) && m.hasNotRead && !m.msgId.empty())
-            ids.push_back(m.msgId);
+    for (const auto& key : m_selected)
+        for (const auto& m : m_messages)
+            if (m.hasNotRead && !m.msgId.empty() && selectionKey(m) == key)
+                ids.push_back(m.msgId);
     if (ids.size() > kMaxReadIds)
         return std::nullopt;
     return Call { "jarvo.m.msg.read.batch", Value::dict({ { "msgType", msgType() }, { "ids", joined(ids) } }) };

@@ -21,6 +21,10 @@
 //   with other source-less alarms.
 // - A first load that failed may be asked for again; so may a reload
 //   that failed while the list was empty.
+// - Select-all leaves out a message without an id; "all selected" counts
+//   the others only.
+// - The read marks name the selected messages in the order they were
+//   selected.
 //
 // Thread-safety: a plain value; the page uses it on the main thread.
 

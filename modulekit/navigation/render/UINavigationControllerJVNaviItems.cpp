@@ -174,6 +174,7 @@ std::shared_ptr<JVUIBarButtonItem> _backItem(UINavigationController& nav)
         return nullptr;
     if (item->accessibilityIdentifier().empty() && view->accessibilityIdentifier().empty())
         view->setAccessibilityIdentifier("jv_back");
+    jv_setIsBackControl(*view, true);
     return barItemFor(view, *item);
 }
 

@@ -208,8 +208,9 @@ CGPoint along(CGPoint from, CGPoint to, double t)
     return { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t };
 }
 
-// The front-most back button: the navigation kit's ("jv_back"), else a
-// navigation bar's own.
+// The front-most back button: the navigation kit's ("jv_back", or one its
+// page named otherwise but marked as a back control), else a navigation
+// bar's own.
 std::shared_ptr<UIView> findBackButton()
 {
     if (auto back = UITestDriver::findViewWithAccessibilityIdentifier("jv_back"))
@@ -220,6 +221,8 @@ std::shared_ptr<UIView> findBackButton()
         for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
             if (auto found = search(*it))
                 return found;
+        if (jv_isBackControl(*view) && visibleOnScreen(*view))
+            return view;
         if (auto bar = std::dynamic_pointer_cast<UINavigationBar>(view))
             if (auto button = bar->backButton(); button && visibleOnScreen(*button))
                 return button;

@@ -7,6 +7,7 @@ namespace {
 const char kElementKey = 0;
 const char kHintKey = 0;
 const char kTraitsKey = 0;
+const char kBackKey = 0;
 
 void appendHeldLabels(const UIView& view, std::string& out)
 {
@@ -87,4 +88,17 @@ void jv_setAccessibilityTraits(UIView& view, std::uint64_t traits)
         view.setAttached(&kTraitsKey, traits);
     else
         view.removeAttached(&kTraitsKey);
+}
+
+bool jv_isBackControl(const UIView& view)
+{
+    return view.attached<bool>(&kBackKey).value_or(false);
+}
+
+void jv_setIsBackControl(UIView& view, bool back)
+{
+    if (back)
+        view.setAttached(&kBackKey, true);
+    else
+        view.removeAttached(&kBackKey);
 }

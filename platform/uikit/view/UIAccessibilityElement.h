@@ -34,3 +34,9 @@ std::string jv_accessibilityHint(const UIView& view);
 void jv_setAccessibilityHint(UIView& view, std::string hint);
 std::uint64_t jv_accessibilityTraits(const UIView& view);
 void jv_setAccessibilityTraits(UIView& view, std::uint64_t traits);
+
+// A control that goes back one screen (a bar's back item), whatever
+// identifier its page gives it: the journey driver's "back" taps the
+// front-most visible one.
+bool jv_isBackControl(const UIView& view);
+void jv_setIsBackControl(UIView& view, bool back);

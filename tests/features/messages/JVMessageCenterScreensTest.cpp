@@ -39,6 +39,7 @@
 #include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "uikit/table/JVTableViewCellItem.h"
+#include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -49,7 +50,9 @@
 #include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSealedPictures.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "modulekit/theme/JVTheme.h"
 #include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
 #include "uikit/empty/JVEmptyView.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -1032,4 +1035,241 @@ TEST(JVMessageSettingSwitchCell, TheSwitchSitsInTheCellsAccessoryView)
     EXPECT_GE(accessory->frame().minX(), cell->contentView()->frame().maxX());
     EXPECT_LE(accessory->frame().maxX(), 375 - 8);
     EXPECT_NEAR(cell->detailLabel()->frame().maxX(), cell->contentView()->bounds().size.width, 0.5);
+}
+
+namespace {
+
+// The centre pushed over a plain page, showing its alarms.
+std::shared_ptr<JVMessageCenterViewController> pushCentre(const std::shared_ptr<UIViewController>& root)
+{
+    auto centre = std::make_shared<JVMessageCenterViewController>(0);
+    root->navigationController()->pushViewController(centre, false);
+    return centre;
+}
+
+// Plays the steps on the fixture's clock until they end.
+UIJourneyPlayer::Outcome playJourney(ManualClock& clock, const std::string& steps)
+{
+    testsupport::TempDir dir;
+    auto player = UIJourneyPlayer::fromValue(*Value::fromJSON(steps), dir.path());
+    if (!player)
+        return {};
+    std::optional<UIJourneyPlayer::Outcome> outcome;
+    (*player)->play([&](const UIJourneyPlayer::Outcome& o) { outcome = o; });
+    for (int i = 0; i < 1200 && !outcome; ++i) {
+        clock.advance(UIJourneyPlayer::kTick);
+        NSRunLoop::runUntilIdle();
+    }
+    return outcome.value_or(UIJourneyPlayer::Outcome {});
+}
+
+} // namespace
+
+// The centre's back item and a source page's are "news_back" and read as
+// the kit's back item does; a tap on either, and a journey's back step,
+// go back.
+TEST_F(MessageCenterScreens, TheCentreAndASourcesPageGoBackByTheirNewsBackItems)
+{
+    auto root = show(std::make_shared<UIViewController>());
+    auto centre = pushCentre(root);
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    auto back = UITestDriver::findViewWithAccessibilityIdentifier("news_back");
+    ASSERT_TRUE(back) << "the centre's back item";
+    EXPECT_EQ(back->accessibilityLabel(), jv_localized("Back"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("jv_back"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController()) != nullptr; }));
+    settle(1);
+    back = UITestDriver::findViewWithAccessibilityIdentifier("news_back");
+    ASSERT_TRUE(back) << "the source page's back item";
+    EXPECT_EQ(back->accessibilityLabel(), jv_localized("Back"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("news_setting"));
+
+    // Editing there hides the item; leaving edit mode gives it back, named.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_finish"));
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("news_back"));
+
+    auto outcome = playJourney(*clock, R"({"steps": [{"back": true}, {"waitFor": "message_tabs", "timeout": 5}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    settle(1);
+    EXPECT_EQ(JV_TopViewController(), centre) << "the journey went back to the centre";
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_back"));
+    settle(1);
+    EXPECT_EQ(JV_TopViewController(), root);
+}
+
+// A finger from the screen's left edge over a list goes back, also one
+// that first slips down: the list's drag waits for the back swipe and the
+// list does not move under it.
+TEST_F(MessageCenterScreens, ADragFromTheLeftEdgeOverAListGoesBackRatherThanScrollingIt)
+{
+    for (int i = 0; i < 12; ++i)
+        addMessage("d" + std::to_string(i), 1, "dev-door", "Door again " + std::to_string(i), "Door: contact",
+            1'700'000'000 - 2'000 - i * 60, false);
+    auto root = show(std::make_shared<UIViewController>());
+    auto centre = pushCentre(root);
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController()) != nullptr; }));
+    settle(1);
+    auto detail = std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController());
+    ASSERT_TRUE(until([&] { return detail->state().messages().size() == 13; }));
+    auto table = detail->tableView();
+    ASSERT_GT(table->contentSize().height, table->bounds().height()) << "the list can scroll";
+    const double before = table->contentOffset().y;
+
+    const double y = UIScreen::mainScreen()->bounds().height() / 2;
+    const double across = UIScreen::mainScreen()->bounds().width() * 0.9;
+    auto touch = UITestDriver::touchDown(CGPoint { 2, y });
+    ASSERT_TRUE(touch);
+    auto moveTo = [&](CGPoint p) {
+        clock->advance(0.02);
+        UITestDriver::touchMove(*touch, p);
+        NSRunLoop::runUntilIdle();
+    };
+    // Down first, as a thumb slips, then across.
+    for (int i = 1; i <= 6; ++i)
+        moveTo({ 2 + i * 1.0, y + i * 8.0 });
+    EXPECT_EQ(table->contentOffset().y, before) << "the list waits while the stroke may still go back";
+    for (int i = 1; i <= 12; ++i)
+        moveTo({ 8 + i * (across - 8) / 12, y + 48 });
+    clock->advance(0.02);
+    UITestDriver::touchUp(*touch);
+    settle(1);
+    EXPECT_EQ(JV_TopViewController(), centre) << "the stroke went back";
+    EXPECT_EQ(table->contentOffset().y, before) << "the list did not scroll under it";
+}
+
+// The select-all box sits at the first day's right, 22 points square, its
+// label 12 points before it; picked, it takes the theme's tint.
+TEST_F(MessageCenterScreens, TheSelectAllBoxSitsAtTheFirstDaysRightAndTakesTheThemesTintWhenPicked)
+{
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    auto box = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("news_delete_all"));
+    EXPECT_FALSE(box && !box->isHidden()) << "not shown before editing";
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
+    settle();
+    box = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("news_delete_all"));
+    ASSERT_TRUE(box);
+    auto header = box->superview();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(box->tag(), 2001);
+    EXPECT_FALSE(box->isHidden());
+    const CGRect b = header->bounds();
+    const CGRect f = box->frame();
+    EXPECT_EQ(f.size.width, 22);
+    EXPECT_EQ(f.size.height, 22);
+    EXPECT_DOUBLE_EQ(f.origin.y + f.size.height / 2, b.size.height / 2 - 6);
+    EXPECT_DOUBLE_EQ(f.origin.x + f.size.width, b.size.width - 13);
+    auto label = std::dynamic_pointer_cast<UILabel>(header->viewWithTag(2002));
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), jv_localized("jv_ez_select_all"));
+    EXPECT_EQ(label->frame().size.width, 200);
+    EXPECT_DOUBLE_EQ(label->frame().origin.x + 200, f.origin.x - 12);
+    EXPECT_EQ(label->frame().origin.y, 0);
+    EXPECT_DOUBLE_EQ(label->frame().size.height, b.size.height - 12);
+    EXPECT_EQ(label->textAlignment(), NSTextAlignment::Right);
+    EXPECT_DOUBLE_EQ(label->alpha(), 0.5);
+    ASSERT_TRUE(label->font());
+    EXPECT_EQ(label->font()->pointSize(), 12);
+
+    // The brand's button colour, the app's blue where the brand has none.
+    auto tint = JVTheme::themedColor(&JVTheme::primary_button_bg_color, 0x097FFF);
+    ASSERT_TRUE(tint);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete_all"));
+    settle();
+    box = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("news_delete_all"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isSelected());
+    EXPECT_TRUE(box->tintColor()->isEqual(*tint));
+    EXPECT_FALSE(header->tintColor()->isEqual(*tint)) << "the header itself keeps its own";
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete_all"));
+    settle();
+    box = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("news_delete_all"));
+    ASSERT_TRUE(box && box->superview());
+    EXPECT_FALSE(box->isSelected());
+    EXPECT_TRUE(box->tintColor()->isEqual(*box->superview()->tintColor())) << "the default tint is back";
+}
+
+// Load-more is offered after a full first page of 15 and not after 14; a
+// load-more answered with nothing says there is no more and leaves the
+// list as it was.
+TEST_F(MessageCenterScreens, LoadMoreFollowsThePagesOfFifteen)
+{
+    struct Case {
+        int messages;
+        bool moreOffered;
+    };
+    for (const auto& c : { Case { 15, true }, Case { 14, false } }) {
+        SCOPED_TRACE(c.messages);
+        cloud->messages().clearMessages(kUid);
+        for (int i = 0; i < c.messages; ++i)
+            addMessage("h" + std::to_string(i), 2, "", "Member news " + std::to_string(i), "A new member",
+                1'700'000'000 - 600 - i * 60, false);
+        auto centre = show(std::make_shared<JVMessageCenterViewController>(1));
+        auto page = centre->page(1);
+        ASSERT_TRUE(until([&] { return page->state().firstLoadDone(); }));
+        ASSERT_EQ(page->state().messages().size(), std::size_t(c.messages));
+        auto footer = jv_refreshFooter(*page->tableView());
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(footer->state() != JVRefreshState::NoMoreData, c.moreOffered);
+        if (!c.moreOffered)
+            continue;
+
+        std::size_t lists = cloud->receivedCount("jarvo.m.msg.list");
+        page->loadMore();
+        ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.list") > lists && footer->state() == JVRefreshState::NoMoreData; }));
+        EXPECT_EQ(cloud->receivedCalls("jarvo.m.msg.list").back().params["offset"].intValue(), 15);
+        EXPECT_EQ(page->state().messages().size(), 15u) << "nothing else changes";
+        EXPECT_EQ(page->state().offset(), 15);
+        EXPECT_FALSE(page->isEditing());
+        EXPECT_TRUE(shows("Member news 0"));
+        EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
+    }
+}
+
+// After a deletion the list stays while messages are left, and gives way
+// to the page's picture once the last one went.
+TEST_F(MessageCenterScreens, ADeletionThatEmptiesTheListShowsThePicture)
+{
+    addMessage("n2", 3, "", "Version 2.1", "Another version", 1'700'000'000 - 300, false);
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(2));
+    auto page = centre->page(2);
+    ASSERT_TRUE(until([&] { return shows("Version 2.1") && shows("Version 2.0"); }));
+    for (const char* title : { "Version 2.1", "Version 2.0" }) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithText(title));
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_delete_selected"));
+        ASSERT_TRUE(until([&] { return !shows(title); }));
+        settle(3);
+        const bool left = !page->state().messages().empty();
+        auto empty = jv_emptyView(*page->view());
+        EXPECT_EQ(page->tableView()->isHidden(), !left);
+        EXPECT_EQ(empty && !empty->isHidden(), !left);
+    }
+    auto empty = std::dynamic_pointer_cast<JVEmptyView>(jv_emptyView(*page->view()));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->title(), jv_localized("jv_no_news"));
+}
+
+// A source's page asks the home indicator to keep out of its videos.
+TEST_F(MessageCenterScreens, ASourcesPageHidesTheHomeIndicator)
+{
+    auto root = show(std::make_shared<UIViewController>());
+    auto centre = pushCentre(root);
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    auto nav = centre->navigationController();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController()) != nullptr; }));
+    settle(1);
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden());
 }

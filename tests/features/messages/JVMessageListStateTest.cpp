@@ -296,3 +296,60 @@ TEST(JVMessageTableViewHelper, DayTitlesMonthNamesAndNewestFirst)
     ASSERT_EQ(sections.size(), 2u);
     EXPECT_GT(sections[0].first, sections[1].first);
 }
+
+// The ids of a read mark go in the order the user picked the messages,
+// not the list's.
+TEST(JVMessageListState, ReadMarksNameTheMessagesInTheOrderTheyWereSelected)
+{
+    for (auto type : { State::PageType::Alarms, State::PageType::AlarmDetail }) {
+        SCOPED_TRACE(int(type));
+        State state(type);
+        state.received({ message("m1", "s1", 0, true), message("m2", "s2", 0, true), message("m3", "s3", 0, false),
+                           message("m4", "s4", 0, true) },
+            true);
+        for (int i : { 3, 0, 2, 1 })
+            state.toggle(state.messages()[std::size_t(i)]);
+        auto call = state.readRequest();
+        ASSERT_TRUE(call);
+        EXPECT_EQ(call->params["ids"].stringValue(), "m4,m1,m2") << "m3 is read already";
+        state.toggle(state.messages()[3]);
+        state.toggle(state.messages()[3]);
+        EXPECT_EQ(state.readRequest()->params["ids"].stringValue(), "m1,m2,m4") << "picked again, it goes last";
+    }
+}
+
+// Select-all leaves out a message the cloud gave no id; the rest count as
+// all.
+TEST(JVMessageListState, SelectAllLeavesOutAMessageWithoutAnId)
+{
+    struct Case {
+        State::PageType type;
+        std::vector<std::string> ids;
+        std::vector<std::string> sources;
+    } cases[] = {
+        { State::PageType::Alarms, {}, { "s1", "s3" } },
+        { State::PageType::HomeMessages, { "m1", "m3" }, {} },
+        { State::PageType::Notices, { "m1", "m3" }, {} },
+        { State::PageType::AlarmDetail, { "m1", "m3" }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        State state(c.type);
+        state.received({ message("m1", "s1"), message("", "s2"), message("m3", "s3") }, true);
+        state.setSelectAll(true);
+        EXPECT_EQ(state.selectedCount(), 2u);
+        EXPECT_FALSE(state.isSelected(state.messages()[1]));
+        EXPECT_TRUE(state.allSelected()) << "the box shows all picked, so a second tap clears";
+        auto removal = state.deleteRequest();
+        ASSERT_TRUE(removal);
+        EXPECT_EQ(removal->ids, c.ids);
+        EXPECT_EQ(removal->msgSrcIds, c.sources);
+        state.setSelectAll(false);
+        EXPECT_EQ(state.selectedCount(), 0u);
+    }
+    State nothingNamed(State::PageType::Notices);
+    nothingNamed.received({ message("", "") }, true);
+    nothingNamed.setSelectAll(true);
+    EXPECT_EQ(nothingNamed.selectedCount(), 0u);
+    EXPECT_FALSE(nothingNamed.allSelected());
+}

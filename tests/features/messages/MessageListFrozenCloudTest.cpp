@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/messages/center/JVMessageEvents.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
 #include "features/messages/list/JVMessageCenterContentViewController.h"
 #include "tests/features/messages/MessageScreensFixture.h"
 #include "tests/sdk/base/api/RelayedCloudSession.h"
 #include "tests/support/PeerRelay.h"
+#include "tools/cloud/CloudFault.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
@@ -125,16 +129,35 @@ TEST_F(MessageListFrozenCloud, AFailedPullKeepsTheRowsOrSaysItFailed)
     EXPECT_FALSE(shows("No messages"));
 }
 
+namespace {
+
+// The usage events the centre records.
+class FrozenCloudEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(FrozenCloudEvents, NSObject)
+public:
+    void event(const std::string& id, const Value&) override { recorded().push_back(id); }
+    static std::vector<std::string>& recorded()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+};
+JV_REGISTER_CLASS(FrozenCloudEvents);
+
+// The two ways a user picks the home-message tab.
+const std::pair<const char*, std::function<bool()>> kPicksOfTheSecondTab[] = {
+    { "a tap on its icon", [] { return UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_1").has_value(); } },
+    { "a stroke over the list", [] { return UITestDriver::drag(CGPoint { 300, 400 }, CGPoint { 60, 400 }, 6, 0.2).has_value(); } },
+};
+
+} // namespace
+
 // A tab the user picked while the red points were on their way stays
 // picked when they come: only a centre nobody has chosen in goes to the
 // first unread tab.
 TEST_F(MessageListFrozenCloud, ATabPickedBeforeTheRedPointsComeStaysPicked)
 {
-    const std::pair<const char*, std::function<bool()>> picks[] = {
-        { "a tap on its icon", [] { return UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_1").has_value(); } },
-        { "a stroke over the list", [] { return UITestDriver::drag(CGPoint { 300, 400 }, CGPoint { 60, 400 }, 6, 0.2).has_value(); } },
-    };
-    for (const auto& [how, pick] : picks) {
+    for (const auto& [how, pick] : kPicksOfTheSecondTab) {
         SCOPED_TRACE(how);
         relay->freeze();
         auto centre = showNow(std::make_shared<JVMessageCenterViewController>(-1));
@@ -150,5 +173,38 @@ TEST_F(MessageListFrozenCloud, ATabPickedBeforeTheRedPointsComeStaysPicked)
         EXPECT_EQ(centre->selectedTab(), 1) << "the unread alarms do not take the user back";
         EXPECT_TRUE(until([&] { return shows("Ann joined Flat"); })) << "the picked tab's list";
         EXPECT_FALSE(shows("Door opened"));
+    }
+}
+
+// The red points' first answer is an error after the user picked a tab:
+// the error shows, and the picked tab stays with its list, chosen once.
+TEST_F(MessageListFrozenCloud, ATabPickedBeforeTheRedPointsFailStaysPickedWithItsList)
+{
+    for (const auto& [how, pick] : kPicksOfTheSecondTab) {
+        SCOPED_TRACE(how);
+        relay->freeze();
+        auto centre = showNow(std::make_shared<JVMessageCenterViewController>(-1));
+        // The points' calls (the opening's and the later refreshes') are
+        // held in the relay; the cloud refuses each when it comes.
+        cloud->injectFault(CloudFault::serverError("jarvo.m.msg.new", "SYSTEM_ERROR", "The points are resting").repeat(-1));
+        FrozenCloudEvents::recorded().clear();
+        JVModule::registService(FrozenCloudEvents::kClassName, "JarvoSmartAPMEventProtocol");
+        ASSERT_TRUE(pick());
+        testsupport::settleQueues(2.0);
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(centre->selectedTab(), 1);
+
+        relay->thaw();
+        ASSERT_TRUE(until([] { return !JXProgressUtils::shownErrorText().empty(); })) << "the failure says why";
+        EXPECT_TRUE(until([&] { return shows("Ann joined Flat"); })) << "the picked tab's list";
+        EXPECT_EQ(centre->selectedTab(), 1);
+        EXPECT_FALSE(shows("Door opened"));
+        EXPECT_EQ(centre->redPoints(), JVMessageCenterViewController::RedPoints {}) << "no points without an answer";
+        EXPECT_EQ(FrozenCloudEvents::recorded(), std::vector<std::string> { JV_EVENT_10000279 })
+            << "the tab is chosen once, by the user";
+        JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+        cloud->clearFaults();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
     }
 }
