@@ -118,6 +118,8 @@ void JVMessageAlarmDetailTableViewCell::initView()
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
     content->setBackgroundColor(UIColor::clearColor());
+    // The list's rows are found by it whether a finder walks cells or content.
+    content->setAccessibilityIdentifier("news_list");
     m_icon = std::make_shared<UIImageView>();
     m_icon->setContentMode(UIViewContentMode::ScaleToFill);
     m_icon->layer()->setCornerRadius(4);

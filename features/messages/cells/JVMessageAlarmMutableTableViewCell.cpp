@@ -49,6 +49,8 @@ void JVMessageAlarmMutableTableViewCell::initView()
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
     content->setBackgroundColor(UIColor::clearColor());
+    // The list's rows are found by it whether a finder walks cells or content.
+    content->setAccessibilityIdentifier("news_list");
     m_layer = std::make_shared<UIView>();
     m_layer->setBackgroundColor(JV_HexColor(0xFBFBFB));
     m_layer->layer()->setCornerRadius(8);

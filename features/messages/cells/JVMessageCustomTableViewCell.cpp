@@ -48,6 +48,8 @@ void JVMessageCustomTableViewCell::initView()
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
     content->setBackgroundColor(UIColor::clearColor());
+    // The list's rows are found by it whether a finder walks cells or content.
+    content->setAccessibilityIdentifier("news_list");
     m_base = std::make_shared<UIView>();
     m_base->setBackgroundColor(UIColor::whiteColor());
     m_base->layer()->setCornerRadius(8);

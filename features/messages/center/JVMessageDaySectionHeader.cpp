@@ -12,6 +12,7 @@ JV_REGISTER_CLASS(JVMessageDaySectionHeader);
 void JVMessageDaySectionHeader::willAppear()
 {
     if (!m_label) {
+        setBackgroundColor(JVMessageTableViewHelper::listBackgroundColor());
         m_label = std::make_shared<UILabel>();
         addSubview(m_label);
     }

@@ -1,4 +1,5 @@
 #include "features/messages/list/JVMessageCenterContentViewController.h"
+#include "features/messages/list/JVMessageTableViewHelper.h"
 
 #include "features/messages/center/JVMessageCenterBottomView.h"
 #include "features/messages/center/JVMessageTableHeader.h"
@@ -142,13 +143,12 @@ void JVMessageCenterContentViewController::configNavigation()
 void JVMessageCenterContentViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
+    view()->setBackgroundColor(JVMessageTableViewHelper::listBackgroundColor());
     std::weak_ptr<JVMessageCenterContentViewController> weak = weakFromThis<JVMessageCenterContentViewController>();
 
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("news_list");
     m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_table->setBackgroundColor(JV_HexColor(0xF5F6F8));
     m_header = std::make_shared<JVMessageTableHeader>(CGRect { 0, 0, JV_ScreenWidth(), JVMessageTableHeader::kHeight });
     m_header->setTitle(jv_localized(titleKeyOf(m_type)));
     m_header->setTapCallback([weak] {
@@ -161,6 +161,8 @@ void JVMessageCenterContentViewController::viewDidLoad()
             .cls("custom", JVMessageCustomTableViewCell::kClassName)
             .cls("empty", JVSHTitleTableViewCell::kClassName);
     }, "JVMessageCenterModule");
+    // After the kit's list colour, which the configuration sets.
+    m_table->setBackgroundColor(JVMessageTableViewHelper::listBackgroundColor());
     m_table->setTableHeaderView(m_header);
     view()->addSubview(m_table);
     // A sideways stroke over a tab's list turns the pages as the pager's own
@@ -281,8 +283,10 @@ void JVMessageCenterContentViewController::viewDidLayoutSubviews()
     double bar = JVMessageCenterBottomView::height();
     double bottom = m_editing ? bar : 0;
     m_table->setFrame({ 0, top, width, std::max(0.0, bounds.size.height - top - bottom) });
-    if (auto empty = jv_emptyView(*view()))
+    if (auto empty = jv_emptyView(*view())) {
         empty->setFrame({ 0, top, width, std::max(0.0, bounds.size.height - top) });
+        empty->setBackgroundColor(JVMessageTableViewHelper::listBackgroundColor());
+    }
     m_header->setFrame({ 0, 0, width, JVMessageTableHeader::kHeight });
     m_bottom->setFrame({ 0, bounds.size.height - bar, width, bar });
 }

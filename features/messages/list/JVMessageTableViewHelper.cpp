@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/graphics/UIFont.h"
 
@@ -63,3 +64,5 @@ std::optional<std::string> JVMessageTableViewHelper::getSortedCellSectionData(st
     std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) { return digitsOf(a) > digitsOf(b); });
     return keys[index];
 }
+
+UIColorPtr JVMessageTableViewHelper::listBackgroundColor() { return JVTheme::themedColor(&JVTheme::app_bg_color, 0xF5F6F8); }

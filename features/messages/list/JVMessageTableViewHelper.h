@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/text/NSAttributedString.h"
 
 namespace JVMessageTableViewHelper {
@@ -24,5 +25,8 @@ std::string titleText(const std::string& dayKey);
 std::optional<NSAttributedString> getContentLabelAttributedText(const std::string& dayKey);
 // The key at `index` with the keys newest first; none past the end.
 std::optional<std::string> getSortedCellSectionData(std::vector<std::string> keys, std::size_t index);
+// Behind the lists, their days' headers and the empty picture: the brand's
+// page background, the app's grey where the brand has none.
+UIColorPtr listBackgroundColor();
 
 } // namespace JVMessageTableViewHelper

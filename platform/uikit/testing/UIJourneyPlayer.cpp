@@ -208,20 +208,21 @@ CGPoint along(CGPoint from, CGPoint to, double t)
     return { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t };
 }
 
-// The front-most back button: the navigation kit's ("jv_back", or one its
-// page named otherwise but marked as a back control), else a navigation
-// bar's own.
+// The front-most visible back button: the navigation kit's (marked as a
+// back control, "jv_back" unless its page named it otherwise, or a page's
+// own "jv_back"), else a navigation bar's own. One search, front-most
+// first: a covered page's back button never wins over the front one.
 std::shared_ptr<UIView> findBackButton()
 {
-    if (auto back = UITestDriver::findViewWithAccessibilityIdentifier("jv_back"))
-        return back;
     std::function<std::shared_ptr<UIView>(const std::shared_ptr<UIView>&)> search
         = [&](const std::shared_ptr<UIView>& view) -> std::shared_ptr<UIView> {
+        if (view->isHidden())
+            return nullptr;
         const auto& subviews = view->subviews();
         for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
             if (auto found = search(*it))
                 return found;
-        if (jv_isBackControl(*view) && visibleOnScreen(*view))
+        if ((jv_isBackControl(*view) || view->accessibilityIdentifier() == "jv_back") && visibleOnScreen(*view))
             return view;
         if (auto bar = std::dynamic_pointer_cast<UINavigationBar>(view))
             if (auto button = bar->backButton(); button && visibleOnScreen(*button))
@@ -230,9 +231,8 @@ std::shared_ptr<UIView> findBackButton()
     };
     auto windows = UIWindow::windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (!(*it)->isHidden())
-            if (auto found = search(*it))
-                return found;
+        if (auto found = search(*it))
+            return found;
     return nullptr;
 }
 

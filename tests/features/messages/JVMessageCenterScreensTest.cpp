@@ -1273,3 +1273,50 @@ TEST_F(MessageCenterScreens, ASourcesPageHidesTheHomeIndicator)
     settle(1);
     EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden());
 }
+
+// The lists take the brand's background, as every page of the app does,
+// and each row and its content carry the list's name.
+TEST_F(MessageCenterScreens, EachTabsListTakesTheThemesBackgroundAndNamesItsRows)
+{
+    // A brand whose page colour is its own.
+    struct Brand {
+        Brand()
+        {
+            testsupport::writeFile(dir.path() / "customColor.plist",
+                "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>app_bg_color</key><string>#E0EAF0</string></dict></plist>");
+            NSBundle::setMainBundle(NSBundle::bundleWithPath(dir.path().string()));
+            JVTheme::resetSharedTheme();
+        }
+        ~Brand()
+        {
+            NSBundle::setMainBundle(previous);
+            JVTheme::resetSharedTheme();
+        }
+        std::shared_ptr<NSBundle> previous = NSBundle::mainBundle();
+        testsupport::TempDir dir;
+    } brand;
+    auto background = JV_HexColor(0xE0EAF0);
+    show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    const char* firstOfTab[] = { "Door opened", "Ann joined Flat", "Version 2.0" };
+    for (int tab = 0; tab < 3; ++tab) {
+        if (tab > 0)
+            ASSERT_TRUE(tapTab(tab));
+        ASSERT_TRUE(until([&] { return shows(firstOfTab[tab]); })) << tab;
+        // The table the tab's first message shows in.
+        std::shared_ptr<UITableView> table;
+        for (auto v = UITestDriver::findViewWithText(firstOfTab[tab]); v && !table; v = v->superview())
+            table = std::dynamic_pointer_cast<UITableView>(v);
+        ASSERT_TRUE(table) << tab;
+        EXPECT_TRUE(table->backgroundColor()->isEqual(*background)) << tab;
+        EXPECT_TRUE(table->superview()->backgroundColor()->isEqual(*background)) << "the page's view, tab " << tab;
+        auto header = table->headerViewForSection(0);
+        ASSERT_TRUE(header) << tab;
+        EXPECT_TRUE(header->backgroundColor() && header->backgroundColor()->isEqual(*background)) << "the day's header, tab " << tab;
+        ASSERT_FALSE(table->visibleCells().empty());
+        for (const auto& cell : table->visibleCells()) {
+            EXPECT_EQ(cell->accessibilityIdentifier(), "news_list") << tab;
+            EXPECT_EQ(cell->contentView()->accessibilityIdentifier(), "news_list") << tab;
+        }
+    }
+}

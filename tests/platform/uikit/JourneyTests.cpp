@@ -697,6 +697,36 @@ TEST_F(JourneyTests, ABluetoothStepFlipsTheSwitchTheProgramRegistered)
     EXPECT_EQ(flips.size(), 2u);
 }
 
+// A page that names its back item otherwise (marked as a back control) in
+// front of a covered page's "jv_back": the step taps the one in front.
+TEST_F(JourneyTests, BackTapsTheFrontMostBackControlWhateverItsName)
+{
+    auto window = UIWindow::windows().back();
+    ASSERT_TRUE(window);
+    int coveredTaps = 0, frontTaps = 0;
+    auto covered = UIButton::buttonWithType(UIButtonType::Custom);
+    covered->setFrame(CGRectMake(0, 60, 80, 44));
+    covered->setAccessibilityIdentifier("jv_back");
+    covered->addTarget([&](UIControl&) { ++coveredTaps; }, UIControlEventTouchUpInside);
+    auto page = std::make_shared<UIView>(window->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    auto front = UIButton::buttonWithType(UIButtonType::Custom);
+    front->setFrame(CGRectMake(0, 60, 80, 44));
+    front->setAccessibilityIdentifier("news_back");
+    jv_setIsBackControl(*front, true);
+    front->addTarget([&](UIControl&) { ++frontTaps; }, UIControlEventTouchUpInside);
+    page->addSubview(front);
+    window->addSubview(covered);
+    window->addSubview(page);
+
+    auto outcome = play(R"({"steps": [{"back": true}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(frontTaps, 1);
+    EXPECT_EQ(coveredTaps, 0);
+    page->removeFromSuperview();
+    covered->removeFromSuperview();
+}
+
 TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
 {
     struct Case {
