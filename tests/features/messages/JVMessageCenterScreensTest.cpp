@@ -1289,10 +1289,10 @@ TEST_F(MessageCenterScreens, EachTabsListTakesTheThemesBackgroundAndNamesItsRows
         }
         ~Brand()
         {
-            NSBundle::setMainBundle(previous);
+            // Back to the fixture's bundle folder, whose texts the others read.
+            NSBundle::setMainBundle(nullptr);
             JVTheme::resetSharedTheme();
         }
-        std::shared_ptr<NSBundle> previous = NSBundle::mainBundle();
         testsupport::TempDir dir;
     } brand;
     auto background = JV_HexColor(0xE0EAF0);
