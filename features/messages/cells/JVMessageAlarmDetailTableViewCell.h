@@ -81,12 +81,12 @@ private:
     std::shared_ptr<UIView> m_media;
 };
 
-// The selection button of every message cell (algorithm 8): 48 x 48 at the
+// The selection button of every message cell: 48 x 48 at the
 // row's top right, "jv_message_unchecked", and when selected
 // "jv_message_checked" drawn in the theme's accent.
 std::shared_ptr<UIButton> jv_messageSelectionButton();
 void jv_showMessageSelection(UIButton& button, bool checked);
-// Algorithm 3's picture in `view`: the last entry of `attachPics`, plain
+// The message's picture in `view`: the last entry of `attachPics`, plain
 // through the web-image loader, a sealed one opened with the camera picture
 // coder; a sealed one that does not open gets a "Sealed picture" label.
 void jv_showMessagePicture(const std::shared_ptr<UIImageView>& view, const std::string& attachPics);

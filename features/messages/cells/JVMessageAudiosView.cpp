@@ -46,7 +46,7 @@ void JVMessageAudiosView::setTimeText(std::string text)
     m_title->setText(m_timeText);
 }
 
-// Laid out by the table of algorithm 10: the icon 24 x 28 at 20 from the
+// The row's layout: the icon 24 x 28 at 20 from the
 // left, the block behind it to 20 right of it, the arrow 8 x 14 at 16
 // from the right, the title 20 right of the icon up to 8 before the arrow;
 // all centred vertically.

@@ -1,10 +1,10 @@
 #pragma once
-// JVMessageCellRow: what the message list hands each of its cells (Parts
-// 29.107, 29.109, 29.110) as the row's rawModel: the message and the
-// row's state, set by the list before the row shows, and the blocks by
-// which the cell reports back. JVMessageCellActions holds what the cells
-// do on their own taps: the detail link, the media route and the
-// picture viewer.
+// JVMessageCellRow: what the message list hands each of its cells (the
+// alarm, alarm-detail and notification cells) as the row's rawModel: the
+// message and the row's state, set by the list before the row shows, and
+// the blocks by which the cell reports back. JVMessageCellActions holds
+// what the cells do on their own taps: the detail link, the media route
+// and the picture viewer.
 //
 //   JVMessageCellRow row { .message = m, .editing = editing, .checked = selected,
 //                          .checkedAction = [weak](const std::string& key, const auto& m) { ... } };
