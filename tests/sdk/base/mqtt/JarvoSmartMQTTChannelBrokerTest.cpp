@@ -230,15 +230,29 @@ TEST(MqttBrokerTest, AReportArrivesAgainAfterTheBrokerRestarts)
     ASSERT_TRUE(rig.waitForState(4));
     // Minutes down: the gaps grow to their longest and stay there.
     const double longestWait = JarvoSmartMQTTChannel::kMaxRetryInterval * (1 + JarvoSmartMQTTChannel::kRetryJitter);
+    // Each attempt is seen through to its refusal (the next one scheduled)
+    // before the clock moves on: the broker's close may report a failure
+    // of its own, so a count of failures can run one attempt ahead, and an
+    // attempt still on its way when the broker is back would connect
+    // without a wait.
+    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
     for (int i = 0; i < 10; ++i) {
-        ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+        const int before = rig.attempts;
         clock->advance(longestWait);
+        ASSERT_TRUE(eventually([&] { return rig.attempts == before + 1; })) << "none at its wait";
+        ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); })) << "attempt " << i + 1;
         ASSERT_TRUE(rig.waitForState(5, std::size_t(i + 1)));
     }
     ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
-    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+    auto seen = [&] {
+        std::string states;
+        for (auto state : rig.delegate->states)
+            states += std::to_string(state) + " ";
+        return "states " + states + "after " + std::to_string(rig.attempts) + " attempts";
+    };
+    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); })) << seen();
     clock->advance(longestWait);
-    ASSERT_TRUE(rig.waitForState(2, 2)) << "not back within " << longestWait << " s";
+    ASSERT_TRUE(rig.waitForState(2, 2)) << "not back within " << longestWait << " s; " << seen();
     EXPECT_EQ(rig.degraded, 0);
     // What the home cache does at every connection: subscribe again.
     ASSERT_TRUE(rig.subscribe(topic, deviceInfo()));
