@@ -16,7 +16,10 @@
 // its start-up code and keeps it as that thread's specific data only.
 // libgomp (OpenMP, which the media libraries bring in) keeps small blocks
 // for its pool's threads the same way (seen once: two 8-byte blocks whose
-// stack ends in its own code).
+// stack ends in its own code). libpulse, asked for a sound server there is
+// none of on a test machine, keeps two small blocks of its client set-up
+// the same way (seen once in a camera program: 40 and 26 bytes whose stack
+// ends in its own allocator).
 //
 // Each program's own __lsan_default_suppressions() returns this list.
 
@@ -34,5 +37,6 @@ inline const char* jvLibraryLeakSuppressions()
            "leak:libsphinxbase.so\n"
            "leak:libsrt-gnutls.so\n"
            "leak:libgomp.so\n"
+           "leak:libpulse.so\n"
            "leak:__res_context_send\n";
 }
