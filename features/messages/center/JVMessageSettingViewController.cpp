@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/messages/center/JVMCSettingInfoCell.h"
+#include "features/messages/center/JVMessageCenterModuleConfigProtocol.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDListViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
@@ -230,7 +231,9 @@ void JVMessageSettingViewController::flip(const std::string& key, bool on)
         m_states[key] = on;
     // Answers may come back out of order: only the latest flip's decides.
     std::uint64_t flip = ++m_flips[key];
-    reloadRows();
+    // The "More" row follows the notices only once the cloud took them.
+    if (key != "message_push_notice")
+        reloadRows();
     std::weak_ptr<JVMessageSettingViewController> weak = weakFromThis<JVMessageSettingViewController>();
     it->write(on, [weak, key, on, waits, flip] {
             auto self = weak.lock();
@@ -243,6 +246,8 @@ void JVMessageSettingViewController::flip(const std::string& key, bool on)
                     self->reloadRows();
                 }
             }
+            if (key == "message_push_notice" && self->m_flips[key] == flip)
+                self->reloadRows();
             if (key == "message_push_phone" || key == "message_push_notice" || key == kMarketingKey)
                 self->refreshMarketingSplash();
             if (key == "message_push_alarm" && on)
@@ -326,6 +331,10 @@ void JVMessageSettingViewController::mainRows(JVTableViewMaker& m)
                 });
     }
     if (!on("message_push_phone") || !on("message_push_notice"))
+        return;
+    // A brand may leave the more push settings out.
+    auto config = JVModule::serviceOfProtocol<JVMessageCenterModuleConfigProtocol>();
+    if (config && !config->showMoreEnter().value_or(true))
         return;
     m.section("more").headerHeight(kSmallestHeight);
     m.cell("info").height(56).accessibilityIdentifier("message_push_more")

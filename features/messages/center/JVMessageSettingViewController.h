@@ -12,8 +12,9 @@
 // With this phone's pushes off only that row shows. Under the device
 // alarms the do-not-disturb periods' row tells how many there are and
 // whether they apply; with none, a tap opens the period editor over their
-// list. The "More" row, shown while notices are on, opens the more push
-// settings (JVMCMoreSettingVC, the same page on other rows): ordinary
+// list. The "More" row, shown while notices are on (and the notices'
+// write has come back; a brand's JVMessageCenterModuleConfigProtocol may
+// leave it out), opens the more push settings (JVMCMoreSettingVC, the same page on other rows): ordinary
 // pushes, always on, and other pushes, the cloud's marketing switch, read
 // and written the same way. Errors of the opening reads are shown once per
 // code; a written phone or notice switch lets the splash service renew its

@@ -13,6 +13,8 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "features/messages/center/JVMessagePicture.h"
 #include "features/messages/center/JVMessageSettingViewController.h"
+#include "features/messages/center/JVMessageCenterModuleConfigProtocol.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDListViewController.h"
@@ -850,6 +852,82 @@ TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHid
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jv_back"));
     ASSERT_TRUE(until([&] { return shows(open ? "Off" : "On"); })) << "the summary reads the new state";
     EXPECT_FALSE(shows("None"));
+}
+
+// Notices turned off keep the "More" row while the cloud has the write;
+// a refused write leaves it, a taken one removes it.
+TEST_F(MessageCenterScreens, NoticesTurnedOffKeepMoreUntilTheCloudTookThem)
+{
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
+    auto page = show(std::make_shared<JVMessageSettingViewController>());
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_phone") == std::optional<bool>(true)
+                                && page->stateOf("message_push_notice") == std::optional<bool>(true); }));
+    ASSERT_TRUE(shows("More"));
+    const char* write = "jarvo.m.msg.notice.switch.setting";
+
+    cloud->injectFault(CloudFault::make(write, CloudFault::Kind::Hold));
+    page->flip("message_push_notice", false);
+    // The clock stays while the write is held in the cloud.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(page->stateOf("message_push_notice"), std::optional<bool>(false)) << "the switch shows at once";
+    EXPECT_TRUE(shows("More")) << "not before the cloud answered";
+    cloud->injectFault(CloudFault::serverError(write, "SYSTEM_ERROR", "busy"));
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_notice") == std::optional<bool>(true); }));
+    settle();
+    EXPECT_TRUE(shows("More")) << "a refused write leaves it";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    std::size_t writes = cloud->receivedCount(write);
+    page->flip("message_push_notice", false);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(write) == writes + 1; }));
+    ASSERT_TRUE(until([&] { return !shows("More"); })) << "gone once the cloud took it";
+    page->flip("message_push_notice", true);
+    ASSERT_TRUE(until([&] { return shows("More"); }));
+}
+
+namespace {
+
+// A brand's word on the "More" row; nullopt answers as a service that does
+// not answer that question.
+class MessageCenterBrandConfig : public NSObject, public JVMessageCenterModuleConfigProtocol {
+    JV_CLASS(MessageCenterBrandConfig, NSObject)
+public:
+    static inline std::optional<bool> showMore;
+    std::optional<bool> showMoreEnter() override { return showMore; }
+};
+JV_REGISTER_CLASS(MessageCenterBrandConfig);
+
+} // namespace
+
+TEST_F(MessageCenterScreens, ABrandMayLeaveTheMorePushSettingsOut)
+{
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
+    struct Unregister {
+        ~Unregister() { JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVMessageCenterModuleConfigProtocol::kProtocolName); }
+    } unregister;
+    struct Case {
+        const char* name;
+        bool registered;
+        std::optional<bool> show;
+        bool shown;
+    };
+    for (const Case& c : { Case { "no service", false, std::nullopt, true }, Case { "a service that does not answer", true, std::nullopt, true },
+             Case { "a service that shows it", true, true, true }, Case { "a service that leaves it out", true, false, false } }) {
+        SCOPED_TRACE(c.name);
+        JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVMessageCenterModuleConfigProtocol::kProtocolName);
+        if (c.registered)
+            JVModule::registService(MessageCenterBrandConfig::kClassName, JVMessageCenterModuleConfigProtocol::kProtocolName);
+        MessageCenterBrandConfig::showMore = c.show;
+        auto page = show(std::make_shared<JVMessageSettingViewController>());
+        ASSERT_TRUE(until([&] { return page->stateOf("message_push_phone") == std::optional<bool>(true)
+                                    && page->stateOf("message_push_notice") == std::optional<bool>(true); }));
+        settle();
+        EXPECT_EQ(shows("More"), c.shown);
+        EXPECT_TRUE(shows(jv_localized("jv_message_notice_enable").c_str())) << "the notices' own row stays";
+    }
 }
 
 namespace {
