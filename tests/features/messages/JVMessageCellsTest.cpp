@@ -32,6 +32,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudPictures.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/table/JVTableViewCellItem.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
 
 namespace {
@@ -419,6 +420,121 @@ TEST_F(MessageCells, TheNotificationCardLinksOnlyFromItsDetailTextAndSizesItsIco
             EXPECT_EQ(row.listType, 1);
         }
     JVModule::routeService()->unregistRoute("helpCenter");
+}
+
+// Edit mode on the home messages and the notifications: the card slides 40
+// to the left, the check button shows at the row's right and picks the
+// message by its own id (not its source's); a second tap lets it go, and
+// leaving edit mode slides the card back and hides the button.
+TEST_F(MessageCells, TheNotificationCardsCheckButtonPicksTheMessageByItsIdInEditMode)
+{
+    addMessage("h9", 2, "src-h9", "Bo joined Flat", "Another member", 1'700'000'000 - 500, true);
+    addMessage("n9", 3, "src-n9", "Version 2.1", "A newer version", 1'700'000'000 - 400, true);
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(1));
+    struct Case {
+        int tab;
+        const char* title;
+        const char* msgId;
+    };
+    for (const auto& c : { Case { 1, "Bo joined Flat", "h9" }, Case { 2, "Version 2.1", "n9" } }) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(tapTab(c.tab));
+        ASSERT_TRUE(until([&] { return shows(c.title); }));
+        auto cellNamed = [&] {
+            for (const auto& cell : viewsOf<JVMessageCustomTableViewCell>(window))
+                if (cell->titleLabel()->text() == c.title)
+                    return cell;
+            return std::shared_ptr<JVMessageCustomTableViewCell>();
+        };
+        auto message = [&] {
+            for (const auto& m : centre->state().messages())
+                if (m.msgId == c.msgId)
+                    return m;
+            return JarvoSmartMessageListModel {};
+        };
+        auto cell = cellNamed();
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->baseView()->frame().origin.x, 16);
+        EXPECT_TRUE(cell->selectedBtn()->isHidden());
+
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
+        settle();
+        cell = cellNamed();
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->isEditMode());
+        EXPECT_EQ(cell->baseView()->frame().origin.x, -24) << "40 to the left";
+        EXPECT_EQ(cell->baseView()->frame().maxX(), cell->frame().size.width - 56) << "clear of the button";
+        EXPECT_FALSE(cell->selectedBtn()->isHidden());
+        EXPECT_EQ(cell->selectedBtn()->frame(), (CGRect { cell->frame().size.width - 48, 0, 48, 48 }));
+        EXPECT_EQ(cell->selectedBtn()->accessibilityIdentifier(), "news_delete");
+
+        ASSERT_TRUE(UITestDriver::tapView(*cell->selectedBtn()));
+        settle();
+        ASSERT_EQ(message().msgId, c.msgId);
+        EXPECT_EQ(centre->state().selectionKey(message()), c.msgId) << "its own id, not its source's";
+        EXPECT_TRUE(centre->state().isSelected(message()));
+        cell = cellNamed();
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->isChecked());
+        EXPECT_TRUE(cell->selectedBtn()->isSelected());
+
+        ASSERT_TRUE(UITestDriver::tapView(*cell->selectedBtn()));
+        settle();
+        EXPECT_FALSE(centre->state().isSelected(message())) << "a second tap lets it go";
+        cell = cellNamed();
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->isChecked());
+        EXPECT_FALSE(cell->selectedBtn()->isSelected());
+
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Done"));
+        settle();
+        cell = cellNamed();
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->baseView()->frame().origin.x, 16);
+        EXPECT_TRUE(cell->selectedBtn()->isHidden());
+    }
+}
+
+// What the check button reports, by the list type the cell was made for:
+// the source on the alarm sources' list, the message's id on the others,
+// nothing on a list type that has no selection. Two taps report twice with
+// the same key and leave the mark as it was.
+TEST(JVMessageCustomTableViewCell, TheCheckButtonReportsTheKeyOfItsListTypeOncePerTap)
+{
+    struct Case {
+        long type;
+        std::vector<std::string> reports;
+    };
+    for (const auto& c : { Case { 0, { "src-7", "src-7" } }, Case { 1, { "m-7", "m-7" } }, Case { 2, { "m-7", "m-7" } },
+             Case { 3, {} } }) {
+        SCOPED_TRACE(c.type);
+        auto cell = std::make_shared<JVMessageCustomTableViewCell>();
+        cell->initView();
+        std::vector<std::string> reports;
+        JVMessageCellRow row;
+        row.message.msgId = "m-7";
+        row.message.msgSrcId = "src-7";
+        row.message.msgContent = "Hello";
+        row.editing = true;
+        row.listType = c.type;
+        row.checkedAction = [&](const std::string& key, const JarvoSmartMessageListModel& m) {
+            EXPECT_EQ(m.msgId, "m-7");
+            reports.push_back(key);
+        };
+        auto item = std::make_shared<JVTableViewCellItem>();
+        item->setRawModel(row);
+        cell->JVTableViewCell::setItem(item);
+        cell->cellWillAppear();
+        EXPECT_EQ(cell->type(), c.type);
+        ASSERT_FALSE(cell->isChecked());
+        cell->selectedBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        EXPECT_TRUE(cell->isChecked());
+        EXPECT_TRUE(cell->selectedBtn()->isSelected());
+        cell->selectedBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        EXPECT_FALSE(cell->isChecked()) << "as it was";
+        EXPECT_FALSE(cell->selectedBtn()->isSelected());
+        EXPECT_EQ(reports, c.reports);
+    }
 }
 
 TEST(JVMessageContentText, ALinkOnlyWithTextAndTheDetailCarriesTheMarker)

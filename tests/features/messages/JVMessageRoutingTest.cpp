@@ -20,6 +20,10 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Service/JVDeviceService.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/messages/MessagesCloudFixture.h"
@@ -241,4 +245,72 @@ TEST_F(MessageRouting, TheAlarmCardSwitchesToTheDevicesHomeBeforeOpeningItsLink)
     EXPECT_FALSE(toast->alarmView()->isShow());
     toast.reset();
     settle(1);
+}
+
+// A device another account lends to this one: the cloud names the lender's
+// home, but no switch to it is offered. Until the lent devices are loaded
+// the device is in none of this home's lists, so the removal alert shows;
+// once they are, the panel opens in the current home.
+TEST_F(MessageRouting, ALentDeviceNeverOffersAHomeSwitchAndOpensOnceItIsListed)
+{
+    CloudHome theirs;
+    theirs.ownerUid = "lender-uid";
+    theirs.name = "Next door";
+    auto theirHome = cloud->store().createHome(theirs);
+    ASSERT_TRUE(theirHome);
+    putDevice("dev-lent", *theirHome, "Heater");
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).shareDevice("dev-lent", kUid));
+    struct ClearShared {
+        ~ClearShared()
+        {
+            JVHomeCacheService::sharedInstance()->updateSharedDeviceList({});
+            JVHomeCacheService::sharedInstance()->drain();
+        }
+    } clearShared;
+
+    auto message = messageWithLink("kalvorsmart://panel?devId=dev-lent");
+    JVMCClickCellTools::handleClick(message);
+    EXPECT_TRUE(showsSoon("This device is no longer in your homes"));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Switch home"));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.family.get"), 1u);
+    EXPECT_TRUE(recorder->opened.empty());
+    dismissAlerts();
+
+    auto lent = std::make_shared<bool>(false);
+    std::make_shared<JVDeviceService>()->getSharedDeviceList([lent] { *lent = true; }, [](const NSError&) {});
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return *lent; }, 20));
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(JarvoSmartHome::homeWithHomeId(homeId)->sharedDeviceList().size(), 1u);
+
+    JVMCClickCellTools::handleClick(message);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        settle(0.1);
+        return !recorder->opened.empty();
+    }, 20));
+    EXPECT_EQ(recorder->opened, (std::vector<std::string> { "panel|external|dev-lent" }));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Switch home"));
+    EXPECT_EQ(*homeSwitches, 0);
+    EXPECT_EQ(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(), homeId);
+}
+
+// The cloud puts the device in the current home, but the home as this phone
+// last loaded it does not hold it: the user is told, nothing opens and no
+// home is switched.
+TEST_F(MessageRouting, ADeviceTheCurrentHomeDoesNotHoldIsSaidToBeGone)
+{
+    // Added by another phone after this one loaded the home.
+    putDevice("dev-porch", homeId, "Porch");
+    JVMCClickCellTools::handleClick(messageWithLink("kalvorsmart://panel?devId=dev-porch"));
+    EXPECT_TRUE(showsSoon("This device is no longer in your homes"));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.family.get"), 1u);
+    EXPECT_FALSE(UITestDriver::findViewWithText("Switch home"));
+    settle(1);
+    // Its one button closes it.
+    auto confirmed = UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"));
+    ASSERT_TRUE(confirmed) << confirmed.error().message();
+    settle(1);
+    EXPECT_FALSE(UITestDriver::findViewWithText("This device is no longer in your homes"));
+    EXPECT_TRUE(recorder->opened.empty());
+    EXPECT_EQ(*homeSwitches, 0);
 }
