@@ -4,8 +4,8 @@
 
 #include "features/messages/center/JVMCSettingInfoCell.h"
 #include "features/messages/center/JVMessageCenterModuleConfigProtocol.h"
-#include "features/messages/dnd/JVDNDEditorViewController.h"
-#include "features/messages/dnd/JVDNDListViewController.h"
+#include "features/messages/dnd/JVMessageDNDAddTimerViewController.h"
+#include "features/messages/dnd/JVMessageDNDListViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -179,19 +179,15 @@ void JVMessageSettingViewController::openPeriods()
     auto nav = navigationController();
     if (!nav)
         return;
-    auto list = std::make_shared<JVDNDListViewController>();
+    auto list = std::make_shared<JVMessageDNDListViewController>();
     list->setDelegate(std::static_pointer_cast<JVMessageDNDListAddTimerDelegate>(sharedFromThis<JVMessageSettingViewController>()));
     if (m_dndCount != 0) {
         nav->pushViewController(list, true);
         return;
     }
     // No period yet: the editor first, with the list already under it.
-    auto period = std::make_shared<JVDNDEditorViewController>();
-    std::weak_ptr<JVDNDListViewController> weakList = list;
-    period->setDidChange([weakList] {
-        if (auto l = weakList.lock())
-            l->loadPeriods();
-    });
+    auto period = std::make_shared<JVMessageDNDAddTimerViewController>();
+    period->setDelegate(std::static_pointer_cast<JVMessageDNDAddTimerDelegate>(list));
     auto editor = JVNavigationController::initWithRootViewController(period);
     // The list goes under first, so closing the editor always lands on it.
     nav->pushViewController(list, false);

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "features/messages/center/JVMessageSettingSwitchCell.h"
-#include "features/messages/dnd/JVDNDListViewController.h"
+#include "features/messages/dnd/JVMessageDNDListViewController.h"
 #include "platform/foundation/NSError.h"
 #include "uikit/base/JXBaseViewController.h"
 

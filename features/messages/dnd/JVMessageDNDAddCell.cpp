@@ -1,6 +1,7 @@
 #include "features/messages/dnd/JVMessageDNDAddCell.h"
 
 #include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 

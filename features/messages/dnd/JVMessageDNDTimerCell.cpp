@@ -165,7 +165,7 @@ void JVMessageDNDTimerCell::cellWillAppear()
     if (!item())
         return;
     Row row = item()->rawModelAs<Row>();
-    m_changed = row.changed;
+    m_delegate = row.delegate;
     setStartTime_endTime(row.startTime, row.endTime);
 }
 
@@ -184,8 +184,8 @@ void JVMessageDNDTimerCell::wheelTurned(bool end)
 {
     (end ? m_endTime : m_startTime) = written((end ? m_rightPicker : m_leftPicker)->date());
     updateLabels();
-    if (m_changed)
-        m_changed(m_startTime, m_endTime);
+    if (auto delegate = m_delegate.lock())
+        delegate->timerChanged(m_startTime, m_endTime);
 }
 
 void JVMessageDNDTimerCell::updateLabels()

@@ -4,7 +4,7 @@
 // right, each under its big time. Over the end sits the day word (next
 // day when the end comes before the start); on a 12-hour clock the times
 // drop their AM/PM into the small labels over them. Every turn of a wheel
-// calls the row's `changed` with both times ("HH:mm"). Coming back to the
+// tells the delegate (the row's, or one set) both times ("HH:mm"). Coming back to the
 // foreground redraws the labels, so a new clock setting shows at once.
 //
 // Thread-safety: main thread only.
@@ -18,6 +18,13 @@
 #include "platform/uikit/text/NSAttributedString.h"
 #include "uikit/table/JVTableViewCell.h"
 
+// Told of every turn of either wheel, with both times ("HH:mm").
+class JVMessageDNDTimerCellDelegate {
+public:
+    virtual ~JVMessageDNDTimerCellDelegate() = default;
+    virtual void timerChanged(const std::string& startTime, const std::string& endTime) = 0;
+};
+
 class JVMessageDNDTimerCell : public JVTableViewCell {
     JV_CLASS(JVMessageDNDTimerCell, JVTableViewCell)
 public:
@@ -26,7 +33,7 @@ public:
     struct Row {
         std::string startTime;
         std::string endTime;
-        std::function<void(const std::string& startTime, const std::string& endTime)> changed;
+        std::weak_ptr<JVMessageDNDTimerCellDelegate> delegate;
     };
     // What the four labels say.
     struct Texts {
@@ -50,13 +57,15 @@ public:
     void setStartTime_endTime(const std::string& startTime, const std::string& endTime);
     const std::shared_ptr<UIDatePicker>& leftPicker() const { return m_leftPicker; }
     const std::shared_ptr<UIDatePicker>& rightPicker() const { return m_rightPicker; }
+    std::shared_ptr<JVMessageDNDTimerCellDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<JVMessageDNDTimerCellDelegate> delegate) { m_delegate = std::move(delegate); }
 
 private:
     void wheelTurned(bool end);
     void updateLabels();
 
     std::string m_startTime, m_endTime;
-    std::function<void(const std::string&, const std::string&)> m_changed;
+    std::weak_ptr<JVMessageDNDTimerCellDelegate> m_delegate;
     std::shared_ptr<UILabel> m_leftTimeLabel, m_leftTimeTopLabel, m_leftSubTitle;
     std::shared_ptr<UILabel> m_rightTimeLabel, m_rightTimeTopLabel, m_rightSubTitle;
     std::shared_ptr<UIView> m_centerLine, m_pickerTopLine, m_pickerBottomLine;

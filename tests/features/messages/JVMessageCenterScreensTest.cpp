@@ -16,8 +16,8 @@
 #include "features/messages/center/JVMessageCenterModuleConfigProtocol.h"
 #include "modulekit/JVModuleServiceManager.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
-#include "features/messages/dnd/JVDNDEditorViewController.h"
-#include "features/messages/dnd/JVDNDListViewController.h"
+#include "features/messages/dnd/JVMessageDNDAddTimerViewController.h"
+#include "features/messages/dnd/JVMessageDNDListViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "features/messages/dnd/JVMessageDNDSelectDeviceViewController.h"
@@ -631,8 +631,8 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
 
     // A new period: the window only, Saturday and Sunday, 08:00 to 09:00.
     ASSERT_TRUE(UITestDriver::tapViewWithText("Add a period"));
-    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
-    auto editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController()) != nullptr; }));
+    auto editor = std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController());
     EXPECT_TRUE(editor->navigationController()->presentingViewController()) << "the editor comes up over the list";
     ASSERT_TRUE(until([&] { return shows("Devices") && shows("Repeat") && shows("Every day"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Repeat"));
@@ -676,8 +676,8 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
 
     // An existing period opens with its own days and devices and is changed, not added.
     ASSERT_TRUE(UITestDriver::tapViewWithText("08:00-09:00"));
-    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
-    editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController()) != nullptr; }));
+    editor = std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController());
     EXPECT_TRUE(editor->isModifyTimer());
     ASSERT_TRUE(until([&] { return shows("Weekends") && shows("Add a period"); })) << "the same title for a change";
     ASSERT_TRUE(UITestDriver::tapViewWithText("Devices"));
@@ -824,10 +824,14 @@ TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHid
 
     // With no period the editor opens first, over the list.
     ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
-    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController()) != nullptr; }));
     auto nav = page->navigationController();
     ASSERT_TRUE(nav);
-    EXPECT_TRUE(std::dynamic_pointer_cast<JVDNDListViewController>(nav->topViewController())) << "the list waits under it";
+    auto under = std::dynamic_pointer_cast<JVMessageDNDListViewController>(nav->topViewController());
+    EXPECT_TRUE(under) << "the list waits under it";
+    auto opened = std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->delegate(), std::static_pointer_cast<JVMessageDNDAddTimerDelegate>(under)) << "the list hears the save";
     ASSERT_TRUE(until([&] { return shows("Devices"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Devices"));
     ASSERT_TRUE(until([&] { return shows("Door"); }));
@@ -843,7 +847,7 @@ TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHid
 
     // The page under the list follows what the list did, without a new read.
     EXPECT_EQ(page->dndCount(), 1);
-    auto list = std::dynamic_pointer_cast<JVDNDListViewController>(nav->topViewController());
+    auto list = std::dynamic_pointer_cast<JVMessageDNDListViewController>(nav->topViewController());
     ASSERT_TRUE(list);
     ASSERT_TRUE(until([&] { return list->dndOpen().has_value(); }));
     const bool open = *list->dndOpen();

@@ -3,8 +3,8 @@
 // time row's words on 24- and 12-hour clocks as its wheels turn.
 #include "features/messages/center/JVMessageCenterBottomView.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
-#include "features/messages/dnd/JVDNDEditorViewController.h"
-#include "features/messages/dnd/JVDNDListViewController.h"
+#include "features/messages/dnd/JVMessageDNDAddTimerViewController.h"
+#include "features/messages/dnd/JVMessageDNDListViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -165,7 +165,7 @@ TEST_F(MessageCentrePages, TurningTheEndWheelChangesTheDayWordAtOnceOnEitherCloc
     for (const char* locale : { "en_GB", "en_US" }) {
         SCOPED_TRACE(locale);
         NSLocale::setCurrentLocaleIdentifier(std::string(locale));
-        auto editor = show(std::make_shared<JVDNDEditorViewController>());
+        auto editor = show(std::make_shared<JVMessageDNDAddTimerViewController>());
         ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("info_choose_time_end") != nullptr; }));
         const bool twelve = std::string(locale) == "en_US";
         EXPECT_EQ(labelText("dnd_start_time"), twelve ? "11:00" : "23:00");
@@ -188,7 +188,7 @@ TEST_F(MessageCentrePages, ASwipedPeriodIsDeletedInTheCloudAndARefusedDeletionKe
         ASSERT_FALSE(run([&](auto done, auto failed) {
             JVDNDService::addDNDWithStartTime(start, "07:00", { "dev-door" }, "1111111", done, failed);
         }));
-    auto list = show(std::make_shared<JVDNDListViewController>());
+    auto list = show(std::make_shared<JVMessageDNDListViewController>());
     ASSERT_TRUE(until([&] { return list->periods() && list->periods()->size() == 2 && list->dndOpen(); }));
     EXPECT_TRUE(shows("Add a period"));
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch")) << "the master switch heads the periods";
@@ -252,7 +252,7 @@ TEST_F(MessageCentrePages, TheListsMasterSwitchIsWrittenAndARefusedFlipTurnsBack
         JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
     }));
     ASSERT_FALSE(run([&](auto done, auto failed) { JVDNDService::setDeviceDNDSetting(false, done, failed); }));
-    auto list = show(std::make_shared<JVDNDListViewController>());
+    auto list = show(std::make_shared<JVMessageDNDListViewController>());
     ASSERT_TRUE(until([&] { return list->dndOpen() == std::optional<bool>(false) && list->periods(); }));
     list->setDNDOpen(true);
     EXPECT_EQ(list->dndOpen(), std::optional<bool>(true)) << "shown at once";
@@ -276,7 +276,7 @@ TEST_F(MessageCentrePages, TheListLoadsUnderOneSpinnerGoneWhenBothAnswersAreIn)
 {
     // The periods' answer waits until the switch's is in.
     cloud->injectFault(CloudFault::make("jarvo.m.device.alarm.nodisturb.list", CloudFault::Kind::Hold));
-    auto list = std::make_shared<JVDNDListViewController>();
+    auto list = std::make_shared<JVMessageDNDListViewController>();
     window->setRootViewController(JVNavigationController::initWithRootViewController(list));
     auto spinning = [&] {
         for (const auto& hud : JVProgressHUD::allHUDForView(window))
@@ -303,7 +303,7 @@ TEST_F(MessageCentrePages, AFailedReadKeepsThePeriodsShownAndOnlyAnUnreadListAsk
     }));
     auto busy = [] { return CloudFault::serverError("jarvo.m.device.alarm.nodisturb.list", "SYSTEM_ERROR", "busy"); };
 
-    auto list = show(std::make_shared<JVDNDListViewController>());
+    auto list = show(std::make_shared<JVMessageDNDListViewController>());
     ASSERT_TRUE(until([&] { return list->periods() && list->dndOpen(); }));
     settle();
     cloud->injectFault(busy());
@@ -320,7 +320,7 @@ TEST_F(MessageCentrePages, AFailedReadKeepsThePeriodsShownAndOnlyAnUnreadListAsk
     NSRunLoop::runUntilIdle();
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     cloud->injectFault(busy());
-    auto unread = show(std::make_shared<JVDNDListViewController>());
+    auto unread = show(std::make_shared<JVMessageDNDListViewController>());
     ASSERT_TRUE(until([&] { return shows(jv_localized("message_load_again").c_str()); }));
     EXPECT_FALSE(unread->periods());
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch"));
@@ -352,7 +352,7 @@ TEST_F(MessageCentrePages, ARefusedSaveKeepsTheEditorAndItsInput)
     for (const auto& road : { Road { "jarvo.m.device.alarm.nodisturb.add", JVDNDEditorModel::newPeriod() },
              Road { "jarvo.m.device.alarm.nodisturb.update", JVDNDEditorModel::editing(period) } }) {
         SCOPED_TRACE(road.api);
-        auto editor = show(std::make_shared<JVDNDEditorViewController>(road.model));
+        auto editor = show(std::make_shared<JVMessageDNDAddTimerViewController>(road.model));
         int changes = 0;
         editor->setDidChange([&] { ++changes; });
         editor->setTimes("08:15", "09:45");
@@ -376,6 +376,63 @@ TEST_F(MessageCentrePages, ARefusedSaveKeepsTheEditorAndItsInput)
     }
 }
 
+namespace {
+
+// An opener of the editor, as the list is one.
+struct EditorOpener : JVMessageDNDAddTimerDelegate {
+    void addTimerSuccess() override { heard.push_back("add"); }
+    void modifyTimerSuccess() override { heard.push_back("modify"); }
+    std::vector<std::string> heard;
+};
+
+} // namespace
+
+// A save the cloud took tells the opener whether a period was added or
+// changed, once; the editor's time row reports its wheels to the editor.
+TEST_F(MessageCentrePages, TheEditorTellsItsOpenerWhetherItAddedOrChangedAPeriod)
+{
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
+    }));
+    ASSERT_EQ(cloud->dnd().periodsOf(kUid).size(), 1u);
+    JVDNDTimerModel period;
+    period.timerId = cloud->dnd().periodsOf(kUid)[0].id;
+    period.startTime = "23:00";
+    period.endTime = "07:00";
+    period.devIds = { "dev-door" };
+    period.loops = "1111111";
+    struct Road {
+        const char* api;
+        JVDNDEditorModel model;
+        const char* heard;
+    };
+    for (const auto& road : { Road { "jarvo.m.device.alarm.nodisturb.add", JVDNDEditorModel::newPeriod(), "add" },
+             Road { "jarvo.m.device.alarm.nodisturb.update", JVDNDEditorModel::editing(period), "modify" } }) {
+        SCOPED_TRACE(road.api);
+        auto opener = std::make_shared<EditorOpener>();
+        auto editor = std::make_shared<JVMessageDNDAddTimerViewController>(road.model);
+        editor->setDelegate(opener);
+        show(editor);
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("info_choose_time_start") != nullptr; }));
+        auto times = std::dynamic_pointer_cast<JVMessageDNDTimerCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("dnd_times"));
+        ASSERT_TRUE(times);
+        EXPECT_EQ(times->delegate(), std::static_pointer_cast<JVMessageDNDTimerCellDelegate>(editor));
+        ASSERT_TRUE(turnWheel("info_choose_time_start", "06:15"));
+        EXPECT_EQ(editor->model().startTime, "06:15");
+        editor->devicesChanged({ "dev-window" });
+        const std::size_t writes = cloud->receivedCount(road.api);
+        editor->save();
+        ASSERT_TRUE(until([&] { return !opener->heard.empty(); }));
+        settle();
+        EXPECT_EQ(cloud->receivedCount(road.api), writes + 1);
+        EXPECT_EQ(opener->heard, std::vector<std::string> { road.heard });
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_EQ(cloud->dnd().periodsOf(kUid).size(), 2u);
+}
+
 // After the editor saved, the list reads both again under its spinner.
 TEST_F(MessageCentrePages, TheListRereadsUnderItsSpinnerAfterTheEditorSaved)
 {
@@ -383,7 +440,7 @@ TEST_F(MessageCentrePages, TheListRereadsUnderItsSpinnerAfterTheEditorSaved)
     ASSERT_FALSE(run([&](auto done, auto failed) {
         JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
     }));
-    auto list = show(std::make_shared<JVDNDListViewController>());
+    auto list = show(std::make_shared<JVMessageDNDListViewController>());
     ASSERT_TRUE(until([&] { return list->periods() && list->dndOpen(); }));
     settle();
     auto spinning = [&] {
@@ -393,8 +450,10 @@ TEST_F(MessageCentrePages, TheListRereadsUnderItsSpinnerAfterTheEditorSaved)
         return false;
     };
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_switch_list_item"));
-    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
-    auto editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController()) != nullptr; }));
+    auto editor = std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->delegate(), std::static_pointer_cast<JVMessageDNDAddTimerDelegate>(list)) << "the list hears the save";
     editor->setTimes("06:00", "07:30");
     const std::size_t reads = cloud->receivedCount("jarvo.m.device.alarm.nodisturb.list");
     cloud->injectFault(CloudFault::make("jarvo.m.device.alarm.nodisturb.list", CloudFault::Kind::Hold));

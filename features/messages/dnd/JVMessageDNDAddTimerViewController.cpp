@@ -1,4 +1,4 @@
-#include "features/messages/dnd/JVDNDEditorViewController.h"
+#include "features/messages/dnd/JVMessageDNDAddTimerViewController.h"
 
 #include <algorithm>
 
@@ -15,22 +15,22 @@
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 
-JV_REGISTER_CLASS(JVDNDEditorViewController);
-JV_INSTANCE_VARIABLES(JVDNDEditorViewController, m_table)
+JV_REGISTER_CLASS(JVMessageDNDAddTimerViewController);
+JV_INSTANCE_VARIABLES(JVMessageDNDAddTimerViewController, m_table)
 
-JVDNDEditorViewController::JVDNDEditorViewController(JVDNDEditorModel model)
+JVMessageDNDAddTimerViewController::JVMessageDNDAddTimerViewController(JVDNDEditorModel model)
     : m_model(std::move(model))
 {
     setHidesBottomBarWhenPushed(true);
 }
 
-void JVDNDEditorViewController::viewDidLoad()
+void JVMessageDNDAddTimerViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
     // The same title whether the period is new or changed.
     setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("message_dnd_add")) });
-    std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
+    std::weak_ptr<JVMessageDNDAddTimerViewController> weak = weakFromThis<JVMessageDNDAddTimerViewController>();
     auto save = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
     if (auto theme = JVTheme::theme())
         save->setNormalTintColor(theme->primary_button_bg_color());
@@ -52,7 +52,7 @@ void JVDNDEditorViewController::viewDidLoad()
     reloadRows();
 }
 
-void JVDNDEditorViewController::viewDidLayoutSubviews()
+void JVMessageDNDAddTimerViewController::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
     const CGRect bounds = view()->bounds();
@@ -60,7 +60,7 @@ void JVDNDEditorViewController::viewDidLayoutSubviews()
     m_table->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
 }
 
-void JVDNDEditorViewController::setTimes(const std::string& startTime, const std::string& endTime)
+void JVMessageDNDAddTimerViewController::setTimes(const std::string& startTime, const std::string& endTime)
 {
     // The wheels write only "HH:mm"; anything else leaves the period as it is.
     if (!JVDNDTimerModel::minutesOf(startTime) || !JVDNDTimerModel::minutesOf(endTime))
@@ -69,44 +69,49 @@ void JVDNDEditorViewController::setTimes(const std::string& startTime, const std
     m_model.endTime = endTime;
 }
 
-void JVDNDEditorViewController::loopsChanged(const std::string& loops)
+void JVMessageDNDAddTimerViewController::timerChanged(const std::string& startTime, const std::string& endTime)
+{
+    setTimes(startTime, endTime);
+}
+
+void JVMessageDNDAddTimerViewController::loopsChanged(const std::string& loops)
 {
     m_model.loops = loops;
     reloadRows();
 }
 
-void JVDNDEditorViewController::devicesChanged(const std::vector<std::string>& devIds)
+void JVMessageDNDAddTimerViewController::devicesChanged(const std::vector<std::string>& devIds)
 {
     m_model.devIds = devIds;
 }
 
-void JVDNDEditorViewController::openDevices()
+void JVMessageDNDAddTimerViewController::openDevices()
 {
     auto nav = navigationController();
     if (!nav)
         return;
     auto picker = std::make_shared<JVMessageDNDSelectDeviceViewController>();
     picker->setDevIds(m_model.devIds);
-    picker->setDelegate(std::static_pointer_cast<JVMessageDNDSelectDeviceDelegate>(sharedFromThis<JVDNDEditorViewController>()));
+    picker->setDelegate(std::static_pointer_cast<JVMessageDNDSelectDeviceDelegate>(sharedFromThis<JVMessageDNDAddTimerViewController>()));
     nav->pushViewController(picker, true);
 }
 
-void JVDNDEditorViewController::openWeek()
+void JVMessageDNDAddTimerViewController::openWeek()
 {
     auto nav = navigationController();
     if (!nav)
         return;
     auto picker = std::make_shared<JVMessageDNDSelectWeekViewController>();
     picker->setLoops(m_model.loops);
-    picker->setDelegate(std::static_pointer_cast<JVMessageDNDSelectWeekDeleage>(sharedFromThis<JVDNDEditorViewController>()));
+    picker->setDelegate(std::static_pointer_cast<JVMessageDNDSelectWeekDeleage>(sharedFromThis<JVMessageDNDAddTimerViewController>()));
     nav->pushViewController(picker, true);
 }
 
-void JVDNDEditorViewController::reloadRows()
+void JVMessageDNDAddTimerViewController::reloadRows()
 {
     if (!m_table)
         return;
-    std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
+    std::weak_ptr<JVMessageDNDAddTimerViewController> weak = weakFromThis<JVMessageDNDAddTimerViewController>();
     m_table->jv_setup([&](JVTableViewMaker& m) {
         m.section("devices").headerHeight(16);
         m.cell("DeviceCell").height(56).accessibilityIdentifier("info_no_disturbing_device")
@@ -125,25 +130,23 @@ void JVDNDEditorViewController::reloadRows()
         m.section("time").headerHeight(JVTableSectionMinimumHeight);
         m.cell("TimerCell").height(JVMessageDNDTimerCell::kHeight).accessibilityIdentifier("dnd_times").rawModel(
             JVMessageDNDTimerCell::Row { m_model.startTime, m_model.endTime,
-                [weak](const std::string& start, const std::string& end) {
-                    if (auto self = weak.lock())
-                        self->setTimes(start, end);
-                } });
+                std::static_pointer_cast<JVMessageDNDTimerCellDelegate>(sharedFromThis<JVMessageDNDAddTimerViewController>()) });
     });
 }
 
-void JVDNDEditorViewController::save()
+void JVMessageDNDAddTimerViewController::save()
 {
     if (m_model.devIds.empty()) {
         JXProgressUtils::showError(jv_localized("message_dnd_select_device"));
         return;
     }
     showProgressView();
-    std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
-    auto done = [weak] {
+    std::weak_ptr<JVMessageDNDAddTimerViewController> weak = weakFromThis<JVMessageDNDAddTimerViewController>();
+    const bool adding = !m_model.timerId;
+    auto done = [weak, adding] {
         if (auto self = weak.lock()) {
             self->hideProgressView();
-            self->close();
+            self->close(adding);
         }
     };
     auto failed = [weak](const NSError& error) {
@@ -158,10 +161,16 @@ void JVDNDEditorViewController::save()
         JVDNDService::addDNDWithStartTime(m_model.startTime, m_model.endTime, m_model.devIds, m_model.loops, done, failed);
 }
 
-void JVDNDEditorViewController::close()
+void JVMessageDNDAddTimerViewController::close(bool added)
 {
     if (m_didChange)
         m_didChange();
+    if (auto delegate = m_delegate.lock()) {
+        if (added)
+            delegate->addTimerSuccess();
+        else
+            delegate->modifyTimerSuccess();
+    }
     auto nav = navigationController();
     if (!nav)
         return;

@@ -1,11 +1,12 @@
 #pragma once
-// JVDNDListViewController: the do-not-disturb periods under the master
-// switch (shown while there is a period; a refused flip turns back), each with its times,
-// days and number of devices, read anew each time the page appears; the
-// add row under them and a tap on a period open the editor; a sideways
-// swipe on a period offers its deletion. A failed read shows its error and
-// a retry row, never an empty list that looks real; a failed deletion keeps
-// the period.
+// JVMessageDNDListViewController: the do-not-disturb periods under the
+// master switch (shown while there is a period; a refused flip turns
+// back), each with its times, days and number of devices, read anew each
+// time the page appears and after each save in the editor, whose delegate
+// it is; the add row under them and a tap on a period open the editor; a
+// sideways swipe on a period offers its deletion. A failed read shows its
+// error and a retry row, never an empty list that looks real; a failed
+// deletion keeps the period.
 //
 // Thread-safety: main thread only.
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "features/messages/dnd/JVDNDTimerModel.h"
+#include "features/messages/dnd/JVMessageDNDAddTimerViewController.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
@@ -33,12 +35,12 @@ public:
     virtual void alarmDNDEnableStatusChanged(bool open) { (void)open; }
 };
 
-class JVDNDListViewController : public JXBaseViewController {
-    JV_CLASS(JVDNDListViewController, JXBaseViewController)
+class JVMessageDNDListViewController : public JXBaseViewController, public JVMessageDNDAddTimerDelegate {
+    JV_CLASS(JVMessageDNDListViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
-    JVDNDListViewController();
+    JVMessageDNDListViewController();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
@@ -53,6 +55,9 @@ public:
     const std::optional<bool>& dndOpen() const { return m_dndOpen; }
     void setDNDOpen(bool open);
     void setDelegate(std::weak_ptr<JVMessageDNDListAddTimerDelegate> delegate) { m_delegate = std::move(delegate); }
+    // The editor saved: the switch and the periods are read again.
+    void addTimerSuccess() override;
+    void modifyTimerSuccess() override;
 
 private:
     void reloadRows();

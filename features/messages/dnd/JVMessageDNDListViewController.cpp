@@ -1,10 +1,10 @@
-#include "features/messages/dnd/JVDNDListViewController.h"
+#include "features/messages/dnd/JVMessageDNDListViewController.h"
 
 #include <algorithm>
 
 #include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
-#include "features/messages/dnd/JVDNDEditorViewController.h"
+#include "features/messages/dnd/JVMessageDNDAddTimerViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "features/messages/dnd/JVMessageDNDAddCell.h"
 #include "features/messages/dnd/JVMessageDNDListInfoCell.h"
@@ -20,20 +20,20 @@
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 
-JV_REGISTER_CLASS(JVDNDListViewController);
-JV_INSTANCE_VARIABLES(JVDNDListViewController, m_table)
+JV_REGISTER_CLASS(JVMessageDNDListViewController);
+JV_INSTANCE_VARIABLES(JVMessageDNDListViewController, m_table)
 
-JVDNDListViewController::JVDNDListViewController()
+JVMessageDNDListViewController::JVMessageDNDListViewController()
 {
     setHidesBottomBarWhenPushed(true);
 }
 
-void JVDNDListViewController::viewDidLoad()
+void JVMessageDNDListViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
     setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("message_dnd_schedule")) });
-    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    std::weak_ptr<JVMessageDNDListViewController> weak = weakFromThis<JVMessageDNDListViewController>();
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("dnd_list");
     // Clear of the home indicator's strip on screens without a notch.
@@ -46,12 +46,12 @@ void JVDNDListViewController::viewDidLoad()
     view()->addSubview(m_table);
 }
 
-void JVDNDListViewController::viewWillAppear(bool animated)
+void JVMessageDNDListViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
     // One spinner over both reads, gone when the second has ended.
     showProgressView();
-    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    std::weak_ptr<JVMessageDNDListViewController> weak = weakFromThis<JVMessageDNDListViewController>();
     auto left = std::make_shared<int>(2);
     auto ended = [weak, left] {
         if (--*left == 0)
@@ -62,9 +62,9 @@ void JVDNDListViewController::viewWillAppear(bool animated)
     loadPeriods(ended);
 }
 
-void JVDNDListViewController::loadSwitch(std::function<void()> finished)
+void JVMessageDNDListViewController::loadSwitch(std::function<void()> finished)
 {
-    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    std::weak_ptr<JVMessageDNDListViewController> weak = weakFromThis<JVMessageDNDListViewController>();
     JVDNDService::getDeviceDNDSettingSuccess(
         [weak, finished](bool open) {
             if (auto self = weak.lock()) {
@@ -79,13 +79,13 @@ void JVDNDListViewController::loadSwitch(std::function<void()> finished)
         });
 }
 
-void JVDNDListViewController::setDNDOpen(bool open)
+void JVMessageDNDListViewController::setDNDOpen(bool open)
 {
     if (!m_dndOpen || *m_dndOpen == open)
         return;
     m_dndOpen = open;
     reloadRows();
-    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    std::weak_ptr<JVMessageDNDListViewController> weak = weakFromThis<JVMessageDNDListViewController>();
     JVDNDService::setDeviceDNDSetting(open,
         [weak, open] {
             if (auto self = weak.lock())
@@ -101,7 +101,7 @@ void JVDNDListViewController::setDNDOpen(bool open)
         });
 }
 
-void JVDNDListViewController::viewDidLayoutSubviews()
+void JVMessageDNDListViewController::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
     CGRect bounds = view()->bounds();
@@ -109,11 +109,11 @@ void JVDNDListViewController::viewDidLayoutSubviews()
     m_table->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
 }
 
-void JVDNDListViewController::loadPeriods(std::function<void()> finished)
+void JVMessageDNDListViewController::loadPeriods(std::function<void()> finished)
 {
     if (!finished)
         finished = [] {};
-    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    std::weak_ptr<JVMessageDNDListViewController> weak = weakFromThis<JVMessageDNDListViewController>();
     // Only the latest read counts: an older answer arriving late would show
     // the list as it was before a save.
     const std::uint64_t load = ++m_loads;
@@ -140,12 +140,12 @@ void JVDNDListViewController::loadPeriods(std::function<void()> finished)
         });
 }
 
-void JVDNDListViewController::reloadRows()
+void JVMessageDNDListViewController::reloadRows()
 {
     // An answer may come before the page is first shown (under an editor).
     if (!m_table)
         return;
-    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    std::weak_ptr<JVMessageDNDListViewController> weak = weakFromThis<JVMessageDNDListViewController>();
     m_table->jv_setup([&](JVTableViewMaker& m) {
         if (!m_periods) {
             m.section("periods").headerHeight(16);
@@ -189,10 +189,10 @@ void JVDNDListViewController::reloadRows()
     });
 }
 
-void JVDNDListViewController::removePeriod(std::int64_t timerId)
+void JVMessageDNDListViewController::removePeriod(std::int64_t timerId)
 {
     showProgressView();
-    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    std::weak_ptr<JVMessageDNDListViewController> weak = weakFromThis<JVMessageDNDListViewController>();
     JVDNDService::removeDNDWithTimerId(timerId,
         [weak, timerId] {
             auto self = weak.lock();
@@ -225,16 +225,18 @@ void JVDNDListViewController::removePeriod(std::int64_t timerId)
         });
 }
 
-void JVDNDListViewController::openEditor(const std::optional<JVDNDTimerModel>& period)
+void JVMessageDNDListViewController::openEditor(const std::optional<JVDNDTimerModel>& period)
 {
-    auto editor = std::make_shared<JVDNDEditorViewController>(
+    auto editor = std::make_shared<JVMessageDNDAddTimerViewController>(
         period ? JVDNDEditorModel::editing(*period) : JVDNDEditorModel::newPeriod());
-    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
-    editor->setDidChange([weak] {
-        if (auto self = weak.lock()) {
-            self->loadSwitch([] {});
-            self->loadPeriods();
-        }
-    });
+    editor->setDelegate(std::static_pointer_cast<JVMessageDNDAddTimerDelegate>(sharedFromThis<JVMessageDNDListViewController>()));
     presentViewController(JVNavigationController::initWithRootViewController(editor), true);
 }
+
+void JVMessageDNDListViewController::addTimerSuccess()
+{
+    loadSwitch([] {});
+    loadPeriods();
+}
+
+void JVMessageDNDListViewController::modifyTimerSuccess() { addTimerSuccess(); }
