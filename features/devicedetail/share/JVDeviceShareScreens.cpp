@@ -32,6 +32,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
 #include "uikit/country/JXCountryService.h"
+#include "uikit/table/JVSHTitleTableViewCell.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 
@@ -66,7 +67,7 @@ std::shared_ptr<JVTableView> JVShareTableScreen::tableView()
     if (!m_tableView) {
         m_tableView = std::make_shared<JVTableView>(CGRect {}, tableStyle());
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
-            m.cls("item", JVDeviceDetailItemCell::kClassName).cls("button", JVDeviceDetailFooterCell::kClassName)
+            m.cls("item", JVSHTitleTableViewCell::kClassName).cls("button", JVDeviceDetailFooterCell::kClassName)
                 .cls("header", JVDeivceShareOutHeaderCell::kClassName).cls("user", JVDeviceSingleUserCell::kClassName)
                 .cls("empty", JVDeivceShareEmptyCell::kClassName).cls("add_share", JVDeviceAddShareUserCell::kClassName)
                 .cls("revice_header", JVDeviceReviceHeaderCell::kClassName)
@@ -449,7 +450,7 @@ void JVSHReceiveShareViewController::reload()
         for (std::size_t i = 0; i < m_sharers.size(); ++i) {
             const auto sharer = m_sharers[i];
             m.cell("item").height(56).accessibilityIdentifier("received_" + std::to_string(i))
-                .customData(Value::dict({ { "name", nameOf(sharer) }, { "detail", sharer.userName } }))
+                .rawModel(nameOf(sharer))
                 .isEditable(true).canDeteleNotEdit(true).editStyle(2 /* the builder's delete */)
                 .deleteTitle(jv_localized("jv_delete"))
                 .selectBlock([weak, id = sharer.memberId](const auto&) {

@@ -13,6 +13,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "uikit/table/JVSHTitleTableViewCell.h"
 #include "uikit/table/JVTableView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -253,6 +254,32 @@ TEST(DeviceShareScreens, OnlyTheReceivedListIsGrouped)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.screen->tableView()->style(), c.style) << c.name;
+}
+
+// A sharer is listed by one title: the nickname, else the account, shown
+// once and whole, with the arrow that leads to the detail.
+TEST_F(DeviceShareCloudTest, AReceivedSharerIsListedOnceByTheWholeAccount)
+{
+    shareWithGuest(kLamp);
+    loadAs(guest, "guest-uid");
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
+    settle();
+    auto received = top<JVSHReceiveShareViewController>();
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
+    settle();
+    ASSERT_EQ(received->sharers().size(), 1u);
+    const auto& sharer = received->sharers()[0];
+    const std::string name = sharer.nickName.empty() ? sharer.userName : sharer.nickName;
+    ASSERT_FALSE(name.empty());
+    auto cell = std::dynamic_pointer_cast<JVSHTitleTableViewCell>(
+        received->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(cell) << "a title row";
+    EXPECT_EQ(cell->titleLabel()->text(), name);
+    EXPECT_EQ(UITestDriver::findViewsWithText(name).size(), 1u) << "the sharer is named once";
+    cell->layoutIfNeeded();
+    const CGSize needed = cell->titleLabel()->intrinsicContentSize();
+    EXPECT_GE(cell->titleLabel()->bounds().size.width + 0.5, needed.width) << "the name is not cut off";
 }
 
 TEST_F(DeviceShareCloudTest, TheReceiverRemovesASharerBySwipingTheirRow)
