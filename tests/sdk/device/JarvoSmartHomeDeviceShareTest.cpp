@@ -139,7 +139,7 @@ TEST_F(JarvoSmartHomeDeviceShareTest, TheReceiverSeesASharedDeviceUntilEitherSid
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->remarkName, "Neighbour");
     EXPECT_EQ(detail->name, "friend-uid@example.com");
-    EXPECT_EQ(detail->mobile, "friend-uid@example.com") << "an account without a phone is shown by its e-mail";
+    EXPECT_EQ(detail->mobile, "friend-uid@example.com") << "an account with neither phone nor e-mail is shown by its user name";
     ASSERT_EQ(detail->devices.size(), 2u);
     for (const auto& d : detail->devices)
         EXPECT_EQ(d.share, d.devId == kLamp) << d.devId;
@@ -189,6 +189,53 @@ TEST_F(JarvoSmartHomeDeviceShareTest, TheReceiverSeesASharedDeviceUntilEitherSid
     signInAs(friendSession, "friend-uid");
     EXPECT_TRUE(sharedDeviceIds().empty());
     EXPECT_TRUE(receivedList().empty());
+}
+
+// Both detail pages name the other side by its phone number, else its
+// e-mail, else its user name: each case's three names differ, so only the
+// right one can match.
+TEST_F(JarvoSmartHomeDeviceShareTest, ADetailShowsThePhoneElseTheEmailElseTheUserName)
+{
+    std::int64_t relation = shareLampWithFriend();
+    ASSERT_GT(relation, 0);
+    struct Case {
+        const char* name;
+        std::string mobile, email;
+        const char* shown; // "mobile", "email" or "username"
+    } cases[] = {
+        { "a phone and an e-mail", "1380000000", "@mail.example.org", "mobile" },
+        { "a phone only", "1390000000", "", "mobile" },
+        { "an e-mail only", "", "@mail.example.org", "email" },
+        { "neither", "", "", "username" },
+    };
+    auto store = [&](const std::string& uid, const Case& c) {
+        auto account = cloud->store().account(uid);
+        ASSERT_TRUE(account);
+        account->mobile = c.mobile.empty() ? "" : c.mobile + (uid == "owner-uid" ? "1" : "2");
+        account->email = c.email.empty() ? "" : uid + c.email;
+        ASSERT_TRUE(cloud->store().updateAccount(*account));
+    };
+    auto expected = [&](const std::string& uid, const Case& c) {
+        auto account = cloud->store().account(uid);
+        const std::string shown = c.shown;
+        return shown == "mobile" ? account->mobile : shown == "email" ? account->email : account->username;
+    };
+    for (const auto& c : cases) {
+        store("owner-uid", c);
+        store("friend-uid", c);
+        if (HasFatalFailure())
+            return;
+        signInAs(owner, "owner-uid");
+        auto [member, m] = get<JarvoSmartShareMemberDetailModel>(
+            [&](auto ok, auto failed) { share->getShareMemberDetailWithMemberId(relation, ok, failed); });
+        ASSERT_TRUE(member) << c.name;
+        EXPECT_EQ(member->mobile, expected("friend-uid", c)) << "the sharer's page, " << c.name;
+        signInAs(friendSession, "friend-uid");
+        auto [received, r] = get<JarvoSmartReceiveMemberDetailModel>(
+            [&](auto ok, auto failed) { share->getReceiveMemberDetailWithMemberId(relation, ok, failed); });
+        ASSERT_TRUE(received) << c.name;
+        EXPECT_EQ(received->mobile, expected("owner-uid", c)) << "the receiver's page, " << c.name;
+    }
 }
 
 TEST_F(JarvoSmartHomeDeviceShareTest, GroupsAreSharedAndRemovedFromBothSides)
