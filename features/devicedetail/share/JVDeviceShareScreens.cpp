@@ -195,7 +195,7 @@ void JVSingleDeviceShareViewController::removeMember(const JarvoSmartShareMember
     std::weak_ptr<JVSingleDeviceShareViewController> weak = weakFromThis<JVSingleDeviceShareViewController>();
     std::string message = jv_localized("delete_member_tips");
     if (auto at = message.find("%@"); at != std::string::npos)
-        message.replace(at, 2, member.nickName);
+        message.replace(at, 2, nameOf(member));
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("point_out"), message,
         jv_localized("ipc_confirm_cancel"), { jv_localized("jv_confirm") }, [weak, member](const JVAlertView::Ptr&, long index) {
         if (index != 1)

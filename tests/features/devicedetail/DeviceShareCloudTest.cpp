@@ -282,6 +282,62 @@ TEST_F(DeviceShareCloudTest, AReceivedSharerIsListedOnceByTheWholeAccount)
     EXPECT_GE(cell->titleLabel()->bounds().size.width + 0.5, needed.width) << "the name is not cut off";
 }
 
+// The detail's "Shared by" names the sharer's account as the cloud gives
+// it (a phone number here), not its user name.
+TEST_F(DeviceShareCloudTest, TheReceivedDetailsHeaderShowsTheSharersAccount)
+{
+    auto ownerAccount = cloud->store().account("owner-uid");
+    ASSERT_TRUE(ownerAccount);
+    ownerAccount->mobile = "13800000009";
+    ASSERT_TRUE(cloud->store().updateAccount(*ownerAccount));
+    shareWithGuest(kLamp);
+    loadAs(guest, "guest-uid");
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
+    settle();
+    auto received = top<JVSHReceiveShareViewController>();
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
+    settle();
+    ASSERT_TRUE(tapId("received_0"));
+    auto detail = top<JVSHReceiveShareDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(arrived([&] { return detail->detail().has_value(); }));
+    settle();
+    auto account = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("received_account"));
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->text(), "13800000009");
+    EXPECT_TRUE(shows(jv_localized("user_share_oren_from")));
+}
+
+// A member the cloud sends without a name is shown, and asked about, by
+// its account rather than by a blank.
+TEST_F(DeviceShareCloudTest, AMemberWithoutANameIsShownAndAskedAboutByTheAccount)
+{
+    shareWithGuest(kLamp);
+    const std::string account = "guest-uid@example.com";
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.sharing.device.member.list",
+        Value::array({ Value::dict({ { "id", 4711 }, { "memberName", "" }, { "username", account }, { "headPic", "" } }) })));
+    ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
+    ASSERT_TRUE(tap(jv_localized("menu_title_share")));
+    std::shared_ptr<JVSingleDeviceShareViewController> list;
+    ASSERT_TRUE(arrived([&] {
+        list = top<JVSingleDeviceShareViewController>();
+        return list && list->loaded() && list->members().size() == 1;
+    }));
+    settle();
+    ASSERT_TRUE(list->members()[0].nickName.empty());
+    EXPECT_EQ(UITestDriver::findViewsWithText(account).size(), 2u) << "the account as the name and under it";
+
+    std::string message = jv_localized("delete_member_tips");
+    message.replace(message.find("%@"), 2, account);
+    auto table = list->tableView();
+    table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+        NSIndexPath::indexPathForRow_inSection(1, 0));
+    settle();
+    EXPECT_TRUE(until([&] { return shows(message); })) << message;
+    ASSERT_TRUE(tap(jv_localized("ipc_confirm_cancel")));
+}
+
 TEST_F(DeviceShareCloudTest, TheReceiverRemovesASharerBySwipingTheirRow)
 {
     shareWithGuest(kLamp);

@@ -35,7 +35,8 @@ void JVDeviceSingleUserCell::cellWillAppear()
         m_avatar->setImage(placeholder);
     else
         jv_setImageWithURL(m_avatar, member.iconUrl, placeholder);
-    m_user->setText(member.nickName);
+    // A member the cloud names with nothing is known by the account.
+    m_user->setText(member.nickName.empty() ? member.userName : member.nickName);
     m_phone->setText(member.userName);
     setNeedsLayout();
 }
