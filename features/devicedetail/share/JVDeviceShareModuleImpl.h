@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "features/devicedetail/share/JVDeviceShareRoutes.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/JVModuleServiceRegisterProtocol.h"
 #include "platform/foundation/NSObject.h"
@@ -39,7 +40,7 @@ class JVDeviceShareModuleImpl : public NSObject, public JVModuleServiceRegisterP
 public:
     static constexpr const char* kDeviceShare = "jv_single_device_share";
     static constexpr const char* kReceiveShare = "jvsh_receive_share";
-    static constexpr const char* kShareHelp = "JumpShareHous";
+    static constexpr const char* kShareHelp = JV_URL_SMARTHOUSE_JUMPSHAREHOUS;
     static constexpr const char* kGroupShare = "jv_single_group_share";
 
     std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;

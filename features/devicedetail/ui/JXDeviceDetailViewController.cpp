@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/devicedetail/share/JVDeviceShareRoutes.h"
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/ui/JVDeviceDetailFooterView.h"
@@ -306,7 +307,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
     switch (item.itemId) {
     case Id::kShare:
         if (m_device && m_device->deviceType() != 0 && !m_group)
-            openRoute("JumpShareHous");
+            openRoute(JV_URL_SMARTHOUSE_JUMPSHAREHOUS);
         else if (m_group)
             openRoute("jv_single_group_share", Value::dict({ { "groupId", groupId } }));
         else

@@ -590,6 +590,54 @@ TEST_F(DeviceShareCloudTest, RoutesOpenOnlyWithTheirIds)
     EXPECT_TRUE(top<JVJXShareHelpViewController>());
 }
 
+// The framework finds the module whatever the host's case, but the module
+// opens a page only for the exact name; every such route counts as handled.
+TEST_F(DeviceShareCloudTest, RouteNamesOpenTheirPagesOnlyInTheirExactCase)
+{
+    auto routes = JVModule::routeService();
+    const auto shown = JV_TopViewController();
+    for (const char* host : { "JUMPSHAREHOUS", "jumpsharehous", "JV_SINGLE_DEVICE_SHARE", "Jvsh_Receive_Share" }) {
+        Value params = std::string(host) == "JV_SINGLE_DEVICE_SHARE" ? Value::dict({ { "devId", kLamp } }) : Value();
+        EXPECT_TRUE(routes->openRoute(host, params)) << host;
+        settle();
+        EXPECT_EQ(JV_TopViewController(), shown) << host << " opens nothing";
+        EXPECT_FALSE(nav->presentedViewController()) << host;
+    }
+    EXPECT_TRUE(routes->openRoute(JV_URL_SMARTHOUSE_JUMPSHAREHOUS, Value()));
+    settle();
+    EXPECT_TRUE(top<JVJXShareHelpViewController>());
+}
+
+// The sharing service opens the form for several devices at once, which
+// sends them all in one share of the home.
+TEST_F(DeviceShareCloudTest, TheShareServiceSharesSeveralDevicesInOneCall)
+{
+    JVModule::registService(JVDeviceShareProtocolImpl::kClassName, JVDeviceShareProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
+    } unregister;
+    auto service = JVModule::serviceOfProtocol<JVDeviceShareProtocol>();
+    ASSERT_TRUE(service);
+    service->gotoAddShareUserForHomeIndexShareWithDevIds({ kLamp, kPlug }, homeId);
+    settle();
+    auto form = top<JVSHAddShareUserViewController>();
+    ASSERT_TRUE(form) << "pushed on the page shown";
+    EXPECT_EQ(form->navigationController(), nav);
+    typeAccount("guest-uid@example.com");
+    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.member.add"));
+    ASSERT_TRUE(arrived([&] { return !form->inFlight(); }));
+    auto sent = cloud->receivedCalls("jarvo.m.sharing.member.add").back();
+    EXPECT_EQ(sent.params["devIds"], Value::array({ kLamp, kPlug }));
+    EXPECT_EQ(sent.params["groupId"].intValue(), homeId);
+    EXPECT_EQ(sent.params["userAccount"].stringValue(), "guest-uid@example.com");
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.account.add"), 0u) << "not one device's share";
+    auto shared = guestDevices();
+    std::sort(shared.begin(), shared.end());
+    std::vector<std::string> both { kLamp, kPlug };
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(shared, both);
+}
+
 TEST_F(DeviceShareCloudTest, TheCountryPickedOnTheFormIsTheOneTheShareIsSentUnder)
 {
     CloudCountryCalls::setList(*cloud, "en",
