@@ -19,6 +19,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "tools/cloud/CloudCountryCalls.h"
 #include "tools/cloud/CloudFault.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
@@ -636,6 +637,189 @@ TEST_F(DeviceShareCloudTest, TheShareServiceSharesSeveralDevicesInOneCall)
     std::vector<std::string> both { kLamp, kPlug };
     std::sort(both.begin(), both.end());
     EXPECT_EQ(shared, both);
+}
+
+// A refused read or removal on the device's share page shows the cloud's
+// message, hides the busy note and leaves the member's row as it was.
+TEST_F(DeviceShareCloudTest, TheSharePageKeepsItsRowsWhenTheCloudRefuses)
+{
+    shareWithGuest(kLamp);
+    ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
+    ASSERT_TRUE(tap(jv_localized("menu_title_share")));
+    std::shared_ptr<JVSingleDeviceShareViewController> list;
+    ASSERT_TRUE(arrived([&] {
+        list = top<JVSingleDeviceShareViewController>();
+        return list && list->loaded() && list->members().size() == 1;
+    }));
+    settle();
+    auto table = list->tableView();
+    auto memberRow = NSIndexPath::indexPathForRow_inSection(1, 0);
+    const auto memberItem = table->manager()->itemAtIndexPath(memberRow);
+    struct Case {
+        const char* name;
+        const char* api;
+        std::function<void()> run;
+    } cases[] = {
+        { "the list read again", "jarvo.m.sharing.device.member.list", [&] { list->loadMembers(); } },
+        { "the removal", "jarvo.m.sharing.device.remove",
+            [&] {
+                table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+                    memberRow);
+                ASSERT_TRUE(until([&] { return shows("Stop sharing"); }));
+                ASSERT_TRUE(tap(jv_localized("jv_confirm")));
+            } },
+    };
+    for (const auto& c : cases) {
+        const std::string message = std::string("refused: ") + c.name;
+        cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_ERROR", message));
+        const std::size_t before = cloud->receivedCount(c.api);
+        c.run();
+        ASSERT_TRUE(arrived([&] { return JXProgressUtils::shownErrorText() == message; })) << c.name;
+        EXPECT_EQ(cloud->receivedCount(c.api), before + 1) << c.name;
+        settle();
+        EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty()) << c.name;
+        EXPECT_EQ(list->members().size(), 1u) << c.name;
+        EXPECT_EQ(table->numberOfRowsInSection(0), 2) << c.name;
+        EXPECT_EQ(table->manager()->itemAtIndexPath(memberRow).get(), memberItem.get()) << c.name << ": the row as it was";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    EXPECT_EQ(guestDevices(), std::vector<std::string> { kLamp });
+}
+
+// The received list, its detail and the give-back, each refused: the
+// cloud's message, and the rows as they were (none for a detail that
+// could not be read).
+TEST_F(DeviceShareCloudTest, TheReceivedPagesKeepWhatTheyShowWhenTheCloudRefuses)
+{
+    shareWithGuest(kLamp);
+    loadAs(guest, "guest-uid");
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
+    settle();
+    auto received = top<JVSHReceiveShareViewController>();
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
+    settle();
+    ASSERT_EQ(received->sharers().size(), 1u);
+    auto refused = [&](const char* api, const std::string& message, const std::function<void()>& run) {
+        cloud->injectFault(CloudFault::serverError(api, "SYSTEM_ERROR", message));
+        const std::size_t before = cloud->receivedCount(api);
+        run();
+        EXPECT_TRUE(arrived([&] { return JXProgressUtils::shownErrorText() == message; })) << message;
+        EXPECT_EQ(cloud->receivedCount(api), before + 1) << message;
+        settle();
+    };
+    auto closeAlert = [&] {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    };
+    std::shared_ptr<JVSHReceiveShareDetailViewController> detail;
+    struct Case {
+        const char* name;
+        const char* api;
+        std::function<void(const std::string&)> check;
+    } cases[] = {
+        { "the list read again", "jarvo.m.sharing.sharer.list",
+            [&](const std::string& message) {
+                refused("jarvo.m.sharing.sharer.list", message, [&] { received->loadSharers(); });
+                EXPECT_EQ(received->sharers().size(), 1u);
+                EXPECT_EQ(received->tableView()->numberOfRowsInSection(0), 1);
+            } },
+        { "the detail read", "jarvo.m.sharing.sharer.detail.get",
+            [&](const std::string& message) {
+                refused("jarvo.m.sharing.sharer.detail.get", message, [&] { ASSERT_TRUE(tapId("received_0")); });
+                detail = top<JVSHReceiveShareDetailViewController>();
+                ASSERT_TRUE(detail);
+                EXPECT_FALSE(detail->detail().has_value());
+                EXPECT_EQ(detail->tableView()->numberOfSections(), 0) << "the table stays empty";
+                closeAlert();
+                detail->navigationController()->popViewControllerAnimated(false);
+                settle();
+            } },
+        { "the give-back", "jarvo.m.sharing.sharer.remove.res",
+            [&](const std::string& message) {
+                ASSERT_TRUE(tapId("received_0"));
+                detail = top<JVSHReceiveShareDetailViewController>();
+                ASSERT_TRUE(detail);
+                ASSERT_TRUE(arrived([&] { return detail->detail().has_value(); }));
+                settle();
+                auto table = detail->tableView();
+                ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+                refused("jarvo.m.sharing.sharer.remove.res", message, [&] {
+                    table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table,
+                        UITableViewCellEditingStyle::Delete, NSIndexPath::indexPathForRow_inSection(1, 0));
+                    ASSERT_TRUE(until([&] { return shows(jv_localized("personal_device_receive_share_delete_tips")); }));
+                    ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
+                });
+                EXPECT_EQ(detail->detail()->devices.size(), 1u);
+                EXPECT_EQ(table->numberOfRowsInSection(0), 2) << "the device's row stays";
+            } },
+    };
+    for (const auto& c : cases) {
+        c.check(std::string("refused: ") + c.name);
+        if (HasFatalFailure())
+            return;
+        closeAlert();
+    }
+    EXPECT_EQ(guestDevices(), std::vector<std::string> { kLamp });
+}
+
+// The remark page saves through the call of its side: the receiver's
+// rename for a sharer, the sharer's rename for a member; any other kind
+// sends nothing and stays open.
+TEST_F(DeviceShareCloudTest, TheRemarkPageSavesThroughTheCallOfItsSide)
+{
+    shareWithGuest(kLamp);
+    CloudShareRelations shares(cloud->store());
+    auto relation = shares.relationsTo("guest-uid");
+    ASSERT_EQ(relation.size(), 1u);
+    const std::int64_t id = relation.front()["id"].intValue();
+    struct Case {
+        unsigned type;
+        const char* uid;
+        const char* api; // nullptr: nothing is sent
+        const char* stored;
+    } cases[] = {
+        { JVSHShareRemarkViewController::kSharedByMe, "owner-uid", "jarvo.m.sharing.member.name.update", "sharerRemark" },
+        { JVSHShareRemarkViewController::kSharedWithMe, "guest-uid", "jarvo.m.sharing.sharer.name.update", "receiverRemark" },
+        { 2, "owner-uid", nullptr, nullptr },
+    };
+    const char* apis[] = { "jarvo.m.sharing.member.name.update", "jarvo.m.sharing.sharer.name.update" };
+    for (const auto& c : cases) {
+        loadAs(std::string(c.uid) == "owner-uid" ? owner : guest, c.uid);
+        const std::string text = "Remark " + std::to_string(c.type);
+        std::optional<std::string> saved;
+        auto remark = std::make_shared<JVSHShareRemarkViewController>();
+        remark->setRemarkType(c.type);
+        remark->setMemberId(id);
+        remark->setRemarkName("before");
+        remark->setSuccess([&saved](const std::string& t) { saved = t; });
+        nav->pushViewController(remark, false);
+        settle();
+        remark->remarkTextField()->setText(text);
+        std::size_t before[2];
+        for (int i = 0; i < 2; ++i)
+            before[i] = cloud->receivedCount(apis[i]);
+        if (c.api) {
+            ASSERT_TRUE(tapSending("remark_save", c.api)) << c.type;
+            ASSERT_TRUE(until([&] { return top<JVSHShareRemarkViewController>() != remark; })) << c.type << ": closes";
+            EXPECT_EQ(cloud->receivedCalls(c.api).back().params["relationId"], Value(std::to_string(id))) << c.type;
+            EXPECT_EQ(saved, std::optional(text)) << c.type;
+            EXPECT_EQ((*shares.relation(id))[c.stored].stringValue(), text) << c.type;
+            for (int i = 0; i < 2; ++i)
+                if (std::string(apis[i]) != c.api)
+                    EXPECT_EQ(cloud->receivedCount(apis[i]), before[i]) << c.type << ": not " << apis[i];
+        } else {
+            ASSERT_TRUE(tapId("remark_save"));
+            settle();
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(cloud->receivedCount(apis[i]), before[i]) << "type " << c.type << " sends nothing";
+            EXPECT_EQ(top<JVSHShareRemarkViewController>(), remark) << "and stays open";
+            EXPECT_FALSE(saved);
+            nav->popViewControllerAnimated(false);
+        }
+        settle(3);
+    }
 }
 
 TEST_F(DeviceShareCloudTest, TheCountryPickedOnTheFormIsTheOneTheShareIsSentUnder)
