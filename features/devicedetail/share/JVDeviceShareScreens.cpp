@@ -62,18 +62,18 @@ std::string nameOf(const JarvoSmartShareMemberModel& member)
 
 // ---- the common table screen -----------------------------------------------
 
+void JVShareTableScreen::cellClasses(JVTableViewMaker& m) const
+{
+    m.cls("item", JVSHTitleTableViewCell::kClassName).cls("button", JVDeviceDetailFooterCell::kClassName)
+        .cls("header", JVDeivceShareOutHeaderCell::kClassName).cls("user", JVDeviceSingleUserCell::kClassName)
+        .cls("empty", JVDeivceShareEmptyCell::kClassName).cls("add_share", JVDeviceAddShareUserCell::kClassName);
+}
+
 std::shared_ptr<JVTableView> JVShareTableScreen::tableView()
 {
     if (!m_tableView) {
         m_tableView = std::make_shared<JVTableView>(CGRect {}, tableStyle());
-        m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
-            m.cls("item", JVSHTitleTableViewCell::kClassName).cls("button", JVDeviceDetailFooterCell::kClassName)
-                .cls("header", JVDeivceShareOutHeaderCell::kClassName).cls("user", JVDeviceSingleUserCell::kClassName)
-                .cls("empty", JVDeivceShareEmptyCell::kClassName).cls("add_share", JVDeviceAddShareUserCell::kClassName)
-                .cls("revice_header", JVDeviceReviceHeaderCell::kClassName)
-                .cls("recive_device", JVDeviceReciveDeviceCell::kClassName);
-        },
-            "JVDeviceShareModule");
+        m_tableView->jv_config_bundle([this](JVTableViewMaker& m) { cellClasses(m); }, "JVDeviceShareModule");
     }
     return m_tableView;
 }
@@ -523,6 +523,11 @@ void JVSHReceiveShareDetailViewController::loadDetail()
         [](const NSError& e) { JXProgressUtils::showError(e); });
 }
 
+void JVSHReceiveShareDetailViewController::cellClasses(JVTableViewMaker& m) const
+{
+    m.cls("header", JVDeviceReviceHeaderCell::kClassName).cls("dev", JVDeviceReciveDeviceCell::kClassName);
+}
+
 void JVSHReceiveShareDetailViewController::reload()
 {
     if (!m_detail)
@@ -530,14 +535,14 @@ void JVSHReceiveShareDetailViewController::reload()
     std::weak_ptr<JVSHReceiveShareDetailViewController> weak = weakFromThis<JVSHReceiveShareDetailViewController>();
     tableView()->jv_setup([&](JVTableViewMaker& m) {
         m.section("who").headerHeight(JVTableSectionMinimumHeight);
-        m.cell("revice_header").height(JVDeviceReviceHeaderCell::kHeight).accessibilityIdentifier("received_header")
+        m.cell("header").height(JVDeviceReviceHeaderCell::kHeight).accessibilityIdentifier("received_header")
             .rawModel(JVDeviceReviceHeaderCell::Row { m_memberId, m_detail->mobile, m_detail->remarkName, [weak] {
                     if (auto self = weak.lock())
                         self->editRemark();
                 } });
         for (std::size_t i = 0; i < m_detail->devices.size(); ++i) {
             const auto device = m_detail->devices[i];
-            m.cell("recive_device").height(72).accessibilityIdentifier("received_device_" + std::to_string(i)).rawModel(device)
+            m.cell("dev").height(72).accessibilityIdentifier("received_device_" + std::to_string(i)).rawModel(device)
                 .isEditable(true).canDeteleNotEdit(true).editStyle(2 /* the builder's delete */)
                 .deleteTitle(jv_localized("jv_delete_share"))
                 .deleteBlock([weak, device](const auto&) {

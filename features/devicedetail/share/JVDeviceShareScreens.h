@@ -27,6 +27,7 @@
 #include "uikit/country/JXSelectCountryViewController.h"
 
 class JVTableView;
+class JVTableViewMaker;
 class JarvoSmartHomeDeviceShare;
 
 // The table the sharing screens lay below their bar, and the facade.
@@ -37,6 +38,8 @@ public:
     void viewDidLayoutSubviews() override;
     std::shared_ptr<JVTableView> tableView();
     std::shared_ptr<JarvoSmartHomeDeviceShare> share() const { return m_share; }
+    // The row identifiers of the screen's table and their cells.
+    virtual void cellClasses(JVTableViewMaker& m) const;
 
 protected:
     virtual std::string titleKey() const = 0;
@@ -160,6 +163,8 @@ public:
     // Opens the remark page; its save updates the header in place.
     void editRemark();
     const std::optional<JarvoSmartReceiveMemberDetailModel>& detail() const { return m_detail; }
+    // Its own "header" and "dev" rows.
+    void cellClasses(JVTableViewMaker& m) const override;
 
 protected:
     std::string titleKey() const override { return "user_share_detail"; }

@@ -8,6 +8,11 @@
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
 #include "features/devicedetail/share/cells/JVDeviceReviceHeaderCell.h"
+#include "uikit/table/JVTableViewMaker.h"
+#include "features/devicedetail/share/cells/JVDeviceAddShareUserCell.h"
+#include "features/devicedetail/share/cells/JVDeivceShareEmptyCell.h"
+#include "features/devicedetail/share/cells/JVDeviceSingleUserCell.h"
+#include "features/devicedetail/share/cells/JVDeviceReciveDeviceCell.h"
 #include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/share/cells/JVDeivceShareOutHeaderCell.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -337,6 +342,34 @@ TEST_F(DeviceShareCloudTest, AMemberWithoutANameIsShownAndAskedAboutByTheAccount
     settle();
     EXPECT_TRUE(until([&] { return shows(message); })) << message;
     ASSERT_TRUE(tap(jv_localized("ipc_confirm_cancel")));
+}
+
+// Each page names its rows by its own identifiers: the received detail's
+// "header" is the sharer's header, where the share page's is the hint.
+TEST(DeviceShareScreens, EachPageNamesItsRowsByItsOwnIdentifiers)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<JVShareTableScreen> screen;
+        std::map<std::string, std::string> rows;
+    } cases[] = {
+        { "device or group shares", std::make_shared<JVSingleDeviceShareViewController>(),
+            { { "header", JVDeivceShareOutHeaderCell::kClassName }, { "user", JVDeviceSingleUserCell::kClassName },
+                { "empty", JVDeivceShareEmptyCell::kClassName } } },
+        { "add a share", std::make_shared<JVSHAddShareUserViewController>(), { { "add_share", JVDeviceAddShareUserCell::kClassName } } },
+        { "received", std::make_shared<JVSHReceiveShareViewController>(), { { "item", JVSHTitleTableViewCell::kClassName } } },
+        { "received detail", std::make_shared<JVSHReceiveShareDetailViewController>(),
+            { { "header", JVDeviceReviceHeaderCell::kClassName }, { "dev", JVDeviceReciveDeviceCell::kClassName } } },
+    };
+    for (const auto& c : cases) {
+        JVTableViewMaker maker;
+        c.screen->cellClasses(maker);
+        for (const auto& [identifier, cell] : c.rows) {
+            auto at = maker.cellMap().find(identifier);
+            ASSERT_NE(at, maker.cellMap().end()) << c.name << ": " << identifier;
+            EXPECT_EQ(at->second, cell) << c.name << ": " << identifier;
+        }
+    }
 }
 
 TEST_F(DeviceShareCloudTest, TheReceiverRemovesASharerBySwipingTheirRow)
