@@ -61,11 +61,13 @@ std::optional<bool> JVDeviceShareModuleImpl::handleRouteWithScheme(const std::op
         const bool group = host == kGroupShare;
         std::string id = params[group ? "groupId" : "devId"].stringValue();
         if (!id.empty()) {
-            auto page = std::make_shared<JVSingleDeviceShareViewController>();
-            if (group)
-                page->setGroupId(id);
-            else
+            std::shared_ptr<JVSingleDeviceShareViewController> page;
+            if (group) {
+                page = std::make_shared<JVGroupShareViewController>(id);
+            } else {
+                page = std::make_shared<JVSingleDeviceShareViewController>();
                 page->setDevId(id);
+            }
             present(page);
         }
     } else if (host == kReceiveShare) {

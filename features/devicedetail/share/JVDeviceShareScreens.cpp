@@ -38,6 +38,7 @@
 
 JV_REGISTER_ABSTRACT_CLASS(JVShareTableScreen);
 JV_REGISTER_CLASS(JVSingleDeviceShareViewController);
+JV_REGISTER_CLASS(JVGroupShareViewController);
 JV_REGISTER_CLASS(JVSHAddShareUserViewController);
 JV_REGISTER_CLASS(JVSHReceiveShareViewController);
 JV_REGISTER_CLASS(JVSHReceiveShareDetailViewController);

@@ -1,6 +1,7 @@
 #pragma once
 // The sharing screens: who a device or group is shared with
-// (JVSingleDeviceShareViewController, both kinds), the form that adds one
+// (JVSingleDeviceShareViewController, and JVGroupShareViewController, its
+// twin for a group), the form that adds one
 // more account (JVSHAddShareUserViewController), what others share with
 // the user (JVSHReceiveShareViewController) with each sharer's devices
 // and remark (JVSHReceiveShareDetailViewController), and the page on why
@@ -81,6 +82,14 @@ private:
     std::vector<JarvoSmartShareMemberModel> m_members;
     bool m_loaded { false };
     bool m_removing { false };
+};
+
+// The group's twin of the device page: the same page, for the group id set.
+class JVGroupShareViewController : public JVSingleDeviceShareViewController {
+    JV_CLASS(JVGroupShareViewController, JVSingleDeviceShareViewController)
+public:
+    JVGroupShareViewController() = default;
+    explicit JVGroupShareViewController(std::string groupId) { setGroupId(std::move(groupId)); }
 };
 
 class JVSHAddShareUserViewController : public JVShareTableScreen, public ATSelectCountryDelegate {

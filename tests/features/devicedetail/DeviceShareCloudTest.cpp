@@ -855,6 +855,34 @@ TEST_F(DeviceShareCloudTest, TheRemarkPageSavesThroughTheCallOfItsSide)
     }
 }
 
+// A group's route opens the group page, a device's the device page.
+TEST_F(DeviceShareCloudTest, EachShareRouteOpensThePageOfItsKind)
+{
+    std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    auto routes = JVModule::routeService();
+    struct Case {
+        const char* route;
+        Value params;
+        bool group;
+    } cases[] = {
+        { JVDeviceShareModuleImpl::kGroupShare, Value::dict({ { "groupId", groupId } }), true },
+        { JVDeviceShareModuleImpl::kDeviceShare, Value::dict({ { "devId", kLamp } }), false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(routes->openRoute(c.route, c.params)) << c.route;
+        settle();
+        auto shown = top<JVSingleDeviceShareViewController>();
+        ASSERT_TRUE(shown) << c.route;
+        EXPECT_EQ(std::dynamic_pointer_cast<JVGroupShareViewController>(shown) != nullptr, c.group) << c.route;
+        EXPECT_EQ(shown->groupId(), c.group ? groupId : "") << c.route;
+        EXPECT_EQ(shown->devId(), c.group ? "" : kLamp) << c.route;
+        ASSERT_TRUE(arrived([&] { return shown->loaded(); })) << c.route;
+        nav->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(DeviceShareCloudTest, TheCountryPickedOnTheFormIsTheOneTheShareIsSentUnder)
 {
     CloudCountryCalls::setList(*cloud, "en",
