@@ -90,6 +90,20 @@ protected:
 
     template<class T> std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(JV_TopViewController()); }
 
+    // "Shared with me" opened by its route, once its list came; nullptr
+    // when it did not open or load.
+    std::shared_ptr<JVSHReceiveShareViewController> openReceivedShares()
+    {
+        EXPECT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
+        settle();
+        auto received = top<JVSHReceiveShareViewController>();
+        if (!received || !arrived([&] { return received->loaded(); })) {
+            ADD_FAILURE() << "the received shares did not load";
+            return nullptr;
+        }
+        return received;
+    }
+
     // From the lamp's settings page to the add form, through the share row.
     std::shared_ptr<JVSHAddShareUserViewController> openAddForm(const Value& settingsParams, const std::string& listApi)
     {
@@ -156,11 +170,8 @@ TEST_F(DeviceShareCloudTest, OwnerSharesTheLampAndTheReceiverRenamesAndGivesItBa
     auto lamp = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp);
     ASSERT_TRUE(lamp);
     EXPECT_TRUE(lamp->isShare());
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
-    settle();
-    auto received = top<JVSHReceiveShareViewController>();
+    auto received = openReceivedShares();
     ASSERT_TRUE(received);
-    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
     ASSERT_EQ(received->sharers().size(), 1u);
     ASSERT_TRUE(tapId("received_0"));
     auto detail = top<JVSHReceiveShareDetailViewController>();
@@ -268,11 +279,8 @@ TEST_F(DeviceShareCloudTest, AReceivedSharerIsListedOnceByTheWholeAccount)
 {
     shareWithGuest(kLamp);
     loadAs(guest, "guest-uid");
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
-    settle();
-    auto received = top<JVSHReceiveShareViewController>();
+    auto received = openReceivedShares();
     ASSERT_TRUE(received);
-    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
     settle();
     ASSERT_EQ(received->sharers().size(), 1u);
     const auto& sharer = received->sharers()[0];
@@ -298,11 +306,8 @@ TEST_F(DeviceShareCloudTest, TheReceivedDetailsHeaderShowsTheSharersAccount)
     ASSERT_TRUE(cloud->store().updateAccount(*ownerAccount));
     shareWithGuest(kLamp);
     loadAs(guest, "guest-uid");
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
-    settle();
-    auto received = top<JVSHReceiveShareViewController>();
+    auto received = openReceivedShares();
     ASSERT_TRUE(received);
-    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
     settle();
     ASSERT_TRUE(tapId("received_0"));
     auto detail = top<JVSHReceiveShareDetailViewController>();
@@ -376,11 +381,8 @@ TEST_F(DeviceShareCloudTest, TheReceiverRemovesASharerBySwipingTheirRow)
 {
     shareWithGuest(kLamp);
     loadAs(guest, "guest-uid");
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
-    settle();
-    auto received = top<JVSHReceiveShareViewController>();
+    auto received = openReceivedShares();
     ASSERT_TRUE(received);
-    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
     settle();
     ASSERT_EQ(received->sharers().size(), 1u);
     EXPECT_TRUE(shows("Devices other people share with you"));
@@ -727,11 +729,8 @@ TEST_F(DeviceShareCloudTest, TheReceivedPagesKeepWhatTheyShowWhenTheCloudRefuses
 {
     shareWithGuest(kLamp);
     loadAs(guest, "guest-uid");
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
-    settle();
-    auto received = top<JVSHReceiveShareViewController>();
+    auto received = openReceivedShares();
     ASSERT_TRUE(received);
-    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
     settle();
     ASSERT_EQ(received->sharers().size(), 1u);
     auto refused = [&](const char* api, const std::string& message, const std::function<void()>& run) {
