@@ -90,6 +90,26 @@ protected:
 
     template<class T> std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(JV_TopViewController()); }
 
+    // The lamp's share page, from its settings' share row, once it lists
+    // `members` people; nullptr when it did not.
+    std::shared_ptr<JVSingleDeviceShareViewController> openLampSharePage(std::size_t members)
+    {
+        if (!open(Value::dict({ { "devId", kLamp } })) || !tap(jv_localized("menu_title_share"))) {
+            ADD_FAILURE() << "the share row did not open";
+            return nullptr;
+        }
+        std::shared_ptr<JVSingleDeviceShareViewController> list;
+        if (!arrived([&] {
+                list = top<JVSingleDeviceShareViewController>();
+                return list && list->loaded() && list->members().size() == members;
+            })) {
+            ADD_FAILURE() << "the share page did not list " << members;
+            return nullptr;
+        }
+        settle();
+        return list;
+    }
+
     // "Shared with me" opened by its route, once its list came; nullptr
     // when it did not open or load.
     std::shared_ptr<JVSHReceiveShareViewController> openReceivedShares()
@@ -328,14 +348,8 @@ TEST_F(DeviceShareCloudTest, AMemberWithoutANameIsShownAndAskedAboutByTheAccount
     const std::string account = "guest-uid@example.com";
     cloud->injectFault(CloudFault::overrideResult("jarvo.m.sharing.device.member.list",
         Value::array({ Value::dict({ { "id", 4711 }, { "memberName", "" }, { "username", account }, { "headPic", "" } }) })));
-    ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
-    ASSERT_TRUE(tap(jv_localized("menu_title_share")));
-    std::shared_ptr<JVSingleDeviceShareViewController> list;
-    ASSERT_TRUE(arrived([&] {
-        list = top<JVSingleDeviceShareViewController>();
-        return list && list->loaded() && list->members().size() == 1;
-    }));
-    settle();
+    auto list = openLampSharePage(1);
+    ASSERT_TRUE(list);
     ASSERT_TRUE(list->members()[0].nickName.empty());
     EXPECT_EQ(UITestDriver::findViewsWithText(account).size(), 2u) << "the account as the name and under it";
 
@@ -478,14 +492,8 @@ TEST_F(DeviceShareCloudTest, StoppingOneOfTwoSharesTakesOnlyItsRow)
     ASSERT_TRUE(toFriend.has_value());
     ASSERT_TRUE(shares.shareDevice(*toFriend, kLamp));
 
-    ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
-    ASSERT_TRUE(tap(jv_localized("menu_title_share")));
-    std::shared_ptr<JVSingleDeviceShareViewController> list;
-    ASSERT_TRUE(arrived([&] {
-        list = top<JVSingleDeviceShareViewController>();
-        return list && list->loaded() && list->members().size() == 2;
-    }));
-    settle();
+    auto list = openLampSharePage(2);
+    ASSERT_TRUE(list);
     auto table = list->tableView();
     auto row = [](long r) { return NSIndexPath::indexPathForRow_inSection(r, 0); };
     auto kept = table->manager()->itemAtIndexPath(row(2));
@@ -679,14 +687,8 @@ TEST_F(DeviceShareCloudTest, TheShareServiceSharesSeveralDevicesInOneCall)
 TEST_F(DeviceShareCloudTest, TheSharePageKeepsItsRowsWhenTheCloudRefuses)
 {
     shareWithGuest(kLamp);
-    ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
-    ASSERT_TRUE(tap(jv_localized("menu_title_share")));
-    std::shared_ptr<JVSingleDeviceShareViewController> list;
-    ASSERT_TRUE(arrived([&] {
-        list = top<JVSingleDeviceShareViewController>();
-        return list && list->loaded() && list->members().size() == 1;
-    }));
-    settle();
+    auto list = openLampSharePage(1);
+    ASSERT_TRUE(list);
     auto table = list->tableView();
     auto memberRow = NSIndexPath::indexPathForRow_inSection(1, 0);
     const auto memberItem = table->manager()->itemAtIndexPath(memberRow);
