@@ -28,6 +28,24 @@ protected:
         MessageCenterScreens::TearDown();
     }
 
+    // The door's night period (23:00 to 07:00, every day), kept in the
+    // cloud, as the editor gets it to change; nullopt when the cloud did
+    // not keep it.
+    std::optional<JVDNDTimerModel> keptNightPeriod()
+    {
+        if (run([&](auto done, auto failed) {
+                JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
+            }) || cloud->dnd().periodsOf(kUid).size() != 1)
+            return std::nullopt;
+        JVDNDTimerModel period;
+        period.timerId = cloud->dnd().periodsOf(kUid)[0].id;
+        period.startTime = "23:00";
+        period.endTime = "07:00";
+        period.devIds = { "dev-door" };
+        period.loops = "1111111";
+        return period;
+    }
+
     std::shared_ptr<NSObject> observer = std::make_shared<NSObject>();
 };
 
@@ -334,17 +352,9 @@ TEST_F(MessageCentrePages, AFailedReadKeepsThePeriodsShownAndOnlyAnUnreadListAsk
 // a new period and for a change alike; the list hears of nothing.
 TEST_F(MessageCentrePages, ARefusedSaveKeepsTheEditorAndItsInput)
 {
-    ASSERT_FALSE(run([&](auto done, auto failed) {
-        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
-    }));
-    ASSERT_EQ(cloud->dnd().periodsOf(kUid).size(), 1u);
-    const auto held = cloud->dnd().periodsOf(kUid)[0];
-    JVDNDTimerModel period;
-    period.timerId = held.id;
-    period.startTime = "23:00";
-    period.endTime = "07:00";
-    period.devIds = { "dev-door" };
-    period.loops = "1111111";
+    auto kept = keptNightPeriod();
+    ASSERT_TRUE(kept);
+    const JVDNDTimerModel period = *kept;
     struct Road {
         const char* api;
         JVDNDEditorModel model;
@@ -391,16 +401,9 @@ struct EditorOpener : JVMessageDNDAddTimerDelegate {
 // changed, once; the editor's time row reports its wheels to the editor.
 TEST_F(MessageCentrePages, TheEditorTellsItsOpenerWhetherItAddedOrChangedAPeriod)
 {
-    ASSERT_FALSE(run([&](auto done, auto failed) {
-        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
-    }));
-    ASSERT_EQ(cloud->dnd().periodsOf(kUid).size(), 1u);
-    JVDNDTimerModel period;
-    period.timerId = cloud->dnd().periodsOf(kUid)[0].id;
-    period.startTime = "23:00";
-    period.endTime = "07:00";
-    period.devIds = { "dev-door" };
-    period.loops = "1111111";
+    auto kept = keptNightPeriod();
+    ASSERT_TRUE(kept);
+    const JVDNDTimerModel period = *kept;
     struct Road {
         const char* api;
         JVDNDEditorModel model;
