@@ -599,6 +599,7 @@ void JarvoSmartCameraPpcsImpl::startPlayback_startTime_stopTime(std::int64_t pla
 {
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
     std::uint64_t generation = ++m_playbackGeneration;
+    m_playbackStopped = false;
     m_camera->startPlayBackWithStartTime(
         start, stop, play,
         [weak, play, start, stop](int code) {
@@ -677,19 +678,34 @@ void JarvoSmartCameraPpcsImpl::resumePlayback()
 
 void JarvoSmartCameraPpcsImpl::stopPlayback()
 {
+    m_playbackStopped = true;
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
-    m_camera->stopPlayBackWithResponse([weak] {
-        if (auto self = weak.lock())
+    std::uint64_t generation = m_playbackGeneration;
+    // Cleared again once the card has stopped: a frame that was being drawn
+    // as the stop came goes with it.
+    auto clearIfStillStopped = [weak, generation] {
+        auto self = weak.lock();
+        if (!self || !self->m_playbackStopped || generation != self->m_playbackGeneration || self->m_camera->isLiving())
+            return;
+        if (auto view = self->renderer()) {
+            view->setPaused(true);
+            view->jarvo_clear();
+        }
+    };
+    m_camera->stopPlayBackWithResponse([weak, clearIfStillStopped] {
+        if (auto self = weak.lock()) {
+            DispatchQueue::main()->async(clearIfStillStopped);
             self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidStopPlayback(s); });
+        }
     });
-    if (!m_camera->isLiving())
-        if (auto view = renderer())
-            DispatchQueue::main()->async([view] { view->setPaused(true); });
+    DispatchQueue::main()->async(clearIfStillStopped);
 }
 
 void JarvoSmartCameraPpcsImpl::device_didVideoFrameRecvedWithSampleBuffer(JVCamera&, const SampleBufferRef& sample,
     const tagJarvoVideoFrameInfo* info)
 {
+    if (info && info->playback && m_playbackStopped)
+        return;
     if (info) {
         m_viewWidth = info->width;
         m_viewHeight = info->height;

@@ -141,6 +141,9 @@ private:
     std::atomic<bool> m_previewAsked { false };
     // Which playback start is the current one.
     std::atomic<std::uint64_t> m_playbackGeneration { 0 };
+    // Stopped by the user, the card's frames still on their way are not
+    // drawn: a snapshot would save a picture the stopped page no longer shows.
+    std::atomic<bool> m_playbackStopped { false };
     std::atomic<bool> m_muted { true };
     std::weak_ptr<JarvoSmartCameraDelegate> m_delegate;
     std::shared_ptr<JVCamera> m_camera;

@@ -9,6 +9,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/framework/JVCameraSDKManager.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "tests/sdk/camera/kit/KeyFrameInfo.h"
@@ -51,13 +52,20 @@ protected:
         impl.reset();
         NSRunLoop::runUntilIdle();
     }
-    void frame(int width, int height)
+    void frame(int width, int height, bool playback = false)
     {
         auto info = camerakittest::keyFrameInfo(1, 100);
         info.width = width;
         info.height = height;
+        info.playback = playback ? 1 : 0;
         impl->device_didVideoFrameRecvedWithSampleBuffer(*impl->camera(),
             SampleBuffer::make(PixelBuffer::create(width, height), 100), &info);
+    }
+    // What a snapshot would take: the renderer's newest frame.
+    UIImagePtr picture()
+    {
+        auto view = std::dynamic_pointer_cast<JarvoSmartEAGLView>(impl->videoView());
+        return view ? view->screenshot() : nullptr;
     }
 
     JarvoSmartCameraPpcsImpl::Maker maker;
@@ -85,6 +93,33 @@ TEST_F(CameraPpcsImpl, ASnapshotBeforeAnythingWasDrawnIsNothingAndFailsItsStep)
     EXPECT_EQ(told->errors[0].first, JarvoSmartCameraErrorStep::Snapshot);
     EXPECT_EQ(told->errors[0].second, std::optional<std::int64_t>(-20002));
     EXPECT_EQ(told->snapshots, 0);
+}
+
+// The card goes on sending for a while after the stop is asked: those
+// frames are neither drawn nor told of, so a snapshot of the stopped page
+// finds nothing; a new playback draws again.
+TEST_F(CameraPpcsImpl, ACardsFramesAfterItsStopAreNotDrawn)
+{
+    ASSERT_TRUE(impl->videoView()) << "the page shows the picture";
+    frame(160, 90, true);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(picture()) << "a playing card's frame is drawn";
+
+    impl->stopPlayback();
+    // The page clears its picture as it stops, and then a late frame comes.
+    std::dynamic_pointer_cast<JarvoSmartEAGLView>(impl->videoView())->jarvo_clear();
+    NSRunLoop::runUntilIdle();
+    frame(320, 180, true);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(picture()) << "the stopped page holds no picture";
+    EXPECT_EQ(told->sizes, (std::vector<std::string> { "160x90" })) << "nor hears of the late frame";
+
+    impl->startPlayback_startTime_stopTime(100, 100, 200);
+    frame(320, 180, true);
+    NSRunLoop::runUntilIdle();
+    auto again = picture();
+    ASSERT_TRUE(again) << "a new playback is drawn";
+    EXPECT_EQ(again->size().width, 320);
 }
 
 namespace {
