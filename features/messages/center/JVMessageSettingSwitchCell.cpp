@@ -41,11 +41,7 @@ void JVMessageSettingSwitchCell::initView()
         auto self = weak.lock();
         if (!self || !self->item())
             return;
-        auto row = self->item()->rawModelAs<Row>();
-        bool on = self->m_switch->isOn();
-        self->showDetail(on);
-        if (row.changed)
-            row.changed(on);
+        self->showDetail(self->m_switch->isOn());
         if (auto delegate = self->delegate())
             delegate->switchCellStatusDidChanged(*self);
     }, UIControlEventValueChanged);
@@ -95,6 +91,8 @@ void JVMessageSettingSwitchCell::cellWillAppear()
     m_title->setText(row.title);
     m_switch->setOn(row.on);
     m_switch->setEnabled(row.enabled);
+    // A reused cell serves the page of the row it shows now.
+    setDelegate(row.delegate);
     setAlphaValue(row.alphaValue);
     m_switch->setAccessibilityIdentifier("message_push");
     m_detailForOn = row.detailForOn;

@@ -1,12 +1,12 @@
 #pragma once
 // JVMessageSettingSwitchCell: a row with a title, a grey detail text and a
 // switch, the row of every push and do-not-disturb setting. The row's
-// rawModel is a JVMessageSettingSwitchCell::Row; a flip shows the detail
-// of the new state at once, then calls its `changed` block.
+// rawModel is a JVMessageSettingSwitchCell::Row, which names the page that
+// hears the cell's flips (the cell's delegate); a flip shows the detail of
+// the new state at once, then tells the delegate.
 //
 // Thread-safety: main thread only.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +16,7 @@
 
 class JVMessageSettingSwitchCell;
 
-// Told after the user flipped a cell's switch (after the row's block).
+// Told after the user flipped a cell's switch; the new state is the cell's switchIsOn.
 class JVMessageSettingSwitchCellDelegate {
 public:
     virtual ~JVMessageSettingSwitchCellDelegate() = default;
@@ -31,7 +31,8 @@ public:
         bool on { false };
         // Off while the state is unknown (a read that failed or runs).
         bool enabled { true };
-        std::function<void(bool on)> changed;
+        // Becomes the cell's delegate each time the row is shown.
+        std::weak_ptr<JVMessageSettingSwitchCellDelegate> delegate;
         // Shown right of the title for the switch's state; the off text
         // falls back to the on one.
         std::string detailForOn;

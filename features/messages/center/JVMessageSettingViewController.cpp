@@ -1,6 +1,7 @@
 #include "features/messages/center/JVMessageSettingViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "features/messages/center/JVMCSettingInfoCell.h"
 #include "features/messages/center/JVMessageCenterModuleConfigProtocol.h"
@@ -277,16 +278,35 @@ void JVMessageSettingViewController::rereadAlarmDoNotDisturb()
         [](const NSError&) {});
 }
 
+std::weak_ptr<JVMessageSettingSwitchCellDelegate> JVMessageSettingViewController::asSwitchDelegate()
+{
+    return std::static_pointer_cast<JVMessageSettingSwitchCellDelegate>(sharedFromThis<JVMessageSettingViewController>());
+}
+
 JVMessageSettingSwitchCell::Row JVMessageSettingViewController::rowOf(const Switch& s)
 {
-    std::weak_ptr<JVMessageSettingViewController> weak = weakFromThis<JVMessageSettingViewController>();
     auto state = stateOf(s.key);
-    std::string key = s.key;
-    return JVMessageSettingSwitchCell::Row { jv_localized(s.title), state.value_or(false), state.has_value(),
-        [weak, key](bool on) {
-            if (auto self = weak.lock())
-                self->flip(key, on);
-        } };
+    return JVMessageSettingSwitchCell::Row { jv_localized(s.title), state.value_or(false), state.has_value(), asSwitchDelegate() };
+}
+
+void JVMessageSettingViewController::switchCellStatusDidChanged(JVMessageSettingSwitchCell& cell)
+{
+    auto where = m_table ? m_table->indexPathForCell(cell) : std::nullopt;
+    auto section = where ? m_table->manager()->sectionAtIndex(where->section()) : nullptr;
+    if (!section)
+        return;
+    // Each switch has a section of its own, named in mainRows and moreRows.
+    constexpr std::pair<const char*, const char*> keyOfSection[] = { { "push", "message_push_phone" },
+        { "alarm", "message_push_alarm" }, { "family", "message_push_family" }, { "notice", "message_push_notice" },
+        { "other", kMarketingKey } };
+    if (section->name() == "normal") {
+        // Ordinary pushes cannot be turned off: the faint switch springs back on.
+        reloadRows();
+        return;
+    }
+    for (const auto& [name, key] : keyOfSection)
+        if (section->name() == name)
+            flip(key, cell.switchIsOn());
 }
 
 void JVMessageSettingViewController::reloadRows()
@@ -343,13 +363,9 @@ void JVMessageSettingViewController::mainRows(JVTableViewMaker& m)
 
 void JVMessageSettingViewController::moreRows(JVTableViewMaker& m)
 {
-    // Ordinary pushes cannot be turned off: the faint switch springs back on.
-    std::weak_ptr<JVMessageSettingViewController> weak = weakFromThis<JVMessageSettingViewController>();
+    // Ordinary pushes are always on (their flip springs back).
     m.section("normal").headerHeight(16);
-    JVMessageSettingSwitchCell::Row normal { jv_localized("jv_message_more_normal_push"), true, true, [weak](bool) {
-        if (auto self = weak.lock())
-            self->reloadRows();
-    } };
+    JVMessageSettingSwitchCell::Row normal { jv_localized("jv_message_more_normal_push"), true, true, asSwitchDelegate() };
     normal.alphaValue = 0.1;
     m.cell("switch").height(56).rawModel(normal);
     m.section("other").headerHeight(kSmallestHeight);

@@ -38,7 +38,8 @@
 class JVTableView;
 class JVTableViewMaker;
 
-class JVMessageSettingViewController : public JXBaseViewController, public JVMessageDNDListAddTimerDelegate {
+class JVMessageSettingViewController : public JXBaseViewController, public JVMessageDNDListAddTimerDelegate,
+                                       public JVMessageSettingSwitchCellDelegate {
     JV_CLASS(JVMessageSettingViewController, JXBaseViewController)
 public:
     using Done = std::function<void()>;
@@ -72,6 +73,8 @@ public:
     void addTimerSuccess(const std::vector<JVDNDTimerModel>& periods) override;
     void removeTimerSuccess(const std::vector<JVDNDTimerModel>& periods) override;
     void alarmDNDEnableStatusChanged(bool open) override;
+    // A switch row was flipped: its section tells which switch.
+    void switchCellStatusDidChanged(JVMessageSettingSwitchCell& cell) override;
 
 private:
     void readAll();
@@ -84,6 +87,7 @@ private:
     void mainRows(JVTableViewMaker& m);
     void moreRows(JVTableViewMaker& m);
     JVMessageSettingSwitchCell::Row rowOf(const Switch& s);
+    std::weak_ptr<JVMessageSettingSwitchCellDelegate> asSwitchDelegate();
 
     Page m_page;
     std::vector<Switch> m_switches;

@@ -44,11 +44,11 @@ void JVMessageDNDListViewController::viewDidLoad()
             .cls("switch", JVMessageSettingSwitchCell::kClassName).cls("add", JVMessageDNDAddCell::kClassName);
     }, "JVMessageCenterModule");
     view()->addSubview(m_table);
+    loadAll();
 }
 
-void JVMessageDNDListViewController::viewWillAppear(bool animated)
+void JVMessageDNDListViewController::loadAll()
 {
-    JXBaseViewController::viewWillAppear(animated);
     // One spinner over both reads, gone when the second has ended.
     showProgressView();
     std::weak_ptr<JVMessageDNDListViewController> weak = weakFromThis<JVMessageDNDListViewController>();
@@ -160,10 +160,8 @@ void JVMessageDNDListViewController::reloadRows()
         m.section("switch").headerHeight(m_periods->empty() ? JVTableSectionMinimumHeight : 16);
         if (!m_periods->empty())
             m.cell("switch").height(56).accessibilityIdentifier("dnd_master_switch").rawModel(JVMessageSettingSwitchCell::Row {
-                jv_localized("message_dnd_switch"), m_dndOpen.value_or(false), m_dndOpen.has_value(), [weak](bool on) {
-                    if (auto self = weak.lock())
-                        self->setDNDOpen(on);
-                } });
+                jv_localized("message_dnd_switch"), m_dndOpen.value_or(false), m_dndOpen.has_value(),
+                std::static_pointer_cast<JVMessageSettingSwitchCellDelegate>(sharedFromThis<JVMessageDNDListViewController>()) });
         for (const auto& period : *m_periods) {
             const std::int64_t timerId = period.timerId;
             m.section("period-" + std::to_string(timerId)).headerHeight(16);
@@ -233,10 +231,11 @@ void JVMessageDNDListViewController::openEditor(const std::optional<JVDNDTimerMo
     presentViewController(JVNavigationController::initWithRootViewController(editor), true);
 }
 
-void JVMessageDNDListViewController::addTimerSuccess()
-{
-    loadSwitch([] {});
-    loadPeriods();
-}
+void JVMessageDNDListViewController::addTimerSuccess() { loadAll(); }
 
 void JVMessageDNDListViewController::modifyTimerSuccess() { addTimerSuccess(); }
+
+void JVMessageDNDListViewController::switchCellStatusDidChanged(JVMessageSettingSwitchCell& cell)
+{
+    setDNDOpen(cell.switchIsOn());
+}

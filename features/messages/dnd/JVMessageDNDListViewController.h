@@ -1,9 +1,11 @@
 #pragma once
 // JVMessageDNDListViewController: the do-not-disturb periods under the
-// master switch (shown while there is a period; a refused flip turns
-// back), each with its times, days and number of devices, read anew each
-// time the page appears and after each save in the editor, whose delegate
-// it is; the add row under them and a tap on a period open the editor; a
+// master switch (shown while there is a period; its cell reports a flip
+// to the page, and a refused flip turns back), each with its times, days
+// and number of devices, read when the page has loaded and after each save
+// in the editor, whose delegate it is (the editor covers the list, so
+// only its report says the periods changed; closing it unsaved reads
+// nothing); the add row under them and a tap on a period open the editor; a
 // sideways swipe on a period offers its deletion. A failed read shows its
 // error and a retry row, never an empty list that looks real; a failed
 // deletion keeps the period.
@@ -16,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "features/messages/dnd/JVDNDTimerModel.h"
 #include "features/messages/dnd/JVMessageDNDAddTimerViewController.h"
 #include "uikit/base/JXBaseViewController.h"
@@ -35,14 +38,14 @@ public:
     virtual void alarmDNDEnableStatusChanged(bool open) { (void)open; }
 };
 
-class JVMessageDNDListViewController : public JXBaseViewController, public JVMessageDNDAddTimerDelegate {
+class JVMessageDNDListViewController : public JXBaseViewController, public JVMessageDNDAddTimerDelegate,
+                                       public JVMessageSettingSwitchCellDelegate {
     JV_CLASS(JVMessageDNDListViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
     JVMessageDNDListViewController();
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     // `finished` runs once the read has ended, well or not.
@@ -58,11 +61,15 @@ public:
     // The editor saved: the switch and the periods are read again.
     void addTimerSuccess() override;
     void modifyTimerSuccess() override;
+    // The master switch's cell was flipped.
+    void switchCellStatusDidChanged(JVMessageSettingSwitchCell& cell) override;
 
 private:
     void reloadRows();
     void openEditor(const std::optional<JVDNDTimerModel>& period);
 
+    // The switch and the periods together, under one spinner.
+    void loadAll();
     void loadSwitch(std::function<void()> finished);
 
     std::optional<std::vector<JVDNDTimerModel>> m_periods;

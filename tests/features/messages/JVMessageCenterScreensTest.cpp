@@ -1010,6 +1010,21 @@ TEST_F(MessageCenterScreens, DeviceAlarmsTurnedOnReadTheDoNotDisturbStateAgain)
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.status"), reads + 1);
 }
 
+namespace {
+
+// Hears a switch cell's flips, with the state the cell then shows.
+struct SwitchListener : JVMessageSettingSwitchCellDelegate {
+    void switchCellStatusDidChanged(JVMessageSettingSwitchCell& cell) override
+    {
+        heard.push_back(cell.switchIsOn());
+        details.push_back(cell.detailLabel()->text());
+    }
+    std::vector<bool> heard;
+    std::vector<std::string> details;
+};
+
+} // namespace
+
 TEST(JVMessageSettingSwitchCell, TheDetailFollowsTheSwitchAndTheRowSetsItsLook)
 {
     struct Case {
@@ -1023,26 +1038,36 @@ TEST(JVMessageSettingSwitchCell, TheDetailFollowsTheSwitchAndTheRowSetsItsLook)
         SCOPED_TRACE(c.on);
         auto cell = std::make_shared<JVMessageSettingSwitchCell>();
         cell->initView();
-        std::vector<bool> heard;
-        JVMessageSettingSwitchCell::Row row { "Alarms", true, true, [&](bool on) { heard.push_back(on); }, c.on, c.off, 0.5 };
+        auto listener = std::make_shared<SwitchListener>();
+        JVMessageSettingSwitchCell::Row row { "Alarms", true, true, listener, c.on, c.off, 0.5 };
         auto item = std::make_shared<JVTableViewCellItem>();
         item->setRawModel(row);
         cell->setItem(item);
         cell->cellWillAppear();
+        EXPECT_EQ(cell->delegate(), listener) << "the row names the cell's delegate";
         // One name whatever the row's words or the language.
         EXPECT_EQ(cell->switchView()->accessibilityIdentifier(), "message_push");
         EXPECT_EQ(cell->detailLabel()->text(), c.shownOn);
         EXPECT_NEAR(cell->switchView()->alpha(), 0.5, 1e-6);
         cell->switchView()->setOn(false);
         cell->switchView()->sendActionsForControlEvents(UIControlEventValueChanged);
-        EXPECT_EQ(cell->detailLabel()->text(), c.shownOff) << "shown before the delegate hears of it";
-        EXPECT_EQ(heard, std::vector<bool> { false });
+        EXPECT_EQ(cell->detailLabel()->text(), c.shownOff);
+        EXPECT_EQ(listener->heard, std::vector<bool> { false });
+        EXPECT_EQ(listener->details, std::vector<std::string> { c.shownOff }) << "shown before the delegate hears of it";
+
+        // Reused for a row without a listener, the cell tells no one.
+        item->setRawModel(JVMessageSettingSwitchCell::Row { "Family", true, true, {}, c.on, c.off, 1 });
+        cell->cellWillAppear();
+        EXPECT_EQ(cell->delegate(), nullptr);
+        cell->switchView()->setOn(false);
+        cell->switchView()->sendActionsForControlEvents(UIControlEventValueChanged);
+        EXPECT_EQ(listener->heard, std::vector<bool> { false });
     }
 }
 
 // The cell's own setters: the switch moves only from the other state, a
 // detail text shows at once only in its state, and a flip tells the
-// delegate after the row's block.
+// delegate set on the cell.
 TEST(JVMessageSettingSwitchCell, ItsSettersAndDelegateFollowTheSwitchsState)
 {
     std::vector<std::string> heard;
@@ -1058,8 +1083,7 @@ TEST(JVMessageSettingSwitchCell, ItsSettersAndDelegateFollowTheSwitchsState)
     auto cell = std::make_shared<JVMessageSettingSwitchCell>();
     cell->initView();
     auto item = std::make_shared<JVTableViewCellItem>();
-    item->setRawModel(JVMessageSettingSwitchCell::Row { "Alarms", false, true,
-        [&](bool on) { heard.push_back(std::string("row ") + (on ? "on" : "off")); }, "Every day", "Never", 1 });
+    item->setRawModel(JVMessageSettingSwitchCell::Row { "Alarms", false, true, {}, "Every day", "Never", 1 });
     cell->setItem(item);
     cell->cellWillAppear();
     cell->setDelegate(listener);
@@ -1085,12 +1109,12 @@ TEST(JVMessageSettingSwitchCell, ItsSettersAndDelegateFollowTheSwitchsState)
     cell->switchView()->setOn(false);
     cell->switchView()->sendActionsForControlEvents(UIControlEventValueChanged);
     EXPECT_EQ(cell->detailLabel()->text(), "Not at all");
-    EXPECT_EQ(heard, (std::vector<std::string> { "row off", "delegate off" }));
+    EXPECT_EQ(heard, (std::vector<std::string> { "delegate off" }));
     listener.reset();
     cell->switchView()->setOn(true);
     cell->switchView()->sendActionsForControlEvents(UIControlEventValueChanged);
     EXPECT_EQ(cell->detailLabel()->text(), "Weekdays");
-    EXPECT_EQ(heard, (std::vector<std::string> { "row off", "delegate off", "row on" })) << "a gone delegate is not told";
+    EXPECT_EQ(heard, (std::vector<std::string> { "delegate off" })) << "a gone delegate is not told";
 }
 
 // The switch is the cell's accessory: a plain view as tall as the switch and
@@ -1101,7 +1125,7 @@ TEST(JVMessageSettingSwitchCell, TheSwitchSitsInTheCellsAccessoryView)
     auto cell = std::make_shared<JVMessageSettingSwitchCell>();
     cell->initView();
     auto item = std::make_shared<JVTableViewCellItem>();
-    item->setRawModel(JVMessageSettingSwitchCell::Row { "Alarms", true, true, nullptr, "Every day", "", 1 });
+    item->setRawModel(JVMessageSettingSwitchCell::Row { "Alarms", true, true, {}, "Every day", "", 1 });
     cell->setItem(item);
     cell->cellWillAppear();
     auto accessory = cell->accessoryView();
@@ -1401,4 +1425,88 @@ TEST_F(MessageCenterScreens, EachTabsListTakesTheThemesBackgroundAndNamesItsRows
             EXPECT_EQ(cell->contentView()->accessibilityIdentifier(), "news_list") << tab;
         }
     }
+}
+
+namespace {
+
+// The switch of the shown switch row with that title, and its cell.
+std::shared_ptr<JVMessageSettingSwitchCell> switchRow(const std::string& title)
+{
+    for (const auto& view : UITestDriver::findViewsMatching([](const UIView& v) { return v.accessibilityIdentifier() == "message_push"; })) {
+        UIView* cell = view->superviewPointer();
+        while (cell && !dynamic_cast<JVMessageSettingSwitchCell*>(cell))
+            cell = cell->superviewPointer();
+        if (!cell)
+            continue;
+        auto row = std::static_pointer_cast<JVMessageSettingSwitchCell>(cell->shared_from_this());
+        for (const auto& sibling : row->contentView()->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sibling); label && label->text() == title)
+                return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A finger on each switch row reaches its page through the cell, whose
+// delegate the page names itself, and so the cloud switch of that row: the
+// main page's four and the more page's marketing switch.
+TEST_F(MessageCenterScreens, EachSwitchRowsFlipOnScreenReachesItsPageAndItsCloudSwitch)
+{
+    auto page = show(std::make_shared<JVMessageSettingViewController>());
+    ASSERT_TRUE(until([&] {
+        for (const char* key : { "message_push_phone", "message_push_alarm", "message_push_family", "message_push_notice" })
+            if (!page->stateOf(key))
+                return false;
+        return page->dndCount() >= 0;
+    }));
+    settle();
+    struct Case {
+        const char* title;
+        const char* key;
+        const char* api;
+        // The switch's type in the cloud's notice switches; -1: this phone's pushes.
+        int type;
+    };
+    auto flipOnScreen = [&](JVMessageSettingViewController& on, const Case& c) {
+        SCOPED_TRACE(c.title);
+        auto cell = switchRow(jv_localized(c.title));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->delegate().get(), static_cast<JVMessageSettingSwitchCellDelegate*>(&on));
+        const auto was = on.stateOf(c.key);
+        ASSERT_TRUE(was);
+        const std::size_t writes = cloud->receivedCount(c.api);
+        ASSERT_TRUE(UITestDriver::tapView(*cell->switchView()));
+        ASSERT_TRUE(until([&] { return on.stateOf(c.key) == std::optional<bool>(!*was); }));
+        settle();
+        ASSERT_EQ(cloud->receivedCount(c.api), writes + 1);
+        auto written = cloud->receivedCalls(c.api).back().params;
+        if (c.type < 0) {
+            EXPECT_EQ(written["status"].intValue(), *was ? 0 : 1);
+        } else {
+            EXPECT_EQ(written["type"].intValue(), c.type);
+            EXPECT_EQ(written["close"].boolValue(), *was);
+        }
+    };
+    // This phone's pushes last: off, they hide the other rows.
+    for (const auto& c : { Case { "jv_message_family_enable", "message_push_family", "jarvo.m.msg.notice.switch.setting", 1 },
+             Case { "jv_message_alarm_enable", "message_push_alarm", "jarvo.m.msg.notice.switch.setting", 0 },
+             Case { "jv_message_alarm_enable", "message_push_alarm", "jarvo.m.msg.notice.switch.setting", 0 },
+             Case { "jv_message_notice_enable", "message_push_notice", "jarvo.m.msg.notice.switch.setting", 2 },
+             Case { "jv_message_notice_enable", "message_push_notice", "jarvo.m.msg.notice.switch.setting", 2 },
+             Case { "jv_message_push_enable", "message_push_phone", "jarvo.m.device.push.status.switch", -1 } }) {
+        flipOnScreen(*page, c);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_FALSE(switchRow(jv_localized("jv_message_alarm_enable"))) << "this phone's pushes off leave their row alone";
+    flipOnScreen(*page, { "jv_message_push_enable", "message_push_phone", "jarvo.m.device.push.status.switch", -1 });
+
+    ASSERT_TRUE(until([&] { return shows("More"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("More"));
+    ASSERT_TRUE(until([&] { return shows("Other pushes (offers and news)"); }));
+    auto more = std::dynamic_pointer_cast<JVMCMoreSettingVC>(JV_TopViewController());
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(until([&] { return more->stateOf("jv_message_more_other_push").has_value(); }));
+    flipOnScreen(*more, { "jv_message_more_other_push", "jv_message_more_other_push", "jarvo.m.msg.notice.switch.setting", 4 });
 }

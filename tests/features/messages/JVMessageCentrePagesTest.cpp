@@ -3,6 +3,7 @@
 // time row's words on 24- and 12-hour clocks as its wheels turn.
 #include "features/messages/center/JVMessageCenterBottomView.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "features/messages/dnd/JVMessageDNDAddTimerViewController.h"
 #include "features/messages/dnd/JVMessageDNDListViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
@@ -14,6 +15,7 @@
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "tests/features/messages/MessageScreensFixture.h"
 
@@ -467,4 +469,120 @@ TEST_F(MessageCentrePages, TheListRereadsUnderItsSpinnerAfterTheEditorSaved)
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.device.alarm.nodisturb.list") > reads && shows("06:00-07:30"); }));
     settle();
     EXPECT_FALSE(spinning()) << UITestDriver::viewDump();
+}
+
+namespace {
+
+// The switch the list's master row shows, as a finger finds it.
+std::shared_ptr<UISwitch> masterSwitch()
+{
+    auto cell = std::dynamic_pointer_cast<JVMessageSettingSwitchCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch"));
+    return cell ? cell->switchView() : nullptr;
+}
+
+} // namespace
+
+// A finger on the master switch reaches the list through its cell, which
+// the list names itself the delegate of; the cloud takes the new state and
+// the opener hears it.
+TEST_F(MessageCentrePages, TheMasterSwitchsFlipOnScreenReachesTheListThroughItsCell)
+{
+    struct Opener : JVMessageDNDListAddTimerDelegate {
+        void alarmDNDEnableStatusChanged(bool open) override { heard.push_back(open); }
+        std::vector<bool> heard;
+    };
+    ASSERT_TRUE(keptNightPeriod());
+    ASSERT_FALSE(run([&](auto done, auto failed) { JVDNDService::setDeviceDNDSetting(true, done, failed); }));
+    auto opener = std::make_shared<Opener>();
+    auto list = std::make_shared<JVMessageDNDListViewController>();
+    list->setDelegate(opener);
+    show(list);
+    ASSERT_TRUE(until([&] { return list->dndOpen() == std::optional<bool>(true) && masterSwitch(); }));
+    auto cell = std::dynamic_pointer_cast<JVMessageSettingSwitchCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch"));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->delegate(), std::static_pointer_cast<JVMessageSettingSwitchCellDelegate>(list));
+    const std::size_t writes = cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting");
+
+    ASSERT_TRUE(UITestDriver::tapView(*masterSwitch()));
+    EXPECT_EQ(list->dndOpen(), std::optional<bool>(false)) << "taken at once";
+    ASSERT_TRUE(until([&] { return !opener->heard.empty(); }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting"), writes + 1);
+    EXPECT_FALSE(cloud->receivedCalls("jarvo.m.device.alarm.nodisturb.setting").back().params["open"].boolValue());
+    EXPECT_EQ(opener->heard, std::vector<bool> { false });
+    ASSERT_TRUE(masterSwitch());
+    EXPECT_FALSE(masterSwitch()->isOn());
+
+    // Refused: the switch turns back and the opener hears nothing.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.alarm.nodisturb.setting", "SYSTEM_ERROR", "busy"));
+    ASSERT_TRUE(UITestDriver::tapView(*masterSwitch()));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; }));
+    EXPECT_EQ(list->dndOpen(), std::optional<bool>(false));
+    ASSERT_TRUE(masterSwitch());
+    EXPECT_FALSE(masterSwitch()->isOn());
+    EXPECT_EQ(opener->heard, std::vector<bool> { false });
+}
+
+// The list reads the switch and the periods once when it has loaded, and
+// once more for each save the editor reports: the editor covers the list,
+// and its closing without a save reads nothing.
+TEST_F(MessageCentrePages, TheListReadsOnceOnLoadAndOnceForEachSaveTheEditorReports)
+{
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
+    ASSERT_TRUE(keptNightPeriod());
+    const char* periodsRead = "jarvo.m.device.alarm.nodisturb.list";
+    const char* switchRead = "jarvo.m.device.alarm.nodisturb.status";
+    const std::size_t periodsBefore = cloud->receivedCount(periodsRead);
+    const std::size_t switchBefore = cloud->receivedCount(switchRead);
+    auto list = show(std::make_shared<JVMessageDNDListViewController>());
+    ASSERT_TRUE(until([&] { return list->periods() && list->dndOpen(); }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount(periodsRead), periodsBefore + 1);
+    EXPECT_EQ(cloud->receivedCount(switchRead), switchBefore + 1);
+
+    auto openEditor = [&](const char* row) -> std::shared_ptr<JVMessageDNDAddTimerViewController> {
+        if (!UITestDriver::tapViewWithAccessibilityIdentifier(row))
+            return nullptr;
+        if (!until([&] { return std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController()) != nullptr; }))
+            return nullptr;
+        return std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(JV_TopViewController());
+    };
+    auto listOnTop = [&] { return JV_TopViewController() == list; };
+
+    // Closed without a save.
+    auto editor = openEditor("dnd_add_row");
+    ASSERT_TRUE(editor);
+    editor->navigationController()->dismissViewControllerAnimated(true);
+    settle();
+    ASSERT_TRUE(listOnTop());
+    EXPECT_EQ(cloud->receivedCount(periodsRead), periodsBefore + 1) << "nothing changed, nothing read";
+    EXPECT_EQ(cloud->receivedCount(switchRead), switchBefore + 1);
+
+    struct Road {
+        const char* row;
+        const char* start;
+        const char* end;
+        const char* shown;
+        std::size_t periods;
+    };
+    std::size_t reads = 1;
+    for (const auto& road : { Road { "dnd_add_row", "08:00", "09:00", "08:00-09:00", 2 },
+             Road { "dialog_switch_list_item", "06:00", "07:30", "06:00-07:30", 2 } }) {
+        SCOPED_TRACE(road.row);
+        editor = openEditor(road.row);
+        ASSERT_TRUE(editor);
+        editor->setTimes(road.start, road.end);
+        editor->devicesChanged({ "dev-window" });
+        editor->save();
+        ASSERT_TRUE(until([&] { return shows(road.shown); })) << UITestDriver::viewDump();
+        settle();
+        ASSERT_TRUE(listOnTop());
+        ++reads;
+        EXPECT_EQ(cloud->dnd().periodsOf(kUid).size(), road.periods);
+        ASSERT_TRUE(list->periods());
+        EXPECT_EQ(list->periods()->size(), road.periods);
+        EXPECT_EQ(cloud->receivedCount(periodsRead), periodsBefore + reads) << "one read for the save";
+        EXPECT_EQ(cloud->receivedCount(switchRead), switchBefore + reads);
+    }
 }
