@@ -207,11 +207,12 @@ void JVSingleDeviceShareViewController::removeMember(const JarvoSmartShareMember
         self->m_removing = true;
         JXProgressUtils::showMessag("", nullptr);
         auto done = [weak, id = member.memberId] {
+            // The note is on the key window, so it goes even when the page has.
+            JXProgressUtils::hideHUDForView(nullptr, true);
             auto self = weak.lock();
             if (!self)
                 return;
             self->m_removing = false;
-            JXProgressUtils::hideHUDForView(nullptr, true);
             auto at = std::find_if(self->m_members.begin(), self->m_members.end(), [id](const auto& m) { return m.memberId == id; });
             if (at == self->m_members.end())
                 return;

@@ -966,3 +966,38 @@ TEST_F(DeviceShareCloudTest, TheHintLinksToTheHomeAndTheHelpPageToAddingAMember)
     EXPECT_EQ(recorder->opened[1].first, "jvsh_family_add_member");
     EXPECT_EQ(recorder->opened[1].second["homeid"].intValue(), homeId) << "the add-member route reads \"homeid\"";
 }
+
+// A removal the cloud answers only after the share page was closed and
+// released still takes its busy note off the window.
+TEST_F(DeviceShareCloudTest, ARemovalAnsweredAfterThePageWasReleasedLeavesNoBusyNote)
+{
+    shareWithGuest(kLamp);
+    const char* api = "jarvo.m.sharing.device.remove";
+    std::weak_ptr<JVSingleDeviceShareViewController> released;
+    {
+        auto list = openLampSharePage(1);
+        ASSERT_TRUE(list);
+        released = list;
+        auto table = list->tableView();
+        cloud->injectFault(CloudFault::make(api, CloudFault::Kind::Hold));
+        table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+            NSIndexPath::indexPathForRow_inSection(1, 0));
+        ASSERT_TRUE(until([&] { return shows("Stop sharing"); }));
+        // Held by the cloud, the call is counted only once answered; the
+        // clock moves without waiting for it (it would wait for the load).
+        settle();
+        ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("jv_confirm"))));
+        ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(JVProgressHUD::allHUDForView(window).empty()) << "busy while the removal runs";
+        list->navigationController()->dismissViewControllerAnimated(false);
+    }
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(released.expired()) << "the closed page is not held";
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return guestDevices().empty(); })) << "the cloud removed the share";
+    // Waits for the answer to reach the app.
+    settle();
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty()) << "no busy note stays";
+}
