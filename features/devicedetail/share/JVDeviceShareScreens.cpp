@@ -11,6 +11,7 @@
 #include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/web/JVHybridContainerVC.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -386,22 +387,56 @@ void JVSHAddShareUserViewController::done()
         nav->dismissViewControllerAnimated(true);
 }
 
+void JVSHAddShareUserViewController::getDomainSuccess(std::function<void(const std::string& url)> success,
+    std::function<void(const NSError&)> failure)
+{
+    auto fail = [failure](const char* why) {
+        if (failure)
+            failure(NSError("JVDeviceShareModule", -1, why));
+    };
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (!domains) {
+        fail("no domain service");
+        return;
+    }
+    std::string message = jv_localized("not_share_device_to_user");
+    if (auto at = message.find("%@"); at != std::string::npos)
+        message.replace(at, 2, m_account);
+    // A group's form has no device to name: it names the group.
+    const std::string id = m_devIds.empty() ? (m_groupIds.empty() ? "" : m_groupIds.front()) : m_devIds.front();
+    const Value params = Value::dict({ { "hdMsg", message }, { "hdId", id }, { "hdType", "2" } });
+    domains->getDomainWithBizCode("help_center", std::string("categorie"),
+        [params, success, fail](const std::shared_ptr<JVDomainQueryModel>& entry) {
+            if (!entry) {
+                fail("no help centre page");
+                return;
+            }
+            if (success)
+                success(entry->urlStringWithParams(params));
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+void JVSHAddShareUserViewController::gotoWebWithURL(const std::string& url)
+{
+    if (url.starts_with("http"))
+        JVHybridContainerVC::pushHybridVCWithUrl(url);
+}
+
 void JVSHAddShareUserViewController::remindAlertWithError(const NSError& error)
 {
     auto alert = JVAlertView::initSimpleAlertWithTitle(error.message(), "", JVAlertViewStyle::Alert);
     alert->addAlertAction(alertAction("got_it", "got_it", false, [] {}));
-    std::string account = m_account;
-    std::string devId = m_devIds.empty() ? (m_groupIds.empty() ? "" : m_groupIds.front()) : m_devIds.front();
-    alert->addAlertAction(alertAction("contact", "contact", true, [account, devId] {
-        auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
-        if (!domains)
-            return;
-        std::string message = jv_localized("not_share_device_to_user");
-        if (auto at = message.find("%@"); at != std::string::npos)
-            message.replace(at, 2, account);
-        domains->gotoWebViewWithBizCode("help_center", std::string("categorie"), "",
-            Value::dict({ { "hdMsg", message }, { "hdId", devId }, { "hdType", "2" } }), std::nullopt, [] {},
-            [](const NSError&) {});
+    std::weak_ptr<JVSHAddShareUserViewController> weak = weakFromThis<JVSHAddShareUserViewController>();
+    alert->addAlertAction(alertAction("contact", "contact", true, [weak] {
+        if (auto self = weak.lock())
+            self->getDomainSuccess([weak](const std::string& url) {
+                if (auto self = weak.lock())
+                    self->gotoWebWithURL(url);
+            }, [](const NSError&) {});
     }));
     alert->show();
 }

@@ -16,6 +16,7 @@
 // Thread-safety: main queue only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,6 +116,11 @@ public:
     bool inFlight() const { return m_inFlight; }
     // The account as last sent (trimmed).
     const std::string& account() const { return m_account; }
+    // The help centre's page about the refused account: `success` gets its
+    // link; a lookup that fails or finds no page ends in `failure`.
+    void getDomainSuccess(std::function<void(const std::string& url)> success, std::function<void(const NSError&)> failure);
+    // A web link opens in the web container; anything else opens nothing.
+    void gotoWebWithURL(const std::string& url);
 
     // Spaces and tabs off both ends; line breaks stay.
     static std::string trimmed(const std::string& text);

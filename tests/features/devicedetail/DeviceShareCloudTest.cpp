@@ -16,7 +16,14 @@
 #include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/share/cells/JVDeivceShareOutHeaderCell.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "features/panel/web/JVHybridContainerVC.h"
+#include "foundation/domains/JVDomainPagePresenter.h"
+#include "foundation/domains/JVDomainQueryProtocolImpl.h"
+#include "foundation/domains/JVDomainQueryRequest.h"
+#include "foundation/helpers/NSStringJVUtil.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "tests/support/SdkRequestLogHost.h"
+#include "tools/cloud/CloudDomainCalls.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "uikit/table/JVSHTitleTableViewCell.h"
 #include "uikit/table/JVTableView.h"
@@ -42,38 +49,30 @@ public:
 };
 JV_REGISTER_CLASS(RouteRecorder);
 
-// The business-domain service as the add form's "contact" reaches it: each
-// page asked for, as "biz/key" and its parameters.
-class HelpPagesRecorder : public NSObject, public JVDomainQueryProtocol {
-    JV_CLASS(HelpPagesRecorder, NSObject)
+// What the domain service asks of the app's UI: its busy note, its error
+// alert and the routes it opens. The add form's "contact" needs none.
+class DomainPagesSeen : public JVDomainPagePresenter {
 public:
-    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
-        JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key, const std::string&,
-        const Value& params, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
-    {
-        opened.emplace_back(bizCode + "/" + key.value_or(""), params);
-        if (success)
-            success();
-    }
-    void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    static inline std::vector<std::pair<std::string, Value>> opened;
+    void showLoading() override { ++loadings; }
+    void hideLoading() override {}
+    void showError(const NSError& error) override { errors.push_back(error.message()); }
+    void openRoute(const std::string& url, const Value&) override { routes.push_back(url); }
+    int loadings { 0 };
+    std::vector<std::string> errors, routes;
 };
-JV_REGISTER_CLASS(HelpPagesRecorder);
+
+// The app's host of the domain lookups, in the signed-in owner's region.
+class RegionLogHost : public testsupport::SdkRequestLogHost {
+public:
+    explicit RegionLogHost(std::string region)
+        : m_region(std::move(region))
+    {
+    }
+    std::optional<std::string> regionCode() const override { return m_region; }
+
+private:
+    std::string m_region;
+};
 
 class DeviceShareCloudTest : public DeviceDetailScreenFixture {
 protected:
@@ -567,8 +566,10 @@ TEST_F(DeviceShareCloudTest, RefusedSharesAreShownAndShareNothing)
     }
 }
 
-// Refused for another region, the form's "contact" opens the help
-// centre's page with a message naming the account and the device.
+// Refused for another region, the form's "contact" looks the help centre's
+// page up in the cloud's domain list and opens it on the web, with a message
+// naming the account and the device. A list that lacks the page, or cannot
+// be read, opens nothing and says nothing: no busy note, no alert.
 TEST_F(DeviceShareCloudTest, ContactAfterARegionRefusalOpensTheHelpPageAboutTheAccount)
 {
     CloudAccount far;
@@ -576,27 +577,131 @@ TEST_F(DeviceShareCloudTest, ContactAfterARegionRefusalOpensTheHelpPageAboutTheA
     far.username = "far@example.com";
     far.regionCode = "AY";
     ASSERT_TRUE(cloud->createAccount(far, "password"));
-    HelpPagesRecorder::opened.clear();
-    JVModule::registService(HelpPagesRecorder::kClassName, JVDomainQueryProtocol::kProtocolName);
-    struct Unregister {
-        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName); }
-    } unregister;
+    auto ownerAccount = cloud->store().account("owner-uid");
+    ASSERT_TRUE(ownerAccount);
+    const std::string region = ownerAccount->regionCode;
+    auto pages = std::make_shared<DomainPagesSeen>();
+    std::vector<std::shared_ptr<UIViewController>> pushed;
+    struct Restore {
+        std::shared_ptr<JVDomainPagePresenter> presenter = JVDomainQueryProtocolImpl::presenter();
+        std::shared_ptr<JVLogLibraryHost> host = JVLogLibraryHost::installed();
+        ~Restore()
+        {
+            JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+            JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+            JVDomainQueryProtocolImpl::setPresenter(presenter);
+            JVLogLibraryHost::install(host);
+            JVHybridContainerVC::resetEnvironment();
+        }
+    } restore;
+    JVModule::registService(JVDomainQueryProtocolImpl::kClassName, JVDomainQueryProtocol::kProtocolName);
+    JVDomainQueryProtocolImpl::setPresenter(pages);
+    JVLogLibraryHost::install(std::make_shared<RegionLogHost>(region));
+    JVHybridContainerVC::environment().push = [&pushed](const std::shared_ptr<UIViewController>& screen) {
+        pushed.push_back(screen);
+    };
 
     auto form = openAddForm(Value::dict({ { "devId", kLamp } }), "jarvo.m.sharing.device.member.list");
     ASSERT_TRUE(form);
     typeAccount("  far@example.com\t");
-    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
-    ASSERT_TRUE(arrived([&] { return !form->inFlight(); }));
-    settle();
-    ASSERT_TRUE(showsId("contact"));
-    ASSERT_TRUE(tapId("contact"));
-    ASSERT_EQ(HelpPagesRecorder::opened.size(), 1u);
-    const auto& [page, params] = HelpPagesRecorder::opened.front();
-    EXPECT_EQ(page, "help_center/categorie");
     std::string message = jv_localized("not_share_device_to_user");
     message.replace(message.find("%@"), 2, "far@example.com");
-    EXPECT_EQ(params, Value::dict({ { "hdMsg", message }, { "hdId", kLamp }, { "hdType", "2" } }));
-    EXPECT_EQ(top<JVSHAddShareUserViewController>(), form) << "the form stays for another try";
+    const Value helpCentre = Value::dict({ { "help_center", Value::array({ Value::dict({ { "appDomain", "127.0.0.1" },
+        { "appPort", "8443" }, { "uri", "/help/categorie" }, { "key", "categorie" } }) }) } });
+    const Value elsewhere = Value::dict({ { "help_center", Value::array({ Value::dict({ { "appDomain", "127.0.0.1" },
+        { "appPort", "8443" }, { "uri", "/help/main" }, { "key", "main_page" } }) }) } });
+    struct Case {
+        const char* name;
+        Value domains;
+        bool listFails;
+        std::string opened; // empty: nothing opens
+    } cases[] = {
+        { "the page is listed", helpCentre, false,
+            "https://127.0.0.1:8443/help/categorie?hdId=" + std::string(kLamp) + "&hdMsg=" + jv_urlEncode(message) + "&hdType=2" },
+        { "the list has no such page", elsewhere, false, "" },
+        { "the list cannot be read", helpCentre, true, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+        CloudDomainCalls::setDomains(*cloud, region, c.domains);
+        if (c.listFails)
+            cloud->injectFault(CloudFault::serverError(JVDomainQueryRequest::kDomainApi, "SYSTEM_BUSY", "Domains are resting"));
+        pushed.clear();
+        *pages = DomainPagesSeen();
+        ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
+        ASSERT_TRUE(arrived([&] { return !form->inFlight(); }));
+        settle();
+        ASSERT_TRUE(showsId("contact"));
+        const std::size_t asked = cloud->receivedCount(JVDomainQueryRequest::kDomainApi);
+        ASSERT_TRUE(tapId("contact"));
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(JVDomainQueryRequest::kDomainApi) > asked; }));
+        settle();
+        if (c.opened.empty()) {
+            EXPECT_TRUE(pushed.empty());
+        } else {
+            ASSERT_EQ(pushed.size(), 1u);
+            auto web = std::dynamic_pointer_cast<JVHybridContainerVC>(pushed.front());
+            ASSERT_TRUE(web) << "the web container";
+            EXPECT_EQ(web->url(), c.opened);
+        }
+        EXPECT_EQ(pages->loadings, 0) << "no busy note";
+        EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty());
+        EXPECT_TRUE(pages->errors.empty()) << "no alert";
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
+        EXPECT_TRUE(pages->routes.empty()) << "no route";
+        EXPECT_EQ(top<JVSHAddShareUserViewController>(), form) << "the form stays for another try";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        cloud->clearFaults();
+    }
+}
+
+// Only a web link opens, in the web container; a link of another kind,
+// an app route among them, opens nothing at all.
+TEST_F(DeviceShareCloudTest, TheFormOpensOnlyWebLinks)
+{
+    std::vector<std::shared_ptr<UIViewController>> pushed;
+    auto recorder = std::make_shared<RouteRecorder>();
+    JVModule::routeService()->registRoute("jv_help", recorder);
+    struct Restore {
+        ~Restore()
+        {
+            JVModule::routeService()->unregistRoute("jv_help");
+            JVHybridContainerVC::resetEnvironment();
+        }
+    } restore;
+    JVHybridContainerVC::environment().push = [&pushed](const std::shared_ptr<UIViewController>& screen) {
+        pushed.push_back(screen);
+    };
+    auto form = std::make_shared<JVSHAddShareUserViewController>();
+    form->setDevIds({ kLamp });
+    nav->pushViewController(form, false);
+    settle();
+    struct Case {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        { "https://help.example.com/a?b=c", true },
+        { "http://help.example.com/a", true },
+        { "jarvoSmart://jv_help?id=1", false },
+        { "jv_help", false },
+        { "ftp://help.example.com/a", false },
+        { "", false },
+    };
+    for (const auto& c : cases) {
+        pushed.clear();
+        form->gotoWebWithURL(c.url);
+        settle();
+        ASSERT_EQ(pushed.size(), c.opens ? 1u : 0u) << c.url;
+        if (c.opens) {
+            auto web = std::dynamic_pointer_cast<JVHybridContainerVC>(pushed.front());
+            ASSERT_TRUE(web) << c.url;
+            EXPECT_EQ(web->url(), c.url);
+        }
+        EXPECT_TRUE(recorder->opened.empty()) << c.url;
+        EXPECT_EQ(top<JVSHAddShareUserViewController>(), form) << c.url;
+    }
 }
 
 TEST_F(DeviceShareCloudTest, AnEmptyAccountSendsNothingAndTwoTapsSendOneCall)
@@ -680,6 +785,63 @@ TEST_F(DeviceShareCloudTest, TheShareServiceSharesSeveralDevicesInOneCall)
     std::vector<std::string> both { kLamp, kPlug };
     std::sort(both.begin(), both.end());
     EXPECT_EQ(shared, both);
+}
+
+// Opened for several devices on a stack presented of its own, the form
+// closes that whole stack once the share is made, rather than stepping back.
+TEST_F(DeviceShareCloudTest, TheSeveralDevicesFormClosesItsStackOnSuccess)
+{
+    JVModule::registService(JVDeviceShareProtocolImpl::kClassName, JVDeviceShareProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
+    } unregister;
+    auto service = JVModule::serviceOfProtocol<JVDeviceShareProtocol>();
+    ASSERT_TRUE(service);
+    auto presented = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    nav->presentViewController(presented, false);
+    settle();
+    service->gotoAddShareUserForHomeIndexShareWithDevIds({ kLamp, kPlug }, homeId);
+    settle();
+    auto form = top<JVSHAddShareUserViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->navigationController(), presented);
+    typeAccount("guest-uid@example.com");
+    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.member.add"));
+    ASSERT_TRUE(arrived([&] { return !form->inFlight(); }));
+    settle();
+    EXPECT_FALSE(guestDevices().empty()) << "shared";
+    EXPECT_FALSE(nav->presentedViewController()) << "the stack is closed";
+    EXPECT_EQ(presented->viewControllers().size(), 2u) << "closed whole, the form not popped off it";
+    EXPECT_EQ(JV_TopViewController(), root);
+}
+
+// Only spaces and tabs come off the account's ends: a line break stays in
+// what is sent, at either end.
+TEST_F(DeviceShareCloudTest, ALineBreakStaysInTheAccountSent)
+{
+    struct Case {
+        const char* typed;
+        const char* sent;
+    } cases[] = {
+        { " \tguest-uid@example.com\n", "guest-uid@example.com\n" },
+        { "\n guest-uid@example.com \t", "\n guest-uid@example.com" },
+    };
+    const char* api = "jarvo.m.sharing.device.account.add";
+    for (const auto& c : cases) {
+        auto form = std::make_shared<JVSHAddShareUserViewController>();
+        form->setDevIds({ kLamp });
+        form->setHomeId(homeId);
+        nav->pushViewController(form, false);
+        settle();
+        typeAccount(c.typed);
+        ASSERT_TRUE(tapSending("share_finish", api)) << c.typed;
+        ASSERT_TRUE(arrived([&] { return !form->inFlight(); })) << c.typed;
+        EXPECT_EQ(cloud->receivedCalls(api).back().params["userAccount"].stringValue(), c.sent);
+        EXPECT_EQ(form->account(), c.sent);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // A refused read or removal on the device's share page shows the cloud's
