@@ -761,7 +761,8 @@ TEST_F(DeviceShareCloudTest, RouteNamesOpenTheirPagesOnlyInTheirExactCase)
 // sends them all in one share of the home.
 TEST_F(DeviceShareCloudTest, TheShareServiceSharesSeveralDevicesInOneCall)
 {
-    JVModule::registService(JVDeviceShareProtocolImpl::kClassName, JVDeviceShareProtocol::kProtocolName);
+    // As the app registers it: through the module.
+    JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
     struct Unregister {
         ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
     } unregister;
@@ -787,11 +788,61 @@ TEST_F(DeviceShareCloudTest, TheShareServiceSharesSeveralDevicesInOneCall)
     EXPECT_EQ(shared, both);
 }
 
+// The module declares the share service, one instance for every caller.
+TEST_F(DeviceShareCloudTest, TheModuleRegistersTheShareService)
+{
+    auto module = std::dynamic_pointer_cast<JVDeviceShareModuleImpl>(shareModule);
+    ASSERT_TRUE(module);
+    auto declared = module->registModuleServices();
+    ASSERT_TRUE(declared);
+    ASSERT_EQ(declared->size(), 1u);
+    EXPECT_EQ(declared->front().protocol(), JVDeviceShareProtocol::kProtocolName);
+    EXPECT_EQ(declared->front().implClass(), JVDeviceShareProtocolImpl::kClassName);
+    EXPECT_TRUE(declared->front().isSingleton());
+
+    ASSERT_FALSE(JVModule::serviceOfProtocol<JVDeviceShareProtocol>()) << "not there before the module";
+    JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
+    } unregister;
+    auto service = JVModule::serviceOfProtocol<JVDeviceShareProtocol>();
+    ASSERT_TRUE(service);
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVDeviceShareProtocolImpl>(service));
+    EXPECT_EQ(JVModule::serviceOfProtocol<JVDeviceShareProtocol>(), service);
+}
+
+// The module's helpers: a push on the top screen's stack with the flag
+// given; a presentation from the top screen, animated whatever the flag,
+// of the screen itself.
+TEST_F(DeviceShareCloudTest, TheModulePushesWithTheFlagAndAlwaysPresentsAnimated)
+{
+    auto still = std::make_shared<UIViewController>();
+    JVDeviceShareModuleImpl::pushViewController(still, false);
+    EXPECT_EQ(nav->topViewController(), still);
+    EXPECT_FALSE(nav->transitionCoordinator()) << "pushed at once";
+    auto moving = std::make_shared<UIViewController>();
+    JVDeviceShareModuleImpl::pushViewController(moving, true);
+    EXPECT_TRUE(nav->transitionCoordinator()) << "pushed animated";
+    settle();
+    EXPECT_EQ(nav->topViewController(), moving);
+
+    auto shown = std::make_shared<UIViewController>();
+    JVDeviceShareModuleImpl::presentViewController(shown, false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(shown->isBeingPresented()) << "animated, though asked not to be";
+    settle();
+    EXPECT_FALSE(shown->isBeingPresented());
+    EXPECT_EQ(nav->presentedViewController(), shown);
+    EXPECT_FALSE(shown->navigationController()) << "not wrapped in a stack";
+    EXPECT_EQ(JV_TopViewController(), shown);
+}
+
 // Opened for several devices on a stack presented of its own, the form
 // closes that whole stack once the share is made, rather than stepping back.
 TEST_F(DeviceShareCloudTest, TheSeveralDevicesFormClosesItsStackOnSuccess)
 {
-    JVModule::registService(JVDeviceShareProtocolImpl::kClassName, JVDeviceShareProtocol::kProtocolName);
+    // As the app registers it: through the module.
+    JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
     struct Unregister {
         ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
     } unregister;
