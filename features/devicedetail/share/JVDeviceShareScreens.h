@@ -26,8 +26,8 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
-#include "uikit/country/JXSelectCountryViewController.h"
 
+class JVDeviceAddShareUserCell;
 class JVTableView;
 class JVTableViewMaker;
 class JarvoSmartHomeDeviceShare;
@@ -93,7 +93,7 @@ public:
     explicit JVGroupShareViewController(std::string groupId) { setGroupId(std::move(groupId)); }
 };
 
-class JVSHAddShareUserViewController : public JVShareTableScreen, public ATSelectCountryDelegate {
+class JVSHAddShareUserViewController : public JVShareTableScreen {
     JV_CLASS(JVSHAddShareUserViewController, JVShareTableScreen)
 public:
     void setDevIds(std::vector<std::string> v) { m_devIds = std::move(v); }
@@ -105,12 +105,9 @@ public:
 
     void viewDidLoad() override;
     void setAccountText(const std::string& text);
-    void setCountryCode(std::string code) { m_countryCode = std::move(code); }
-    const std::string& countryCode() const { return m_countryCode; }
-    const std::string& countryName() const { return m_countryName; }
-    // The country button: the cloud's country list, whose choice is sent.
-    void countryClick();
-    void didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model) override;
+    // The form's choice, read from its cell (empty before it shows).
+    std::string countryCode();
+    std::string countryName();
     // The finish button.
     void rightBtnAction();
     bool inFlight() const { return m_inFlight; }
@@ -132,12 +129,13 @@ private:
     void loadData();
     void remindAlertWithError(const NSError& error);
     void done();
+    std::shared_ptr<JVDeviceAddShareUserCell> formCell();
 
     std::vector<std::string> m_devIds, m_groupIds;
     std::int64_t m_homeId { 0 };
     bool m_single { true };
     unsigned m_type { 1 };
-    std::string m_countryCode, m_countryName, m_account;
+    std::string m_account;
     bool m_inFlight { false };
 };
 

@@ -1214,3 +1214,69 @@ TEST_F(DeviceShareCloudTest, ARemovalAnsweredAfterThePageWasReleasedLeavesNoBusy
     settle();
     EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty()) << "no busy note stays";
 }
+
+// The list's grey band and its heading show only over members: a device
+// shared with nobody shows the note alone.
+TEST_F(DeviceShareCloudTest, TheListHeadingShowsOnlyOverMembers)
+{
+    struct Case {
+        const char* name;
+        bool shared;
+    } cases[] = { { "shared with nobody", false }, { "shared with the guest", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shared)
+            shareWithGuest(kLamp);
+        auto list = openLampSharePage(c.shared ? 1 : 0);
+        ASSERT_TRUE(list);
+        auto header = std::dynamic_pointer_cast<JVDeivceShareOutHeaderCell>(
+            list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->headerContentView()->isHidden(), !c.shared);
+        EXPECT_EQ(shows(jv_localized("device_share_note_title")), c.shared) << jv_localized("device_share_note_title");
+        EXPECT_TRUE(showsId("share_hint")) << "the note shows either way";
+        list->navigationController()->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// The form's country lives in its cell: the picker's answer goes there and
+// is what the page sends; shown anew, the row starts from the device's
+// region again.
+TEST_F(DeviceShareCloudTest, TheFormsCellKeepsTheCountryUntilTheRowIsShownAnew)
+{
+    CloudCountryCalls::setList(*cloud, "en",
+        Value::array({ Value::dict({ { "c", "49" }, { "a", "DE" }, { "n", "Germany" } }),
+            Value::dict({ { "c", "44" }, { "a", "GB" }, { "n", "United Kingdom" } }) }));
+    auto form = std::make_shared<JVSHAddShareUserViewController>();
+    form->setDevIds({ kLamp });
+    form->setHomeId(homeId);
+    nav->pushViewController(form, false);
+    settle();
+    auto cellAt = [&] {
+        return std::dynamic_pointer_cast<JVDeviceAddShareUserCell>(
+            form->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    };
+    auto cell = cellAt();
+    ASSERT_TRUE(cell);
+    const std::string region = cell->countryCode();
+    ASSERT_NE(region, "44");
+    EXPECT_EQ(form->countryCode(), region);
+    ASSERT_TRUE(tapId("share_country"));
+    auto picker = top<JXSelectCountryViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(arrived([&] { return picker->allDataList().size() == 2; }));
+    settle();
+    ASSERT_TRUE(tap("United Kingdom"));
+    ASSERT_TRUE(until([&] { return top<JVSHAddShareUserViewController>() == form; }));
+    EXPECT_EQ(cell->countryCode(), "44");
+    EXPECT_EQ(cell->countryName(), "United Kingdom");
+    EXPECT_EQ(form->countryCode(), "44");
+
+    form->tableView()->reloadData();
+    settle();
+    cell = cellAt();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->countryCode(), region) << "the device's region again";
+    EXPECT_FALSE(shows("United Kingdom +44"));
+}
