@@ -17,19 +17,28 @@ std::shared_ptr<UINavigationController> topNavigation()
     return top ? top->navigationController() : nullptr;
 }
 
-void push(const std::shared_ptr<UIViewController>& page)
+// The share pages come in a stack of their own. Only a top-most screen in a
+// navigation controller shows them; the platform presents from the window's
+// outermost controller either way.
+void presentInNewStack(const std::shared_ptr<UIViewController>& page)
 {
-    if (auto nav = topNavigation())
-        nav->pushViewController(page, true);
-}
-
-void present(const std::shared_ptr<UIViewController>& page)
-{
-    if (auto nav = topNavigation())
-        nav->presentViewController(JVNavigationController::initWithRootViewController(page), true);
+    if (topNavigation())
+        JVDeviceShareModuleImpl::presentViewController(JVNavigationController::initWithRootViewController(page), true);
 }
 
 } // namespace
+
+void JVDeviceShareModuleImpl::pushViewController(const std::shared_ptr<UIViewController>& page, bool animated)
+{
+    if (auto nav = topNavigation())
+        nav->pushViewController(page, animated);
+}
+
+void JVDeviceShareModuleImpl::presentViewController(const std::shared_ptr<UIViewController>& page, bool)
+{
+    if (auto top = JV_TopViewController())
+        top->presentViewController(page, true);
+}
 
 void JVDeviceShareProtocolImpl::gotoAddShareUserForHomeIndexShareWithDevIds(const std::vector<std::string>& devIds,
     std::int64_t homeId)
@@ -38,7 +47,7 @@ void JVDeviceShareProtocolImpl::gotoAddShareUserForHomeIndexShareWithDevIds(cons
     add->setDevIds(devIds);
     add->setHomeId(homeId);
     add->setIsSingleDeviceShare(false);
-    push(add);
+    JVDeviceShareModuleImpl::pushViewController(add, true);
 }
 
 std::optional<std::vector<JVModuleServiceInfo>> JVDeviceShareModuleImpl::registModuleServices()
@@ -68,12 +77,12 @@ std::optional<bool> JVDeviceShareModuleImpl::handleRouteWithScheme(const std::op
                 page = std::make_shared<JVSingleDeviceShareViewController>();
                 page->setDevId(id);
             }
-            present(page);
+            presentInNewStack(page);
         }
     } else if (host == kReceiveShare) {
-        push(std::make_shared<JVSHReceiveShareViewController>());
+        pushViewController(std::make_shared<JVSHReceiveShareViewController>(), true);
     } else if (host == kShareHelp) {
-        push(std::make_shared<JVJXShareHelpViewController>());
+        pushViewController(std::make_shared<JVJXShareHelpViewController>(), true);
     }
     return true;
 }

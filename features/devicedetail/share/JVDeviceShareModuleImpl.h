@@ -14,6 +14,7 @@
 // Thread-safety: main queue only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/JVModuleServiceRegisterProtocol.h"
 #include "platform/foundation/NSObject.h"
+
+class UIViewController;
 
 class JVDeviceShareProtocol {
 public:
@@ -42,6 +45,13 @@ public:
     static constexpr const char* kReceiveShare = "jvsh_receive_share";
     static constexpr const char* kShareHelp = JV_URL_SMARTHOUSE_JUMPSHAREHOUS;
     static constexpr const char* kGroupShare = "jv_single_group_share";
+
+    // Pushes on the top-most screen's navigation controller; nothing opens
+    // when it has none.
+    static void pushViewController(const std::shared_ptr<UIViewController>& page, bool animated);
+    // Presents from the top-most screen, always animated (the flag is not
+    // read), as it is: not wrapped in a navigation controller.
+    static void presentViewController(const std::shared_ptr<UIViewController>& page, bool animated);
 
     std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
     std::optional<std::vector<std::string>> registModuleRoutes() override;

@@ -11,6 +11,7 @@
 #include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/web/JVHybridContainerVC.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -207,11 +208,12 @@ void JVSingleDeviceShareViewController::removeMember(const JarvoSmartShareMember
         self->m_removing = true;
         JXProgressUtils::showMessag("", nullptr);
         auto done = [weak, id = member.memberId] {
+            // The note is on the key window, so it goes even when the page has.
+            JXProgressUtils::hideHUDForView(nullptr, true);
             auto self = weak.lock();
             if (!self)
                 return;
             self->m_removing = false;
-            JXProgressUtils::hideHUDForView(nullptr, true);
             auto at = std::find_if(self->m_members.begin(), self->m_members.end(), [id](const auto& m) { return m.memberId == id; });
             if (at == self->m_members.end())
                 return;
@@ -276,56 +278,34 @@ void JVSHAddShareUserViewController::viewDidLoad()
     finish->setTarget(shared_from_this());
     finish->setAction([](NSObject& self, JVNavigationBarItem&) { static_cast<JVSHAddShareUserViewController&>(self).rightBtnAction(); });
     setJv_topBarRightItem(*this, finish);
-    // The device's region until the user picks another country.
-    if (m_countryCode.empty()) {
-        if (auto mine = JXCountryService::getCurrentCountryModel()) {
-            m_countryCode = mine->countryCode;
-            m_countryName = mine->countryName;
-        } else if (auto user = JarvoUser::sharedInstance()) {
-            m_countryCode = user->phoneCode();
-        }
-    }
     loadData();
 }
 
 void JVSHAddShareUserViewController::loadData()
 {
-    std::weak_ptr<JVSHAddShareUserViewController> weak = weakFromThis<JVSHAddShareUserViewController>();
     tableView()->jv_setup([&](JVTableViewMaker& m) {
         m.section("default").headerHeight(JVTableSectionMinimumHeight);
-        m.cell("add_share").height(JVDeviceAddShareUserCell::kHeight)
-            .rawModel(JVDeviceAddShareUserCell::Row { m_countryCode, m_countryName, [weak] {
-                if (auto self = weak.lock())
-                    self->countryClick();
-            } });
+        m.cell("add_share").height(JVDeviceAddShareUserCell::kHeight);
     });
 }
 
-void JVSHAddShareUserViewController::countryClick()
+std::shared_ptr<JVDeviceAddShareUserCell> JVSHAddShareUserViewController::formCell()
 {
-    auto picker = std::make_shared<JXSelectCountryViewController>();
-    picker->setDelegate(std::dynamic_pointer_cast<ATSelectCountryDelegate>(shared_from_this()));
-    setJv_topBarCenterItem(*picker, JVNavigationBarItem::centerItem(jv_localized("choose_country_code")));
-    if (auto top = JV_TopViewController())
-        top->presentViewController(JVNavigationController::initWithRootViewController(picker), true);
+    auto manager = tableView()->manager();
+    auto item = manager ? manager->itemAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)) : nullptr;
+    return item ? std::dynamic_pointer_cast<JVDeviceAddShareUserCell>(item->tableViewCell()) : nullptr;
 }
 
-void JVSHAddShareUserViewController::didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model)
+std::string JVSHAddShareUserViewController::countryCode()
 {
-    if (!model.countryCode.empty()) {
-        m_countryCode = model.countryCode;
-        m_countryName = model.countryName;
-        // The typed account stays: only the country line is drawn again.
-        if (auto label = std::dynamic_pointer_cast<UILabel>(view()->viewWithAccessibilityIdentifier("share_country_name")))
-            label->setText(JVDeviceAddShareUserCell::countryText(m_countryName, m_countryCode));
-        if (auto item = tableView()->manager() ? tableView()->manager()->itemAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)) : nullptr)
-            item->setRawModel(JVDeviceAddShareUserCell::Row { m_countryCode, m_countryName, [weak = weakFromThis<JVSHAddShareUserViewController>()] {
-                if (auto self = weak.lock())
-                    self->countryClick();
-            } });
-    }
-    if (auto nav = picker.navigationController())
-        nav->dismissViewControllerAnimated(true);
+    auto cell = formCell();
+    return cell ? cell->countryCode() : "";
+}
+
+std::string JVSHAddShareUserViewController::countryName()
+{
+    auto cell = formCell();
+    return cell ? cell->countryName() : "";
 }
 
 void JVSHAddShareUserViewController::setAccountText(const std::string& text)
@@ -338,8 +318,9 @@ void JVSHAddShareUserViewController::rightBtnAction()
 {
     if (m_inFlight)
         return;
-    auto field = std::dynamic_pointer_cast<UITextField>(view()->viewWithAccessibilityIdentifier("addshare_account"));
-    m_account = trimmed(field ? field->text() : "");
+    auto cell = formCell();
+    m_account = trimmed(cell ? cell->account() : "");
+    const std::string countryCode = cell ? cell->countryCode() : "";
     if (m_account.empty()) {
         JXProgressUtils::showError(jv_localized("username_phone_is_null"));
         return;
@@ -361,13 +342,13 @@ void JVSHAddShareUserViewController::rightBtnAction()
             self->done();
     };
     if (!m_single)
-        share()->addShareWithHomeId(m_homeId, m_countryCode, m_account, m_devIds,
+        share()->addShareWithHomeId(m_homeId, countryCode, m_account, m_devIds,
             [succeeded](const auto&) { succeeded(); }, failed);
     else if (m_type != 0 && !m_devIds.empty())
-        share()->addDeviceShareWithHomeId(m_homeId, m_countryCode, m_account, m_devIds.front(),
+        share()->addDeviceShareWithHomeId(m_homeId, countryCode, m_account, m_devIds.front(),
             [succeeded](const auto&) { succeeded(); }, failed);
     else if (m_type == 0 && !m_groupIds.empty())
-        share()->addGroupShareToMemberWithHomeId(m_homeId, m_countryCode, m_account, m_groupIds.front(),
+        share()->addGroupShareToMemberWithHomeId(m_homeId, countryCode, m_account, m_groupIds.front(),
             [succeeded](const auto&) { succeeded(); }, failed);
     else
         m_inFlight = false;
@@ -385,22 +366,56 @@ void JVSHAddShareUserViewController::done()
         nav->dismissViewControllerAnimated(true);
 }
 
+void JVSHAddShareUserViewController::getDomainSuccess(std::function<void(const std::string& url)> success,
+    std::function<void(const NSError&)> failure)
+{
+    auto fail = [failure](const char* why) {
+        if (failure)
+            failure(NSError("JVDeviceShareModule", -1, why));
+    };
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (!domains) {
+        fail("no domain service");
+        return;
+    }
+    std::string message = jv_localized("not_share_device_to_user");
+    if (auto at = message.find("%@"); at != std::string::npos)
+        message.replace(at, 2, m_account);
+    // A group's form has no device to name: it names the group.
+    const std::string id = m_devIds.empty() ? (m_groupIds.empty() ? "" : m_groupIds.front()) : m_devIds.front();
+    const Value params = Value::dict({ { "hdMsg", message }, { "hdId", id }, { "hdType", "2" } });
+    domains->getDomainWithBizCode("help_center", std::string("categorie"),
+        [params, success, fail](const std::shared_ptr<JVDomainQueryModel>& entry) {
+            if (!entry) {
+                fail("no help centre page");
+                return;
+            }
+            if (success)
+                success(entry->urlStringWithParams(params));
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+void JVSHAddShareUserViewController::gotoWebWithURL(const std::string& url)
+{
+    if (url.starts_with("http"))
+        JVHybridContainerVC::pushHybridVCWithUrl(url);
+}
+
 void JVSHAddShareUserViewController::remindAlertWithError(const NSError& error)
 {
     auto alert = JVAlertView::initSimpleAlertWithTitle(error.message(), "", JVAlertViewStyle::Alert);
     alert->addAlertAction(alertAction("got_it", "got_it", false, [] {}));
-    std::string account = m_account;
-    std::string devId = m_devIds.empty() ? (m_groupIds.empty() ? "" : m_groupIds.front()) : m_devIds.front();
-    alert->addAlertAction(alertAction("contact", "contact", true, [account, devId] {
-        auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
-        if (!domains)
-            return;
-        std::string message = jv_localized("not_share_device_to_user");
-        if (auto at = message.find("%@"); at != std::string::npos)
-            message.replace(at, 2, account);
-        domains->gotoWebViewWithBizCode("help_center", std::string("categorie"), "",
-            Value::dict({ { "hdMsg", message }, { "hdId", devId }, { "hdType", "2" } }), std::nullopt, [] {},
-            [](const NSError&) {});
+    std::weak_ptr<JVSHAddShareUserViewController> weak = weakFromThis<JVSHAddShareUserViewController>();
+    alert->addAlertAction(alertAction("contact", "contact", true, [weak] {
+        if (auto self = weak.lock())
+            self->getDomainSuccess([weak](const std::string& url) {
+                if (auto self = weak.lock())
+                    self->gotoWebWithURL(url);
+            }, [](const NSError&) {});
     }));
     alert->show();
 }

@@ -16,6 +16,7 @@
 // Thread-safety: main queue only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +26,8 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
-#include "uikit/country/JXSelectCountryViewController.h"
 
+class JVDeviceAddShareUserCell;
 class JVTableView;
 class JVTableViewMaker;
 class JarvoSmartHomeDeviceShare;
@@ -92,7 +93,7 @@ public:
     explicit JVGroupShareViewController(std::string groupId) { setGroupId(std::move(groupId)); }
 };
 
-class JVSHAddShareUserViewController : public JVShareTableScreen, public ATSelectCountryDelegate {
+class JVSHAddShareUserViewController : public JVShareTableScreen {
     JV_CLASS(JVSHAddShareUserViewController, JVShareTableScreen)
 public:
     void setDevIds(std::vector<std::string> v) { m_devIds = std::move(v); }
@@ -104,17 +105,19 @@ public:
 
     void viewDidLoad() override;
     void setAccountText(const std::string& text);
-    void setCountryCode(std::string code) { m_countryCode = std::move(code); }
-    const std::string& countryCode() const { return m_countryCode; }
-    const std::string& countryName() const { return m_countryName; }
-    // The country button: the cloud's country list, whose choice is sent.
-    void countryClick();
-    void didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model) override;
+    // The form's choice, read from its cell (empty before it shows).
+    std::string countryCode();
+    std::string countryName();
     // The finish button.
     void rightBtnAction();
     bool inFlight() const { return m_inFlight; }
     // The account as last sent (trimmed).
     const std::string& account() const { return m_account; }
+    // The help centre's page about the refused account: `success` gets its
+    // link; a lookup that fails or finds no page ends in `failure`.
+    void getDomainSuccess(std::function<void(const std::string& url)> success, std::function<void(const NSError&)> failure);
+    // A web link opens in the web container; anything else opens nothing.
+    void gotoWebWithURL(const std::string& url);
 
     // Spaces and tabs off both ends; line breaks stay.
     static std::string trimmed(const std::string& text);
@@ -126,12 +129,13 @@ private:
     void loadData();
     void remindAlertWithError(const NSError& error);
     void done();
+    std::shared_ptr<JVDeviceAddShareUserCell> formCell();
 
     std::vector<std::string> m_devIds, m_groupIds;
     std::int64_t m_homeId { 0 };
     bool m_single { true };
     unsigned m_type { 1 };
-    std::string m_countryCode, m_countryName, m_account;
+    std::string m_account;
     bool m_inFlight { false };
 };
 

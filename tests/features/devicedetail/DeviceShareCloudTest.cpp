@@ -16,7 +16,14 @@
 #include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/share/cells/JVDeivceShareOutHeaderCell.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "features/panel/web/JVHybridContainerVC.h"
+#include "foundation/domains/JVDomainPagePresenter.h"
+#include "foundation/domains/JVDomainQueryProtocolImpl.h"
+#include "foundation/domains/JVDomainQueryRequest.h"
+#include "foundation/helpers/NSStringJVUtil.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "tests/support/SdkRequestLogHost.h"
+#include "tools/cloud/CloudDomainCalls.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "uikit/table/JVSHTitleTableViewCell.h"
 #include "uikit/table/JVTableView.h"
@@ -42,38 +49,30 @@ public:
 };
 JV_REGISTER_CLASS(RouteRecorder);
 
-// The business-domain service as the add form's "contact" reaches it: each
-// page asked for, as "biz/key" and its parameters.
-class HelpPagesRecorder : public NSObject, public JVDomainQueryProtocol {
-    JV_CLASS(HelpPagesRecorder, NSObject)
+// What the domain service asks of the app's UI: its busy note, its error
+// alert and the routes it opens. The add form's "contact" needs none.
+class DomainPagesSeen : public JVDomainPagePresenter {
 public:
-    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
-        JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key, const std::string&,
-        const Value& params, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
-    {
-        opened.emplace_back(bizCode + "/" + key.value_or(""), params);
-        if (success)
-            success();
-    }
-    void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    static inline std::vector<std::pair<std::string, Value>> opened;
+    void showLoading() override { ++loadings; }
+    void hideLoading() override {}
+    void showError(const NSError& error) override { errors.push_back(error.message()); }
+    void openRoute(const std::string& url, const Value&) override { routes.push_back(url); }
+    int loadings { 0 };
+    std::vector<std::string> errors, routes;
 };
-JV_REGISTER_CLASS(HelpPagesRecorder);
+
+// The app's host of the domain lookups, in the signed-in owner's region.
+class RegionLogHost : public testsupport::SdkRequestLogHost {
+public:
+    explicit RegionLogHost(std::string region)
+        : m_region(std::move(region))
+    {
+    }
+    std::optional<std::string> regionCode() const override { return m_region; }
+
+private:
+    std::string m_region;
+};
 
 class DeviceShareCloudTest : public DeviceDetailScreenFixture {
 protected:
@@ -567,8 +566,10 @@ TEST_F(DeviceShareCloudTest, RefusedSharesAreShownAndShareNothing)
     }
 }
 
-// Refused for another region, the form's "contact" opens the help
-// centre's page with a message naming the account and the device.
+// Refused for another region, the form's "contact" looks the help centre's
+// page up in the cloud's domain list and opens it on the web, with a message
+// naming the account and the device. A list that lacks the page, or cannot
+// be read, opens nothing and says nothing: no busy note, no alert.
 TEST_F(DeviceShareCloudTest, ContactAfterARegionRefusalOpensTheHelpPageAboutTheAccount)
 {
     CloudAccount far;
@@ -576,27 +577,131 @@ TEST_F(DeviceShareCloudTest, ContactAfterARegionRefusalOpensTheHelpPageAboutTheA
     far.username = "far@example.com";
     far.regionCode = "AY";
     ASSERT_TRUE(cloud->createAccount(far, "password"));
-    HelpPagesRecorder::opened.clear();
-    JVModule::registService(HelpPagesRecorder::kClassName, JVDomainQueryProtocol::kProtocolName);
-    struct Unregister {
-        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName); }
-    } unregister;
+    auto ownerAccount = cloud->store().account("owner-uid");
+    ASSERT_TRUE(ownerAccount);
+    const std::string region = ownerAccount->regionCode;
+    auto pages = std::make_shared<DomainPagesSeen>();
+    std::vector<std::shared_ptr<UIViewController>> pushed;
+    struct Restore {
+        std::shared_ptr<JVDomainPagePresenter> presenter = JVDomainQueryProtocolImpl::presenter();
+        std::shared_ptr<JVLogLibraryHost> host = JVLogLibraryHost::installed();
+        ~Restore()
+        {
+            JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+            JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+            JVDomainQueryProtocolImpl::setPresenter(presenter);
+            JVLogLibraryHost::install(host);
+            JVHybridContainerVC::resetEnvironment();
+        }
+    } restore;
+    JVModule::registService(JVDomainQueryProtocolImpl::kClassName, JVDomainQueryProtocol::kProtocolName);
+    JVDomainQueryProtocolImpl::setPresenter(pages);
+    JVLogLibraryHost::install(std::make_shared<RegionLogHost>(region));
+    JVHybridContainerVC::environment().push = [&pushed](const std::shared_ptr<UIViewController>& screen) {
+        pushed.push_back(screen);
+    };
 
     auto form = openAddForm(Value::dict({ { "devId", kLamp } }), "jarvo.m.sharing.device.member.list");
     ASSERT_TRUE(form);
     typeAccount("  far@example.com\t");
-    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
-    ASSERT_TRUE(arrived([&] { return !form->inFlight(); }));
-    settle();
-    ASSERT_TRUE(showsId("contact"));
-    ASSERT_TRUE(tapId("contact"));
-    ASSERT_EQ(HelpPagesRecorder::opened.size(), 1u);
-    const auto& [page, params] = HelpPagesRecorder::opened.front();
-    EXPECT_EQ(page, "help_center/categorie");
     std::string message = jv_localized("not_share_device_to_user");
     message.replace(message.find("%@"), 2, "far@example.com");
-    EXPECT_EQ(params, Value::dict({ { "hdMsg", message }, { "hdId", kLamp }, { "hdType", "2" } }));
-    EXPECT_EQ(top<JVSHAddShareUserViewController>(), form) << "the form stays for another try";
+    const Value helpCentre = Value::dict({ { "help_center", Value::array({ Value::dict({ { "appDomain", "127.0.0.1" },
+        { "appPort", "8443" }, { "uri", "/help/categorie" }, { "key", "categorie" } }) }) } });
+    const Value elsewhere = Value::dict({ { "help_center", Value::array({ Value::dict({ { "appDomain", "127.0.0.1" },
+        { "appPort", "8443" }, { "uri", "/help/main" }, { "key", "main_page" } }) }) } });
+    struct Case {
+        const char* name;
+        Value domains;
+        bool listFails;
+        std::string opened; // empty: nothing opens
+    } cases[] = {
+        { "the page is listed", helpCentre, false,
+            "https://127.0.0.1:8443/help/categorie?hdId=" + std::string(kLamp) + "&hdMsg=" + jv_urlEncode(message) + "&hdType=2" },
+        { "the list has no such page", elsewhere, false, "" },
+        { "the list cannot be read", helpCentre, true, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+        CloudDomainCalls::setDomains(*cloud, region, c.domains);
+        if (c.listFails)
+            cloud->injectFault(CloudFault::serverError(JVDomainQueryRequest::kDomainApi, "SYSTEM_BUSY", "Domains are resting"));
+        pushed.clear();
+        *pages = DomainPagesSeen();
+        ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
+        ASSERT_TRUE(arrived([&] { return !form->inFlight(); }));
+        settle();
+        ASSERT_TRUE(showsId("contact"));
+        const std::size_t asked = cloud->receivedCount(JVDomainQueryRequest::kDomainApi);
+        ASSERT_TRUE(tapId("contact"));
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(JVDomainQueryRequest::kDomainApi) > asked; }));
+        settle();
+        if (c.opened.empty()) {
+            EXPECT_TRUE(pushed.empty());
+        } else {
+            ASSERT_EQ(pushed.size(), 1u);
+            auto web = std::dynamic_pointer_cast<JVHybridContainerVC>(pushed.front());
+            ASSERT_TRUE(web) << "the web container";
+            EXPECT_EQ(web->url(), c.opened);
+        }
+        EXPECT_EQ(pages->loadings, 0) << "no busy note";
+        EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty());
+        EXPECT_TRUE(pages->errors.empty()) << "no alert";
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
+        EXPECT_TRUE(pages->routes.empty()) << "no route";
+        EXPECT_EQ(top<JVSHAddShareUserViewController>(), form) << "the form stays for another try";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        cloud->clearFaults();
+    }
+}
+
+// Only a web link opens, in the web container; a link of another kind,
+// an app route among them, opens nothing at all.
+TEST_F(DeviceShareCloudTest, TheFormOpensOnlyWebLinks)
+{
+    std::vector<std::shared_ptr<UIViewController>> pushed;
+    auto recorder = std::make_shared<RouteRecorder>();
+    JVModule::routeService()->registRoute("jv_help", recorder);
+    struct Restore {
+        ~Restore()
+        {
+            JVModule::routeService()->unregistRoute("jv_help");
+            JVHybridContainerVC::resetEnvironment();
+        }
+    } restore;
+    JVHybridContainerVC::environment().push = [&pushed](const std::shared_ptr<UIViewController>& screen) {
+        pushed.push_back(screen);
+    };
+    auto form = std::make_shared<JVSHAddShareUserViewController>();
+    form->setDevIds({ kLamp });
+    nav->pushViewController(form, false);
+    settle();
+    struct Case {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        { "https://help.example.com/a?b=c", true },
+        { "http://help.example.com/a", true },
+        { "jarvoSmart://jv_help?id=1", false },
+        { "jv_help", false },
+        { "ftp://help.example.com/a", false },
+        { "", false },
+    };
+    for (const auto& c : cases) {
+        pushed.clear();
+        form->gotoWebWithURL(c.url);
+        settle();
+        ASSERT_EQ(pushed.size(), c.opens ? 1u : 0u) << c.url;
+        if (c.opens) {
+            auto web = std::dynamic_pointer_cast<JVHybridContainerVC>(pushed.front());
+            ASSERT_TRUE(web) << c.url;
+            EXPECT_EQ(web->url(), c.url);
+        }
+        EXPECT_TRUE(recorder->opened.empty()) << c.url;
+        EXPECT_EQ(top<JVSHAddShareUserViewController>(), form) << c.url;
+    }
 }
 
 TEST_F(DeviceShareCloudTest, AnEmptyAccountSendsNothingAndTwoTapsSendOneCall)
@@ -656,7 +761,8 @@ TEST_F(DeviceShareCloudTest, RouteNamesOpenTheirPagesOnlyInTheirExactCase)
 // sends them all in one share of the home.
 TEST_F(DeviceShareCloudTest, TheShareServiceSharesSeveralDevicesInOneCall)
 {
-    JVModule::registService(JVDeviceShareProtocolImpl::kClassName, JVDeviceShareProtocol::kProtocolName);
+    // As the app registers it: through the module.
+    JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
     struct Unregister {
         ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
     } unregister;
@@ -680,6 +786,113 @@ TEST_F(DeviceShareCloudTest, TheShareServiceSharesSeveralDevicesInOneCall)
     std::vector<std::string> both { kLamp, kPlug };
     std::sort(both.begin(), both.end());
     EXPECT_EQ(shared, both);
+}
+
+// The module declares the share service, one instance for every caller.
+TEST_F(DeviceShareCloudTest, TheModuleRegistersTheShareService)
+{
+    auto module = std::dynamic_pointer_cast<JVDeviceShareModuleImpl>(shareModule);
+    ASSERT_TRUE(module);
+    auto declared = module->registModuleServices();
+    ASSERT_TRUE(declared);
+    ASSERT_EQ(declared->size(), 1u);
+    EXPECT_EQ(declared->front().protocol(), JVDeviceShareProtocol::kProtocolName);
+    EXPECT_EQ(declared->front().implClass(), JVDeviceShareProtocolImpl::kClassName);
+    EXPECT_TRUE(declared->front().isSingleton());
+
+    ASSERT_FALSE(JVModule::serviceOfProtocol<JVDeviceShareProtocol>()) << "not there before the module";
+    JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
+    } unregister;
+    auto service = JVModule::serviceOfProtocol<JVDeviceShareProtocol>();
+    ASSERT_TRUE(service);
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVDeviceShareProtocolImpl>(service));
+    EXPECT_EQ(JVModule::serviceOfProtocol<JVDeviceShareProtocol>(), service);
+}
+
+// The module's helpers: a push on the top screen's stack with the flag
+// given; a presentation from the top screen, animated whatever the flag,
+// of the screen itself.
+TEST_F(DeviceShareCloudTest, TheModulePushesWithTheFlagAndAlwaysPresentsAnimated)
+{
+    auto still = std::make_shared<UIViewController>();
+    JVDeviceShareModuleImpl::pushViewController(still, false);
+    EXPECT_EQ(nav->topViewController(), still);
+    EXPECT_FALSE(nav->transitionCoordinator()) << "pushed at once";
+    auto moving = std::make_shared<UIViewController>();
+    JVDeviceShareModuleImpl::pushViewController(moving, true);
+    EXPECT_TRUE(nav->transitionCoordinator()) << "pushed animated";
+    settle();
+    EXPECT_EQ(nav->topViewController(), moving);
+
+    auto shown = std::make_shared<UIViewController>();
+    JVDeviceShareModuleImpl::presentViewController(shown, false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(shown->isBeingPresented()) << "animated, though asked not to be";
+    settle();
+    EXPECT_FALSE(shown->isBeingPresented());
+    EXPECT_EQ(nav->presentedViewController(), shown);
+    EXPECT_FALSE(shown->navigationController()) << "not wrapped in a stack";
+    EXPECT_EQ(JV_TopViewController(), shown);
+}
+
+// Opened for several devices on a stack presented of its own, the form
+// closes that whole stack once the share is made, rather than stepping back.
+TEST_F(DeviceShareCloudTest, TheSeveralDevicesFormClosesItsStackOnSuccess)
+{
+    // As the app registers it: through the module.
+    JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
+    } unregister;
+    auto service = JVModule::serviceOfProtocol<JVDeviceShareProtocol>();
+    ASSERT_TRUE(service);
+    auto presented = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    nav->presentViewController(presented, false);
+    settle();
+    service->gotoAddShareUserForHomeIndexShareWithDevIds({ kLamp, kPlug }, homeId);
+    settle();
+    auto form = top<JVSHAddShareUserViewController>();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->navigationController(), presented);
+    typeAccount("guest-uid@example.com");
+    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.member.add"));
+    ASSERT_TRUE(arrived([&] { return !form->inFlight(); }));
+    settle();
+    EXPECT_FALSE(guestDevices().empty()) << "shared";
+    EXPECT_FALSE(nav->presentedViewController()) << "the stack is closed";
+    EXPECT_EQ(presented->viewControllers().size(), 2u) << "closed whole, the form not popped off it";
+    EXPECT_EQ(JV_TopViewController(), root);
+}
+
+// Only spaces and tabs come off the account's ends: a line break stays in
+// what is sent, at either end.
+TEST_F(DeviceShareCloudTest, ALineBreakStaysInTheAccountSent)
+{
+    struct Case {
+        const char* typed;
+        const char* sent;
+    } cases[] = {
+        { " \tguest-uid@example.com\n", "guest-uid@example.com\n" },
+        { "\n guest-uid@example.com \t", "\n guest-uid@example.com" },
+    };
+    const char* api = "jarvo.m.sharing.device.account.add";
+    for (const auto& c : cases) {
+        auto form = std::make_shared<JVSHAddShareUserViewController>();
+        form->setDevIds({ kLamp });
+        form->setHomeId(homeId);
+        nav->pushViewController(form, false);
+        settle();
+        typeAccount(c.typed);
+        ASSERT_TRUE(tapSending("share_finish", api)) << c.typed;
+        ASSERT_TRUE(arrived([&] { return !form->inFlight(); })) << c.typed;
+        EXPECT_EQ(cloud->receivedCalls(api).back().params["userAccount"].stringValue(), c.sent);
+        EXPECT_EQ(form->account(), c.sent);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // A refused read or removal on the device's share page shows the cloud's
@@ -965,4 +1178,105 @@ TEST_F(DeviceShareCloudTest, TheHintLinksToTheHomeAndTheHelpPageToAddingAMember)
     ASSERT_EQ(recorder->opened.size(), 2u);
     EXPECT_EQ(recorder->opened[1].first, "jvsh_family_add_member");
     EXPECT_EQ(recorder->opened[1].second["homeid"].intValue(), homeId) << "the add-member route reads \"homeid\"";
+}
+
+// A removal the cloud answers only after the share page was closed and
+// released still takes its busy note off the window.
+TEST_F(DeviceShareCloudTest, ARemovalAnsweredAfterThePageWasReleasedLeavesNoBusyNote)
+{
+    shareWithGuest(kLamp);
+    const char* api = "jarvo.m.sharing.device.remove";
+    std::weak_ptr<JVSingleDeviceShareViewController> released;
+    {
+        auto list = openLampSharePage(1);
+        ASSERT_TRUE(list);
+        released = list;
+        auto table = list->tableView();
+        cloud->injectFault(CloudFault::make(api, CloudFault::Kind::Hold));
+        table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+            NSIndexPath::indexPathForRow_inSection(1, 0));
+        ASSERT_TRUE(until([&] { return shows("Stop sharing"); }));
+        // Held by the cloud, the call is counted only once answered; the
+        // clock moves without waiting for it (it would wait for the load).
+        settle();
+        ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("jv_confirm"))));
+        ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(JVProgressHUD::allHUDForView(window).empty()) << "busy while the removal runs";
+        list->navigationController()->dismissViewControllerAnimated(false);
+    }
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(released.expired()) << "the closed page is not held";
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return guestDevices().empty(); })) << "the cloud removed the share";
+    // Waits for the answer to reach the app.
+    settle();
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty()) << "no busy note stays";
+}
+
+// The list's grey band and its heading show only over members: a device
+// shared with nobody shows the note alone.
+TEST_F(DeviceShareCloudTest, TheListHeadingShowsOnlyOverMembers)
+{
+    struct Case {
+        const char* name;
+        bool shared;
+    } cases[] = { { "shared with nobody", false }, { "shared with the guest", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shared)
+            shareWithGuest(kLamp);
+        auto list = openLampSharePage(c.shared ? 1 : 0);
+        ASSERT_TRUE(list);
+        auto header = std::dynamic_pointer_cast<JVDeivceShareOutHeaderCell>(
+            list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->headerContentView()->isHidden(), !c.shared);
+        EXPECT_EQ(shows(jv_localized("device_share_note_title")), c.shared) << jv_localized("device_share_note_title");
+        EXPECT_TRUE(showsId("share_hint")) << "the note shows either way";
+        list->navigationController()->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// The form's country lives in its cell: the picker's answer goes there and
+// is what the page sends; shown anew, the row starts from the device's
+// region again.
+TEST_F(DeviceShareCloudTest, TheFormsCellKeepsTheCountryUntilTheRowIsShownAnew)
+{
+    CloudCountryCalls::setList(*cloud, "en",
+        Value::array({ Value::dict({ { "c", "49" }, { "a", "DE" }, { "n", "Germany" } }),
+            Value::dict({ { "c", "44" }, { "a", "GB" }, { "n", "United Kingdom" } }) }));
+    auto form = std::make_shared<JVSHAddShareUserViewController>();
+    form->setDevIds({ kLamp });
+    form->setHomeId(homeId);
+    nav->pushViewController(form, false);
+    settle();
+    auto cellAt = [&] {
+        return std::dynamic_pointer_cast<JVDeviceAddShareUserCell>(
+            form->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    };
+    auto cell = cellAt();
+    ASSERT_TRUE(cell);
+    const std::string region = cell->countryCode();
+    ASSERT_NE(region, "44");
+    EXPECT_EQ(form->countryCode(), region);
+    ASSERT_TRUE(tapId("share_country"));
+    auto picker = top<JXSelectCountryViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(arrived([&] { return picker->allDataList().size() == 2; }));
+    settle();
+    ASSERT_TRUE(tap("United Kingdom"));
+    ASSERT_TRUE(until([&] { return top<JVSHAddShareUserViewController>() == form; }));
+    EXPECT_EQ(cell->countryCode(), "44");
+    EXPECT_EQ(cell->countryName(), "United Kingdom");
+    EXPECT_EQ(form->countryCode(), "44");
+
+    form->tableView()->reloadData();
+    settle();
+    cell = cellAt();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->countryCode(), region) << "the device's region again";
+    EXPECT_FALSE(shows("United Kingdom +44"));
 }

@@ -4,9 +4,15 @@
 #include <cmath>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/country/JXCountryService.h"
 
 JV_REGISTER_CLASS(JVDeviceAddShareUserCell);
 
@@ -45,12 +51,8 @@ void JVDeviceAddShareUserCell::initView()
     m_countryView->setAccessibilityIdentifier("share_country");
     std::weak_ptr<JVDeviceAddShareUserCell> weak = weakFromThis<JVDeviceAddShareUserCell>();
     m_countryView->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
-        auto self = weak.lock();
-        if (!self || !self->item())
-            return;
-        auto row = self->item()->rawModelAs<Row>();
-        if (row.selectCountry)
-            row.selectCountry();
+        if (auto self = weak.lock())
+            self->selectCountry();
     }));
     m_countryCaption = caption("login_choose_country");
     m_region = caption("");
@@ -77,9 +79,40 @@ void JVDeviceAddShareUserCell::initView()
 
 void JVDeviceAddShareUserCell::cellWillAppear()
 {
-    auto row = item() ? item()->rawModelAs<Row>() : Row {};
-    m_region->setText(countryText(row.countryName, row.countryCode));
+    // The device's region; the account's own dialling code when the region
+    // is not in the country list.
+    if (auto mine = JXCountryService::getCurrentCountryModel()) {
+        m_countryCode = mine->countryCode;
+        m_countryName = mine->countryName;
+    } else if (auto user = JarvoUser::sharedInstance()) {
+        m_countryCode = user->phoneCode();
+        m_countryName.clear();
+    }
+    refreshCountry();
     setNeedsLayout();
+}
+
+void JVDeviceAddShareUserCell::refreshCountry() { m_region->setText(countryText(m_countryName, m_countryCode)); }
+
+void JVDeviceAddShareUserCell::selectCountry()
+{
+    auto picker = std::make_shared<JXSelectCountryViewController>();
+    picker->setDelegate(std::dynamic_pointer_cast<ATSelectCountryDelegate>(shared_from_this()));
+    setJv_topBarCenterItem(*picker, JVNavigationBarItem::centerItem(jv_localized("choose_country_code")));
+    if (auto top = JV_TopViewController())
+        top->presentViewController(JVNavigationController::initWithRootViewController(picker), true);
+}
+
+void JVDeviceAddShareUserCell::didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model)
+{
+    // A record without a code would leave nothing to send: the choice stays.
+    if (!model.countryCode.empty()) {
+        m_countryCode = model.countryCode;
+        m_countryName = model.countryName;
+        refreshCountry();
+    }
+    if (auto nav = picker.navigationController())
+        nav->dismissViewControllerAnimated(true);
 }
 
 void JVDeviceAddShareUserCell::layoutSubviews()

@@ -1,30 +1,26 @@
 #pragma once
 // JVDeviceAddShareUserCell: the add-share form: the country line ("United
-// Kingdom +44", a tap runs the row's `selectCountry`) over the account
-// field. The row's rawModel is a JVDeviceAddShareUserCell::Row; the page
-// reads `account()` when the user finishes.
+// Kingdom +44"; a tap opens the country picker, whose answer the cell
+// takes) over the account field. Each time the row is shown anew the
+// country falls back to the device's region. The page reads
+// `countryCode()` and `account()` when the user finishes.
 //
 // Thread-safety: main thread only.
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "uikit/country/JXSelectCountryViewController.h"
 #include "uikit/table/JVTableViewCell.h"
 
-class JVDeviceAddShareUserCell : public JVTableViewCell {
+class JVDeviceAddShareUserCell : public JVTableViewCell, public ATSelectCountryDelegate {
     JV_CLASS(JVDeviceAddShareUserCell, JVTableViewCell)
 public:
     static constexpr double kHeight = 16 + 56 + 56;
 
-    struct Row {
-        std::string countryCode;
-        std::string countryName;
-        std::function<void()> selectCountry;
-    };
     // "United Kingdom +44"; "+44" when the name is not known.
     static std::string countryText(const std::string& name, const std::string& code);
 
@@ -33,8 +29,18 @@ public:
     void layoutSubviews() override;
     // As typed; the page trims it.
     std::string account() const { return m_accountField->text(); }
+    // The dialling code, without "+", and the country's name.
+    const std::string& countryCode() const { return m_countryCode; }
+    const std::string& countryName() const { return m_countryName; }
+    // Opens the country picker from the top-most screen.
+    void selectCountry();
+    // Writes the country into its line.
+    void refreshCountry();
+    // The picker's answer: takes the country and closes the picker.
+    void didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model) override;
 
 private:
+    std::string m_countryCode, m_countryName;
     std::shared_ptr<UIView> m_gap, m_countryView, m_countryRule, m_accountRule;
     std::shared_ptr<UILabel> m_countryCaption, m_region, m_accountCaption;
     std::shared_ptr<UIImageView> m_arrow;
