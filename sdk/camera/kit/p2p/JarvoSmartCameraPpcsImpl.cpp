@@ -680,10 +680,18 @@ void JarvoSmartCameraPpcsImpl::stopPlayback()
 {
     m_playbackStopped = true;
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->stopPlayBackWithResponse([weak] {
+        if (auto self = weak.lock())
+            self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidStopPlayback(s); });
+    });
+    clearStoppedPlaybackOnMain();
+}
+
+void JarvoSmartCameraPpcsImpl::clearStoppedPlaybackOnMain()
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
     std::uint64_t generation = m_playbackGeneration;
-    // Cleared again once the card has stopped: a frame that was being drawn
-    // as the stop came goes with it.
-    auto clearIfStillStopped = [weak, generation] {
+    DispatchQueue::main()->async([weak, generation] {
         auto self = weak.lock();
         if (!self || !self->m_playbackStopped || generation != self->m_playbackGeneration || self->m_camera->isLiving())
             return;
@@ -691,14 +699,7 @@ void JarvoSmartCameraPpcsImpl::stopPlayback()
             view->setPaused(true);
             view->jarvo_clear();
         }
-    };
-    m_camera->stopPlayBackWithResponse([weak, clearIfStillStopped] {
-        if (auto self = weak.lock()) {
-            DispatchQueue::main()->async(clearIfStillStopped);
-            self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidStopPlayback(s); });
-        }
     });
-    DispatchQueue::main()->async(clearIfStillStopped);
 }
 
 void JarvoSmartCameraPpcsImpl::device_didVideoFrameRecvedWithSampleBuffer(JVCamera&, const SampleBufferRef& sample,
@@ -734,8 +735,15 @@ void JarvoSmartCameraPpcsImpl::device_didVideoFrameRecvedWithSampleBuffer(JVCame
     // first-frame step to a frame that was not drawn, nor take one away.
     const bool autoRender = m_autoRender.load();
     auto view = autoRender ? renderer() : nullptr;
-    if (view && sample->imageBuffer())
+    if (view && sample->imageBuffer()) {
         view->displayPixelBuffer(sample->imageBuffer());
+        // Stopped while this frame went in: the stop's clear may have run
+        // before it, so one more goes after it.
+        if (info && info->playback && m_playbackStopped) {
+            clearStoppedPlaybackOnMain();
+            return;
+        }
+    }
     if (info) {
         JarvoSmartVideoFrameInfo frameInfo { info->width, info->height, info->keyFrame, info->timeSeconds,
             info->timeMs, info->frameNumber };
@@ -746,9 +754,11 @@ void JarvoSmartCameraPpcsImpl::device_didVideoFrameRecvedWithSampleBuffer(JVCame
     if (!autoRender)
         return;
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
-    DispatchQueue::main()->async([weak] {
+    const bool playbackFrame = info && info->playback;
+    DispatchQueue::main()->async([weak, playbackFrame] {
         auto self = weak.lock();
-        if (!self || self->m_isGetFirstFrame.exchange(true))
+        // A stopped card's frame is no first picture: its clear has run or comes.
+        if (!self || (playbackFrame && self->m_playbackStopped) || self->m_isGetFirstFrame.exchange(true))
             return;
         auto view = self->renderer();
         if (view)

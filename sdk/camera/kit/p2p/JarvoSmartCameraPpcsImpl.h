@@ -108,6 +108,9 @@ public:
     bool isRecordOn() const { return m_camera && m_camera->isRecording(); }
     // Playing back and not paused.
     bool isPlaybackOn() const { return m_camera && m_camera->isPlaybacking() && !m_isPaused; }
+    // Set by a pause the card took, cleared by a start, a resume or the end.
+    bool isPlaybackPaused() const { return m_isPaused; }
+    void setPaused(bool paused) { m_isPaused = paused; }
 
     // JVCameraDelegate (framework threads).
     void device_didVideoFrameRecvedWithSampleBuffer(JVCamera& camera, const SampleBufferRef& sample,
@@ -129,6 +132,9 @@ private:
     void throwErrorEventWithFunction_errCode_userInfo(const std::string& function, int code,
         const Value& extra = Value());
     std::shared_ptr<JarvoSmartEAGLView> renderer() const;
+    // Pauses and empties the renderer on the main queue, unless a playback
+    // or live picture has started since.
+    void clearStoppedPlaybackOnMain();
 
     std::atomic<bool> m_isPaused { false };
     std::atomic<bool> m_isConnecting { false };
