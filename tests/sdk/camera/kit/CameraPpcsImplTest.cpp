@@ -10,6 +10,7 @@
 #include "sdk/camera/framework/JVCameraSDKManager.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "sdk/camera/kit/cloud/JarvoSmartCloudVideoPlayer.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "tests/sdk/camera/kit/KeyFrameInfo.h"
@@ -131,14 +132,76 @@ void takeEveryModuleDown()
     JVCameraSdk::deinitP2pModuleV1();
     JVCameraSdk::deinitP2pModuleV2();
     JVCameraSdk::deinitJvmedia();
+    JVCameraSdk::deinitCloudModule();
     manager.setPpcsInitialized(false);
     manager.setJarvoInitialized(false);
     manager.setMediaInitialized(false);
+    manager.setCloudInitialized(false);
     manager.setPpcsInstanceCount(0);
     manager.setJarvoInstanceCount(0);
     manager.setMediaInstanceCount(0);
+    manager.setCloudInstanceCount(0);
+}
+
+Value cameraData(int type, const std::string& p2pId)
+{
+    return Value::dict({ { "id", "ppcs_cam" }, { "p2pId", p2pId }, { "password", "pw" }, { "p2pSpecifiedType", type },
+        { "p2pConfig", Value::dict({ { "initStr", "127.0.0.1,9" }, { "p2pKey", "key" } }) } });
 }
 } // namespace
+
+// The link is made with the first of the identities a camera lists; a
+// camera that learns its candidates over MQTT is reached by its device id.
+TEST(CameraPpcsImplModules, TheCameraIsReachedByTheFirstIdentityItLists)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    struct Case {
+        int type;
+        const char* p2pId;
+        const char* reached;
+    } cases[] = { { 2, "JVCS-9,JVCS-10", "JVCS-9" }, { 2, "JVCS-9", "JVCS-9" }, { 4, "JVCS-9,JVCS-10", "ppcs_cam" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.p2pId) + " of type " + std::to_string(c.type));
+        takeEveryModuleDown();
+        JarvoSmartCameraPpcsImpl::Maker maker;
+        auto impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(maker.createCameraWithConfig(
+            JarvoSmartCameraFactory::ipcConfigWithUid("u1", "lk", cameraData(c.type, c.p2pId)), {}));
+        ASSERT_TRUE(impl && impl->camera());
+        EXPECT_EQ(impl->camera()->did(), c.reached);
+        impl->destory();
+        impl.reset();
+        NSRunLoop::runUntilIdle();
+    }
+    takeEveryModuleDown();
+}
+
+// A cloud player holds the cloud and media modules while it lives; the
+// media module, shared with a camera, stays up until the camera goes too.
+TEST(CameraPpcsImplModules, ACloudPlayerHoldsItsModulesAndSharesTheMediaOne)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    takeEveryModuleDown();
+    auto& manager = JVCameraSDKManager::sharedInstance();
+    JarvoSmartCameraPpcsImpl::Maker maker;
+    auto camera = maker.createCameraWithConfig(JarvoSmartCameraFactory::ipcConfigWithUid("u1", "lk", cameraData(2, "JVCS-9")), {});
+    ASSERT_TRUE(camera);
+    auto player = JarvoSmartCloudVideoPlayer::initWithDeviceId("ppcs_cam");
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(manager.cloudInitialized());
+    EXPECT_EQ(manager.cloudInstanceCount(), 1);
+    EXPECT_EQ(manager.mediaInstanceCount(), 2);
+    player->destroy();
+    player.reset();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager.cloudInitialized()) << "the last player gone takes the cloud module down";
+    EXPECT_EQ(manager.cloudInstanceCount(), 0);
+    EXPECT_TRUE(JVCameraSdk::isMediaUp()) << "the camera still holds the media module";
+    camera->destory();
+    camera.reset();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(JVCameraSdk::isMediaUp());
+    takeEveryModuleDown();
+}
 
 // Each P2P type brings up the link module it needs, never the other one,
 // and the media module always; the last camera gone takes them down.
