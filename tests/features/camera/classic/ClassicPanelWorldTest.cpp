@@ -1089,6 +1089,22 @@ std::size_t requestsOf(CamSimProcess& camsim, const std::string& op)
     return n;
 }
 
+// Whether camsim heard a "preview.stop" after a "preview.start", both among
+// the requests after the first `from`.
+bool aStopFollowedAStartSince(CamSimProcess& camsim, std::size_t from)
+{
+    auto requests = camsim.reports("request");
+    bool started = false;
+    for (std::size_t i = from; i < requests.size(); ++i) {
+        const std::string op = requests[i]["op"].stringValue();
+        if (op == "preview.start")
+            started = true;
+        else if (op == "preview.stop" && started)
+            return true;
+    }
+    return false;
+}
+
 // Requests (or, for "connect", Proofs) camsim held, repeats included.
 std::size_t heldOf(CamSimProcess& camsim, const std::string& op)
 {
@@ -1258,9 +1274,11 @@ TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppe
         SCOPED_TRACE("the answer after the switch");
         // The camera's answer reaches a panel already on the playback page:
         // the picture is stopped at once.
-        std::size_t stops = requestsOf(*camsim, "preview.stop");
+        // The stop of the picture before may still be on its way to the
+        // camera: the stop that answers this start comes after it.
+        std::size_t heard = camsim->reports("request").size();
         panel->startPreview();
-        ASSERT_TRUE(camsim->pump([&] { return requestsOf(*camsim, "preview.stop") > stops; }, 15)) << "stopped";
+        ASSERT_TRUE(camsim->pump([&] { return aStopFollowedAStartSince(*camsim, heard); }, 15)) << "stopped";
         settle();
         EXPECT_FALSE(panel->camera()->isPreviewing());
         // The stop's answer ends the start; on a loaded machine it comes
