@@ -235,21 +235,23 @@ TEST(MqttBrokerTest, AReportArrivesAgainAfterTheBrokerRestarts)
     // of its own, so a count of failures can run one attempt ahead, and an
     // attempt still on its way when the broker is back would connect
     // without a wait.
-    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
-    for (int i = 0; i < 10; ++i) {
-        const int before = rig.attempts;
-        clock->advance(longestWait);
-        ASSERT_TRUE(eventually([&] { return rig.attempts == before + 1; })) << "none at its wait";
-        ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); })) << "attempt " << i + 1;
-        ASSERT_TRUE(rig.waitForState(5, std::size_t(i + 1)));
-    }
-    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
     auto seen = [&] {
         std::string states;
         for (auto state : rig.delegate->states)
             states += std::to_string(state) + " ";
-        return "states " + states + "after " + std::to_string(rig.attempts) + " attempts";
+        auto timer = rig.channel->reconnectTimer();
+        return "states " + states + "after " + std::to_string(rig.attempts) + " attempts; retry "
+            + (timer->isScheduled() ? "in " + std::to_string(timer->scheduledDelay()) + " s" : "not scheduled");
     };
+    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+    for (int i = 0; i < 10; ++i) {
+        const int before = rig.attempts;
+        clock->advance(longestWait);
+        ASSERT_TRUE(eventually([&] { return rig.attempts == before + 1; })) << "none at wait " << i + 1 << "; " << seen();
+        ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); })) << "attempt " << i + 1;
+        ASSERT_TRUE(rig.waitForState(5, std::size_t(i + 1)));
+    }
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
     ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); })) << seen();
     clock->advance(longestWait);
     ASSERT_TRUE(rig.waitForState(2, 2)) << "not back within " << longestWait << " s; " << seen();
