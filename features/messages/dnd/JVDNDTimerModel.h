@@ -8,7 +8,9 @@
 //   if (periods[0].endAtNextDay()) ...            // 23:00 to 07:00
 //
 // "loops" holds 7 characters "0"/"1", Sunday first. The list sends
-// "devIds" as JSON text; a period read from anything else keeps no devices.
+// "devIds" as JSON text; a real array is read too, and anything else (text
+// that is not a JSON array, a number) leaves no devices. Only the string
+// ids in it are kept.
 //
 // Thread-safety: plain values.
 

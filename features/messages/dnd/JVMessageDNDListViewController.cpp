@@ -47,19 +47,29 @@ void JVMessageDNDListViewController::viewDidLoad()
     loadAll();
 }
 
-void JVMessageDNDListViewController::loadAll()
+void JVMessageDNDListViewController::loadAll() { load(true); }
+
+void JVMessageDNDListViewController::load(bool withSwitch)
 {
-    // One spinner over both reads, gone when the second has ended.
+    // One spinner over the reads, gone when the last has ended.
     showProgressView();
     std::weak_ptr<JVMessageDNDListViewController> weak = weakFromThis<JVMessageDNDListViewController>();
-    auto left = std::make_shared<int>(2);
+    auto left = std::make_shared<int>(withSwitch ? 2 : 1);
     auto ended = [weak, left] {
         if (--*left == 0)
             if (auto self = weak.lock())
                 self->hideProgressView();
     };
-    loadSwitch(ended);
+    if (withSwitch)
+        loadSwitch(ended);
     loadPeriods(ended);
+}
+
+void JVMessageDNDListViewController::retry()
+{
+    // What failed is read again: the periods, and the switch when its
+    // first read failed too (else it would stay disabled over them).
+    load(!m_dndOpen.has_value());
 }
 
 void JVMessageDNDListViewController::loadSwitch(std::function<void()> finished)
@@ -152,7 +162,7 @@ void JVMessageDNDListViewController::reloadRows()
             if (m_failed)
                 m.cell("note").height(56).rawModel(jv_localized("message_load_again")).selectBlock([weak](const auto&) {
                     if (auto self = weak.lock())
-                        self->loadPeriods();
+                        self->retry();
                 });
             return;
         }

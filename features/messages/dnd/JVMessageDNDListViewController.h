@@ -7,8 +7,9 @@
 // only its report says the periods changed; closing it unsaved reads
 // nothing); the add row under them and a tap on a period open the editor; a
 // sideways swipe on a period offers its deletion. A failed read shows its
-// error and a retry row, never an empty list that looks real; a failed
-// deletion keeps the period.
+// error and a retry row, never an empty list that looks real; the retry
+// reads the periods again, and the switch when its read failed too; a
+// failed deletion keeps the period.
 //
 // Thread-safety: main thread only.
 
@@ -70,6 +71,10 @@ private:
 
     // The switch and the periods together, under one spinner.
     void loadAll();
+    // The periods, with the switch too when asked, under one spinner.
+    void load(bool withSwitch);
+    // The retry row: the reads that failed, again.
+    void retry();
     void loadSwitch(std::function<void()> finished);
 
     std::optional<std::vector<JVDNDTimerModel>> m_periods;

@@ -298,6 +298,8 @@ TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailed
     EXPECT_EQ(page->stateOf("message_push_alarm"), std::optional<bool>(true));
     EXPECT_EQ(page->stateOf("message_push_family"), std::optional<bool>(false));
     EXPECT_EQ(page->stateOf("message_push_nodisturb"), std::nullopt) << "a failed read is never on";
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; })) << "the failed read's error is shown";
+    EXPECT_EQ(closeAlerts(), std::vector<std::string> { "busy" }) << "once";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle(2);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "push_settings"));
@@ -468,6 +470,8 @@ TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOth
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.status") >= 2; }));
     settle();
     EXPECT_EQ(again->stateOf("jv_message_more_other_push"), std::nullopt);
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "busy");
+    EXPECT_EQ(closeAlerts(), std::vector<std::string> { "busy" }) << "one error";
 }
 
 TEST(JVMessagePicture, TheLastEntryIsShownAndOnlyWebAddressesOrSealedPicturesLoad)
@@ -774,6 +778,137 @@ TEST_F(MessageCenterScreens, TheDevicePageGroupsByHomeAndSaysWhenThereAreNoDevic
     show(failed);
     ASSERT_TRUE(until([&] { return failed->loaded() && shows("No devices"); })) << "a failed read shows the empty view";
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "busy");
+}
+
+// A cloud that lists no device for the account: the empty view says so,
+// and no error is shown.
+TEST_F(MessageCenterScreens, AnEmptyDeviceAnswerShowsTheEmptyViewWithItsText)
+{
+    for (const char* devId : { "dev-door", "dev-window" })
+        ASSERT_TRUE(cloud->store().removeDevice(devId));
+    auto page = show(std::make_shared<JVMessageDNDSelectDeviceViewController>());
+    ASSERT_TRUE(until([&] { return page->loaded(); }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.devices"), 1u);
+    EXPECT_TRUE(page->homeDeviceArray().empty());
+    auto empty = std::dynamic_pointer_cast<JVEmptyView>(jv_emptyView(*page->view()));
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->isHidden());
+    EXPECT_EQ(empty->title(), jv_localized("devicelist_nodevice"));
+    EXPECT_TRUE(shows("No devices"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "") << "an empty answer is no failure";
+}
+
+namespace {
+
+constexpr const char* kMasterRead = "jarvo.m.device.push.status.get";
+constexpr const char* kInForceRead = "jarvo.m.device.alarm.nodisturb.status";
+constexpr const char* kPeriodsRead = "jarvo.m.device.alarm.nodisturb.list";
+
+} // namespace
+
+// The opening reads' failures are shown once per code, in the order they
+// came: three of one code are one alert; A, B, A are three; A, A, B two.
+// The last failure's answer waits until the other reads are in.
+TEST_F(MessageCenterScreens, TheOpeningReadsShowTheirErrorsOncePerCode)
+{
+    struct Failure {
+        const char* api;
+        const char* code;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Failure> failures;
+        std::size_t shown;
+    };
+    const std::vector<Case> cases {
+        { "one code", { { kMasterRead, "SYSTEM_ERROR", "one" }, { kInForceRead, "SYSTEM_ERROR", "two" },
+                          { kPeriodsRead, "SYSTEM_ERROR", "three" } }, 1 },
+        { "A B A", { { kMasterRead, "SYSTEM_ERROR", "one" }, { kInForceRead, "IS_EXISTS", "two" },
+                       { kPeriodsRead, "SYSTEM_ERROR", "three" } }, 3 },
+        { "A A B", { { kMasterRead, "SYSTEM_ERROR", "one" }, { kInForceRead, "SYSTEM_ERROR", "two" },
+                       { kPeriodsRead, "IS_EXISTS", "three" } }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : c.failures)
+            cloud->injectFault(CloudFault::serverError(f.api, f.code, f.text));
+        cloud->injectFault(CloudFault::make(c.failures.back().api, CloudFault::Kind::Hold));
+        auto page = std::make_shared<JVMessageSettingViewController>();
+        window->setRootViewController(JVNavigationController::initWithRootViewController(page));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1 && JarvoApi::callsInFlight() == 1; }, 30));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), "") << "nothing before every read is in";
+        cloud->releaseHeld();
+        ASSERT_TRUE(until([&] { return JarvoApi::callsInFlight() == 0; }));
+        settle();
+        EXPECT_FALSE(JVProgressHUD::HUDForView(page->view()));
+        auto titles = closeAlerts();
+        EXPECT_EQ(titles.size(), c.shown);
+        std::sort(titles.begin(), titles.end());
+        EXPECT_EQ(std::unique(titles.begin(), titles.end()), titles.end()) << "each alert once";
+        if (c.shown == c.failures.size()) {
+            EXPECT_EQ(titles, (std::vector<std::string> { "one", "three", "two" }));
+        }
+        if (c.failures.back().code != std::string(c.failures.front().code)) {
+            EXPECT_NE(std::find(titles.begin(), titles.end(), "three"), titles.end()) << "the other code is shown";
+        }
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+// A failed read of this phone's pushes leaves its row alone, off and
+// disabled, and shows the error.
+TEST_F(MessageCenterScreens, AFailedMasterReadLeavesOnlyTheMasterRowAndShowsItsError)
+{
+    cloud->injectFault(CloudFault::serverError(kMasterRead, "SYSTEM_ERROR", "busy"));
+    auto page = show(std::make_shared<JVMessageSettingViewController>());
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; }));
+    settle();
+    EXPECT_EQ(page->stateOf("message_push_phone"), std::nullopt);
+    EXPECT_TRUE(page->stateOf("message_push_alarm").has_value()) << "the other reads answered";
+    auto table = page->tableView();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+    EXPECT_TRUE(shows(jv_localized("jv_message_push_enable").c_str()));
+    EXPECT_FALSE(shows(jv_localized("jv_message_alarm_enable").c_str()));
+    auto cell = std::dynamic_pointer_cast<JVMessageSettingSwitchCell>(table->cellForRowAtIndexPath(NSIndexPath(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->switchView()->isOn());
+    EXPECT_FALSE(cell->switchView()->isEnabled());
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page->view()));
+}
+
+// A failed read of the periods leaves their summary empty, and a tap then
+// pushes their list at once; read well, no period would open the editor.
+TEST_F(MessageCenterScreens, AFailedPeriodsReadLeavesTheSummaryEmptyAndATapPushesTheList)
+{
+    ASSERT_TRUE(cloud->dnd().periodsOf(kUid).empty());
+    cloud->injectFault(CloudFault::serverError(kPeriodsRead, "SYSTEM_ERROR", "busy"));
+    auto page = show(std::make_shared<JVMessageSettingViewController>());
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; }));
+    settle();
+    EXPECT_EQ(page->dndCount(), -1);
+    auto summary = std::dynamic_pointer_cast<JVMCSettingInfoCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("message_dnd_schedule"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->detailLabel()->text(), "");
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_dnd_schedule"));
+    ASSERT_TRUE(until([&] {
+        auto top = JV_TopViewController();
+        return std::dynamic_pointer_cast<JVMessageDNDListViewController>(top) || std::dynamic_pointer_cast<JVMessageDNDAddTimerViewController>(top);
+    }));
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVMessageDNDListViewController>(JV_TopViewController())) << "the list, not the editor";
+    EXPECT_FALSE(page->navigationController()->presentedViewController()) << "no editor over the list";
+    EXPECT_EQ(page->navigationController()->viewControllers().size(), 2u);
 }
 
 TEST(JVPushSettingRules, TheSummaryAndTheErrorFilter)

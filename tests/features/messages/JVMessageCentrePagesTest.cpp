@@ -586,3 +586,121 @@ TEST_F(MessageCentrePages, TheListReadsOnceOnLoadAndOnceForEachSaveTheEditorRepo
         EXPECT_EQ(cloud->receivedCount(switchRead), switchBefore + reads);
     }
 }
+
+namespace {
+
+bool spinning(const std::shared_ptr<UIWindow>& window)
+{
+    for (const auto& hud : JVProgressHUD::allHUDForView(window))
+        if (!hud->isHidden() && hud->superview())
+            return true;
+    return false;
+}
+
+constexpr const char* kListRead = "jarvo.m.device.alarm.nodisturb.list";
+constexpr const char* kListSwitchRead = "jarvo.m.device.alarm.nodisturb.status";
+
+} // namespace
+
+// When both first reads failed, the retry reads the switch as well as the
+// periods, under the one spinner: the switch over them is usable after.
+TEST_F(MessageCentrePages, ARetryAfterBothFirstReadsFailedReadsTheSwitchToo)
+{
+    ASSERT_TRUE(keptNightPeriod());
+    ASSERT_FALSE(run([&](auto done, auto failed) { JVDNDService::setDeviceDNDSetting(false, done, failed); }));
+    cloud->injectFault(CloudFault::serverError(kListRead, "SYSTEM_ERROR", "periods busy"));
+    cloud->injectFault(CloudFault::serverError(kListSwitchRead, "SYSTEM_ERROR", "switch busy"));
+    const std::string again = jv_localized("message_load_again");
+    auto list = show(std::make_shared<JVMessageDNDListViewController>());
+    ASSERT_TRUE(until([&] { return shows(again.c_str()) && JarvoApi::callsInFlight() == 0; }));
+    EXPECT_FALSE(list->dndOpen());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    const std::size_t switchReads = cloud->receivedCount(kListSwitchRead);
+
+    // The periods' answer waits, so the spinner is seen over both reads.
+    cloud->injectFault(CloudFault::make(kListRead, CloudFault::Kind::Hold));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(again.c_str()));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1 && JarvoApi::callsInFlight() == 1; }, 30));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(cloud->receivedCount(kListSwitchRead), switchReads + 1) << "the failed switch is read again";
+    EXPECT_EQ(list->dndOpen(), std::optional<bool>(false));
+    EXPECT_TRUE(spinning(window)) << "while the periods are read";
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return list->periods() && masterSwitch(); }));
+    settle();
+    EXPECT_FALSE(spinning(window)) << UITestDriver::viewDump();
+    EXPECT_TRUE(masterSwitch()->isEnabled()) << "a switch read takes flips";
+    EXPECT_FALSE(masterSwitch()->isOn());
+}
+
+// A switch read that fails while the list is open, the last of the two to
+// end: the spinner goes with it, its error shows, and the switch over the
+// periods takes no flip.
+TEST_F(MessageCentrePages, AFailedSwitchReadEndsTheSharedSpinnerAndShowsItsError)
+{
+    ASSERT_TRUE(keptNightPeriod());
+    cloud->injectFault(CloudFault::make(kListSwitchRead, CloudFault::Kind::Hold));
+    cloud->injectFault(CloudFault::serverError(kListSwitchRead, "SYSTEM_ERROR", "switch busy"));
+    auto list = std::make_shared<JVMessageDNDListViewController>();
+    window->setRootViewController(JVNavigationController::initWithRootViewController(list));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1 && list->periods(); }, 30));
+    EXPECT_TRUE(spinning(window)) << "while the switch is read";
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "switch busy"; }));
+    settle();
+    EXPECT_FALSE(spinning(window)) << UITestDriver::viewDump();
+    EXPECT_FALSE(list->dndOpen());
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("dialog_switch_list_item")) << "the periods stay";
+    ASSERT_TRUE(masterSwitch());
+    EXPECT_FALSE(masterSwitch()->isEnabled());
+}
+
+// A period row's times follow the locale's short style: a 12-hour clock
+// shows "11:00 PM", a 24-hour one "23:00"; the day word stands before the end.
+TEST_F(MessageCentrePages, APeriodRowShowsItsTimesInTheLocalesShortStyle)
+{
+    for (const char* start : { "23:00", "08:00" })
+        ASSERT_FALSE(run([&](auto done, auto failed) {
+            JVDNDService::addDNDWithStartTime(start, std::string(start) == "23:00" ? "07:00" : "18:00", { "dev-door" },
+                "1111111", done, failed);
+        }));
+    struct Case {
+        const char* locale;
+        const char* night;
+        const char* day;
+    };
+    // A 12-hour short time has a narrow no-break space before its AM or PM.
+    for (const auto& c : { Case { "en_US", "11:00\u202FPM-next day 7:00\u202FAM", "8:00\u202FAM-6:00\u202FPM" },
+             Case { "en_GB", "23:00-next day 07:00", "08:00-18:00" } }) {
+        SCOPED_TRACE(c.locale);
+        NSLocale::setCurrentLocaleIdentifier(std::string(c.locale));
+        auto list = show(std::make_shared<JVMessageDNDListViewController>());
+        ASSERT_TRUE(until([&] { return list->periods() && list->periods()->size() == 2; }));
+        settle();
+        EXPECT_TRUE(shows(c.night)) << UITestDriver::viewDump();
+        EXPECT_TRUE(shows(c.day));
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+// The time row takes a change of the clock's form when the app comes back
+// to the foreground, not before.
+TEST_F(MessageCentrePages, TheTimeRowRelabelsWhenTheAppComesBackToTheForeground)
+{
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
+    show(std::make_shared<JVMessageDNDAddTimerViewController>());
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("dnd_start_time") != nullptr; }));
+    EXPECT_EQ(labelText("dnd_start_time"), "23:00");
+    EXPECT_EQ(labelText("dnd_end_day"), "next day");
+    // The phone goes to a 12-hour clock while the app is away.
+    NSLocale::setCurrentLocaleIdentifier("en_US");
+    settle();
+    EXPECT_EQ(labelText("dnd_start_time"), "23:00") << "unchanged while in the background";
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    settle();
+    EXPECT_EQ(labelText("dnd_start_time"), "11:00");
+    EXPECT_EQ(labelText("dnd_end_time"), "7:00");
+    EXPECT_EQ(labelText("dnd_end_day"), "next day AM");
+}

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -24,6 +25,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudMessageCalls.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewWindow.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 
 inline constexpr const char* kScreenReferences = "tests/features/messages/reference";
@@ -105,6 +107,29 @@ protected:
     }
 
     bool shows(const char* text) { return UITestDriver::findViewWithText(text) != nullptr; }
+
+    // Closes the alerts showing with their confirm button, one by one, the
+    // newest first (a covered alert comes back as the newer one goes), and
+    // gives their titles in that order.
+    std::vector<std::string> closeAlerts()
+    {
+        std::vector<std::string> titles;
+        for (int left = 10; left > 0; --left) {
+            std::shared_ptr<JVAlertView> front;
+            for (const auto& w : UIWindow::windows())
+                if (auto alertWindow = std::dynamic_pointer_cast<JVAlertViewWindow>(w))
+                    if (auto owner = std::dynamic_pointer_cast<JVAlertViewController>(alertWindow->rootViewController()))
+                        if (auto alert = owner->alertView(); alert && alert->isShowing())
+                            front = alert;
+            if (!front)
+                break;
+            titles.push_back(front->title());
+            if (!UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")))
+                break;
+            settle(1);
+        }
+        return titles;
+    }
 
     // Where, in the window, each visible message text shows its detail
     // link (the first point of its marker text), in view order.
