@@ -910,7 +910,7 @@ TEST_F(DeviceShareCloudTest, TheSharePageKeepsItsRowsWhenTheCloudRefuses)
         const char* api;
         std::function<void()> run;
     } cases[] = {
-        { "the list read again", "jarvo.m.sharing.device.member.list", [&] { list->loadMembers(); } },
+        { "the list read again", "jarvo.m.sharing.device.member.list", [&] { list->loadData(); } },
         { "the removal", "jarvo.m.sharing.device.remove",
             [&] {
                 table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
@@ -968,7 +968,7 @@ TEST_F(DeviceShareCloudTest, TheReceivedPagesKeepWhatTheyShowWhenTheCloudRefuses
     } cases[] = {
         { "the list read again", "jarvo.m.sharing.sharer.list",
             [&](const std::string& message) {
-                refused("jarvo.m.sharing.sharer.list", message, [&] { received->loadSharers(); });
+                refused("jarvo.m.sharing.sharer.list", message, [&] { received->loadData(); });
                 EXPECT_EQ(received->sharers().size(), 1u);
                 EXPECT_EQ(received->tableView()->numberOfRowsInSection(0), 1);
             } },
