@@ -585,19 +585,14 @@ void JVSHReceiveShareDetailViewController::removeShareDevice_indexPath(const std
         top->presentViewController(alert, true);
 }
 
+// Give-backs do not wait for each other: each answer takes its own row.
 void JVSHReceiveShareDetailViewController::confirmGiveBack(const std::string& devId)
 {
-    if (m_busy)
-        return;
-    m_busy = true;
     std::weak_ptr<JVSHReceiveShareDetailViewController> weak = weakFromThis<JVSHReceiveShareDetailViewController>();
     deviceShare()->removeReceiveDeviceShareWithDevId(devId,
         [weak, id = devId] {
             auto self = weak.lock();
-            if (!self)
-                return;
-            self->m_busy = false;
-            if (!self->m_detail)
+            if (!self || !self->m_detail)
                 return;
             auto& devices = self->m_detail->devices;
             auto at = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.devId == id; });
@@ -608,11 +603,7 @@ void JVSHReceiveShareDetailViewController::confirmGiveBack(const std::string& de
             devices.erase(at);
             self->tableView()->jv_deleteRows({ row });
         },
-        [weak](const NSError& e) {
-            if (auto self = weak.lock())
-                self->m_busy = false;
-            JXProgressUtils::showError(e);
-        });
+        [](const NSError& e) { JXProgressUtils::showError(e); });
 }
 
 void JVSHReceiveShareDetailViewController::editRemark()

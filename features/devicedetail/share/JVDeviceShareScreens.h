@@ -8,10 +8,12 @@
 // a device cannot be shared this way (JVJXShareHelpViewController).
 //
 // Every screen owns one share facade and reads the cloud each time it is
-// shown; a failure shows the error and keeps what the screen showed. A
-// button that calls the cloud starts no second call while one is on its
-// way. The add form turns the cloud's different-region refusal
-// ("USER_DIFFIENT_COUNTRY_URL") into its own alert.
+// shown; a failure shows the error and keeps what the screen showed. The
+// add form's finish and the share page's removal start no second call
+// while one is on their way; the received pages' removals do not wait for
+// each other, each answer finding its row by id. The add form turns the
+// cloud's different-region refusal ("USER_DIFFIENT_COUNTRY_URL") into its
+// own alert.
 //
 // Thread-safety: main queue only.
 
@@ -192,7 +194,6 @@ private:
 
     std::int64_t m_memberId { 0 };
     std::optional<JarvoSmartReceiveMemberDetailModel> m_detail;
-    bool m_busy { false };
 };
 
 class JVJXShareHelpViewController : public JXBaseViewController {

@@ -1280,3 +1280,63 @@ TEST_F(DeviceShareCloudTest, TheFormsCellKeepsTheCountryUntilTheRowIsShownAnew)
     EXPECT_EQ(cell->countryCode(), region) << "the device's region again";
     EXPECT_FALSE(shows("United Kingdom +44"));
 }
+
+// A give-back still on its way does not hold up the next: both devices
+// confirmed one after the other reach the cloud, and each answer takes its
+// own device's row, wherever the other's answer left it.
+TEST_F(DeviceShareCloudTest, TwoGiveBacksInARowBothReachTheCloudAndBothRowsGo)
+{
+    shareWithGuest(kLamp);
+    shareWithGuest(kPlug);
+    loadAs(guest, "guest-uid");
+    auto received = openReceivedShares();
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(tapId("received_0"));
+    auto detail = top<JVSHReceiveShareDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(arrived([&] { return detail->detail().has_value(); }));
+    settle();
+    ASSERT_EQ(detail->detail()->devices.size(), 2u);
+    auto table = detail->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+    const char* api = "jarvo.m.sharing.sharer.remove.res";
+    const std::size_t before = cloud->receivedCount(api);
+    // While a call is held the clock moves without waiting for it (settle
+    // would wait for the load): enough for an alert to come or go.
+    auto animate = [&] {
+        for (int i = 0; i < 10; ++i) {
+            clock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+    };
+    auto giveBack = [&](long row) {
+        table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+            NSIndexPath::indexPathForRow_inSection(row, 0));
+        animate();
+        ASSERT_TRUE(shows(jv_localized("personal_device_receive_share_delete_tips")));
+        ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"))));
+        animate();
+    };
+    // The second device's give-back waits in the cloud while the first's is
+    // confirmed and answered; the first's row going moves the second's up.
+    const std::string kept = detail->detail()->devices[1].devId;
+    cloud->injectFault(CloudFault::make(api, CloudFault::Kind::Hold));
+    struct Release {
+        LocalCloud& cloud;
+        ~Release() { cloud.releaseHeld(); }
+    } release { *cloud };
+    giveBack(2);
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    giveBack(1);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(api) == before + 1; })) << "sent while the other waits";
+    ASSERT_TRUE(until([&] { return detail->detail()->devices.size() == 1; }));
+    EXPECT_EQ(detail->detail()->devices[0].devId, kept);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(api) == before + 2; })) << "both reached the cloud";
+    ASSERT_TRUE(arrived([&] { return detail->detail()->devices.empty(); }));
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1) << "both rows went, the header stays";
+    EXPECT_TRUE(guestDevices().empty());
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
+}
