@@ -315,6 +315,38 @@ TEST_F(DeviceShareCloudTest, AReceivedSharerIsListedOnceByTheWholeAccount)
     EXPECT_GE(cell->titleLabel()->bounds().size.width + 0.5, needed.width) << "the name is not cut off";
 }
 
+// A sharer the cloud sends with a name is listed by it; one sent without a
+// name is listed by the account instead of a blank row.
+TEST_F(DeviceShareCloudTest, ASharerWithoutANameIsListedByTheAccount)
+{
+    struct Case {
+        const char* name;
+        const char* account;
+        const char* listed;
+    } cases[] = {
+        { "Landlord", "owner@example.com", "Landlord" },
+        { "", "neighbour@example.com", "neighbour@example.com" },
+    };
+    Value::Array answer;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        answer.push_back(Value::dict({ { "id", 7001 + int(i) }, { "memberName", cases[i].name },
+            { "username", cases[i].account }, { "headPic", "" } }));
+    loadAs(guest, "guest-uid");
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.sharing.sharer.list", answer));
+    auto received = openReceivedShares();
+    ASSERT_TRUE(received);
+    settle();
+    ASSERT_EQ(received->sharers().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].account);
+        EXPECT_EQ(received->sharers()[i].nickName, cases[i].name);
+        auto cell = std::dynamic_pointer_cast<JVSHTitleTableViewCell>(
+            received->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(i), 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->titleLabel()->text(), cases[i].listed);
+    }
+}
+
 // The detail's "Shared by" names the sharer's account as the cloud gives
 // it (a phone number here), not its user name.
 TEST_F(DeviceShareCloudTest, TheReceivedDetailsHeaderShowsTheSharersAccount)
@@ -728,15 +760,74 @@ TEST_F(DeviceShareCloudTest, AnEmptyAccountSendsNothingAndTwoTapsSendOneCall)
     EXPECT_EQ(guestDevices(), std::vector<std::string> { kLamp });
 }
 
+// A share route without its id, or with an empty one, opens nothing and
+// still counts as handled; the help page needs none.
 TEST_F(DeviceShareCloudTest, RoutesOpenOnlyWithTheirIds)
 {
     auto routes = JVModule::routeService();
-    EXPECT_TRUE(routes->openRoute(JVDeviceShareModuleImpl::kDeviceShare, Value::dict()));
-    settle();
-    EXPECT_FALSE(nav->presentedViewController());
+    struct Case {
+        const char* route;
+        Value params;
+    } cases[] = {
+        { JVDeviceShareModuleImpl::kDeviceShare, Value::dict() },
+        { JVDeviceShareModuleImpl::kDeviceShare, Value::dict({ { "devId", "" } }) },
+        { JVDeviceShareModuleImpl::kDeviceShare, Value::dict({ { "groupId", "7" } }) },
+        { JVDeviceShareModuleImpl::kGroupShare, Value::dict() },
+        { JVDeviceShareModuleImpl::kGroupShare, Value::dict({ { "groupId", "" } }) },
+        { JVDeviceShareModuleImpl::kGroupShare, Value::dict({ { "devId", kLamp } }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.route << " " << c.params.toJSON());
+        EXPECT_TRUE(routes->openRoute(c.route, c.params));
+        settle();
+        EXPECT_FALSE(nav->presentedViewController());
+        EXPECT_EQ(JV_TopViewController().get(), root.get());
+        // A page opened by mistake goes, so the next case starts clean.
+        if (nav->presentedViewController()) {
+            nav->dismissViewControllerAnimated(false);
+            settle();
+        }
+    }
     EXPECT_TRUE(routes->openRoute(JVDeviceShareModuleImpl::kShareHelp, Value()));
     settle();
     EXPECT_TRUE(top<JVJXShareHelpViewController>());
+}
+
+// On a top screen outside any navigation stack no share page opens, neither
+// presented in a stack of its own nor pushed, and the route still counts as
+// handled.
+TEST_F(DeviceShareCloudTest, NothingOpensOverATopScreenWithoutANavigationStack)
+{
+    std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    auto bare = std::make_shared<UIViewController>();
+    nav->presentViewController(bare, false);
+    settle();
+    ASSERT_EQ(JV_TopViewController(), bare);
+    ASSERT_FALSE(bare->navigationController());
+    struct Case {
+        const char* route;
+        Value params;
+    } cases[] = {
+        { JVDeviceShareModuleImpl::kDeviceShare, Value::dict({ { "devId", kLamp } }) },
+        { JVDeviceShareModuleImpl::kGroupShare, Value::dict({ { "groupId", groupId } }) },
+        { JVDeviceShareModuleImpl::kReceiveShare, Value() },
+        { JVDeviceShareModuleImpl::kShareHelp, Value() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        EXPECT_TRUE(JVModule::routeService()->openRoute(c.route, c.params));
+        settle();
+        EXPECT_EQ(JV_TopViewController().get(), bare.get());
+        EXPECT_FALSE(bare->presentedViewController());
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+        if (bare->presentedViewController()) {
+            bare->dismissViewControllerAnimated(false);
+            settle();
+        }
+    }
+    bare->dismissViewControllerAnimated(false);
+    settle();
 }
 
 // The framework finds the module whatever the host's case, but the module
