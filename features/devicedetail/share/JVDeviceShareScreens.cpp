@@ -29,6 +29,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIViewJVEmptyView.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UILabelJVHelpers.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
@@ -641,23 +642,16 @@ void JVJXShareHelpViewController::initView()
     const double W = JV_ScreenWidth();
     double y = JV_NaviBarHeight();
     auto heading = [&](const char* key, double gap) {
-        auto l = std::make_shared<UILabel>();
-        l->setFont(UIFont::boldSystemFontOfSize(17));
-        l->setTextColor(JV_RGBColor(34, 36, 44));
-        l->setText(jv_localized(key));
-        l->setFrame({ 24, y + gap, W - 48, 24 });
+        auto l = jv_labelWithText_font_textColor_frame(jv_localized(key), UIFont::boldSystemFontOfSize(17),
+            JV_RGBColor(34, 36, 44), { 24, y + gap, W - 48, 24 });
         view()->addSubview(l);
         y = l->frame().maxY();
     };
     auto body = [&](const char* key) {
-        auto l = std::make_shared<UILabel>();
-        l->setNumberOfLines(0);
-        l->setFont(UIFont::systemFontOfSize(13));
-        l->setTextColor(JV_RGBColor(73, 80, 84));
-        l->setText(jv_localized(key));
+        auto l = jv_labelWithText_font_textColor_widthMax(jv_localized(key), UIFont::systemFontOfSize(13),
+            JV_RGBColor(73, 80, 84), W - 48);
         l->setAccessibilityIdentifier(key);
-        CGSize size = l->sizeThatFits({ W - 48, 10000 });
-        l->setFrame({ 24, y + 10, std::min(W - 48, std::ceil(size.width)), std::ceil(size.height) });
+        l->setFrame({ { 24, y + 10 }, l->frame().size });
         view()->addSubview(l);
         y = l->frame().maxY();
     };
