@@ -29,6 +29,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIViewJVEmptyView.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UILabelJVHelpers.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
@@ -84,7 +85,7 @@ void JVShareTableScreen::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(titleKey())));
-    m_share = std::make_shared<JarvoSmartHomeDeviceShare>();
+    m_deviceShare = std::make_shared<JarvoSmartHomeDeviceShare>();
     view()->addSubview(tableView());
 }
 
@@ -138,10 +139,10 @@ void JVSingleDeviceShareViewController::viewDidLayoutSubviews()
 void JVSingleDeviceShareViewController::viewWillAppear(bool animated)
 {
     JVShareTableScreen::viewWillAppear(animated);
-    loadMembers();
+    loadData();
 }
 
-void JVSingleDeviceShareViewController::loadMembers()
+void JVSingleDeviceShareViewController::loadData()
 {
     std::weak_ptr<JVSingleDeviceShareViewController> weak = weakFromThis<JVSingleDeviceShareViewController>();
     auto done = [weak](const std::vector<JarvoSmartShareMemberModel>& members) {
@@ -158,9 +159,9 @@ void JVSingleDeviceShareViewController::loadMembers()
         }
     };
     if (m_groupId.empty())
-        share()->getDeviceShareMemberListWithDevId(m_devId, done, failed);
+        deviceShare()->getDeviceShareMemberListWithDevId(m_devId, done, failed);
     else
-        share()->getGroupShareMemberListWithGroupId(m_groupId, done, failed);
+        deviceShare()->getGroupShareMemberListWithGroupId(m_groupId, done, failed);
 }
 
 void JVSingleDeviceShareViewController::reload()
@@ -222,7 +223,7 @@ void JVSingleDeviceShareViewController::removeMember(const JarvoSmartShareMember
             self->m_members.erase(at);
             // The last one gone: the list read again shows the empty row.
             if (self->m_members.empty())
-                self->loadMembers();
+                self->loadData();
             else
                 self->tableView()->jv_deleteRows({ row });
         };
@@ -233,9 +234,9 @@ void JVSingleDeviceShareViewController::removeMember(const JarvoSmartShareMember
             JXProgressUtils::showError(e);
         };
         if (self->m_groupId.empty())
-            self->share()->removeDeviceShareWithMemberId(member.memberId, self->m_devId, done, failed);
+            self->deviceShare()->removeDeviceShareWithMemberId(member.memberId, self->m_devId, done, failed);
         else
-            self->share()->removeGroupShareWithRelationId(member.memberId, self->m_groupId, done, failed);
+            self->deviceShare()->removeGroupShareWithRelationId(member.memberId, self->m_groupId, done, failed);
     });
 }
 
@@ -251,7 +252,7 @@ void JVSingleDeviceShareViewController::addShare()
         add->setDevIds({ m_devId });
     } else {
         add->setType(0);
-        add->setGroupIds({ m_groupId });
+        add->setGrouIds({ m_groupId });
     }
     add->setHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
     nav->pushViewController(add, true);
@@ -342,13 +343,13 @@ void JVSHAddShareUserViewController::rightBtnAction()
             self->done();
     };
     if (!m_single)
-        share()->addShareWithHomeId(m_homeId, countryCode, m_account, m_devIds,
+        deviceShare()->addShareWithHomeId(m_homeId, countryCode, m_account, m_devIds,
             [succeeded](const auto&) { succeeded(); }, failed);
     else if (m_type != 0 && !m_devIds.empty())
-        share()->addDeviceShareWithHomeId(m_homeId, countryCode, m_account, m_devIds.front(),
+        deviceShare()->addDeviceShareWithHomeId(m_homeId, countryCode, m_account, m_devIds.front(),
             [succeeded](const auto&) { succeeded(); }, failed);
-    else if (m_type == 0 && !m_groupIds.empty())
-        share()->addGroupShareToMemberWithHomeId(m_homeId, countryCode, m_account, m_groupIds.front(),
+    else if (m_type == 0 && !m_grouIds.empty())
+        deviceShare()->addGroupShareToMemberWithHomeId(m_homeId, countryCode, m_account, m_grouIds.front(),
             [succeeded](const auto&) { succeeded(); }, failed);
     else
         m_inFlight = false;
@@ -382,7 +383,7 @@ void JVSHAddShareUserViewController::getDomainSuccess(std::function<void(const s
     if (auto at = message.find("%@"); at != std::string::npos)
         message.replace(at, 2, m_account);
     // A group's form has no device to name: it names the group.
-    const std::string id = m_devIds.empty() ? (m_groupIds.empty() ? "" : m_groupIds.front()) : m_devIds.front();
+    const std::string id = m_devIds.empty() ? (m_grouIds.empty() ? "" : m_grouIds.front()) : m_devIds.front();
     const Value params = Value::dict({ { "hdMsg", message }, { "hdId", id }, { "hdType", "2" } });
     domains->getDomainWithBizCode("help_center", std::string("categorie"),
         [params, success, fail](const std::shared_ptr<JVDomainQueryModel>& entry) {
@@ -425,7 +426,7 @@ void JVSHAddShareUserViewController::remindAlertWithError(const NSError& error)
 void JVSHReceiveShareViewController::viewWillAppear(bool animated)
 {
     JVShareTableScreen::viewWillAppear(animated);
-    loadSharers();
+    loadData();
 }
 
 std::optional<std::string> JVSHReceiveShareViewController::titleForEmptyView()
@@ -433,10 +434,10 @@ std::optional<std::string> JVSHReceiveShareViewController::titleForEmptyView()
     return jv_localized("personal_device_no_share");
 }
 
-void JVSHReceiveShareViewController::loadSharers()
+void JVSHReceiveShareViewController::loadData()
 {
     std::weak_ptr<JVSHReceiveShareViewController> weak = weakFromThis<JVSHReceiveShareViewController>();
-    share()->getReceiveMemberListWithSuccess(
+    deviceShare()->getReceiveMemberListWithSuccess(
         [weak](const std::vector<JarvoSmartShareMemberModel>& sharers) {
             auto self = weak.lock();
             if (!self)
@@ -448,8 +449,7 @@ void JVSHReceiveShareViewController::loadSharers()
                 return;
             }
             jv_hideEmptyView(*self->view(), false);
-            self->m_sharers = sharers;
-            self->reload();
+            self->loadTableView(sharers);
         },
         [weak](const NSError& e) {
             if (auto self = weak.lock())
@@ -458,8 +458,9 @@ void JVSHReceiveShareViewController::loadSharers()
         });
 }
 
-void JVSHReceiveShareViewController::reload()
+void JVSHReceiveShareViewController::loadTableView(const std::vector<JarvoSmartShareMemberModel>& sharers)
 {
+    m_sharers = sharers;
     std::weak_ptr<JVSHReceiveShareViewController> weak = weakFromThis<JVSHReceiveShareViewController>();
     tableView()->jv_setup([&](JVTableViewMaker& m) {
         m.section("default").headerHeight(50).headerTitle(jv_localized("personal_device_receive_share_note"));
@@ -478,15 +479,17 @@ void JVSHReceiveShareViewController::reload()
                     detail->setMemberId(id);
                     nav->pushViewController(detail, true);
                 })
-                .deleteBlock([weak, sharer](const auto&) {
+                .deleteBlock([weak, sharer](const auto& item) {
                     if (auto self = weak.lock())
-                        self->removeSharer(sharer);
+                        self->deleteCellAction_indexPath(sharer, item->indexPath().value_or(NSIndexPath()));
                 });
         }
     });
 }
 
-void JVSHReceiveShareViewController::removeSharer(const JarvoSmartShareMemberModel& sharer)
+// The index path is where the row was when swiped; the answer looks the
+// row up by the sharer's id, since an earlier removal may have moved it.
+void JVSHReceiveShareViewController::deleteCellAction_indexPath(const JarvoSmartShareMemberModel& sharer, const NSIndexPath&)
 {
     auto alert = UIAlertController::alertControllerWithTitle(std::string(), jv_localized("jv_delete_share_pop"),
         UIAlertControllerStyle::Alert);
@@ -502,7 +505,7 @@ void JVSHReceiveShareViewController::removeSharer(const JarvoSmartShareMemberMod
 void JVSHReceiveShareViewController::confirmRemoval(const JarvoSmartShareMemberModel& sharer)
 {
     std::weak_ptr<JVSHReceiveShareViewController> weak = weakFromThis<JVSHReceiveShareViewController>();
-    share()->removeReceiveShareMemberWithMemberId(sharer.memberId,
+    deviceShare()->removeReceiveShareMemberWithMemberId(sharer.memberId,
         [weak, id = sharer.memberId] {
             auto self = weak.lock();
             if (!self)
@@ -523,13 +526,13 @@ void JVSHReceiveShareViewController::confirmRemoval(const JarvoSmartShareMemberM
 void JVSHReceiveShareDetailViewController::viewDidLoad()
 {
     JVShareTableScreen::viewDidLoad();
-    loadDetail();
+    loadData();
 }
 
-void JVSHReceiveShareDetailViewController::loadDetail()
+void JVSHReceiveShareDetailViewController::loadData()
 {
     std::weak_ptr<JVSHReceiveShareDetailViewController> weak = weakFromThis<JVSHReceiveShareDetailViewController>();
-    share()->getReceiveMemberDetailWithMemberId(m_memberId,
+    deviceShare()->getReceiveMemberDetailWithMemberId(m_memberId,
         [weak](const JarvoSmartReceiveMemberDetailModel& detail) {
             if (auto self = weak.lock()) {
                 self->m_detail = detail;
@@ -561,15 +564,16 @@ void JVSHReceiveShareDetailViewController::reload()
             m.cell("dev").height(72).accessibilityIdentifier("received_device_" + std::to_string(i)).rawModel(device)
                 .isEditable(true).canDeteleNotEdit(true).editStyle(2 /* the builder's delete */)
                 .deleteTitle(jv_localized("jv_delete_share"))
-                .deleteBlock([weak, device](const auto&) {
+                .deleteBlock([weak, id = device.devId](const auto& item) {
                     if (auto self = weak.lock())
-                        self->giveBack(device);
+                        self->removeShareDevice_indexPath(id, item->indexPath().value_or(NSIndexPath()));
                 });
         }
     });
 }
 
-void JVSHReceiveShareDetailViewController::giveBack(const JarvoSmartShareDeviceModel& device)
+// As for a sharer's removal, the answer finds the row by the device's id.
+void JVSHReceiveShareDetailViewController::removeShareDevice_indexPath(const std::string& devId, const NSIndexPath&)
 {
     auto alert = UIAlertController::alertControllerWithTitle(jv_localized("personal_device_receive_share_delete_tips"),
         std::string(), UIAlertControllerStyle::Alert);
@@ -577,24 +581,19 @@ void JVSHReceiveShareDetailViewController::giveBack(const JarvoSmartShareDeviceM
     // The confirm holds the page until the call is made.
     auto self = sharedFromThis<JVSHReceiveShareDetailViewController>();
     alert->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_alert_confirm"), UIAlertActionStyle::Destructive,
-        [self, device](UIAlertAction&) { self->confirmGiveBack(device); }));
+        [self, devId](UIAlertAction&) { self->confirmGiveBack(devId); }));
     if (auto top = JV_TopViewController())
         top->presentViewController(alert, true);
 }
 
-void JVSHReceiveShareDetailViewController::confirmGiveBack(const JarvoSmartShareDeviceModel& device)
+// Give-backs do not wait for each other: each answer takes its own row.
+void JVSHReceiveShareDetailViewController::confirmGiveBack(const std::string& devId)
 {
-    if (m_busy)
-        return;
-    m_busy = true;
     std::weak_ptr<JVSHReceiveShareDetailViewController> weak = weakFromThis<JVSHReceiveShareDetailViewController>();
-    share()->removeReceiveDeviceShareWithDevId(device.devId,
-        [weak, id = device.devId] {
+    deviceShare()->removeReceiveDeviceShareWithDevId(devId,
+        [weak, id = devId] {
             auto self = weak.lock();
-            if (!self)
-                return;
-            self->m_busy = false;
-            if (!self->m_detail)
+            if (!self || !self->m_detail)
                 return;
             auto& devices = self->m_detail->devices;
             auto at = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.devId == id; });
@@ -605,11 +604,7 @@ void JVSHReceiveShareDetailViewController::confirmGiveBack(const JarvoSmartShare
             devices.erase(at);
             self->tableView()->jv_deleteRows({ row });
         },
-        [weak](const NSError& e) {
-            if (auto self = weak.lock())
-                self->m_busy = false;
-            JXProgressUtils::showError(e);
-        });
+        [](const NSError& e) { JXProgressUtils::showError(e); });
 }
 
 void JVSHReceiveShareDetailViewController::editRemark()
@@ -647,23 +642,16 @@ void JVJXShareHelpViewController::initView()
     const double W = JV_ScreenWidth();
     double y = JV_NaviBarHeight();
     auto heading = [&](const char* key, double gap) {
-        auto l = std::make_shared<UILabel>();
-        l->setFont(UIFont::boldSystemFontOfSize(17));
-        l->setTextColor(JV_RGBColor(34, 36, 44));
-        l->setText(jv_localized(key));
-        l->setFrame({ 24, y + gap, W - 48, 24 });
+        auto l = jv_labelWithText_font_textColor_frame(jv_localized(key), UIFont::boldSystemFontOfSize(17),
+            JV_RGBColor(34, 36, 44), { 24, y + gap, W - 48, 24 });
         view()->addSubview(l);
         y = l->frame().maxY();
     };
     auto body = [&](const char* key) {
-        auto l = std::make_shared<UILabel>();
-        l->setNumberOfLines(0);
-        l->setFont(UIFont::systemFontOfSize(13));
-        l->setTextColor(JV_RGBColor(73, 80, 84));
-        l->setText(jv_localized(key));
+        auto l = jv_labelWithText_font_textColor_widthMax(jv_localized(key), UIFont::systemFontOfSize(13),
+            JV_RGBColor(73, 80, 84), W - 48);
         l->setAccessibilityIdentifier(key);
-        CGSize size = l->sizeThatFits({ W - 48, 10000 });
-        l->setFrame({ 24, y + 10, std::min(W - 48, std::ceil(size.width)), std::ceil(size.height) });
+        l->setFrame({ { 24, y + 10 }, l->frame().size });
         view()->addSubview(l);
         y = l->frame().maxY();
     };

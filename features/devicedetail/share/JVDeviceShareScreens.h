@@ -8,10 +8,12 @@
 // a device cannot be shared this way (JVJXShareHelpViewController).
 //
 // Every screen owns one share facade and reads the cloud each time it is
-// shown; a failure shows the error and keeps what the screen showed. A
-// button that calls the cloud starts no second call while one is on its
-// way. The add form turns the cloud's different-region refusal
-// ("USER_DIFFIENT_COUNTRY_URL") into its own alert.
+// shown; a failure shows the error and keeps what the screen showed. The
+// add form's finish and the share page's removal start no second call
+// while one is on their way; the received pages' removals do not wait for
+// each other, each answer finding its row by id. The add form turns the
+// cloud's different-region refusal ("USER_DIFFIENT_COUNTRY_URL") into its
+// own alert.
 //
 // Thread-safety: main queue only.
 
@@ -39,7 +41,7 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     std::shared_ptr<JVTableView> tableView();
-    std::shared_ptr<JarvoSmartHomeDeviceShare> share() const { return m_share; }
+    std::shared_ptr<JarvoSmartHomeDeviceShare> deviceShare() const { return m_deviceShare; }
     // The row identifiers of the screen's table and their cells.
     virtual void cellClasses(JVTableViewMaker& m) const;
 
@@ -50,7 +52,7 @@ protected:
 
 private:
     std::shared_ptr<JVTableView> m_tableView;
-    std::shared_ptr<JarvoSmartHomeDeviceShare> m_share;
+    std::shared_ptr<JarvoSmartHomeDeviceShare> m_deviceShare;
 };
 
 class JVSingleDeviceShareViewController : public JVShareTableScreen {
@@ -65,7 +67,8 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
-    void loadMembers();
+    // Reads the member list and shows it.
+    void loadData();
     void removeMember(const JarvoSmartShareMemberModel& member);
     void addShare();
     const std::vector<JarvoSmartShareMemberModel>& members() const { return m_members; }
@@ -97,7 +100,7 @@ class JVSHAddShareUserViewController : public JVShareTableScreen {
     JV_CLASS(JVSHAddShareUserViewController, JVShareTableScreen)
 public:
     void setDevIds(std::vector<std::string> v) { m_devIds = std::move(v); }
-    void setGroupIds(std::vector<std::string> v) { m_groupIds = std::move(v); }
+    void setGrouIds(std::vector<std::string> v) { m_grouIds = std::move(v); }
     void setHomeId(std::int64_t v) { m_homeId = v; }
     // One device (type non-zero) or one group (type 0); else several devices.
     void setIsSingleDeviceShare(bool v) { m_single = v; }
@@ -131,7 +134,7 @@ private:
     void done();
     std::shared_ptr<JVDeviceAddShareUserCell> formCell();
 
-    std::vector<std::string> m_devIds, m_groupIds;
+    std::vector<std::string> m_devIds, m_grouIds;
     std::int64_t m_homeId { 0 };
     bool m_single { true };
     unsigned m_type { 1 };
@@ -145,9 +148,12 @@ class JVSHReceiveShareViewController : public JVShareTableScreen {
     JV_CLASS(JVSHReceiveShareViewController, JVShareTableScreen)
 public:
     void viewWillAppear(bool animated) override;
-    void loadSharers();
+    // Reads the sharers; an empty answer shows the empty view.
+    void loadData();
+    // The table anew, one row per sharer.
+    void loadTableView(const std::vector<JarvoSmartShareMemberModel>& sharers);
     // Asks, then removes the relation and its row.
-    void removeSharer(const JarvoSmartShareMemberModel& sharer);
+    void deleteCellAction_indexPath(const JarvoSmartShareMemberModel& sharer, const NSIndexPath& indexPath);
     const std::vector<JarvoSmartShareMemberModel>& sharers() const { return m_sharers; }
     bool loaded() const { return m_loaded; }
 
@@ -158,7 +164,6 @@ protected:
     UITableViewStyle tableStyle() const override { return UITableViewStyle::Grouped; }
 
 private:
-    void reload();
     void confirmRemoval(const JarvoSmartShareMemberModel& sharer);
 
     std::vector<JarvoSmartShareMemberModel> m_sharers;
@@ -170,9 +175,11 @@ class JVSHReceiveShareDetailViewController : public JVShareTableScreen {
 public:
     void setMemberId(std::int64_t v) { m_memberId = v; }
     void viewDidLoad() override;
-    void loadDetail();
-    void giveBack(const JarvoSmartShareDeviceModel& device);
-    void confirmGiveBack(const JarvoSmartShareDeviceModel& device);
+    // Reads the sharer's detail, once, when the page loads.
+    void loadData();
+    // Asks, then gives the device back and takes its row away.
+    void removeShareDevice_indexPath(const std::string& devId, const NSIndexPath& indexPath);
+    void confirmGiveBack(const std::string& devId);
     // Opens the remark page; its save updates the header in place.
     void editRemark();
     const std::optional<JarvoSmartReceiveMemberDetailModel>& detail() const { return m_detail; }
@@ -187,7 +194,6 @@ private:
 
     std::int64_t m_memberId { 0 };
     std::optional<JarvoSmartReceiveMemberDetailModel> m_detail;
-    bool m_busy { false };
 };
 
 class JVJXShareHelpViewController : public JXBaseViewController {

@@ -315,6 +315,38 @@ TEST_F(DeviceShareCloudTest, AReceivedSharerIsListedOnceByTheWholeAccount)
     EXPECT_GE(cell->titleLabel()->bounds().size.width + 0.5, needed.width) << "the name is not cut off";
 }
 
+// A sharer the cloud sends with a name is listed by it; one sent without a
+// name is listed by the account instead of a blank row.
+TEST_F(DeviceShareCloudTest, ASharerWithoutANameIsListedByTheAccount)
+{
+    struct Case {
+        const char* name;
+        const char* account;
+        const char* listed;
+    } cases[] = {
+        { "Landlord", "owner@example.com", "Landlord" },
+        { "", "neighbour@example.com", "neighbour@example.com" },
+    };
+    Value::Array answer;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        answer.push_back(Value::dict({ { "id", 7001 + int(i) }, { "memberName", cases[i].name },
+            { "username", cases[i].account }, { "headPic", "" } }));
+    loadAs(guest, "guest-uid");
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.sharing.sharer.list", answer));
+    auto received = openReceivedShares();
+    ASSERT_TRUE(received);
+    settle();
+    ASSERT_EQ(received->sharers().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].account);
+        EXPECT_EQ(received->sharers()[i].nickName, cases[i].name);
+        auto cell = std::dynamic_pointer_cast<JVSHTitleTableViewCell>(
+            received->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(i), 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->titleLabel()->text(), cases[i].listed);
+    }
+}
+
 // The detail's "Shared by" names the sharer's account as the cloud gives
 // it (a phone number here), not its user name.
 TEST_F(DeviceShareCloudTest, TheReceivedDetailsHeaderShowsTheSharersAccount)
@@ -728,15 +760,74 @@ TEST_F(DeviceShareCloudTest, AnEmptyAccountSendsNothingAndTwoTapsSendOneCall)
     EXPECT_EQ(guestDevices(), std::vector<std::string> { kLamp });
 }
 
+// A share route without its id, or with an empty one, opens nothing and
+// still counts as handled; the help page needs none.
 TEST_F(DeviceShareCloudTest, RoutesOpenOnlyWithTheirIds)
 {
     auto routes = JVModule::routeService();
-    EXPECT_TRUE(routes->openRoute(JVDeviceShareModuleImpl::kDeviceShare, Value::dict()));
-    settle();
-    EXPECT_FALSE(nav->presentedViewController());
+    struct Case {
+        const char* route;
+        Value params;
+    } cases[] = {
+        { JVDeviceShareModuleImpl::kDeviceShare, Value::dict() },
+        { JVDeviceShareModuleImpl::kDeviceShare, Value::dict({ { "devId", "" } }) },
+        { JVDeviceShareModuleImpl::kDeviceShare, Value::dict({ { "groupId", "7" } }) },
+        { JVDeviceShareModuleImpl::kGroupShare, Value::dict() },
+        { JVDeviceShareModuleImpl::kGroupShare, Value::dict({ { "groupId", "" } }) },
+        { JVDeviceShareModuleImpl::kGroupShare, Value::dict({ { "devId", kLamp } }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.route << " " << c.params.toJSON());
+        EXPECT_TRUE(routes->openRoute(c.route, c.params));
+        settle();
+        EXPECT_FALSE(nav->presentedViewController());
+        EXPECT_EQ(JV_TopViewController().get(), root.get());
+        // A page opened by mistake goes, so the next case starts clean.
+        if (nav->presentedViewController()) {
+            nav->dismissViewControllerAnimated(false);
+            settle();
+        }
+    }
     EXPECT_TRUE(routes->openRoute(JVDeviceShareModuleImpl::kShareHelp, Value()));
     settle();
     EXPECT_TRUE(top<JVJXShareHelpViewController>());
+}
+
+// On a top screen outside any navigation stack no share page opens, neither
+// presented in a stack of its own nor pushed, and the route still counts as
+// handled.
+TEST_F(DeviceShareCloudTest, NothingOpensOverATopScreenWithoutANavigationStack)
+{
+    std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    auto bare = std::make_shared<UIViewController>();
+    nav->presentViewController(bare, false);
+    settle();
+    ASSERT_EQ(JV_TopViewController(), bare);
+    ASSERT_FALSE(bare->navigationController());
+    struct Case {
+        const char* route;
+        Value params;
+    } cases[] = {
+        { JVDeviceShareModuleImpl::kDeviceShare, Value::dict({ { "devId", kLamp } }) },
+        { JVDeviceShareModuleImpl::kGroupShare, Value::dict({ { "groupId", groupId } }) },
+        { JVDeviceShareModuleImpl::kReceiveShare, Value() },
+        { JVDeviceShareModuleImpl::kShareHelp, Value() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        EXPECT_TRUE(JVModule::routeService()->openRoute(c.route, c.params));
+        settle();
+        EXPECT_EQ(JV_TopViewController().get(), bare.get());
+        EXPECT_FALSE(bare->presentedViewController());
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+        if (bare->presentedViewController()) {
+            bare->dismissViewControllerAnimated(false);
+            settle();
+        }
+    }
+    bare->dismissViewControllerAnimated(false);
+    settle();
 }
 
 // The framework finds the module whatever the host's case, but the module
@@ -910,7 +1001,7 @@ TEST_F(DeviceShareCloudTest, TheSharePageKeepsItsRowsWhenTheCloudRefuses)
         const char* api;
         std::function<void()> run;
     } cases[] = {
-        { "the list read again", "jarvo.m.sharing.device.member.list", [&] { list->loadMembers(); } },
+        { "the list read again", "jarvo.m.sharing.device.member.list", [&] { list->loadData(); } },
         { "the removal", "jarvo.m.sharing.device.remove",
             [&] {
                 table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
@@ -968,7 +1059,7 @@ TEST_F(DeviceShareCloudTest, TheReceivedPagesKeepWhatTheyShowWhenTheCloudRefuses
     } cases[] = {
         { "the list read again", "jarvo.m.sharing.sharer.list",
             [&](const std::string& message) {
-                refused("jarvo.m.sharing.sharer.list", message, [&] { received->loadSharers(); });
+                refused("jarvo.m.sharing.sharer.list", message, [&] { received->loadData(); });
                 EXPECT_EQ(received->sharers().size(), 1u);
                 EXPECT_EQ(received->tableView()->numberOfRowsInSection(0), 1);
             } },
@@ -1279,4 +1370,64 @@ TEST_F(DeviceShareCloudTest, TheFormsCellKeepsTheCountryUntilTheRowIsShownAnew)
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->countryCode(), region) << "the device's region again";
     EXPECT_FALSE(shows("United Kingdom +44"));
+}
+
+// A give-back still on its way does not hold up the next: both devices
+// confirmed one after the other reach the cloud, and each answer takes its
+// own device's row, wherever the other's answer left it.
+TEST_F(DeviceShareCloudTest, TwoGiveBacksInARowBothReachTheCloudAndBothRowsGo)
+{
+    shareWithGuest(kLamp);
+    shareWithGuest(kPlug);
+    loadAs(guest, "guest-uid");
+    auto received = openReceivedShares();
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(tapId("received_0"));
+    auto detail = top<JVSHReceiveShareDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(arrived([&] { return detail->detail().has_value(); }));
+    settle();
+    ASSERT_EQ(detail->detail()->devices.size(), 2u);
+    auto table = detail->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+    const char* api = "jarvo.m.sharing.sharer.remove.res";
+    const std::size_t before = cloud->receivedCount(api);
+    // While a call is held the clock moves without waiting for it (settle
+    // would wait for the load): enough for an alert to come or go.
+    auto animate = [&] {
+        for (int i = 0; i < 10; ++i) {
+            clock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+    };
+    auto giveBack = [&](long row) {
+        table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+            NSIndexPath::indexPathForRow_inSection(row, 0));
+        animate();
+        ASSERT_TRUE(shows(jv_localized("personal_device_receive_share_delete_tips")));
+        ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"))));
+        animate();
+    };
+    // The second device's give-back waits in the cloud while the first's is
+    // confirmed and answered; the first's row going moves the second's up.
+    const std::string kept = detail->detail()->devices[1].devId;
+    cloud->injectFault(CloudFault::make(api, CloudFault::Kind::Hold));
+    struct Release {
+        LocalCloud& cloud;
+        ~Release() { cloud.releaseHeld(); }
+    } release { *cloud };
+    giveBack(2);
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    giveBack(1);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(api) == before + 1; })) << "sent while the other waits";
+    ASSERT_TRUE(until([&] { return detail->detail()->devices.size() == 1; }));
+    EXPECT_EQ(detail->detail()->devices[0].devId, kept);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(api) == before + 2; })) << "both reached the cloud";
+    ASSERT_TRUE(arrived([&] { return detail->detail()->devices.empty(); }));
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1) << "both rows went, the header stays";
+    EXPECT_TRUE(guestDevices().empty());
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
 }

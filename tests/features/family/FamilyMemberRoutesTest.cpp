@@ -27,6 +27,9 @@ TEST(FamilyMemberRoutesTest, EachRouteOpensOnlyWithWhatItNeeds)
     const MemberRouteCase cases[] = {
         { "jvsh_family_add_member", Value::dict({ { "homeid", 5 } }), MemberScreen::AddMember, 5 },
         { "jvsh_family_add_member", Value::dict({ { "homeId", 5 } }), std::nullopt },
+        // Without a current home the caller sends home 0: no page for it.
+        { "jvsh_family_add_member", Value::dict({ { "homeid", 0 } }), std::nullopt },
+        { "jvsh_family_add_member", Value::dict({ { "homeid", "0" } }), std::nullopt },
         { "jvsh_family_add_member_rn", Value::dict({ { "homeId", 5 }, { "panelPage", "p-1" } }), MemberScreen::AddMember, 5, 0, 0, "p-1" },
         // A panel's screen with no page to answer opens nothing.
         { "jvsh_family_add_member_rn", Value::dict({ { "homeId", 5 } }), std::nullopt },
