@@ -234,7 +234,9 @@ TEST(MqttBrokerTest, AReportArrivesAgainAfterTheBrokerRestarts)
     // before the clock moves on: the broker's close may report a failure
     // of its own, so a count of failures can run one attempt ahead, and an
     // attempt still on its way when the broker is back would connect
-    // without a wait.
+    // without a wait. The clock moves just to the retry's deadline: a
+    // refusal that comes back while a longer move is still firing what
+    // falls due would schedule the next retry inside the same move.
     auto seen = [&] {
         std::string states;
         for (auto state : rig.delegate->states)
@@ -246,11 +248,15 @@ TEST(MqttBrokerTest, AReportArrivesAgainAfterTheBrokerRestarts)
     ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
     for (int i = 0; i < 10; ++i) {
         const int before = rig.attempts;
-        clock->advance(longestWait);
+        const double wait = rig.channel->reconnectTimer()->scheduledDelay();
+        ASSERT_LE(wait, longestWait) << seen();
+        clock->advance(wait + 1e-6);
         ASSERT_TRUE(eventually([&] { return rig.attempts == before + 1; })) << "none at wait " << i + 1 << "; " << seen();
         ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); })) << "attempt " << i + 1;
         ASSERT_TRUE(rig.waitForState(5, std::size_t(i + 1)));
     }
+    EXPECT_GE(rig.channel->reconnectTimer()->scheduledDelay(), JarvoSmartMQTTChannel::kMaxRetryInterval)
+        << "the gaps have grown to their longest";
     ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
     ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); })) << seen();
     clock->advance(longestWait);
