@@ -87,6 +87,22 @@ protected:
         loadAs(owner, "owner-uid");
     }
 
+    void TearDown() override
+    {
+        if (m_shareServiceRegistered)
+            JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName);
+        DeviceDetailScreenFixture::TearDown();
+    }
+
+    // The share service as the app registers it, through the module; gone
+    // again when the test ends.
+    std::shared_ptr<JVDeviceShareProtocol> registerShareService()
+    {
+        JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
+        m_shareServiceRegistered = true;
+        return JVModule::serviceOfProtocol<JVDeviceShareProtocol>();
+    }
+
     template<class T> std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(JV_TopViewController()); }
 
     // The lamp's share page, from its settings' share row, once it lists
@@ -163,6 +179,7 @@ protected:
     }
 
     std::shared_ptr<NSObject> shareModule;
+    bool m_shareServiceRegistered { false };
 };
 
 } // namespace
@@ -852,12 +869,7 @@ TEST_F(DeviceShareCloudTest, RouteNamesOpenTheirPagesOnlyInTheirExactCase)
 // sends them all in one share of the home.
 TEST_F(DeviceShareCloudTest, TheShareServiceSharesSeveralDevicesInOneCall)
 {
-    // As the app registers it: through the module.
-    JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
-    struct Unregister {
-        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
-    } unregister;
-    auto service = JVModule::serviceOfProtocol<JVDeviceShareProtocol>();
+    auto service = registerShareService();
     ASSERT_TRUE(service);
     service->gotoAddShareUserForHomeIndexShareWithDevIds({ kLamp, kPlug }, homeId);
     settle();
@@ -892,11 +904,7 @@ TEST_F(DeviceShareCloudTest, TheModuleRegistersTheShareService)
     EXPECT_TRUE(declared->front().isSingleton());
 
     ASSERT_FALSE(JVModule::serviceOfProtocol<JVDeviceShareProtocol>()) << "not there before the module";
-    JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
-    struct Unregister {
-        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
-    } unregister;
-    auto service = JVModule::serviceOfProtocol<JVDeviceShareProtocol>();
+    auto service = registerShareService();
     ASSERT_TRUE(service);
     EXPECT_TRUE(std::dynamic_pointer_cast<JVDeviceShareProtocolImpl>(service));
     EXPECT_EQ(JVModule::serviceOfProtocol<JVDeviceShareProtocol>(), service);
@@ -932,12 +940,7 @@ TEST_F(DeviceShareCloudTest, TheModulePushesWithTheFlagAndAlwaysPresentsAnimated
 // closes that whole stack once the share is made, rather than stepping back.
 TEST_F(DeviceShareCloudTest, TheSeveralDevicesFormClosesItsStackOnSuccess)
 {
-    // As the app registers it: through the module.
-    JVModuleManager::sharedInstance()->registServiceForImpl(shareModule);
-    struct Unregister {
-        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVDeviceShareProtocol::kProtocolName); }
-    } unregister;
-    auto service = JVModule::serviceOfProtocol<JVDeviceShareProtocol>();
+    auto service = registerShareService();
     ASSERT_TRUE(service);
     auto presented = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
     nav->presentViewController(presented, false);
@@ -1144,9 +1147,11 @@ TEST_F(DeviceShareCloudTest, TheRemarkPageSavesThroughTheCallOfItsSide)
             EXPECT_EQ(cloud->receivedCalls(c.api).back().params["relationId"], Value(std::to_string(id))) << c.type;
             EXPECT_EQ(saved, std::optional(text)) << c.type;
             EXPECT_EQ((*shares.relation(id))[c.stored].stringValue(), text) << c.type;
-            for (int i = 0; i < 2; ++i)
-                if (std::string(apis[i]) != c.api)
+            for (int i = 0; i < 2; ++i) {
+                if (std::string(apis[i]) != c.api) {
                     EXPECT_EQ(cloud->receivedCount(apis[i]), before[i]) << c.type << ": not " << apis[i];
+                }
+            }
         } else {
             ASSERT_TRUE(tapId("remark_save"));
             settle();
