@@ -264,11 +264,18 @@ UIImagePtr JarvoSmartCloudVideoPlayer::snapShootAtPath_thumbnilPath(const std::s
     UIImagePtr image = view ? view->screenshot() : nullptr;
     if (!image)
         return nullptr;
-    if (auto png = image->pngData())
-        (void)NSFileManager::writeAtomically(path, *png);
-    if (!thumbnailPath.empty())
-        if (auto jpeg = image->jpegData(0.05))
-            (void)NSFileManager::writeAtomically(thumbnailPath, *jpeg);
+    // Nothing written is no snapshot: the caller would list a missing file.
+    auto png = image->pngData();
+    if (!png || !NSFileManager::writeAtomically(path, *png))
+        return nullptr;
+    if (!thumbnailPath.empty()) {
+        auto jpeg = image->jpegData(0.05);
+        if (!jpeg || !NSFileManager::writeAtomically(thumbnailPath, *jpeg)) {
+            // A picture without its thumbnail is in no album: it would only take space.
+            (void)NSFileManager::defaultManager()->removeItemAtPath(path);
+            return nullptr;
+        }
+    }
     return image;
 }
 

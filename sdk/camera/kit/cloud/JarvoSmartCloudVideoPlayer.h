@@ -96,7 +96,8 @@ public:
     // The view's picture, saved to the photo library; nothing before a
     // frame or when the library refuses it.
     UIImagePtr snapShoot();
-    // PNG at `path`, and a small JPEG at `thumbnailPath` when given.
+    // PNG at `path`, and a small JPEG at `thumbnailPath` when given;
+    // nothing, and no file left, when either cannot be written.
     UIImagePtr snapShootAtPath_thumbnilPath(const std::string& path, const std::string& thumbnailPath);
 
     void device_didVideoFrameRecvedWithSampleBuffer(JVCamera& camera, const SampleBufferRef& sample,

@@ -230,6 +230,42 @@ TEST_F(CameraCloudManagerTest, ACloudFrameIsInThePictureWhenTheDelegateHearsOfIt
     NSRunLoop::runUntilIdle();
 }
 
+// A snapshot to files is the picture only once both files are written: a
+// folder that is not there gives nothing, and leaves no picture without its
+// thumbnail behind.
+TEST_F(CameraCloudManagerTest, ACloudSnapshotToFilesIsNothingWhenAFileCannotBeWritten)
+{
+    auto player = JarvoSmartCloudVideoPlayer::initWithDeviceId("camsim-porch-01");
+    ASSERT_TRUE(player->videoView());
+    auto link = JVCamera::initWithDID("camsim-porch-01", "");
+    auto info = camerakittest::keyFrameInfo(1, 1000);
+    player->device_didVideoFrameRecvedWithSampleBuffer(*link, SampleBuffer::make(PixelBuffer::create(160, 90), 1000), &info);
+    testsupport::TempDir dir;
+    const std::string there = dir.path().string(), missing = (dir / "missing").string();
+    struct Case {
+        const char* name;
+        std::string picture, thumbnail;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "both written", there + "/a.png", there + "/a.jpg", true },
+        { "no thumbnail asked", there + "/b.png", "", true },
+        { "the picture's folder missing", missing + "/c.png", there + "/c.jpg", false },
+        { "the thumbnail's folder missing", there + "/d.png", missing + "/d.jpg", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = player->snapShootAtPath_thumbnilPath(c.picture, c.thumbnail);
+        EXPECT_EQ(bool(image), c.taken);
+        EXPECT_EQ(std::filesystem::exists(c.picture), c.taken);
+        if (!c.thumbnail.empty()) {
+            EXPECT_EQ(std::filesystem::exists(c.thumbnail), c.taken);
+        }
+    }
+    player->destroy();
+    NSRunLoop::runUntilIdle();
+}
+
 TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoThePhotoLibrary)
 {
     // The app's album of the photo library lies in folders of the test's;
