@@ -22,6 +22,8 @@ struct Told : JarvoSmartCameraDelegate {
     std::vector<std::string> sizes;
     std::vector<std::pair<JarvoSmartCameraErrorStep, std::optional<std::int64_t>>> errors;
     int snapshots { 0 };
+    int firstFrames { 0 };
+    void camera_didReceiveFirstFrame(JarvoSmartCameraType&, const UIImagePtr&) override { ++firstFrames; }
     void camera_resolutionDidChangeWidth_height(JarvoSmartCameraType&, std::int64_t w, std::int64_t h) override
     {
         EXPECT_TRUE(DispatchQueue::isMainThread());
@@ -121,6 +123,25 @@ TEST_F(CameraPpcsImpl, ACardsFramesAfterItsStopAreNotDrawn)
     auto again = picture();
     ASSERT_TRUE(again) << "a new playback is drawn";
     EXPECT_EQ(again->size().width, 320);
+}
+
+// A card's first frame whose word reaches the main queue only after the
+// user stopped is no first picture of anything: nobody hears of it, and
+// the next playback's first frame still is one.
+TEST_F(CameraPpcsImpl, AFirstFrameOvertakenByTheStopIsNotTold)
+{
+    ASSERT_TRUE(impl->videoView());
+    frame(160, 90, true);
+    impl->stopPlayback();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(told->firstFrames, 0);
+    EXPECT_FALSE(picture());
+
+    impl->startPlayback_startTime_stopTime(100, 100, 200);
+    NSRunLoop::runUntilIdle();
+    frame(160, 90, true);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(told->firstFrames, 1);
 }
 
 namespace {
