@@ -324,7 +324,9 @@ void JVCameraMultiPlaybackViewController::updateRecordState()
     if (!m_controlBar)
         return;
     auto camera = cameraAtIndex(long(m_selectedIndex));
-    if (!camera || !camera->isPlaybacking() || camera->isPlaybackPuased()) {
+    // The page held is held for every channel, though the selected one's
+    // own answer to the pause may come after another's.
+    if (!camera || m_paused || !camera->isPlaybacking() || camera->isPlaybackPuased()) {
         m_controlBar->enableButton_atIndex(false, kRecord);
         return;
     }
