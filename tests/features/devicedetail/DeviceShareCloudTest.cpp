@@ -1436,3 +1436,198 @@ TEST_F(DeviceShareCloudTest, TwoGiveBacksInARowBothReachTheCloudAndBothRowsGo)
     EXPECT_TRUE(guestDevices().empty());
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
 }
+
+// Shared with nobody yet, the device's and the group's share pages both
+// hold, under the hint, one empty row half the page high.
+TEST_F(DeviceShareCloudTest, TheEmptyRowIsHalfThePageHigh)
+{
+    const std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    struct Case {
+        const char* route;
+        const char* key;
+        std::string id;
+    } cases[] = {
+        { JVDeviceShareModuleImpl::kDeviceShare, "devId", kLamp },
+        { JVDeviceShareModuleImpl::kGroupShare, "groupId", groupId },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        ASSERT_TRUE(JVModule::routeService()->openRoute(c.route, Value::dict({ { c.key, c.id } })));
+        auto list = top<JVSingleDeviceShareViewController>();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(arrived([&] { return list->loaded(); }));
+        settle();
+        ASSERT_TRUE(list->members().empty());
+        auto table = list->tableView();
+        ASSERT_EQ(table->numberOfRowsInSection(0), 2) << "the hint and the empty row";
+        auto emptyRow = NSIndexPath::indexPathForRow_inSection(1, 0);
+        EXPECT_TRUE(std::dynamic_pointer_cast<JVDeivceShareEmptyCell>(table->cellForRowAtIndexPath(emptyRow)));
+        const double pageHeight = list->view()->bounds().size.height;
+        EXPECT_DOUBLE_EQ(pageHeight, window->bounds().size.height) << "the page fills the screen";
+        EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(emptyRow).size.height, pageHeight / 2);
+        list->navigationController()->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// Each add call carries only what it shares: the lamp alone as a
+// one-element device list, with no word on sharing later devices; the
+// group by its id, with that sharing off and no device list beside it.
+TEST_F(DeviceShareCloudTest, EachAddCallCarriesOnlyWhatItShares)
+{
+    const std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    struct Case {
+        const char* name;
+        Value settings;
+        const char* listApi;
+        const char* addApi;
+        Value shared;
+        std::vector<const char*> absent;
+    } cases[] = {
+        { "one device", Value::dict({ { "devId", kLamp } }), "jarvo.m.sharing.device.member.list",
+            "jarvo.m.sharing.device.account.add", Value::dict({ { "devIds", Value::array({ kLamp }) } }),
+            { "autoSharing", "devGroupId", "devGroupIds" } },
+        { "group", Value::dict({ { "groupId", groupId } }), "jarvo.m.sharing.device.group.member.list",
+            "jarvo.m.sharing.device.group.account.add",
+            Value::dict({ { "devGroupId", groupId }, { "autoSharing", false } }), { "devIds", "devGroupIds" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = openAddForm(c.settings, c.listApi);
+        ASSERT_TRUE(form);
+        typeAccount("guest-uid@example.com");
+        const std::size_t before = cloud->receivedCount(c.addApi);
+        ASSERT_TRUE(tapSending("share_finish", c.addApi));
+        ASSERT_TRUE(until([&] { return top<JVSingleDeviceShareViewController>() != nullptr; })) << "added: back on the list";
+        auto calls = cloud->receivedCalls(c.addApi);
+        ASSERT_EQ(calls.size(), before + 1);
+        const Value& params = calls.back().params;
+        EXPECT_EQ(params["groupId"].intValue(), homeId) << "the home, under the cloud's word for it";
+        EXPECT_EQ(params["userAccount"].stringValue(), "guest-uid@example.com");
+        for (const auto& [key, value] : c.shared.dictionaryValue()) {
+            ASSERT_TRUE(params.contains(key)) << key;
+            // A flag sent as 0 is not the flag false.
+            EXPECT_EQ(int(params[key].kind()), int(value.kind())) << key;
+            EXPECT_TRUE(params[key] == value) << key;
+        }
+        for (const char* key : c.absent)
+            EXPECT_FALSE(params.contains(key)) << key;
+        nav->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// The detail is read once, when it opens. Shown again after a page that
+// covered it, or back from a saved remark, it keeps what it read; the
+// header shows the new remark all the same.
+TEST_F(DeviceShareCloudTest, TheReceivedDetailIsReadOnceAndTheSavedRemarkShowsInPlace)
+{
+    shareWithGuest(kLamp);
+    loadAs(guest, "guest-uid");
+    auto received = openReceivedShares();
+    ASSERT_TRUE(received);
+    settle();
+    const char* api = "jarvo.m.sharing.sharer.detail.get";
+    const std::size_t before = cloud->receivedCount(api);
+    ASSERT_TRUE(tapId("received_0"));
+    auto detail = top<JVSHReceiveShareDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(arrived([&] { return detail->detail().has_value(); }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount(api), before + 1) << "read when it opens";
+
+    auto stack = detail->navigationController();
+    ASSERT_TRUE(stack);
+    stack->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    stack->popViewControllerAnimated(false);
+    settle();
+    ASSERT_EQ(top<JVSHReceiveShareDetailViewController>(), detail);
+    EXPECT_EQ(cloud->receivedCount(api), before + 1) << "shown again: not read again";
+
+    ASSERT_TRUE(tapId("received_remark"));
+    auto remark = top<JVSHShareRemarkViewController>();
+    ASSERT_TRUE(remark);
+    settle();
+    remark->remarkTextField()->setText("Landlord");
+    ASSERT_TRUE(tapSending("remark_save", "jarvo.m.sharing.sharer.name.update"));
+    ASSERT_TRUE(until([&] { return top<JVSHReceiveShareDetailViewController>() == detail; }));
+    settle();
+    auto header = std::dynamic_pointer_cast<JVDeviceReviceHeaderCell>(
+        detail->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->remarkName(), "Landlord");
+    EXPECT_TRUE(shows("Landlord"));
+    EXPECT_EQ(cloud->receivedCount(api), before + 1) << "saved: the header changed in place";
+}
+
+// A sharer's removal still on its way does not hold up the next: both
+// sharers confirmed one after the other reach the cloud, and each answer
+// takes its own sharer's row, wherever the other's answer left it.
+TEST_F(DeviceShareCloudTest, TwoSharerRemovalsInARowBothReachTheCloudAndBothRowsGo)
+{
+    CloudAccount friendAccount;
+    friendAccount.uid = "friend-uid";
+    friendAccount.username = "friend@example.com";
+    ASSERT_TRUE(cloud->createAccount(friendAccount, "password"));
+    CloudHome friendHome;
+    friendHome.ownerUid = "friend-uid";
+    friendHome.name = "Friend's flat";
+    auto friendHomeId = cloud->store().createHome(friendHome);
+    ASSERT_TRUE(friendHomeId);
+    shareWithGuest(kLamp);
+    CloudShareRelations shares(cloud->store());
+    auto fromFriend = shares.relationFor(*friendHomeId, "friend-uid", "guest-uid", false);
+    ASSERT_TRUE(fromFriend.has_value());
+    ASSERT_TRUE(shares.shareDevice(*fromFriend, kPlug));
+
+    loadAs(guest, "guest-uid");
+    auto received = openReceivedShares();
+    ASSERT_TRUE(received);
+    settle();
+    ASSERT_EQ(received->sharers().size(), 2u);
+    auto table = received->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+    const char* api = "jarvo.m.sharing.sharer.remove";
+    const std::size_t before = cloud->receivedCount(api);
+    // While a call is held the clock moves without waiting for it (settle
+    // would wait for the load): enough for an alert to come or go.
+    auto animate = [&] {
+        for (int i = 0; i < 10; ++i) {
+            clock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+    };
+    auto remove = [&](long row) {
+        table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+            NSIndexPath::indexPathForRow_inSection(row, 0));
+        animate();
+        ASSERT_TRUE(shows(jv_localized("jv_delete_share_pop")));
+        ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"))));
+        animate();
+    };
+    // The second sharer's removal waits in the cloud while the first's is
+    // confirmed and answered; the first's row going moves the second's up.
+    const std::int64_t kept = received->sharers()[1].memberId;
+    cloud->injectFault(CloudFault::make(api, CloudFault::Kind::Hold));
+    struct Release {
+        LocalCloud& cloud;
+        ~Release() { cloud.releaseHeld(); }
+    } release { *cloud };
+    remove(1);
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    remove(0);
+    ASSERT_TRUE(until([&] { return received->sharers().size() == 1; })) << "answered while the other waits";
+    EXPECT_EQ(received->sharers()[0].memberId, kept);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(cloud->heldCount(), 1u);
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(api) == before + 2; })) << "both reached the cloud";
+    ASSERT_TRUE(arrived([&] { return received->sharers().empty(); }));
+    settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0) << "both rows went";
+    EXPECT_TRUE(guestDevices().empty());
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
+}
