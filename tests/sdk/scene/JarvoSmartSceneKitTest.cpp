@@ -733,10 +733,16 @@ TEST_F(JarvoSmartSceneKit, TheCoverChoicesComeFromTheCoverService)
     EXPECT_EQ(refused->error->stringCode(), "SYSTEM_BUSY");
     cloud->clearFaults();
 
+    // Cancelled while the cloud still holds the question: an answer that
+    // had already come back would be delivered as it came.
+    cloud->injectFault(CloudFault::make("jarvo.m.linkage.res.cover.list", CloudFault::Kind::Hold));
     auto cancelled = ask(covers);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
     manager->cancelRequest();
     ASSERT_TRUE(settled(cancelled));
     EXPECT_EQ(cancelled->failures, 1);
+    cloud->clearFaults();
+    cloud->releaseHeld();
 }
 
 namespace {
