@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include <filesystem>
 
@@ -23,6 +24,7 @@
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudService.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudVideoPlayer.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
@@ -262,6 +264,27 @@ TEST_F(CameraCloudManagerTest, ACloudSnapshotToFilesIsNothingWhenAFileCannotBeWr
             EXPECT_EQ(std::filesystem::exists(c.thumbnail), c.taken);
         }
     }
+    player->destroy();
+    NSRunLoop::runUntilIdle();
+}
+
+// A sound switch asked of a player with no cloud play goes to the camera,
+// which is not linked: the refusal carries the framework's own code and the
+// player's text, and the sound stays as it was.
+TEST_F(CameraCloudManagerTest, ASoundSwitchTheCameraRefusesKeepsTheSound)
+{
+    auto player = JarvoSmartCloudVideoPlayer::initWithDeviceId("camsim-porch-01");
+    const bool before = player->isMuted();
+    std::optional<NSError> refused;
+    bool switched = false;
+    player->enableMute(!before, [&] { switched = true; }, [&](const NSError& e) { refused = e; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return switched || refused.has_value(); }, 30));
+    ASSERT_TRUE(refused) << "switched without a camera";
+    EXPECT_EQ(refused->domain(), JarvoSmartCameraErrorDomain);
+    EXPECT_NE(refused->code(), 0);
+    EXPECT_NE(refused->code(), -1) << "the framework's code, not the missing-camera one";
+    EXPECT_EQ(refused->localizedDescription(), jv_localized("ipc_errmsg_cloud_mute_failed"));
+    EXPECT_EQ(player->isMuted(), before);
     player->destroy();
     NSRunLoop::runUntilIdle();
 }
