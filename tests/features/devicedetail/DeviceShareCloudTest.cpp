@@ -105,6 +105,27 @@ protected:
 
     template<class T> std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(JV_TopViewController()); }
 
+    // While a call is held the clock moves without waiting for it (settle
+    // would wait for the load): enough for an alert to come or go.
+    void letAnimationsRun()
+    {
+        for (int i = 0; i < 10; ++i) {
+            clock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+    }
+
+    // A row swiped away, and the question it asks (text key) confirmed.
+    void deleteRowAndConfirm(UITableView& table, long row, const char* question)
+    {
+        table.dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(table, UITableViewCellEditingStyle::Delete,
+            NSIndexPath::indexPathForRow_inSection(row, 0));
+        letAnimationsRun();
+        ASSERT_TRUE(shows(jv_localized(question))) << question;
+        ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"))));
+        letAnimationsRun();
+    }
+
     // The lamp's share page, from its settings' share row, once it lists
     // `members` people; nullptr when it did not.
     std::shared_ptr<JVSingleDeviceShareViewController> openLampSharePage(std::size_t members)
@@ -1397,22 +1418,7 @@ TEST_F(DeviceShareCloudTest, TwoGiveBacksInARowBothReachTheCloudAndBothRowsGo)
     ASSERT_EQ(table->numberOfRowsInSection(0), 3);
     const char* api = "jarvo.m.sharing.sharer.remove.res";
     const std::size_t before = cloud->receivedCount(api);
-    // While a call is held the clock moves without waiting for it (settle
-    // would wait for the load): enough for an alert to come or go.
-    auto animate = [&] {
-        for (int i = 0; i < 10; ++i) {
-            clock->advance(0.1);
-            NSRunLoop::runUntilIdle();
-        }
-    };
-    auto giveBack = [&](long row) {
-        table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
-            NSIndexPath::indexPathForRow_inSection(row, 0));
-        animate();
-        ASSERT_TRUE(shows(jv_localized("personal_device_receive_share_delete_tips")));
-        ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"))));
-        animate();
-    };
+    auto giveBack = [&](long row) { deleteRowAndConfirm(*table, row, "personal_device_receive_share_delete_tips"); };
     // The second device's give-back waits in the cloud while the first's is
     // confirmed and answered; the first's row going moves the second's up.
     const std::string kept = detail->detail()->devices[1].devId;
@@ -1592,22 +1598,7 @@ TEST_F(DeviceShareCloudTest, TwoSharerRemovalsInARowBothReachTheCloudAndBothRows
     ASSERT_EQ(table->numberOfRowsInSection(0), 2);
     const char* api = "jarvo.m.sharing.sharer.remove";
     const std::size_t before = cloud->receivedCount(api);
-    // While a call is held the clock moves without waiting for it (settle
-    // would wait for the load): enough for an alert to come or go.
-    auto animate = [&] {
-        for (int i = 0; i < 10; ++i) {
-            clock->advance(0.1);
-            NSRunLoop::runUntilIdle();
-        }
-    };
-    auto remove = [&](long row) {
-        table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
-            NSIndexPath::indexPathForRow_inSection(row, 0));
-        animate();
-        ASSERT_TRUE(shows(jv_localized("jv_delete_share_pop")));
-        ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"))));
-        animate();
-    };
+    auto remove = [&](long row) { deleteRowAndConfirm(*table, row, "jv_delete_share_pop"); };
     // The second sharer's removal waits in the cloud while the first's is
     // confirmed and answered; the first's row going moves the second's up.
     const std::int64_t kept = received->sharers()[1].memberId;
