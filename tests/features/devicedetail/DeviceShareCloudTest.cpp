@@ -115,6 +115,19 @@ protected:
         }
     }
 
+    // The form's country line opens the picker of the cloud's two
+    // countries; `name` is picked and the form is back in front.
+    void pickCountry(const std::shared_ptr<JVSHAddShareUserViewController>& form, const char* name)
+    {
+        ASSERT_TRUE(tapId("share_country"));
+        auto picker = top<JXSelectCountryViewController>();
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(arrived([&] { return picker->allDataList().size() == 2; }));
+        settle();
+        ASSERT_TRUE(tap(name));
+        ASSERT_TRUE(until([&] { return top<JVSHAddShareUserViewController>() == form; }));
+    }
+
     // A row swiped away, and the question it asks (text key) confirmed.
     void deleteRowAndConfirm(UITableView& table, long row, const char* question)
     {
@@ -1228,13 +1241,7 @@ TEST_F(DeviceShareCloudTest, TheCountryPickedOnTheFormIsTheOneTheShareIsSentUnde
     auto form = openAddForm(Value::dict({ { "devId", kLamp } }), "jarvo.m.sharing.device.member.list");
     ASSERT_TRUE(form);
     ASSERT_NE(form->countryCode(), "44");
-    ASSERT_TRUE(tapId("share_country"));
-    auto picker = top<JXSelectCountryViewController>();
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(arrived([&] { return picker->allDataList().size() == 2; }));
-    settle();
-    ASSERT_TRUE(tap("United Kingdom"));
-    ASSERT_TRUE(until([&] { return top<JVSHAddShareUserViewController>() == form; }));
+    ASSERT_NO_FATAL_FAILURE(pickCountry(form, "United Kingdom"));
     EXPECT_EQ(form->countryCode(), "44");
     EXPECT_TRUE(shows("United Kingdom +44"));
     typeAccount("kim@example.com");
@@ -1379,13 +1386,7 @@ TEST_F(DeviceShareCloudTest, TheFormsCellKeepsTheCountryUntilTheRowIsShownAnew)
     const std::string region = cell->countryCode();
     ASSERT_NE(region, "44");
     EXPECT_EQ(form->countryCode(), region);
-    ASSERT_TRUE(tapId("share_country"));
-    auto picker = top<JXSelectCountryViewController>();
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(arrived([&] { return picker->allDataList().size() == 2; }));
-    settle();
-    ASSERT_TRUE(tap("United Kingdom"));
-    ASSERT_TRUE(until([&] { return top<JVSHAddShareUserViewController>() == form; }));
+    ASSERT_NO_FATAL_FAILURE(pickCountry(form, "United Kingdom"));
     EXPECT_EQ(cell->countryCode(), "44");
     EXPECT_EQ(cell->countryName(), "United Kingdom");
     EXPECT_EQ(form->countryCode(), "44");
